@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts Navo, or one of the tools:
+#   ./run.sh            the emulator
+#   ./run.sh tolva      the disk parameter calculator
+#   ./run.sh perin      the text file converter
+# Further words are passed to the program (for navo: the settings profile).
+set -euo pipefail
+cd "$(dirname "$0")"
+program="navo"
+case "${1:-}" in
+  tolva|perin|navo) program="$1"; shift ;;
+esac
+source scripts/setup.sh
+exec "$NAVO_BUILD_DIR/bin/$program" "$@"

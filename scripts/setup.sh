@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shared by run.sh and test.sh: install what is missing, configure and build.
+# Usage: source scripts/setup.sh [build-type]
+set -euo pipefail
+
+NAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+NAVO_BUILD_TYPE="${1:-${NAVO_BUILD_TYPE:-RelWithDebInfo}}"
+NAVO_BUILD_DIR="${NAVO_BUILD_DIR:-$NAVO_ROOT/build}"
+
+NAVO_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-serialport-dev libgl-dev
+  libgtest-dev libgmock-dev
+  z80asm cpmtools libdsk-utils srecord
+)
+
+navo_install_missing() {
+  local missing=()
+  for p in "${NAVO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "Missing packages (${missing[*]}) and no root rights to install them." >&2; return 1
+    fi
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+navo_build() {
+  cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" >/dev/null
+  cmake --build "$NAVO_BUILD_DIR" --parallel "$(nproc)"
+}
+
+navo_install_missing
+navo_build

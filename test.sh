@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test headless.
+# Extra arguments go to ctest (for example: ./test.sh -L slow, ./test.sh -LE slow).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+cd "$NAVO_BUILD_DIR"
+ctest --output-on-failure --parallel "$(nproc)" "$@"
