@@ -1,0 +1,79 @@
+#include "core/util/binary_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace navo {
+namespace {
+
+std::string Describe(const std::string& what, const std::string& path, int err) {
+    std::string text = what + " \"" + path + "\"";
+    if (err != 0) text += ": " + std::generic_category().message(err);
+    return text + ".";
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    error.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = Describe("Cannot read the file", path, EISDIR);
+        return false;
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = Describe("Cannot open the file", path, errno);
+        return false;
+    }
+    uint8_t buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + count);
+    const bool failed = std::ferror(file) != 0;
+    const int err = errno;
+    std::fclose(file);
+    if (failed) {
+        out.clear();
+        error = Describe("Cannot read the file", path, err);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> data, std::string& error) {
+    error.clear();
+    const std::string temp = path + ".tmp";
+    errno = 0;
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (file == nullptr) {
+        error = Describe("Cannot create the file", temp, errno);
+        return false;
+    }
+    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    ok = ok && std::fflush(file) == 0;
+    int err = ok ? 0 : errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    std::error_code ec;
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        error = Describe("Cannot write the file", temp, err);
+        return false;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        error = "Cannot replace the file \"" + path + "\": " + ec.message() + ".";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace navo
