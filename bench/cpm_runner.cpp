@@ -1,0 +1,115 @@
+#include "cpm_runner.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/cpu_reset.h"
+#include "core/run_loop.h"
+
+namespace navo {
+
+namespace {
+constexpr uint16_t kProgramStart = 0x0100;
+constexpr uint16_t kBdosStub = 0xFE00;
+constexpr uint8_t kEndPort = 0xFF;
+constexpr uint8_t kBdosPort = 0xFE;
+// Passes per slice; keeps the loop's 31-bit T-state counter from wrapping between reads.
+constexpr uint64_t kSlicePasses = 1u << 20;
+}  // namespace
+
+CpmRunner::CpmRunner(std::function<void(char)> output) : machine_(platform_), output_(std::move(output)) {
+    machine_.AttachPorts(this);
+}
+
+CpmRunner::~CpmRunner() { machine_.AttachPorts(nullptr); }
+
+bool CpmRunner::Load(const std::vector<uint8_t>& program, std::string& error) {
+    if (program.size() > kBdosStub - kProgramStart) {
+        error = "program too large: " + std::to_string(program.size()) + " bytes";
+        return false;
+    }
+    BankedMemory& mem = machine_.Mem;
+    mem.Clear();
+    for (std::size_t i = 0; i < program.size(); ++i) mem.At(kProgramStart + i, 0) = program[i];
+    const uint8_t stub[] = {0xD3, kEndPort, 0x00, 0x00, 0x00, 0xC3, kBdosStub & 0xFF, kBdosStub >> 8};
+    for (std::size_t i = 0; i < sizeof stub; ++i) mem.At(i, 0) = stub[i];
+    const uint8_t call[] = {0xD3, kBdosPort, 0xC9};
+    for (std::size_t i = 0; i < sizeof call; ++i) mem.At(kBdosStub + i, 0) = call[i];
+
+    ClearRegisters(machine_.Cpu);
+    ResetCPU(machine_);
+    machine_.Cpu.RegPC = kProgramStart;
+    machine_.Cpu.RegSP = kBdosStub;
+    return true;
+}
+
+CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
+    RunState& r = machine_.Run;
+    r.FastMode = true;
+    r.SetYieldPeriod(65536);
+    r.Running = true;
+    finished_ = false;
+    unhandled_.clear();
+
+    CpmRunResult result;
+    const auto start = std::chrono::steady_clock::now();
+    while (r.Running && result.Instructions < maxInstructions) {
+        r.TStatesThisSecond = 0;
+        const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
+        result.Instructions += RunWhileRunning(machine_, slice);
+        result.TStates += r.TStatesThisSecond;
+    }
+    result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    if (finished_) {
+        result.End = CpmRunEnd::Finished;
+    } else if (!unhandled_.empty()) {
+        result.End = CpmRunEnd::UnhandledCall;
+        result.Message = unhandled_;
+    } else if (r.Running) {
+        result.End = CpmRunEnd::InstructionLimit;
+        r.Running = false;
+    } else {
+        result.End = CpmRunEnd::Stopped;
+    }
+    return result;
+}
+
+uint8_t CpmRunner::InPort(uint8_t) {
+    machine_.TStates += 3;
+    return 0xFF;
+}
+
+void CpmRunner::OutPort(uint8_t port, uint8_t) {
+    machine_.TStates += 3;
+    if (port == kEndPort) {
+        finished_ = true;
+        machine_.Run.Running = false;
+    } else if (port == kBdosPort) {
+        Bdos();
+    }
+}
+
+void CpmRunner::Bdos() {
+    CpuState& c = machine_.Cpu;
+    switch (c.RegC) {
+        case 2:
+            output_(static_cast<char>(c.RegE));
+            break;
+        case 9:
+            for (uint16_t a = c.DE(), n = 0; n < 0xFFFF; ++a, ++n) {
+                const uint8_t ch = machine_.Mem.Read(a);
+                if (ch == '$') break;
+                output_(static_cast<char>(ch));
+            }
+            break;
+        default:
+            char text[64];
+            std::snprintf(text, sizeof text, "unhandled BDOS call %u at %04X", c.RegC, c.RegPC);
+            unhandled_ = text;
+            machine_.Run.Running = false;
+            break;
+    }
+}
+
+}  // namespace navo

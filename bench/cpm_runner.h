@@ -1,0 +1,59 @@
+#pragma once
+// Runs a CP/M program (.COM at 0100h) on a fresh machine through the real run loop, with a
+// minimal CP/M call stub: BDOS functions 2 (character in E) and 9 ("$"-terminated text at
+// DE) through 0005h, and a jump to 0000h to end. Used by the exerciser runner and tests.
+//
+//   0000: OUT (FFh),A     end of program
+//   0005: JP FE00h        BDOS entry; the word at 0006h is the top of the program's stack
+//   FE00: OUT (FEh),A     the call, served by the runner's port bus
+//   FE02: RET
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/headless_platform.h"
+#include "core/machine.h"
+#include "core/port_bus.h"
+
+namespace navo {
+
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped };
+
+struct CpmRunResult {
+    CpmRunEnd End = CpmRunEnd::Stopped;
+    uint64_t Instructions = 0;
+    uint64_t TStates = 0;
+    double Seconds = 0;
+    std::string Message;  // what went wrong, for UnhandledCall
+};
+
+class CpmRunner : private PortBus {
+public:
+    // The console output goes to `output` byte by byte.
+    explicit CpmRunner(std::function<void(char)> output);
+    ~CpmRunner() override;
+
+    Machine& machine() { return machine_; }
+    HeadlessPlatform& platform() { return platform_; }
+
+    // Loads the program at 0100h of bank 0 and installs the call stub. False when the
+    // program does not fit below the stub.
+    bool Load(const std::vector<uint8_t>& program, std::string& error);
+    // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
+    CpmRunResult Run(uint64_t maxInstructions);
+
+private:
+    uint8_t InPort(uint8_t port) override;
+    void OutPort(uint8_t port, uint8_t value) override;
+    void Bdos();
+
+    HeadlessPlatform platform_;
+    Machine machine_;
+    std::function<void(char)> output_;
+    bool finished_ = false;
+    std::string unhandled_;
+};
+
+}  // namespace navo

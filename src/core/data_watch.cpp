@@ -1,0 +1,45 @@
+// Data watch points: the processor's data accesses, tested while DataPointsEnabled is set.
+// A hit stops the machine after the current instruction; the access itself completes.
+
+#include <string>
+
+#include "core/cpu_access.h"
+#include "core/util/number_format.h"
+
+namespace navo {
+
+namespace {
+
+struct WatchKind {
+    bool DataPointEntry::*Enable;
+    bool DataPointEntry::*Match;
+    uint32_t DataPointEntry::*Data;
+    const char* MatchWord;
+    const char* PlainWord;
+};
+
+constexpr WatchKind kReadWatch{&DataPointEntry::ReadEnable, &DataPointEntry::ReadMatch,
+                               &DataPointEntry::ReadData, "RMatch ", "Read "};
+constexpr WatchKind kWriteWatch{&DataPointEntry::WriteEnable, &DataPointEntry::WriteMatch,
+                                &DataPointEntry::WriteData, "WMatch ", "Write "};
+
+void CheckWatch(Machine& m, const WatchKind& kind, uint32_t address, uint32_t value) {
+    for (const DataPointEntry& dp : m.Points.DataPoint) {
+        if (!(dp.*kind.Enable) || dp.Address != address) continue;
+        if ((dp.*kind.Match) && (dp.*kind.Data) != value) continue;
+        m.Run.Running = false;
+        m.Run.RunButtonWord = RunButtonCaption(m.Run, "Cont");
+        const uint16_t pc = m.Cpu.RegPC;
+        m.Host.SetStatusText(std::string((dp.*kind.Match) ? kind.MatchWord : kind.PlainWord) +
+                             HexWord(static_cast<int32_t>(address)) + "=" +
+                             HexPlain(static_cast<int32_t>(value)) + " PC=" +
+                             BankAddressText(m.Mem.BankOfAddress(pc), pc));
+    }
+}
+
+}  // namespace
+
+void CheckReadWatch(Machine& m, uint32_t address, uint32_t value) { CheckWatch(m, kReadWatch, address, value); }
+void CheckWriteWatch(Machine& m, uint32_t address, uint32_t value) { CheckWatch(m, kWriteWatch, address, value); }
+
+}  // namespace navo

@@ -1,0 +1,21 @@
+#include "core/halt.h"
+
+#include <string>
+
+namespace navo {
+
+void HaltPass(Machine& m, std::string_view word, int length) {
+    if (HaltWakes(m)) {
+        if (!m.Run.FastMode) m.Host.SetStatusText("Running");
+        return;
+    }
+    if (!m.Run.FastMode) {
+        m.Host.SetStatusText(std::string(word) + " @ " +
+                             BankAddressText(m.Mem.BankOfAddress(m.Cpu.RegPC), m.Cpu.RegPC));
+    }
+    m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC - length);
+    m.HaltCounter = (m.HaltCounter + 1) & m.Run.HaltFactor;
+    if (m.HaltCounter == 0) m.Host.Yield();
+}
+
+}  // namespace navo

@@ -1,0 +1,67 @@
+#pragma once
+// The whole emulated machine in one object: registers, memory, interrupts, run state,
+// debug points, trace history and timers, and the services it calls outward. The program
+// has one; every test builds its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/banked_memory.h"
+#include "core/cpu_state.h"
+#include "core/interrupts.h"
+#include "core/machine_hooks.h"
+#include "core/platform.h"
+#include "core/port_bus.h"
+#include "core/run_state.h"
+#include "core/timers.h"
+#include "core/trace_history.h"
+
+namespace navo {
+
+enum InstructionSets : int16_t { InstructionSetZ80 = 0, InstructionSet8080 = 1 };
+
+struct Machine {
+    explicit Machine(Platform& host);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    CpuState Cpu;
+    BankedMemory Mem;
+    InterruptController Ints;
+    RunState Run;
+    DebugPoints Points;
+    TsTimerBank Timers;
+    TraceHistory Trace;
+
+    // T-states of the instruction now executing.
+    int32_t TStates = 0;
+    // Counts the passes of a repeated HALT, SLP or HLT; yields when it wraps under HaltFactor.
+    uint32_t HaltCounter = 0;
+    // 0 Z80, 1 8080/8085.
+    int16_t InstructionSet = InstructionSetZ80;
+    // T-states per emulated microsecond and its multiples (the clock in MHz).
+    int32_t TStatesPer1us = 4;
+    int32_t TStatesPer10us = 40;
+    int32_t TStatesPer100us = 400;
+    int32_t TStatesPer1ms = 4000;
+
+    std::string ProfileName;
+
+    Platform& Host;
+    // Outward services; never null. Replace with Attach...; the defaults do nothing.
+    PortBus* Ports;
+    DebuggerHooks* Debugger;
+    DiskClock* Disk;
+
+    void AttachPorts(PortBus* bus) { Ports = bus != nullptr ? bus : defaultPorts_.get(); }
+    void AttachDebugger(DebuggerHooks* hooks) { Debugger = hooks != nullptr ? hooks : &defaultDebugger_; }
+    void AttachDiskClock(DiskClock* clock) { Disk = clock != nullptr ? clock : &defaultDisk_; }
+
+private:
+    std::unique_ptr<PortBus> defaultPorts_;
+    DebuggerHooks defaultDebugger_;
+    DiskClock defaultDisk_;
+};
+
+}  // namespace navo

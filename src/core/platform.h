@@ -1,0 +1,59 @@
+#pragma once
+// The machine core's only window onto the host: settings store, yield, message and
+// input boxes, and the few front-panel texts the core sets. The Qt front end implements
+// it; tests use a fake that records what was asked and answers from a script.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace navo {
+
+// Buttons and icon of a message box, as the callers name them.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Settings store. The application name (title + profile) is fixed by the implementation.
+    virtual std::string ReadSetting(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) = 0;
+    virtual void WriteSetting(std::string_view section, std::string_view key,
+                              std::string_view value) = 0;
+
+    // Dispatches every pending window, timer and control event, then returns. Re-entrant.
+    virtual void Yield() = 0;
+
+    // Modal boxes; text may hold CR LF line breaks. InputBox gives "" on cancel.
+    virtual MsgResult MessageBox(std::string_view text, std::string_view title,
+                                 MsgButtons buttons = MsgButtons::Ok,
+                                 MsgIcon icon = MsgIcon::None) = 0;
+    virtual std::string InputBox(std::string_view prompt, std::string_view title,
+                                 std::string_view defaultAnswer) = 0;
+
+    // The main window's status label and caption.
+    virtual void SetStatusText(std::string_view text) = 0;
+    virtual std::string StatusText() const = 0;
+    virtual void UpdateCaption(std::string_view word) = 0;
+
+    // The front panel after the run loop stops the machine: the run button and its menu
+    // entry show `runButtonWord`, the start controls are enabled again, the caption follows
+    // the status label, and the display window is refreshed when it is shown.
+    virtual void StopRefresh(std::string_view runButtonWord) = 0;
+
+    // True when one of the program's windows has this caption (case ignored).
+    virtual bool IsFormOpen(std::string_view caption) const = 0;
+
+    // Window timer 0 to 14 of the machine's timers: (re)programmed with an interval in
+    // milliseconds (at least 1) and started or stopped. While it runs, the host calls
+    // TsTimerExpired(machine, index) on every tick, inside a yield.
+    virtual void SetWindowTimer(int index, int32_t intervalMs, bool running) = 0;
+
+    // The 8085 serial output lamp of the front panel.
+    virtual void SetSodLamp(bool on) = 0;
+};
+
+}  // namespace navo

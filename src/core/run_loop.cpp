@@ -1,0 +1,151 @@
+#include "core/run_loop.h"
+
+#include <string>
+
+#include "core/cpu_access.h"
+#include "core/execute_step.h"
+
+namespace navo {
+
+namespace {
+
+void YieldAsThrottled(Machine& m, bool periodReached) {
+    RunState& r = m.Run;
+    if (r.FastMode) {
+        if (periodReached) m.Host.Yield();
+        return;
+    }
+    // Slow mode: 1 - YieldPeriod yields (at least one), ended early by a throttle change.
+    const int32_t count = r.YieldPeriod() < 1 ? 1 - r.YieldPeriod() : 1;
+    for (int32_t i = 0; i < count; ++i) {
+        m.Host.Yield();
+        if (r.StopRequest) break;
+    }
+}
+
+void StopAtBreakPoint(Machine& m) {
+    RunState& r = m.Run;
+    const uint16_t pc = m.Cpu.RegPC;
+    for (int i = 0; i < kDebugPointCount; ++i) {
+        const BreakPointEntry& bp = m.Points.BreakPoint[i];
+        if (bp.Address != pc || !bp.Enabled) continue;
+        r.Running = false;
+        r.RunButtonWord = RunButtonCaption(r, "Cont");
+        m.Host.SetStatusText("Break BP" + std::to_string(i) + " @ " +
+                             BankAddressText(m.Mem.BankOfAddress(pc), pc));
+        return;
+    }
+}
+
+void YieldRefreshYield(Machine& m) {
+    m.Host.Yield();
+    StopRefresh(m);
+    m.Host.Yield();
+}
+
+void TakeNmi(Machine& m) {
+    InterruptStub& nmi = m.Ints.InterruptStubs[0];
+    m.Ints.IFF1 = 0;
+    PushPC(m);
+    m.Cpu.RegPC = nmi.Vector;
+    nmi.Pending = false;
+}
+
+void CountStep(Machine& m) {
+    RunState& r = m.Run;
+    --r.StepCounter;
+    if (r.StepCounter < 1) {
+        const uint16_t pc = m.Cpu.RegPC;
+        m.Host.SetStatusText("Stopped @ " + BankAddressText(m.Mem.BankOfAddress(pc), pc));
+        r.Running = false;
+    }
+    if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
+}
+
+// The pass, with the stopped case left out when the caller knows the machine runs.
+template <bool KnownRunning>
+inline void Pass(Machine& m) {
+    RunState& r = m.Run;
+    if (!KnownRunning && !r.Running) {
+        m.Host.Yield();
+        return;
+    }
+
+    r.StopRequest = false;
+    const bool periodReached = r.CountInstruction();
+    if (periodReached || !r.FastMode) YieldAsThrottled(m, periodReached);
+
+    if (r.DebugChecks) {
+        if (r.SkipBreakOnce) {
+            r.SkipBreakOnce = false;
+        } else if (r.BreakPointsEnabled) {
+            StopAtBreakPoint(m);
+        }
+        if (!r.Running) YieldRefreshYield(m);
+    }
+    if (!r.Running) {
+        m.Host.Yield();
+        return;
+    }
+
+    if (r.TraceOn) {
+        const uint32_t slot = m.Trace.TraceQueue.Tail;
+        TraceSaveInstruction(m, slot);
+        ExecuteStep(m);
+        TraceSaveRegisters(m, slot);
+        QueueAdvance(m.Trace.TraceQueue);
+    } else {
+        ExecuteStep(m);
+    }
+
+    r.TStatesThisSecond = (r.TStatesThisSecond + static_cast<uint32_t>(m.TStates)) & 0x7FFFFFFF;
+    if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
+    if (r.WDTicking) m.Disk->WDTick(m.TStates);
+
+    if (!r.DisableIRQ && m.Ints.InterruptStubs[0].Pending) TakeNmi(m);
+    if (m.Ints.EIDelay) {
+        m.Ints.EIDelay = false;
+    } else if (m.Ints.IntPending && m.Ints.IFF1 == 1 && !r.DisableIRQ) {
+        AcceptInterrupt(m);
+    }
+
+    if (!r.DebugChecks) return;
+    if (r.SingleStep) CountStep(m);
+    if (!r.Running) YieldRefreshYield(m);
+}
+
+}  // namespace
+
+void AcceptInterrupt(Machine& m) {
+    if (!AnyInterruptPending(m.Ints)) {
+        m.Ints.IntPending = false;
+        return;
+    }
+    CpuState& c = m.Cpu;
+    m.Ints.IFF1 = 0;
+    m.Ints.IFF2 = 0;
+    PushPC(m);
+    const uint8_t v = InterruptAcknowledge(m.Ints, c.InterruptMode);
+    switch (c.InterruptMode) {
+        case 0: c.RegPC = v & 0x38; break;
+        case 1: c.RegPC = v; break;
+        case 2: c.RegPC = ReadWordPair(m, c.RegI, v); break;
+        default: break;
+    }
+}
+
+void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
+
+void RunPass(Machine& m) { Pass<false>(m); }
+
+uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
+    const RunState& r = m.Run;
+    uint64_t passes = 0;
+    while (passes < maxPasses && r.Running && !r.QuitRequested) {
+        Pass<true>(m);
+        ++passes;
+    }
+    return passes;
+}
+
+}  // namespace navo

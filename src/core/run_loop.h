@@ -1,0 +1,29 @@
+#pragma once
+// The run loop: while the machine runs, every pass executes exactly one instruction and
+// then serves what happens between two instructions (breakpoints, trace capture, time,
+// timers, the floppy clock, NMI and maskable interrupts, the step count). Every pass also
+// lends the thread to the host's event processing as the throttle says.
+
+#include <cstdint>
+
+#include "core/machine.h"
+
+namespace navo {
+
+// One pass of the loop. While the machine is stopped a pass only yields.
+void RunPass(Machine& m);
+
+// Runs passes while the machine runs, until it stops, the program quits or `maxPasses`
+// have run; returns the passes run. The same passes as RunPass, without the per-call
+// overhead.
+uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses);
+
+// Takes a maskable interrupt by the current interrupt mode (the caller has checked IFF1,
+// IntPending, DisableIRQ and the EI delay). A request that no stub answers any longer is
+// dropped instead of jumping through a vector of 0.
+void AcceptInterrupt(Machine& m);
+
+// The front panel after a stop made by the loop.
+void StopRefresh(Machine& m);
+
+}  // namespace navo

@@ -1,0 +1,107 @@
+#pragma once
+// The shared run-state variables through which the front panel, the debugger, the port
+// bus and the memory helpers start, stop and observe the machine, and the tables of the
+// four breakpoints, data watch points and I/O watch points.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace navo {
+
+struct BreakPointEntry {
+    uint32_t Address = 0;
+    bool Enabled = false;
+};
+
+struct DataPointEntry {
+    uint32_t Address = 0;
+    bool ReadMatch = false;
+    bool ReadEnable = false;
+    bool WriteMatch = false;
+    bool WriteEnable = false;
+    uint32_t ReadData = 0;
+    uint32_t WriteData = 0;
+};
+
+struct IOPointEntry {
+    uint32_t Port = 0;
+    bool InMatch = false;
+    bool InEnable = false;
+    bool OutMatch = false;
+    bool OutEnable = false;
+    uint8_t InData = 0;
+    uint8_t OutData = 0;
+};
+
+inline constexpr int kDebugPointCount = 4;
+
+struct DebugPoints {
+    std::array<BreakPointEntry, kDebugPointCount> BreakPoint{};
+    std::array<DataPointEntry, kDebugPointCount> DataPoint{};
+    std::array<IOPointEntry, kDebugPointCount> IOPoint{};
+    bool AllIn = false;   // stop on every input instruction
+    bool AllOut = false;  // stop on every output instruction
+};
+
+struct RunState {
+    bool Running = false;
+    bool SingleStep = false;
+    int32_t StepCount = 1;
+    int32_t StepCounter = 0;
+    bool SkipBreakOnce = false;
+    bool DebugChecks = false;
+    bool BreakPointsEnabled = false;
+    bool DataPointsEnabled = false;
+    bool IOPointsEnabled = false;
+    bool FastMode = true;
+    bool StopRequest = false;
+    uint32_t InstructionCounter = 0;  // modulo 2^28
+    uint32_t HaltFactor = 255;        // a power of two minus one
+    bool TraceOn = false;
+    bool TraceShowDisassembly = true;
+    bool DisableIRQ = false;
+    uint32_t TStatesThisSecond = 0;   // modulo 2^31
+    bool TsTimersCounting = false;
+    bool WDTicking = false;
+    std::string RunButtonWord = "Run";
+    bool IOWaitActive = false;
+    bool HandIOShown = false;
+    // Set when the program is closing: the run loop returns to its caller.
+    bool QuitRequested = false;
+
+    // Fast mode yields once every YieldPeriod instructions (1 to 65536); slow mode yields
+    // 1 - YieldPeriod times after every instruction (0 to -20).
+    int32_t YieldPeriod() const { return yieldPeriod_; }
+    void SetYieldPeriod(int32_t period);
+    // Counts one instruction; true when the new InstructionCounter is a multiple of the
+    // fast-mode period (a period below 1 counts as 1).
+    bool CountInstruction() {
+        InstructionCounter = (InstructionCounter + 1) & 0x0FFFFFFF;
+        if (--yieldCountdown_ == 0 || InstructionCounter == 0) {
+            yieldCountdown_ = FastPeriod();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    uint32_t FastPeriod() const { return yieldPeriod_ < 1 ? 1u : static_cast<uint32_t>(yieldPeriod_); }
+    int32_t yieldPeriod_ = 0;
+    uint32_t yieldCountdown_ = 1;
+};
+
+// The run button caption for a word ("cont", "step", "run", "stop"; case ignored).
+std::string RunButtonCaption(const RunState& run, std::string_view word);
+// True when any of the four debug-stop inputs is set.
+bool AnyDebugStopSet(const RunState& run);
+bool AnyBreakPointEnabled(const DebugPoints& points);
+// index -1 tests all four entries.
+bool AnyDataPointEnabled(const DebugPoints& points, int index);
+bool AnyIOPointEnabled(const DebugPoints& points, int index);
+
+// Status texts of stops: kind word, then " @ " (or the caller's text), bank and address.
+std::string BankAddressText(int bank, uint32_t address);  // "0/0103"
+
+}  // namespace navo

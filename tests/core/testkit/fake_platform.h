@@ -1,0 +1,60 @@
+#pragma once
+// A scriptable host for machine tests: records message boxes, status texts, stop
+// refreshes and yields, answers input boxes from a queue, and can run a callback inside
+// each yield to play the part of a window event.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/headless_platform.h"
+
+namespace navo::testing {
+
+class FakePlatform : public HeadlessPlatform {
+public:
+    struct Box {
+        std::string Text;
+        std::string Title;
+    };
+
+    void Yield() override {
+        ++Yields;
+        if (OnYield) OnYield();
+    }
+    MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons,
+                         MsgIcon) override {
+        Boxes.push_back({std::string(text), std::string(title)});
+        return NextMessageAnswer;
+    }
+    std::string InputBox(std::string_view prompt, std::string_view title,
+                         std::string_view) override {
+        Prompts.push_back({std::string(prompt), std::string(title)});
+        if (InputAnswers.empty()) return "";
+        std::string answer = InputAnswers.front();
+        InputAnswers.pop_front();
+        return answer;
+    }
+    void SetStatusText(std::string_view text) override {
+        HeadlessPlatform::SetStatusText(text);
+        StatusHistory.emplace_back(text);
+    }
+    void StopRefresh(std::string_view runButtonWord) override { StopRefreshes.emplace_back(runButtonWord); }
+    void UpdateCaption(std::string_view word) override { Captions.emplace_back(word); }
+
+    // The stored settings, for checks.
+    const auto& Settings() const { return settings_; }
+
+    int Yields = 0;
+    std::function<void()> OnYield;
+    std::vector<Box> Boxes;
+    std::vector<Box> Prompts;
+    std::deque<std::string> InputAnswers;
+    MsgResult NextMessageAnswer = MsgResult::Ok;
+    std::vector<std::string> StatusHistory;
+    std::vector<std::string> StopRefreshes;
+    std::vector<std::string> Captions;
+};
+
+}  // namespace navo::testing
