@@ -25,6 +25,7 @@ public:
     std::string StatusText() const override { return status_; }
     void UpdateCaption(std::string_view) override {}
     void StopRefresh(std::string_view) override {}
+    void RefreshFrontPanel() override {}
     bool IsFormOpen(std::string_view) const override { return false; }
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
     void SetSodLamp(bool on) override { sodLamp_ = on; }

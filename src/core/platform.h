@@ -44,6 +44,10 @@ public:
     // the status label, and the display window is refreshed when it is shown.
     virtual void StopRefresh(std::string_view runButtonWord) = 0;
 
+    // The front panel shows the run state again (switches, step count, run button,
+    // status) after machine initialisation changed it.
+    virtual void RefreshFrontPanel() = 0;
+
     // True when one of the program's windows has this caption (case ignored).
     virtual bool IsFormOpen(std::string_view caption) const = 0;
 
