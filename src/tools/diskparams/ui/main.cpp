@@ -1,0 +1,12 @@
+// Tolva, the disk parameter calculator: one window; closing it ends the program.
+#include <QApplication>
+
+#include "tools/diskparams/ui/form_tolva.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolva"));
+    tolva::FormTolva form;
+    form.show();
+    return QApplication::exec();
+}
