@@ -62,19 +62,33 @@ void CountStep(Machine& m) {
     if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
 }
 
-// The pass, with the stopped case left out when the caller knows the machine runs.
-template <bool KnownRunning>
-inline void Pass(Machine& m) {
+// Steps after the instruction's time is counted: timers, floppy clock, NMI, maskable
+// interrupt, step count.
+void ServeAfterInstruction(Machine& m) {
     RunState& r = m.Run;
-    if (!KnownRunning && !r.Running) {
-        m.Host.Yield();
-        return;
+    if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
+    if (r.WDTicking) m.Disk->WDTick(m.TStates);
+
+    if (!r.DisableIRQ && m.Ints.InterruptStubs[0].Pending) TakeNmi(m);
+    if (m.Ints.EIDelay) {
+        m.Ints.EIDelay = false;
+    } else if (m.Ints.IntPending && m.Ints.IFF1 == 1 && !r.DisableIRQ) {
+        AcceptInterrupt(m);
     }
 
-    r.StopRequest = false;
-    const bool periodReached = r.CountInstruction();
-    if (periodReached || !r.FastMode) YieldAsThrottled(m, periodReached);
+    if (!r.DebugChecks) return;
+    if (r.SingleStep) CountStep(m);
+    if (!r.Running) YieldRefreshYield(m);
+}
 
+inline void CountTime(Machine& m) {
+    m.Run.TStatesThisSecond = (m.Run.TStatesThisSecond + static_cast<uint32_t>(m.TStates)) & 0x7FFFFFFF;
+}
+
+// Steps after counting and the throttle's yields: breakpoints, the instruction and
+// everything after it.
+void PassAfterYields(Machine& m) {
+    RunState& r = m.Run;
     if (r.DebugChecks) {
         if (r.SkipBreakOnce) {
             r.SkipBreakOnce = false;
@@ -97,21 +111,21 @@ inline void Pass(Machine& m) {
     } else {
         ExecuteStep(m);
     }
+    CountTime(m);
+    ServeAfterInstruction(m);
+}
 
-    r.TStatesThisSecond = (r.TStatesThisSecond + static_cast<uint32_t>(m.TStates)) & 0x7FFFFFFF;
-    if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
-    if (r.WDTicking) m.Disk->WDTick(m.TStates);
-
-    if (!r.DisableIRQ && m.Ints.InterruptStubs[0].Pending) TakeNmi(m);
-    if (m.Ints.EIDelay) {
-        m.Ints.EIDelay = false;
-    } else if (m.Ints.IntPending && m.Ints.IFF1 == 1 && !r.DisableIRQ) {
-        AcceptInterrupt(m);
+// One whole pass.
+void Pass(Machine& m) {
+    RunState& r = m.Run;
+    if (!r.Running) {
+        m.Host.Yield();
+        return;
     }
-
-    if (!r.DebugChecks) return;
-    if (r.SingleStep) CountStep(m);
-    if (!r.Running) YieldRefreshYield(m);
+    r.StopRequest = false;
+    const bool periodReached = r.CountInstruction();
+    if (periodReached || !r.FastMode) YieldAsThrottled(m, periodReached);
+    PassAfterYields(m);
 }
 
 }  // namespace
@@ -136,14 +150,23 @@ void AcceptInterrupt(Machine& m) {
 
 void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
 
-void RunPass(Machine& m) { Pass<false>(m); }
+void RunPass(Machine& m) { Pass(m); }
 
 uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
     const RunState& r = m.Run;
     uint64_t passes = 0;
-    while (passes < maxPasses && r.Running && !r.QuitRequested) {
-        Pass<true>(m);
-        ++passes;
+    while (passes < maxPasses) {
+        if (r.Quiet() && m.InstructionSet == InstructionSetZ80) {
+            const QuietRun run = RunQuietZ80(m, maxPasses - passes);
+            passes += run.Passes;
+            if (run.AfterYield) PassAfterYields(m);
+            if (run.AfterInstruction) ServeAfterInstruction(m);
+        } else if (r.Running && !r.QuitRequested) {
+            Pass(m);
+            ++passes;
+        } else {
+            break;
+        }
     }
     return passes;
 }

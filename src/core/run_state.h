@@ -4,6 +4,7 @@
 // four breakpoints, data watch points and I/O watch points.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,31 +46,44 @@ struct DebugPoints {
     bool AllOut = false;  // stop on every output instruction
 };
 
-struct RunState {
+// The switches the run loop tests on every pass. They sit together so a pass can see
+// "running freely, nothing to serve" in one comparison (RunState::Quiet).
+struct PassSwitches {
     bool Running = false;
+    bool QuitRequested = false;  // the program is closing: the loop returns to its caller
+    bool DebugChecks = false;
+    bool TraceOn = false;
+    bool TsTimersCounting = false;
+    bool WDTicking = false;
+    bool FastMode = true;
+    bool DisableIRQ = false;
+};
+static_assert(sizeof(PassSwitches) == 8);
+
+struct RunState : PassSwitches {
     bool SingleStep = false;
     int32_t StepCount = 1;
     int32_t StepCounter = 0;
     bool SkipBreakOnce = false;
-    bool DebugChecks = false;
     bool BreakPointsEnabled = false;
     bool DataPointsEnabled = false;
     bool IOPointsEnabled = false;
-    bool FastMode = true;
     bool StopRequest = false;
     uint32_t InstructionCounter = 0;  // modulo 2^28
     uint32_t HaltFactor = 255;        // a power of two minus one
-    bool TraceOn = false;
     bool TraceShowDisassembly = true;
-    bool DisableIRQ = false;
     uint32_t TStatesThisSecond = 0;   // modulo 2^31
-    bool TsTimersCounting = false;
-    bool WDTicking = false;
     std::string RunButtonWord = "Run";
     bool IOWaitActive = false;
     bool HandIOShown = false;
-    // Set when the program is closing: the run loop returns to its caller.
-    bool QuitRequested = false;
+
+    // True while the machine runs freely in fast mode with no debug check, trace, timer,
+    // floppy clock or interrupt switch to serve.
+    bool Quiet() const {
+        constexpr PassSwitches kQuiet{.Running = true, .FastMode = true};
+        return std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) ==
+               std::bit_cast<uint64_t>(kQuiet);
+    }
 
     // Fast mode yields once every YieldPeriod instructions (1 to 65536); slow mode yields
     // 1 - YieldPeriod times after every instruction (0 to -20).
@@ -84,6 +98,20 @@ struct RunState {
             return true;
         }
         return false;
+    }
+
+    // For a loop that counts in batches: how many more CountInstruction calls the next one
+    // returning true is (at least 1), and the count of `n` instructions that did not
+    // reach it.
+    uint32_t PassesUntilYield() const {
+        const uint32_t untilWrap = 0x10000000 - InstructionCounter;
+        return yieldCountdown_ < untilWrap ? yieldCountdown_ : untilWrap;
+    }
+    void CountInstructions(uint32_t n) {
+        if (n == 0) return;
+        InstructionCounter = (InstructionCounter + n) & 0x0FFFFFFF;
+        const uint32_t p = FastPeriod();
+        yieldCountdown_ = p - (InstructionCounter % p);
     }
 
 private:

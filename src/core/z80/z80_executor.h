@@ -16,14 +16,16 @@ void ExecuteDD(Machine& m);
 void ExecuteFD(Machine& m);
 void ExecuteED(Machine& m);
 
-// The eight rotate and shift kinds of the CB group: result byte, F set.
-uint8_t ShiftRlc(CpuState& c, uint8_t v);
-uint8_t ShiftRrc(CpuState& c, uint8_t v);
-uint8_t ShiftRl(CpuState& c, uint8_t v);
-uint8_t ShiftRr(CpuState& c, uint8_t v);
-uint8_t ShiftSla(CpuState& c, uint8_t v);
-uint8_t ShiftSra(CpuState& c, uint8_t v);
-uint8_t ShiftSll(CpuState& c, uint8_t v);
-uint8_t ShiftSrl(CpuState& c, uint8_t v);
+// Runs quiet passes of the run loop on the Z80 (see RunState::Quiet): each counts the
+// instruction, yields when the fast-mode period is reached, executes one instruction and
+// counts its time. Stops after `maxPasses`, or as soon as the machine is no longer quiet
+// or an interrupt needs serving; the rest of that last pass is then left to the caller,
+// as the flags of the result say.
+struct QuietRun {
+    uint64_t Passes = 0;
+    bool AfterYield = false;        // the last pass stopped after its yield
+    bool AfterInstruction = false;  // the last pass stopped after its instruction's time
+};
+QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses);
 
 }  // namespace navo

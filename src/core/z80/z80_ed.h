@@ -1,3 +1,4 @@
+#pragma once
 // The ED group: I/O through port C, 16-bit ADC/SBC, pair loads from and to memory, NEG,
 // RETN and RETI with the interrupt stubs, IM, the I and R loads, RRD/RLD, the block
 // instructions, and the Z180 extensions (IN0, OUT0, TST, TSTIO, MLT, SLP, OTIM, OTDM,
@@ -8,48 +9,40 @@
 // while it goes on, so the run loop can serve breakpoints, timers and interrupts between
 // steps. Time at zero wait states, both fetches included, in the comments.
 
-#include <array>
-#include <utility>
+#include "core/z80/z80_core.h"
 
-#include "core/halt.h"
-#include "core/z80/z80_common.h"
-#include "core/z80/z80_executor.h"
+namespace navo::z80 {
 
-namespace navo {
-namespace {
-
-using namespace z80;
-
-inline void RepeatInstruction(CpuState& c) { c.RegPC = static_cast<uint16_t>(c.RegPC - 2); }
+NAVO_INLINE void RepeatInstruction(Core& e) { e.pc = static_cast<uint16_t>(e.pc - 2); }
 
 // LDI / LDD / LDIR / LDDR step: 16, repeating 21.
 template <int Dir, bool Repeat>
-void BlockLoad(Machine& m) {
-    CpuState& c = m.Cpu;
-    const uint8_t v = ReadByte(m, c.HL());
-    WriteByte(m, c.DE(), v);
+NAVO_INLINE void BlockLoad(Core& e) {
+    CpuState& c = e.c;
+    const uint8_t v = e.ReadByte(c.HL());
+    e.WriteByte(c.DE(), v);
     c.SetDE(static_cast<uint16_t>(c.DE() + Dir));
     c.SetHL(static_cast<uint16_t>(c.HL() + Dir));
     c.SetBC(static_cast<uint16_t>(c.BC() - 1));
     c.RegF &= 0xE9;
     if constexpr (Repeat) {
         if (c.BC() != 0) {
-            RepeatInstruction(c);
-            m.TStates += 7;
+            RepeatInstruction(e);
+            e.t += 7;
         } else {
-            m.TStates += 2;
+            e.t += 2;
         }
     } else {
         if (c.BC() != 0) c.RegF |= FlagPV;
-        m.TStates += 2;
+        e.t += 2;
     }
 }
 
 // CPI / CPD / CPIR / CPDR step: 13; repeating CPIR/CPDR 13, last 18.
 template <int Dir, bool Repeat>
-void BlockCompare(Machine& m) {
-    CpuState& c = m.Cpu;
-    const uint8_t v = ReadByte(m, c.HL());
+NAVO_INLINE void BlockCompare(Core& e) {
+    CpuState& c = e.c;
+    const uint8_t v = e.ReadByte(c.HL());
     const uint8_t diff = static_cast<uint8_t>(c.RegA - v);
     uint8_t f = (c.RegF & 0x29) | FlagN | (diff & FlagS);
     if ((c.RegA & 0x0F) < (v & 0x0F)) f |= FlagH;
@@ -60,33 +53,33 @@ void BlockCompare(Machine& m) {
     c.RegF = f;
     if constexpr (Repeat) {
         if (c.BC() != 0 && c.RegA != v) {
-            RepeatInstruction(c);
-            m.TStates += 2;
+            RepeatInstruction(e);
+            e.t += 2;
         } else {
-            m.TStates += 7;
+            e.t += 7;
         }
     } else {
-        m.TStates += 2;
+        e.t += 2;
     }
 }
 
 // F after a block input or output step: Z and N cleared, N = bit 7 of the byte, Z when B is 0.
-inline void BlockIOFlags(CpuState& c, uint8_t v) {
+NAVO_INLINE void BlockIOFlags(CpuState& c, uint8_t v) {
     c.RegF = static_cast<uint8_t>((c.RegF & 0xBD) | ((v & 0x80) ? FlagN : 0) | (c.RegB == 0 ? FlagZ : 0));
 }
 
 // INI / IND / INIR / INDR: 16; INIR repeating 21, last 16; INDR repeating 16, last 21.
 // OUTI / OUTD / OTIR / OTDR: the same with a read and an output.
 template <bool Input, int Dir, bool Repeat>
-void BlockIO(Machine& m) {
-    CpuState& c = m.Cpu;
+NAVO_INLINE void BlockIO(Core& e) {
+    CpuState& c = e.c;
     uint8_t v;
     if constexpr (Input) {
-        v = InPort(m, c.RegC);
-        WriteByte(m, c.HL(), v);
+        v = e.In(c.RegC);
+        e.WriteByte(c.HL(), v);
     } else {
-        v = ReadByte(m, c.HL());
-        OutPort(m, c.RegC, v);
+        v = e.ReadByte(c.HL());
+        e.Out(c.RegC, v);
     }
     c.SetHL(static_cast<uint16_t>(c.HL() + Dir));
     --c.RegB;
@@ -95,30 +88,30 @@ void BlockIO(Machine& m) {
         constexpr int kRepeating = Dir > 0 ? 7 : 2;
         constexpr int kLast = Dir > 0 ? 2 : 7;
         if (c.RegB != 0) {
-            RepeatInstruction(c);
-            m.TStates += kRepeating;
+            RepeatInstruction(e);
+            e.t += kRepeating;
         } else {
-            m.TStates += kLast;
+            e.t += kLast;
         }
     } else {
-        m.TStates += 2;
+        e.t += 2;
     }
 }
 
 // OTIM / OTDM (14) and OTIMR / OTDMR (14 every pass).
 template <int Dir, bool Repeat>
-void OutputMultiple(Machine& m) {
-    CpuState& c = m.Cpu;
+NAVO_INLINE void OutputMultiple(Core& e) {
+    CpuState& c = e.c;
     c.RegF &= FlagsKept;
-    const uint8_t v = ReadByte(m, c.HL());
-    OutPort(m, c.RegC, v);
+    const uint8_t v = e.ReadByte(c.HL());
+    e.Out(c.RegC, v);
     c.RegC = static_cast<uint8_t>(c.RegC + Dir);
     c.SetHL(static_cast<uint16_t>(c.HL() + Dir));
     const uint8_t nFlag = (v & 0x80) ? FlagN : 0;
     if constexpr (Repeat) {
         --c.RegB;
         if (c.RegB != 0) {
-            RepeatInstruction(c);
+            RepeatInstruction(e);
         } else {
             c.RegF = FlagZ | FlagPV | nFlag;
         }
@@ -132,7 +125,7 @@ void OutputMultiple(Machine& m) {
 
 // ADC HL,rr / SBC HL,rr: H and bits 20h/08h kept, N set for SBC.
 template <bool Subtract>
-void Arith16(CpuState& c, uint16_t operand) {
+NAVO_INLINE void Arith16(CpuState& c, uint16_t operand) {
     const int carry = c.RegF & FlagC;
     const uint16_t hl = c.HL();
     uint8_t f = (c.RegF & 0x38) | (Subtract ? FlagN : 0);
@@ -155,46 +148,46 @@ void Arith16(CpuState& c, uint16_t operand) {
 }
 
 // F after an input into a register: S, Z and parity from the byte, H and N cleared.
-inline void InputFlags(CpuState& c, uint8_t v) { c.RegF = (c.RegF & 0x29) | SZPTable[v]; }
+NAVO_INLINE void InputFlags(CpuState& c, uint8_t v) { c.RegF = (c.RegF & 0x29) | SZPTable[v]; }
 
 template <uint8_t Op>
-void Execute(Machine& m) {
-    CpuState& c = m.Cpu;
+NAVO_INLINE void EdOperation(Core& e) {
+    CpuState& c = e.c;
     constexpr int x = Op >> 6, y = (Op >> 3) & 7, z = Op & 7, p = y >> 1, q = y & 1;
 
     if constexpr (x == 0 && z == 0 && y != 6) {  // IN0 r,(n): 14
-        const uint8_t v = InPort(m, FetchByte(m));
+        const uint8_t v = e.In(e.Fetch());
         Reg8<y>(c) = v;
         InputFlags(c, v);
     } else if constexpr (Op == 0x30) {  // IN0 (n): F loaded whole, 14
-        c.RegF = InPort(m, FetchByte(m));
+        c.RegF = e.In(e.Fetch());
     } else if constexpr (x == 0 && z == 1 && y != 6) {  // OUT0 (n),r: 14
-        OutPort(m, FetchByte(m), Reg8<y>(c));
+        e.Out(e.Fetch(), Reg8<y>(c));
     } else if constexpr (Op == 0x31) {  // operand fetched, nothing written: 11
-        FetchByte(m);
+        e.Fetch();
     } else if constexpr (Op == 0x34) {  // TST (HL): 11
-        AluTst(c, ReadBytePair(m, c.RegH, c.RegL));
+        AluTst(c, e.ReadByte(MakeWord(c.RegH, c.RegL)));
     } else if constexpr (x == 0 && z == 4) {  // TST r: 8
         AluTst(c, Reg8<y>(c));
     } else if constexpr (x == 1 && z == 0 && y != 6) {  // IN r,(C): 12
-        const uint8_t v = InPort(m, c.RegC);
+        const uint8_t v = e.In(c.RegC);
         Reg8<y>(c) = v;
         InputFlags(c, v);
-        m.TStates += 1;
+        e.t += 1;
     } else if constexpr (Op == 0x70) {  // IN F,(C): 11
-        c.RegF = InPort(m, c.RegC);
+        c.RegF = e.In(c.RegC);
     } else if constexpr (x == 1 && z == 1 && y != 6) {  // OUT (C),r: 12
-        OutPort(m, c.RegC, Reg8<y>(c));
-        m.TStates += 1;
+        e.Out(c.RegC, Reg8<y>(c));
+        e.t += 1;
     } else if constexpr (Op == 0x71) {  // OUT (C),0: 11
-        OutPort(m, c.RegC, 0);
+        e.Out(c.RegC, 0);
     } else if constexpr (x == 1 && z == 2) {  // SBC HL,rr / ADC HL,rr: 15
         Arith16<q == 0>(c, Pair<p>(c));
-        m.TStates += 7;
+        e.t += 7;
     } else if constexpr (x == 1 && z == 3 && q == 0) {  // LD (nn),rr: 20
-        WriteWord(m, FetchWord(m), Pair<p>(c));
+        e.WriteWord(e.FetchWord(), Pair<p>(c));
     } else if constexpr (x == 1 && z == 3) {  // LD rr,(nn): 20
-        SetPair<p>(c, ReadWord(m, FetchWord(m)));
+        SetPair<p>(c, e.ReadWord(e.FetchWord()));
     } else if constexpr (Op == 0x44) {  // NEG: 8
         const uint8_t a = c.RegA;
         uint8_t f = (c.RegF & FlagsKept) | FlagN;
@@ -204,101 +197,96 @@ void Execute(Machine& m) {
         c.RegA = static_cast<uint8_t>(0 - a);
         c.RegF = f | SZTable[c.RegA];
     } else if constexpr (Op == 0x45) {  // RETN: 14
-        PopPC(m);
-        m.Ints.IFF1 = m.Ints.IFF2;
-        FinishInterruptOnRetn(m.Ints);
+        e.PopPC();
+        e.m.Ints.IFF1 = e.m.Ints.IFF2;
+        FinishInterruptOnRetn(e.m.Ints);
     } else if constexpr (Op == 0x4D) {  // RETI: 14
-        PopPC(m);
-        m.Ints.IFF1 = m.Ints.IFF2;
-        FinishInterruptOnReti(m.Ints);
+        e.PopPC();
+        e.m.Ints.IFF1 = e.m.Ints.IFF2;
+        FinishInterruptOnReti(e.m.Ints);
     } else if constexpr (Op == 0x46 || Op == 0x56 || Op == 0x5E) {  // IM 0/1/2: 8
         c.InterruptMode = Op == 0x46 ? 0 : (Op == 0x56 ? 1 : 2);
     } else if constexpr (Op == 0x47) {  // LD I,A: 9
         c.RegI = c.RegA;
-        m.TStates += 1;
+        e.t += 1;
     } else if constexpr (Op == 0x4F) {  // LD R,A: 9
-        c.RegR = c.RegA;
-        m.TStates += 1;
+        e.SetR(c.RegA);
+        e.t += 1;
     } else if constexpr (Op == 0x57 || Op == 0x5F) {  // LD A,I / LD A,R: 9
-        c.RegA = Op == 0x57 ? c.RegI : c.RegR;
-        c.RegF = static_cast<uint8_t>((c.RegF & 0x29) | SZTable[c.RegA] | (m.Ints.IFF2 == 1 ? FlagPV : 0));
-        m.TStates += 1;
+        c.RegA = Op == 0x57 ? c.RegI : e.R();
+        c.RegF = static_cast<uint8_t>((c.RegF & 0x29) | SZTable[c.RegA] | (e.m.Ints.IFF2 == 1 ? FlagPV : 0));
+        e.t += 1;
     } else if constexpr (Op == 0x67 || Op == 0x6F) {  // RRD / RLD: 18
         const uint16_t hl = c.HL();
-        const uint8_t v = ReadByte(m, hl);
+        const uint8_t v = e.ReadByte(hl);
         if constexpr (Op == 0x67) {
-            WriteByte(m, hl, static_cast<uint8_t>(((c.RegA & 0x0F) << 4) | (v >> 4)));
+            e.WriteByte(hl, static_cast<uint8_t>(((c.RegA & 0x0F) << 4) | (v >> 4)));
             c.RegA = static_cast<uint8_t>((c.RegA & 0xF0) | (v & 0x0F));
         } else {
-            WriteByte(m, hl, static_cast<uint8_t>(((v & 0x0F) << 4) | (c.RegA & 0x0F)));
+            e.WriteByte(hl, static_cast<uint8_t>(((v & 0x0F) << 4) | (c.RegA & 0x0F)));
             c.RegA = static_cast<uint8_t>((c.RegA & 0xF0) | (v >> 4));
         }
         c.RegF = (c.RegF & 0x29) | SZPTable[c.RegA];
-        m.TStates += 4;
+        e.t += 4;
     } else if constexpr (Op == 0x64) {  // TST n: 11
-        AluTst(c, FetchByte(m));
+        AluTst(c, e.Fetch());
     } else if constexpr (Op == 0x74) {  // TSTIO n: 14
-        AluTst(c, InPort(m, FetchByte(m)));
+        AluTst(c, e.In(e.Fetch()));
     } else if constexpr (x == 1 && z == 4 && q == 1) {  // MLT rr: 8
         const uint16_t pair = Pair<p>(c);
         SetPair<p>(c, static_cast<uint16_t>((pair >> 8) * (pair & 0xFF)));
     } else if constexpr (Op == 0x76) {  // SLP: 8 every pass
-        HaltPass(m, "Sleeping", 2);
+        e.Halt("Sleeping", 2);
     } else if constexpr (Op == 0x83) {
-        OutputMultiple<1, false>(m);
+        OutputMultiple<1, false>(e);
     } else if constexpr (Op == 0x8B) {
-        OutputMultiple<-1, false>(m);
+        OutputMultiple<-1, false>(e);
     } else if constexpr (Op == 0x93) {
-        OutputMultiple<1, true>(m);
+        OutputMultiple<1, true>(e);
     } else if constexpr (Op == 0x9B) {
-        OutputMultiple<-1, true>(m);
+        OutputMultiple<-1, true>(e);
     } else if constexpr (Op == 0xA0) {
-        BlockLoad<1, false>(m);
+        BlockLoad<1, false>(e);
     } else if constexpr (Op == 0xA8) {
-        BlockLoad<-1, false>(m);
+        BlockLoad<-1, false>(e);
     } else if constexpr (Op == 0xB0) {
-        BlockLoad<1, true>(m);
+        BlockLoad<1, true>(e);
     } else if constexpr (Op == 0xB8) {
-        BlockLoad<-1, true>(m);
+        BlockLoad<-1, true>(e);
     } else if constexpr (Op == 0xA1) {
-        BlockCompare<1, false>(m);
+        BlockCompare<1, false>(e);
     } else if constexpr (Op == 0xA9) {
-        BlockCompare<-1, false>(m);
+        BlockCompare<-1, false>(e);
     } else if constexpr (Op == 0xB1) {
-        BlockCompare<1, true>(m);
+        BlockCompare<1, true>(e);
     } else if constexpr (Op == 0xB9) {
-        BlockCompare<-1, true>(m);
+        BlockCompare<-1, true>(e);
     } else if constexpr (Op == 0xA2) {
-        BlockIO<true, 1, false>(m);
+        BlockIO<true, 1, false>(e);
     } else if constexpr (Op == 0xAA) {
-        BlockIO<true, -1, false>(m);
+        BlockIO<true, -1, false>(e);
     } else if constexpr (Op == 0xB2) {
-        BlockIO<true, 1, true>(m);
+        BlockIO<true, 1, true>(e);
     } else if constexpr (Op == 0xBA) {
-        BlockIO<true, -1, true>(m);
+        BlockIO<true, -1, true>(e);
     } else if constexpr (Op == 0xA3) {
-        BlockIO<false, 1, false>(m);
+        BlockIO<false, 1, false>(e);
     } else if constexpr (Op == 0xAB) {
-        BlockIO<false, -1, false>(m);
+        BlockIO<false, -1, false>(e);
     } else if constexpr (Op == 0xB3) {
-        BlockIO<false, 1, true>(m);
+        BlockIO<false, 1, true>(e);
     } else if constexpr (Op == 0xBB) {
-        BlockIO<false, -1, true>(m);
+        BlockIO<false, -1, true>(e);
     } else {
         // Not defined in this group: nothing beyond the two fetches (8).
     }
 }
 
-using Handler = void (*)(Machine&);
-
-template <std::size_t... I>
-constexpr std::array<Handler, 256> MakeTable(std::index_sequence<I...>) {
-    return {&Execute<static_cast<uint8_t>(I)>...};
+NAVO_INLINE void EdGroup(Core& e) {
+#define NAVO_ED_CASE(n) \
+    case n: EdOperation<n>(e); break;
+    switch (e.FetchOpcode()) { NAVO_OPCODES_256(NAVO_ED_CASE) }
+#undef NAVO_ED_CASE
 }
-constexpr std::array<Handler, 256> kHandlers = MakeTable(std::make_index_sequence<256>{});
 
-}  // namespace
-
-void ExecuteED(Machine& m) { kHandlers[z80::FetchOpcode(m)](m); }
-
-}  // namespace navo
+}  // namespace navo::z80

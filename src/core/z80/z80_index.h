@@ -1,3 +1,4 @@
+#pragma once
 // The DD (IX) and FD (IY) index groups, twins that differ only in the register. The
 // undocumented forms on the index halves IXH/IXL are included. A second byte without an
 // index form ends the instruction after its two fetches (8 T-states, R + 2); it is never
@@ -5,34 +6,28 @@
 //
 // Time at zero wait states, prefix included, in the comments.
 
-#include <array>
-#include <utility>
+#include "core/z80/z80_cb.h"
+#include "core/z80/z80_core.h"
 
-#include "core/z80/z80_common.h"
-#include "core/z80/z80_executor.h"
-
-namespace navo {
-namespace {
-
-using namespace z80;
+namespace navo::z80 {
 
 template <bool IY>
-inline uint16_t& IndexReg(CpuState& c) {
+NAVO_INLINE uint16_t& IndexReg(CpuState& c) {
     if constexpr (IY) return c.RegIY;
     else return c.RegIX;
 }
 
 // Register by index with H and L replaced by the index halves (4 IXH, 5 IXL).
 template <int R, bool IY>
-inline uint8_t& HalfReg(CpuState& c) {
+NAVO_INLINE uint8_t& HalfReg(CpuState& c) {
     if constexpr (R == 4) return HighByte(IndexReg<IY>(c));
     else if constexpr (R == 5) return LowByte(IndexReg<IY>(c));
     else return Reg8<R>(c);
 }
 
 template <bool IY>
-inline uint16_t IndexedAddress(Machine& m) {
-    return static_cast<uint16_t>(IndexReg<IY>(m.Cpu) + FetchDisplacement(m));
+NAVO_INLINE uint16_t IndexedAddress(Core& e) {
+    return static_cast<uint16_t>(IndexReg<IY>(e.c) + e.FetchDisplacement());
 }
 
 // True for the second bytes that have an index form.
@@ -61,8 +56,8 @@ constexpr bool HasIndexForm(int op) {
 }
 
 template <uint8_t Op, bool IY>
-void Execute(Machine& m) {
-    CpuState& c = m.Cpu;
+NAVO_INLINE void IndexOperation(Core& e) {
+    CpuState& c = e.c;
     uint16_t& ix = IndexReg<IY>(c);
     constexpr int x = Op >> 6, y = (Op >> 3) & 7, z = Op & 7, p = y >> 1;
 
@@ -71,88 +66,82 @@ void Execute(Machine& m) {
     } else if constexpr (x == 0 && z == 1 && (y & 1)) {  // ADD IX,rr: 15
         const uint16_t operand = p == 2 ? ix : Pair<p>(c);
         ix = Add16(c, ix, operand);
-        m.TStates += 7;
+        e.t += 7;
     } else if constexpr (Op == 0x21) {  // LD IX,nn: 14
-        ix = FetchWord(m);
+        ix = e.FetchWord();
     } else if constexpr (Op == 0x22) {  // LD (nn),IX: 20
-        WriteWord(m, FetchWord(m), ix);
+        e.WriteWord(e.FetchWord(), ix);
     } else if constexpr (Op == 0x2A) {  // LD IX,(nn): 20
-        ix = ReadWord(m, FetchWord(m));
+        ix = e.ReadWord(e.FetchWord());
     } else if constexpr (Op == 0x23) {  // INC IX: 10
         ++ix;
-        m.TStates += 2;
+        e.t += 2;
     } else if constexpr (Op == 0x2B) {  // DEC IX: 10
         --ix;
-        m.TStates += 2;
+        e.t += 2;
     } else if constexpr (Op == 0x24 || Op == 0x2C) {  // INC IXH / IXL: 8
         HalfReg<y, IY>(c) = AluInc(c, HalfReg<y, IY>(c));
     } else if constexpr (Op == 0x25 || Op == 0x2D) {  // DEC IXH / IXL: 8
         HalfReg<y, IY>(c) = AluDec(c, HalfReg<y, IY>(c));
     } else if constexpr (Op == 0x26 || Op == 0x2E) {  // LD IXH,n / LD IXL,n: 11
-        HalfReg<y, IY>(c) = FetchByte(m);
+        HalfReg<y, IY>(c) = e.Fetch();
     } else if constexpr (Op == 0x34 || Op == 0x35) {  // INC / DEC (IX+d): 23
-        const uint16_t address = IndexedAddress<IY>(m);
-        const uint8_t v = ReadByte(m, address);
-        WriteByte(m, address, Op == 0x34 ? AluInc(c, v) : AluDec(c, v));
-        m.TStates += 6;
+        const uint16_t address = IndexedAddress<IY>(e);
+        const uint8_t v = e.ReadByte(address);
+        e.WriteByte(address, Op == 0x34 ? AluInc(c, v) : AluDec(c, v));
+        e.t += 6;
     } else if constexpr (Op == 0x36) {  // LD (IX+d),n: 19
-        const uint16_t address = IndexedAddress<IY>(m);
-        const uint8_t n = FetchByte(m);
-        WriteByte(m, address, n);
-        m.TStates += 2;
+        const uint16_t address = IndexedAddress<IY>(e);
+        const uint8_t n = e.Fetch();
+        e.WriteByte(address, n);
+        e.t += 2;
     } else if constexpr (x == 1 && z == 6) {  // LD r,(IX+d) with the real H and L: 19
-        const uint16_t address = IndexedAddress<IY>(m);
-        Reg8<y>(c) = ReadByte(m, address);
-        m.TStates += 5;
+        const uint16_t address = IndexedAddress<IY>(e);
+        Reg8<y>(c) = e.ReadByte(address);
+        e.t += 5;
     } else if constexpr (x == 1 && y == 6) {  // LD (IX+d),r with the real H and L: 19
-        const uint16_t address = IndexedAddress<IY>(m);
-        WriteByte(m, address, Reg8<z>(c));
-        m.TStates += 5;
+        const uint16_t address = IndexedAddress<IY>(e);
+        e.WriteByte(address, Reg8<z>(c));
+        e.t += 5;
     } else if constexpr (x == 1) {  // LD between a register and an index half: 8
         HalfReg<y, IY>(c) = HalfReg<z, IY>(c);
     } else if constexpr (x == 2 && z == 6) {  // ALU (IX+d): 19
-        const uint16_t address = IndexedAddress<IY>(m);
-        Alu<y>(c, ReadByte(m, address));
-        m.TStates += 5;
+        const uint16_t address = IndexedAddress<IY>(e);
+        Alu<y>(c, e.ReadByte(address));
+        e.t += 5;
     } else if constexpr (x == 2) {  // ALU IXH / IXL: 8
         Alu<y>(c, HalfReg<z, IY>(c));
     } else if constexpr (Op == 0xCB) {  // DD CB d op: 25 / 22 on memory, 18 on a register
-        ExecuteCB(m, IY ? 0xFD : 0xDD);
-        m.TStates += 2;
+        CbGroup(e, IY ? 0xFD : 0xDD);
+        e.t += 2;
     } else if constexpr (Op == 0xE1) {  // POP IX: 14
-        ix = ReadWord(m, c.RegSP);
+        ix = e.ReadWord(c.RegSP);
         c.RegSP = static_cast<uint16_t>(c.RegSP + 2);
     } else if constexpr (Op == 0xE3) {  // EX (SP),IX: 23
-        const uint16_t w = ReadWord(m, c.RegSP);
-        WriteWord(m, c.RegSP, ix);
+        const uint16_t w = e.ReadWord(c.RegSP);
+        e.WriteWord(c.RegSP, ix);
         ix = w;
-        m.TStates += 3;
+        e.t += 3;
     } else if constexpr (Op == 0xE5) {  // PUSH IX: 15
         c.RegSP = static_cast<uint16_t>(c.RegSP - 2);
-        WriteWord(m, c.RegSP, ix);
-        m.TStates += 1;
+        e.WriteWord(c.RegSP, ix);
+        e.t += 1;
     } else if constexpr (Op == 0xE9) {  // JP (IX): 8
-        c.RegPC = ix;
+        e.pc = ix;
     } else if constexpr (Op == 0xF9) {  // LD SP,IX: 10
         c.RegSP = ix;
-        m.TStates += 2;
+        e.t += 2;
     } else {
         static_assert(Op != Op, "unhandled index opcode");
     }
 }
 
-using Handler = void (*)(Machine&);
-
-template <bool IY, std::size_t... I>
-constexpr std::array<Handler, 256> MakeTable(std::index_sequence<I...>) {
-    return {&Execute<static_cast<uint8_t>(I), IY>...};
+template <bool IY>
+NAVO_INLINE void IndexGroup(Core& e) {
+#define NAVO_INDEX_CASE(n) \
+    case n: IndexOperation<n, IY>(e); break;
+    switch (e.FetchOpcode()) { NAVO_OPCODES_256(NAVO_INDEX_CASE) }
+#undef NAVO_INDEX_CASE
 }
-constexpr std::array<Handler, 256> kDDHandlers = MakeTable<false>(std::make_index_sequence<256>{});
-constexpr std::array<Handler, 256> kFDHandlers = MakeTable<true>(std::make_index_sequence<256>{});
 
-}  // namespace
-
-void ExecuteDD(Machine& m) { kDDHandlers[z80::FetchOpcode(m)](m); }
-void ExecuteFD(Machine& m) { kFDHandlers[z80::FetchOpcode(m)](m); }
-
-}  // namespace navo
+}  // namespace navo::z80

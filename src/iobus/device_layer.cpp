@@ -1,0 +1,279 @@
+#include <string>
+
+#include "iobus/io_settings.h"
+#include "iobus/io_system.h"
+
+namespace navo {
+
+namespace {
+
+bool IsDevice(int device) { return device >= 0 && device < kDeviceCount; }
+
+// What serves a device number: the generic device, its window, or nothing (an invalid
+// console type, which reads 0, is never ready and ignores writes).
+enum class Server { Generic, Window, Invalid };
+
+}  // namespace
+
+ConsoleDevice* IoSystem::ConsoleWindowOf(int device) const {
+    if (!IsDevice(device)) return nullptr;
+    const ConsoleSlot& slot = Consoles[device];
+    const int32_t type = ConsoleTypes[device];
+    if (type <= ConsoleGeneric || type >= kConsoleTypeCount) return nullptr;
+    return slot.Type == type ? slot.Window : nullptr;
+}
+
+void IoSystem::AttachConsole(int device, int32_t type, ConsoleDevice* window) {
+    if (!IsDevice(device)) return;
+    Consoles[device] = {window, type};
+    if (window != nullptr) window->DeviceNumber = device;
+}
+
+void IoSystem::DetachConsole(ConsoleDevice* window) {
+    if (window == nullptr) return;
+    for (ConsoleSlot& slot : Consoles)
+        if (slot.Window == window) slot = ConsoleSlot{};
+}
+
+namespace {
+Server ServerOf(const IoSystem& io, int device, ConsoleDevice*& window) {
+    window = io.ConsoleWindowOf(device);
+    if (window != nullptr) return Server::Window;
+    const int32_t type = io.ConsoleTypes[device];
+    // A console type whose window does not exist behaves as the generic device.
+    return type >= ConsoleGeneric && type < kConsoleTypeCount ? Server::Generic : Server::Invalid;
+}
+}  // namespace
+
+uint8_t IoSystem::DeviceReadRegister(int device, int reg) {
+    if (!IsDevice(device) || reg < DeviceData || reg > DeviceReadsFF) return 0;
+    const DeviceRecord& rec = DeviceTable[device];
+    if (reg == DeviceData) SetInterruptRequest(m_.Ints, rec.RxStub, false);
+    ConsoleDevice* window = nullptr;
+    const Server server = ServerOf(*this, device, window);
+    if (server == Server::Invalid) return 0;
+    const bool generic = server == Server::Generic;
+    switch (reg) {
+        case DeviceData: return generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
+        case DeviceStatusControl: return generic ? DeviceStatusByte(device) : window->StatusByte();
+        case DeviceVector: return generic ? DeviceReadVector(device) : window->ReadVector();
+        default: return 0xFF;
+    }
+}
+
+void IoSystem::DeviceWriteRegister(int device, int reg, uint8_t value) {
+    if (!IsDevice(device)) return;
+    if (reg == DeviceData) SetInterruptRequest(m_.Ints, DeviceTable[device].TxStub, false);
+    ConsoleDevice* window = nullptr;
+    const Server server = ServerOf(*this, device, window);
+    if (server == Server::Invalid) return;
+    const bool generic = server == Server::Generic;
+    switch (reg) {
+        case DeviceData:
+            if (!generic) window->OutPutByte(value);
+            break;
+        case DeviceStatusControl:
+            if (generic) {
+                DeviceWriteControl(device, value);
+            } else {
+                window->WriteControl(value);
+            }
+            break;
+        case DeviceVector:
+            if (generic) {
+                DeviceWriteVector(device, value);
+            } else {
+                window->WriteVector(value);
+            }
+            break;
+        default: break;
+    }
+}
+
+bool IoSystem::DeviceIsInputReady(int device) {
+    if (!IsDevice(device)) return false;
+    ConsoleDevice* window = nullptr;
+    switch (ServerOf(*this, device, window)) {
+        case Server::Generic: return GenericIsInputReady(device);
+        case Server::Window: return window->IsInputReady();
+        case Server::Invalid: break;
+    }
+    return false;
+}
+
+bool IoSystem::DeviceIsOutputReady(int device) {
+    if (!IsDevice(device)) return false;
+    ConsoleDevice* window = nullptr;
+    switch (ServerOf(*this, device, window)) {
+        case Server::Generic: return GenericIsOutputReady(device);
+        case Server::Window: return window->IsOutputReady();
+        case Server::Invalid: break;
+    }
+    return false;
+}
+
+bool IoSystem::GenericIsInputReady(int device) {
+    if (!IsDevice(device)) return false;
+    const int stub = DeviceTable[device].RxStub;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
+}
+
+bool IoSystem::GenericIsOutputReady(int device) {
+    if (!IsDevice(device)) return false;
+    const int stub = DeviceTable[device].TxStub;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
+}
+
+uint8_t IoSystem::DeviceStatusByte(int device) {
+    if (!IsDevice(device)) return 0;
+    const bool in = DeviceIsInputReady(device);
+    const bool out = DeviceIsOutputReady(device);
+    return ComposeStatusByte(DeviceTable[device], in, out);
+}
+
+void IoSystem::DeviceSetStatus(int device, int32_t code) {
+    if (!IsDevice(device)) return;
+    DeviceRecord& rec = DeviceTable[device];
+    switch (code) {
+        case StatusRxFull: SetInterruptRequest(m_.Ints, rec.RxStub, true); break;
+        case StatusTxEmpty: SetInterruptRequest(m_.Ints, rec.TxStub, true); break;
+        case StatusRxEmpty: SetInterruptRequest(m_.Ints, rec.RxStub, false); break;
+        case StatusTxFull: SetInterruptRequest(m_.Ints, rec.TxStub, false); break;
+        case StatusOnLine: rec.OnLine = true; break;
+        case StatusOffLine: rec.OnLine = false; break;
+        default: break;
+    }
+}
+
+bool IoSystem::DeviceIsOnLine(int device) { return IsDevice(device) && DeviceTable[device].OnLine; }
+
+void IoSystem::DeviceWriteControl(int device, uint8_t c) {
+    if (!IsDevice(device)) return;
+    DeviceRecord& rec = DeviceTable[device];
+    const bool txByRule = (c & rec.TxEmptyEIMask) == rec.TxEmptyEIValue;
+    const bool rxByRule = (c & rec.RxFullEIMask) == rec.RxFullEIValue;
+    switch (rec.IOtypeNumber) {
+        case IOtype8251:
+            switch (rec.ControlState) {
+                case 0:  // mode byte: asynchronous, or synchronous with one or two sync characters
+                    rec.ControlState = (c & 0x03) != 0 ? 3 : ((c & 0x80) != 0 ? 2 : 1);
+                    break;
+                case 1: rec.ControlState = 2; break;
+                case 2: rec.ControlState = 3; break;
+                default:
+                    // Command byte. Bit 6 is the internal reset: a mode byte comes next and
+                    // both interrupts are off; otherwise the enables follow the masks.
+                    if ((c & 0x40) != 0) {
+                        rec.ControlState = 0;
+                        DeviceEnableTxReadyInt(device, false);
+                        DeviceEnableRxFullInt(device, false);
+                    } else {
+                        rec.ControlState = 3;
+                        DeviceEnableTxReadyInt(device, txByRule);
+                        DeviceEnableRxFullInt(device, rxByRule);
+                    }
+                    break;
+            }
+            break;
+        case IOtype6850:
+        case IOtype2SIO:
+            DeviceEnableTxReadyInt(device, false);
+            DeviceEnableRxFullInt(device, rxByRule);
+            rec.ControlState = 0;
+            break;
+        default:
+            DeviceEnableTxReadyInt(device, txByRule);
+            DeviceEnableRxFullInt(device, rxByRule);
+            rec.ControlState = 0;
+            break;
+    }
+}
+
+void IoSystem::DeviceWriteVector(int device, uint8_t vector) {
+    if (!IsDevice(device)) return;
+    for (const int stub : {DeviceTable[device].TxStub, DeviceTable[device].RxStub})
+        if (IsValidStub(stub)) m_.Ints.InterruptStubs[stub].Vector = vector;
+}
+
+uint8_t IoSystem::DeviceReadVector(int device) {
+    if (!IsDevice(device)) return 0;
+    const int stub = DeviceTable[device].TxStub;
+    return IsValidStub(stub) ? m_.Ints.InterruptStubs[stub].Vector : UnusedPortValue;
+}
+
+void IoSystem::DeviceEnableRxFullInt(int device, bool enable) {
+    if (IsDevice(device)) SetInterruptEnable(m_.Ints, DeviceTable[device].RxStub, enable);
+}
+
+void IoSystem::DeviceEnableTxReadyInt(int device, bool enable) {
+    if (IsDevice(device)) SetInterruptEnable(m_.Ints, DeviceTable[device].TxStub, enable);
+}
+
+void IoSystem::LoadConsoleSettings() {
+    Platform& host = m_.Host;
+    for (int n = 0; n < kDeviceCount; ++n) {
+        DeviceEnableRxFullInt(n, false);
+        DeviceEnableTxReadyInt(n, false);
+        const std::string section = "Console" + std::to_string(n);
+        DeviceRecord& r = DeviceTable[n];
+        const DeviceRecord d;  // the defaults
+        auto byte = [&](std::string_view key, uint8_t def) {
+            return static_cast<uint8_t>(ReadNumberSetting(host, section, key, def, 0, 255));
+        };
+        auto word = [&](std::string_view key, int16_t def) {
+            return static_cast<int16_t>(ReadNumberSetting(host, section, key, def, -32768, 32767));
+        };
+        r.InputReadyMask = byte("InputReadyMask", d.InputReadyMask);
+        r.InputReadyValue = byte("InputReadyValue", d.InputReadyValue);
+        r.RxFullEIMask = byte("RxFullEIMask", d.RxFullEIMask);
+        r.RxFullEIValue = byte("RxFullEIValue", d.RxFullEIValue);
+        r.OutputReadyMask = byte("OutputReadyMask", d.OutputReadyMask);
+        r.OutputReadyValue = byte("OutputReadyValue", d.OutputReadyValue);
+        r.TxEmptyEIMask = byte("TxEmptyEIMask", d.TxEmptyEIMask);
+        r.TxEmptyEIValue = byte("TxEmptyEIValue", d.TxEmptyEIValue);
+        r.OnLine = ReadBoolSetting(host, section, "OnLine", d.OnLine);
+        r.StatusValue = byte("StatusValue", d.StatusValue);
+        r.InByte = word("InByte", d.InByte);
+        r.InInvert = byte("InInvert", d.InInvert);
+        r.OutInvert = byte("OutInvert", d.OutInvert);
+        r.IOtypeNumber = word("IOtypeNumber", d.IOtypeNumber);
+        r.IOtypeName = host.ReadSetting(section, "IOtypeName", d.IOtypeName);
+    }
+}
+
+void IoSystem::ShowDeviceProps(int device) {
+    if (!IsDevice(device) || PropsDialog == nullptr) return;
+    DeviceRecord& r = DeviceTable[device];
+    DevicePropsValues v;
+    v.Caption = "I/O Properties for Device " + std::to_string(device);
+    v.InputReadyMask = r.InputReadyMask;
+    v.InputReadyValue = r.InputReadyValue;
+    v.RxFullEIMask = r.RxFullEIMask;
+    v.RxFullEIValue = r.RxFullEIValue;
+    v.OutputReadyMask = r.OutputReadyMask;
+    v.OutputReadyValue = r.OutputReadyValue;
+    v.TxEmptyEIMask = r.TxEmptyEIMask;
+    v.TxEmptyEIValue = r.TxEmptyEIValue;
+    v.StatusValue = r.StatusValue;
+    v.IOtypeNumber = r.IOtypeNumber;
+    v.IOtypeName = r.IOtypeName;
+    v.InInvert = r.InInvert;
+    v.OutInvert = r.OutInvert;
+    v.SettingsSection = "Console" + std::to_string(device);
+    if (!PropsDialog->ShowIOProps(v)) return;
+    r.InputReadyMask = v.InputReadyMask;
+    r.InputReadyValue = v.InputReadyValue;
+    r.RxFullEIMask = v.RxFullEIMask;
+    r.RxFullEIValue = v.RxFullEIValue;
+    r.OutputReadyMask = v.OutputReadyMask;
+    r.OutputReadyValue = v.OutputReadyValue;
+    r.TxEmptyEIMask = v.TxEmptyEIMask;
+    r.TxEmptyEIValue = v.TxEmptyEIValue;
+    r.StatusValue = v.StatusValue;
+    r.IOtypeNumber = v.IOtypeNumber;
+    r.IOtypeName = v.IOtypeName;
+    r.InInvert = v.InInvert;
+    r.OutInvert = v.OutInvert;
+}
+
+}  // namespace navo

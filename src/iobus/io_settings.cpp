@@ -1,0 +1,145 @@
+#include "iobus/io_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "iobus/io_system.h"
+
+namespace navo {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// A whole decimal number with an optional sign, or nothing.
+std::optional<int64_t> ParseDecimal(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int16_t DeviceSetting(Platform& host, std::string_view key, int16_t def) {
+    return static_cast<int16_t>(ReadNumberSetting(host, "IO", key, def, 0, kDeviceCount - 1));
+}
+
+uint8_t ByteSetting(Platform& host, std::string_view section, std::string_view key, uint8_t def) {
+    return static_cast<uint8_t>(ReadNumberSetting(host, section, key, def, 0, 255));
+}
+
+// Wait states beyond this are not a machine anyone builds; they would overflow the
+// instruction's T-state count.
+constexpr int32_t kMaxWaitStates = 65535;
+
+}  // namespace
+
+int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_view key,
+                          int32_t defaultValue, int32_t min, int32_t max) {
+    const std::string text = host.ReadSetting(section, key, std::to_string(defaultValue));
+    const std::optional<int64_t> value = ParseDecimal(text);
+    if (!value || *value < min || *value > max) return defaultValue;
+    return static_cast<int32_t>(*value);
+}
+
+bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view key, bool defaultValue) {
+    const std::string text = host.ReadSetting(section, key, defaultValue ? "True" : "False");
+    const std::string_view t = Trim(text);
+    if (EqualsNoCase(t, "True")) return true;
+    if (EqualsNoCase(t, "False")) return false;
+    if (const std::optional<int64_t> value = ParseDecimal(t)) return *value != 0;
+    return defaultValue;
+}
+
+int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue) {
+    return static_cast<int16_t>(ReadNumberSetting(host, section, key, defaultValue, -1, kInterruptStubCount - 1));
+}
+
+void GetIOSettings(Machine& m, IoSystem& io) {
+    Platform& host = m.Host;
+    m.Mem.WaitRead = ReadNumberSetting(host, "IO", "WaitRead", 0, 0, kMaxWaitStates);
+    m.Mem.WaitWrite = ReadNumberSetting(host, "IO", "WaitWrite", 0, 0, kMaxWaitStates);
+    io.WaitIORead = ReadNumberSetting(host, "IO", "WaitIORead", 0, 0, kMaxWaitStates);
+    io.WaitIOWrite = ReadNumberSetting(host, "IO", "WaitIOWrite", 0, 0, kMaxWaitStates);
+
+    BoardSettings& b = io.Boards;
+    const BoardSettings d;
+    b.MIOserialDev = DeviceSetting(host, "MIOserialDev", d.MIOserialDev);
+    b.MIOParONEinDev = DeviceSetting(host, "MIOParONEinDev", d.MIOParONEinDev);
+    b.MIOParONEoutDev = DeviceSetting(host, "MIOParONEoutDev", d.MIOParONEoutDev);
+    b.MIOParTWOinDev = DeviceSetting(host, "MIOParTWOinDev", d.MIOParTWOinDev);
+    b.MIOParTWOoutDev = DeviceSetting(host, "MIOParTWOoutDev", d.MIOParTWOoutDev);
+    b.PIO1DevA = DeviceSetting(host, "PIO1DevA", d.PIO1DevA);
+    b.PIO1DevB = DeviceSetting(host, "PIO1DevB", d.PIO1DevB);
+    b.PIO2DevA = DeviceSetting(host, "PIO2DevA", d.PIO2DevA);
+    b.PIO2DevB = DeviceSetting(host, "PIO2DevB", d.PIO2DevB);
+    b.PIO3DevA = DeviceSetting(host, "PIO3DevA", d.PIO3DevA);
+    b.PIO3DevB = DeviceSetting(host, "PIO3DevB", d.PIO3DevB);
+    b.PIO4DevA = DeviceSetting(host, "PIO4DevA", d.PIO4DevA);
+    b.PIO4DevB = DeviceSetting(host, "PIO4DevB", d.PIO4DevB);
+    b.UseWDsideSel = ReadBoolSetting(host, "IO", "UseWDsideSel", d.UseWDsideSel);
+    b.WDFlip = ByteSetting(host, "IO", "WDFlip", d.WDFlip);
+    b.C16FDCSerialDev = DeviceSetting(host, "C16FDCSerialDev", d.C16FDCSerialDev);
+    b.C16FDCDipSwitch = ByteSetting(host, "IO", "C16FDCDipSwitch", d.C16FDCDipSwitch);
+    b.C64FDCDipSwitch = ByteSetting(host, "IO", "C64FDCDipSwitch", d.C64FDCDipSwitch);
+    b.CPRIdmDev = DeviceSetting(host, "CPRIdmDev", d.CPRIdmDev);
+}
+
+void GetInterruptResetSettings(Machine& m) {
+    for (int s = 0; s < kInterruptStubCount; ++s) {
+        InterruptStub& stub = m.Ints.InterruptStubs[s];
+        const std::string index = std::to_string(s);
+        stub.AckModeResetValue = static_cast<int16_t>(
+            ReadNumberSetting(m.Host, "Interrupts", "AckTypeResetValue" + index, s == 0 ? AckDuringIntAck : AckNormal,
+                              -32768, 32767));
+        stub.VectorResetValue = ByteSetting(m.Host, "Interrupts", "VectorResetValue" + index, s == 0 ? 0x66 : 0xFF);
+        stub.AckMode = stub.AckModeResetValue;
+        stub.Vector = stub.VectorResetValue;
+    }
+}
+
+void GetInterruptAssignments(Machine& m, IoSystem& io) {
+    Platform& host = m.Host;
+    constexpr std::string_view section = "InterruptAssignments";
+    InterruptAssignments& a = io.Assignments;
+    const InterruptAssignments d;
+    a.NmiDevInterrupt = ReadStubSetting(host, section, "NmiDevInterrupt", d.NmiDevInterrupt);
+    if (io.RealHard != nullptr) io.RealHard->LoadTUARTInterrupts();
+    a.NdiInterrupt = ReadStubSetting(host, section, "NdiInterrupt", d.NdiInterrupt);
+    a.WDInterrupt = ReadStubSetting(host, section, "WDInterrupt", d.WDInterrupt);
+    a.IntelFDC0Interrupt = ReadStubSetting(host, section, "IntelFDC0Interrupt", d.IntelFDC0Interrupt);
+    a.IntelFDC1Interrupt = ReadStubSetting(host, section, "IntelFDC1Interrupt", d.IntelFDC1Interrupt);
+    a.DSfdc1Interrupt = ReadStubSetting(host, section, "DSfdc1Interrupt", d.DSfdc1Interrupt);
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        m.Timers.TsTimers[i].InterruptStub = ReadStubSetting(host, section, "TsTimerInterrupt" + std::to_string(i),
+                                                             static_cast<int16_t>(i + 1));
+    }
+    for (int n = 0; n < kDeviceCount; ++n) {
+        const std::string index = std::to_string(n);
+        io.DeviceTable[n].RxStub = ReadStubSetting(host, section, "ConsoleRxInterrupt" + index, DefaultRxStub(n));
+        io.DeviceTable[n].TxStub = ReadStubSetting(host, section, "ConsoleTxInterrupt" + index, DefaultTxStub(n));
+    }
+}
+
+void GetFDC16TimerSettings(Machine& m, IoSystem& io) {
+    for (int i = 0; i < static_cast<int>(io.Boards.FDC16Timers.size()); ++i) {
+        io.Boards.FDC16Timers[i] = static_cast<int16_t>(
+            ReadNumberSetting(m.Host, "FDC16", "FDCTimer" + std::to_string(i + 1), i, 0, kTsTimerCount - 1));
+    }
+}
+
+}  // namespace navo

@@ -1,0 +1,67 @@
+#pragma once
+// The wiring of the machine kept in the settings store: wait states, the device numbers
+// behind the board ports, board switches, the timers of the 16/64FDC board, the interrupt
+// stub of every source and the reset values of the 64 stubs. Machine initialisation reads
+// them once. Every number read is range-checked; text that is not a number of the key's
+// range gives the key's default.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/machine.h"
+
+namespace navo {
+
+class IoSystem;
+
+// The device numbers (0 to 15) behind the board ports and the board options.
+struct BoardSettings {
+    int16_t MIOserialDev = 0;
+    int16_t MIOParONEinDev = 8;
+    int16_t MIOParONEoutDev = 8;
+    int16_t MIOParTWOinDev = 9;
+    int16_t MIOParTWOoutDev = 9;
+    int16_t PIO1DevA = 10, PIO1DevB = 10;
+    int16_t PIO2DevA = 11, PIO2DevB = 11;
+    int16_t PIO3DevA = 12, PIO3DevB = 12;
+    int16_t PIO4DevA = 13, PIO4DevB = 13;
+    bool UseWDsideSel = false;
+    uint8_t WDFlip = 0;
+    int16_t C16FDCSerialDev = 0;
+    uint8_t C16FDCDipSwitch = 0xED;
+    uint8_t C64FDCDipSwitch = 1;
+    int16_t CPRIdmDev = 8;
+    // The timer (0 to 14) behind each of the 16/64FDC board's timers 1 to 5.
+    std::array<int16_t, 5> FDC16Timers = {0, 1, 2, 3, 4};
+};
+
+// Interrupt stubs (0 to 63, -1 none) of the sources that are not timers or devices.
+struct InterruptAssignments {
+    int16_t NmiDevInterrupt = 0;
+    int16_t NdiInterrupt = 17;
+    int16_t WDInterrupt = 16;
+    int16_t IntelFDC0Interrupt = -1;
+    int16_t IntelFDC1Interrupt = -1;
+    int16_t DSfdc1Interrupt = -1;
+};
+
+// A decimal number setting within [min, max]; the default when the key is missing, the
+// text is not a whole decimal number, or the number lies outside the range.
+int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_view key,
+                          int32_t defaultValue, int32_t min, int32_t max);
+// A Boolean setting: "True"/"False" (any case) or a number (non-zero true); otherwise the default.
+bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view key, bool defaultValue);
+// An interrupt stub setting: -1 to 63, else the default.
+int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue);
+
+// Section "IO": wait states (into the memory and the bus), board device numbers and switches.
+void GetIOSettings(Machine& m, IoSystem& io);
+// Section "Interrupts": the reset values of the 64 stubs, copied at once into each stub.
+void GetInterruptResetSettings(Machine& m);
+// Section "InterruptAssignments": the stub of every source (devices, timers, disks, NMI).
+void GetInterruptAssignments(Machine& m, IoSystem& io);
+// Section "FDC16": the timers of the 16/64FDC board.
+void GetFDC16TimerSettings(Machine& m, IoSystem& io);
+
+}  // namespace navo

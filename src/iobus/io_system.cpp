@@ -1,0 +1,174 @@
+#include "iobus/io_system.h"
+
+#include "core/util/number_format.h"
+
+#ifndef NAVO_VERSION_MAJOR
+#define NAVO_VERSION_MAJOR 0
+#endif
+#ifndef NAVO_VERSION_MINOR
+#define NAVO_VERSION_MINOR 0
+#endif
+#ifndef NAVO_VERSION_REVISION
+#define NAVO_VERSION_REVISION 0
+#endif
+
+namespace navo {
+
+IoSystem::IoSystem(Machine& m)
+    : VersionMajor(static_cast<uint8_t>(NAVO_VERSION_MAJOR)),
+      VersionMinor(static_cast<uint8_t>(NAVO_VERSION_MINOR)),
+      VersionRevision(static_cast<uint8_t>(NAVO_VERSION_REVISION)),
+      ClockSource(HostLocalTime),
+      m_(m) {
+    for (int d = 0; d < kDeviceCount; ++d) {
+        DeviceTable[d].RxStub = DefaultRxStub(d);
+        DeviceTable[d].TxStub = DefaultTxStub(d);
+    }
+    ResetIORemapTables();
+    ClearPanelPortTables();
+    InitIOMapNames();
+    m_.Mem.SetUnusedPortValue(UnusedPortValue);
+}
+
+uint8_t IoSystem::InPort(uint8_t port) {
+    m_.TStates += 3 + WaitIORead;
+    if (m_.Run.FastMode) m_.Host.Yield();
+
+    const PanelPortEntry& bound = InPortPanels[port];
+    if (bound.Panel != kNoPanel && !bound.MonitorOnly && Panels != nullptr)
+        return Panels->InputFromPanel(static_cast<uint8_t>(bound.Panel));
+
+    uint8_t value = MapIn(port);
+    // The handler may have yielded; look at the binding as it stands now.
+    const PanelPortEntry& shown = InPortPanels[port];
+    if (shown.Panel != kNoPanel && Panels != nullptr)
+        value = Panels->DisplayInputOnPanel(static_cast<uint8_t>(shown.Panel), value);
+    if (m_.Run.IOPointsEnabled) CheckInBreak(port, value);
+    return value;
+}
+
+void IoSystem::OutPort(uint8_t port, uint8_t value) {
+    m_.TStates += 3 + WaitIOWrite;
+
+    const PanelPortEntry& bound = OutPortPanels[port];
+    if (bound.Panel != kNoPanel && Panels != nullptr) {
+        const uint8_t panel = static_cast<uint8_t>(bound.Panel);
+        if (!bound.MonitorOnly) {
+            Panels->OutputToPanel(panel, value);
+        } else {
+            value = Panels->DisplayOutputOnPanel(panel, value);
+            MapOut(port, value);
+        }
+    } else {
+        MapOut(port, value);
+    }
+    if (m_.Run.IOPointsEnabled) CheckOutBreak(port, value);
+    if (m_.Run.FastMode) m_.Host.Yield();
+}
+
+namespace {
+// The map a code-250 entry uses: SystemIOmap when it names a map, else the native map.
+inline uint8_t ResolveMap(uint8_t map, uint8_t systemMap) {
+    if (map != IOMapSystem) return map;
+    return systemMap < kIOMapCount ? systemMap : static_cast<uint8_t>(IOMapNavo);
+}
+}  // namespace
+
+uint8_t IoSystem::MapIn(uint8_t port) {
+    const PortRemapEntry r = InPortRemap[port];
+    const uint8_t t = r.Port;
+    switch (HandlerOfMap(ResolveMap(r.Map, SystemIOmap), t)) {
+        case PortHandler::Navo: return NavoIn(t);
+        case PortHandler::D80Ide: return D80Ide != nullptr ? D80Ide->D80IdeIn(t) : UnusedPortValue;
+        case PortHandler::RealHard: return RealHard != nullptr ? RealHard->RealHardIn(t) : UnusedPortValue;
+        case PortHandler::ReturnPort: return t;
+        case PortHandler::Zero: return 0x00;
+        case PortHandler::Ones: return 0xFF;
+        case PortHandler::Unused: break;
+    }
+    return UnusedPortValue;
+}
+
+void IoSystem::MapOut(uint8_t port, uint8_t value) {
+    const PortRemapEntry r = OutPortRemap[port];
+    const uint8_t t = r.Port;
+    switch (HandlerOfMap(ResolveMap(r.Map, SystemIOmap), t)) {
+        case PortHandler::Navo: NavoOut(t, value); break;
+        case PortHandler::D80Ide:
+            if (D80Ide != nullptr) D80Ide->D80IdeOut(t, value);
+            break;
+        case PortHandler::RealHard:
+            if (RealHard != nullptr) RealHard->RealHardOut(t, value);
+            break;
+        default: break;  // constants and unused ports discard the byte
+    }
+}
+
+void IoSystem::ResetIORemapTables() {
+    for (int p = 0; p < 256; ++p) {
+        InPortRemap[p] = {static_cast<uint8_t>(p), IOMapSystem};
+        OutPortRemap[p] = {static_cast<uint8_t>(p), IOMapSystem};
+    }
+}
+
+void IoSystem::ClearPanelPortTables() {
+    InPortPanels.fill(PanelPortEntry{});
+    OutPortPanels.fill(PanelPortEntry{});
+}
+
+void IoSystem::InitIOMapNames() {
+    for (int i = 0; i < kIOMapCount; ++i) IOMapNames[i] = std::string(kIOMapNames[i]);
+}
+
+void IoSystem::FireIOPoint(const char* word, uint8_t port, uint8_t value) {
+    RunState& r = m_.Run;
+    r.Running = false;
+    r.RunButtonWord = RunButtonCaption(r, "Cont");
+    const uint16_t pc = m_.Cpu.RegPC;
+    m_.Host.SetStatusText(std::string(word) + HexByte(port) + "=" + HexByte(value) + " PC=" +
+                          BankAddressText(m_.Mem.BankOfAddress(pc), pc));
+}
+
+void IoSystem::CheckInBreak(uint8_t port, uint8_t value) {
+    for (const IOPointEntry& point : m_.Points.IOPoint) {
+        if (!point.InEnable || point.Port != port) continue;
+        if (!point.InMatch) {
+            FireIOPoint("In ", port, value);
+        } else if (point.InData == value) {
+            FireIOPoint("InMatch ", port, value);
+        }
+    }
+    if (m_.Points.AllIn) FireIOPoint("InAll ", port, value);
+}
+
+void IoSystem::CheckOutBreak(uint8_t port, uint8_t value) {
+    for (const IOPointEntry& point : m_.Points.IOPoint) {
+        if (!point.OutEnable || point.Port != port) continue;
+        if (!point.OutMatch) {
+            FireIOPoint("Out ", port, value);
+        } else if (point.OutData == value) {
+            FireIOPoint("OutMatch ", port, value);
+        }
+    }
+    if (m_.Points.AllOut) FireIOPoint("OutAll ", port, value);
+}
+
+void IoSystem::SelectIOMap(int value) {
+    // Values beyond a byte cannot come from a guest or a file; they select the native map.
+    SystemIOmap = value >= 0 && value <= 0xFF ? static_cast<uint8_t>(value) : static_cast<uint8_t>(IOMapSystem);
+    const bool named = value >= 0 && value < kIOMapCount;
+    if (FrontPanel != nullptr) FrontPanel->ShowIOMap(named ? value : -1);
+}
+
+void IoSystem::SelectPortValue(int value) {
+    UnusedPortValue = value == 0 ? 0x00 : 0xFF;
+    m_.Mem.SetUnusedPortValue(UnusedPortValue);
+    if (FrontPanel != nullptr) FrontPanel->ShowPortValue(UnusedPortValue);
+}
+
+void IoSystem::SelectCPU(int value) {
+    m_.InstructionSet = value == 1 ? InstructionSet8080 : InstructionSetZ80;
+    if (FrontPanel != nullptr) FrontPanel->ShowCPU(m_.InstructionSet);
+}
+
+}  // namespace navo

@@ -1,0 +1,188 @@
+#include "iobus/machine_init.h"
+
+#include "core/cpu_reset.h"
+#include "iobus/ts_timer_control.h"
+
+namespace navo {
+
+namespace {
+
+bool IsDevice(int device) { return device >= 0 && device < kDeviceCount; }
+
+// Finds or makes the window of `type` for the device and records it; null when that kind
+// of window cannot be made, and the device is then set up as the generic device.
+ConsoleDevice* SetUpWindow(Machine& m, IoSystem& io, int device, int32_t type) {
+    ConsoleDevice* window = io.ConsoleWindows != nullptr ? io.ConsoleWindows->ConsoleWindow(type, device) : nullptr;
+    io.AttachConsole(device, type, window);
+    if (window == nullptr) {
+        io.DeviceSetStatus(device, StatusTxFull);
+        io.DeviceSetStatus(device, StatusRxEmpty);
+    }
+    return window;
+}
+
+bool IsType(const IoSystem& io, int device, int32_t type) {
+    return IsDevice(device) && io.ConsoleTypes[device] == type;
+}
+
+// Terminals: transmitter empty, receiver empty, then shown.
+void InitTerminalKind(Machine& m, IoSystem& io, int device, int32_t type) {
+    if (!IsType(io, device, type)) return;
+    ConsoleDevice* w = SetUpWindow(m, io, device, type);
+    if (w == nullptr) return;
+    w->SetStatus(StatusTxEmpty);
+    w->SetStatus(StatusRxEmpty);
+    w->Show();
+}
+
+// Windows with a host line: shown, transmitter empty when the line is open, else full.
+ConsoleDevice* InitHostLineKind(Machine& m, IoSystem& io, int device, int32_t type) {
+    if (!IsType(io, device, type)) return nullptr;
+    ConsoleDevice* w = SetUpWindow(m, io, device, type);
+    if (w == nullptr) return nullptr;
+    w->Show();
+    w->SetStatus(w->HostLineOpen() ? StatusTxEmpty : StatusTxFull);
+    return w;
+}
+
+}  // namespace
+
+void InitConsoleCRT(Machine& m, IoSystem& io, int device) { InitTerminalKind(m, io, device, ConsoleCRT); }
+
+void InitConsoleTerminal(Machine& m, IoSystem& io, int device) { InitTerminalKind(m, io, device, ConsoleTTY); }
+
+void InitConsolePrinter(Machine& m, IoSystem& io, int device) {
+    if (!IsType(io, device, ConsolePrinter)) return;
+    ConsoleDevice* w = SetUpWindow(m, io, device, ConsolePrinter);
+    if (w == nullptr) return;
+    w->Show();
+    w->SetOnLine(true);
+}
+
+void InitConsoleNetPort(Machine& m, IoSystem& io, int device) {
+    if (ConsoleDevice* w = InitHostLineKind(m, io, device, ConsoleNetPort)) w->SetStatus(StatusRxEmpty);
+}
+
+void InitConsoleSpooler(Machine& m, IoSystem& io, int device) { InitHostLineKind(m, io, device, ConsoleSpooler); }
+
+void InitConsoleComPort(Machine& m, IoSystem& io, int device) { InitHostLineKind(m, io, device, ConsoleComPort); }
+
+void InitConsoleGeneric(Machine& m, IoSystem& io, int device) {
+    if (!IsType(io, device, ConsoleGeneric)) return;
+    io.AttachConsole(device, ConsoleGeneric, nullptr);
+    io.DeviceSetStatus(device, StatusTxFull);
+    io.DeviceSetStatus(device, StatusRxEmpty);
+}
+
+void InitAllConsoles(Machine& m, IoSystem& io) {
+    for (int d = 0; d < kDeviceCount; ++d) {
+        InitConsoleCRT(m, io, d);
+        InitConsoleTerminal(m, io, d);
+        InitConsolePrinter(m, io, d);
+        InitConsoleNetPort(m, io, d);
+        InitConsoleSpooler(m, io, d);
+        InitConsoleComPort(m, io, d);
+        InitConsoleGeneric(m, io, d);
+    }
+}
+
+void ResetHandIO(Machine& m, IoSystem& io) {
+    if (io.Panels != nullptr) io.Panels->ClosePanelWindow();
+    m.Run.HandIOShown = false;
+    io.ResetIORemapTables();
+    io.ClearPanelPortTables();
+}
+
+void ClearD80IdeInputWait(IoSystem& io) {
+    if (io.D80Ide != nullptr) io.D80Ide->ClearD80IdeInputWait();
+}
+
+void ResetMIOBoard(IoSystem& io) {
+    if (io.RealHard != nullptr) io.RealHard->ResetMIOBoard();
+}
+
+void ResetPIOBoards(IoSystem& io) {
+    if (io.RealHard != nullptr) io.RealHard->ResetPIOBoards();
+}
+
+void ResetTUARTAndBankMask(Machine& m, IoSystem& io) {
+    if (io.RealHard != nullptr) io.RealHard->ResetTUART();
+    m.Mem.SetBankSelect(1);
+    m.Mem.SetBankMaskTable(BankedMemory::kResetBankMaskTable);
+}
+
+void ClearMemory(Machine& m) { m.Mem.Clear(); }
+
+void ResetCPUAndIO(Machine& m, IoSystem& io) {
+    ClearRegisters(m.Cpu);
+    ResetCPU(m);
+    if (io.Ndi != nullptr) io.Ndi->ResetDiskInterface();
+    io.PageRegister156 = 0;
+    io.PageRegister157 = 0;
+
+    BankedMemory& mem = m.Mem;
+    mem.SetLowerBank(0);
+    mem.SetUpperBank(0);
+    mem.SetBankingMode(0);
+    mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
+    if (io.FrontPanel != nullptr) {
+        io.FrontPanel->ShowCommonStart(mem.CommonStart);
+        io.FrontPanel->ShowCommonEnd(mem.CommonEnd);
+    }
+
+    ResetBlockMoveDMA(io.DMA);
+    ResetInterrupts(m.Ints);
+    InitAllConsoles(m, io);
+    InitTsTimers(m);
+    ResetClock(io.Clock);
+    ResetMIOBoard(io);
+    ResetPIOBoards(io);
+    ResetTUARTAndBankMask(m, io);
+    ClearD80IdeInputWait(io);
+    if (io.Ndi != nullptr) io.Ndi->ResetDiskControllers();
+}
+
+void InitMachine(Machine& m, IoSystem& io) {
+    m.TStatesPer1us = 4;
+    m.TStatesPer10us = 40;
+    m.TStatesPer100us = 400;
+    m.TStatesPer1ms = 4000;
+    RunState& r = m.Run;
+    r.TsTimersCounting = false;
+    r.WDTicking = false;
+    io.InitIOMapNames();
+    r.Running = false;
+    m.Mem.ClearMemoryAttributes();
+
+    GetIOSettings(m, io);
+    GetInterruptResetSettings(m);
+    GetInterruptAssignments(m, io);
+    GetFDC16TimerSettings(m, io);
+    if (io.RealHard != nullptr) io.RealHard->LoadTUARTSettings();
+    if (io.Ndi != nullptr) io.Ndi->LoadIntellecFDCSettings();
+
+    ResetHandIO(m, io);
+    QueueReset(m.Trace.TraceQueue);
+    InitTsTimers(m);
+    if (io.Ndi != nullptr) io.Ndi->ResetDisks();
+    io.LoadConsoleSettings();
+    ResetCPUAndIO(m, io);
+    if (io.Disassembler != nullptr) io.Disassembler->InitDisassembler();
+    ClearMemory(m);
+
+    // The front panel in its stopped state.
+    r.SingleStep = false;
+    r.DebugChecks = AnyDebugStopSet(r);
+    r.DisableIRQ = false;
+    r.FastMode = true;
+    r.TraceOn = false;
+    r.StepCount = 1;
+    r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? "Step" : "Run");
+    const uint16_t pc = m.Cpu.RegPC;
+    m.Host.SetStatusText("Stopped @ " + BankAddressText(m.Mem.BankOfAddress(pc), pc));
+    m.Host.RefreshFrontPanel();
+
+    if (io.DropZone != nullptr) io.DropZone->ResetDropZone();
+}
+
+}  // namespace navo
