@@ -1,36 +1,94 @@
 #pragma once
 // Fifteen timers that raise interrupt stubs after a programmed interval, counting either
-// emulated microseconds from the executed T-states or real milliseconds on a window timer.
+// emulated microseconds from the executed T-states or real milliseconds on a window timer
+// of the host (Platform::SetWindowTimer; the host calls TsTimerExpired on each tick).
+// The boards program them with SetTsTimer and acknowledge them with ClearTsTimerFired.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace navo {
 
 struct TsTimer {
+    // True: driven by the host's window timer in milliseconds; false: counts T-states.
     bool UseWindowTimer = true;
+    // T-state mode only: the counter runs, and the microseconds left until expiry.
     bool Counting = false;
     int32_t Counter = 0;
+    // Interval is in microseconds instead of milliseconds.
     bool IntervalInMicroseconds = false;
-    int32_t Interval = 1000;
-    uint32_t FireCount = 0;  // modulo 65536
+    int32_t Interval = 1000;  // set by the caller before SetTsTimer
+    uint32_t FireCount = 0;   // expiries since the last SetTsTimer, modulo 65536
     bool Enabled = false;
     bool Fired = false;
     bool OneShot = false;
+    // The stub raised on expiry (interrupt assignments); -1 means none.
     int16_t InterruptStub = -1;
 };
 
 inline constexpr int kTsTimerCount = 15;
 
+// Defaults of the numbers that settings give the timers: timer i raises stub i + 1, and
+// the 16/64FDC board's timers 1 to 5 are timers 0 to 4.
+constexpr int16_t DefaultTsTimerStub(int index) { return static_cast<int16_t>(index + 1); }
+inline constexpr std::array<int16_t, 5> kDefaultFDC16Timers = {0, 1, 2, 3, 4};
+
+constexpr bool IsValidTsTimer(int index) { return index >= 0 && index < kTsTimerCount; }
+// A timer index read from settings or a file, or the fallback when it is out of range.
+constexpr int16_t TsTimerIndexOr(int value, int16_t fallback) {
+    return IsValidTsTimer(value) ? static_cast<int16_t>(value) : fallback;
+}
+// A stub number read from settings or a file: -1 (none) or 0 to 63, else the fallback.
+constexpr int16_t TsTimerStubOr(int value, int16_t fallback) {
+    return value >= -1 && value < 64 ? static_cast<int16_t>(value) : fallback;
+}
+
 struct TsTimerBank {
+    TsTimerBank() {
+        for (int i = 0; i < kTsTimerCount; ++i) TsTimers[i].InterruptStub = DefaultTsTimerStub(i);
+    }
+
     std::array<TsTimer, kTsTimerCount> TsTimers{};
+    // T-states not yet turned into microsecond ticks.
     int32_t TsTimerAccumulator = 0;
+
+    // Set by the 16/64FDC board: its control byte (bit 2 moves the interrupt of its
+    // timer 5 onto the 512 ms tick) and the timer index behind each of its timers 1 to 5.
+    uint8_t FDC16Control = 0;
+    std::array<int16_t, 5> FDC16Timers = kDefaultFDC16Timers;
 };
 
 struct Machine;
+
+// All 15 timers to their reset state, their window timers stopped. Keeps the stubs.
+void InitTsTimers(Machine& m);
+inline void ResetTsTimers(Machine& m) { InitTsTimers(m); }
+
+// Programs a timer (the caller has set Interval) and starts or stops it. With ackMode the
+// timer's stub gets that acknowledge mode.
+void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnable,
+                std::optional<int16_t> ackMode = std::nullopt, bool useWindowTimer = true,
+                bool inMicroseconds = false);
+
+// Acknowledges a timer: drops its request (unless the stub waits for RETI) and clears Fired.
+void ClearTsTimerFired(Machine& m, int index);
+
 // Feeds the T-states of the last instruction to the timers that count T-states.
 void AdvanceTsTimers(Machine& m, int32_t tStates);
+
 // Expiry of a timer (from AdvanceTsTimers and from a window timer's tick).
 void TsTimerExpired(Machine& m, int index);
+
+// The interval in the timer's own unit: microseconds in T-state mode, milliseconds for a
+// window timer.
+int32_t TsTimerTicks(const TsTimer& t);
+int32_t TsTimerTicks(const Machine& m, int index);
+
+// True when some timer is in T-state mode, counting or not.
+bool AnyTsTimerCounting(const Machine& m);
+
+// The 16/64FDC board's 512 ms tick.
+void Fdc512msTick(Machine& m);
 
 }  // namespace navo

@@ -1,0 +1,333 @@
+// The 15 timers: T-state counting in microseconds and milliseconds, window timers on a
+// fake host clock, fire counts, one-shot and periodic timers, acknowledge modes, the
+// 16/64FDC board's 512 ms special case, and the checks on numbers from outside.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "core/cpu_reset.h"
+#include "core/machine.h"
+#include "core/run_loop.h"
+#include "core/timers.h"
+#include "testkit/fake_platform.h"
+
+namespace navo {
+namespace {
+
+// A host whose window timers run on a clock that the test moves by hand.
+class ClockPlatform : public testing::FakePlatform {
+public:
+    void SetWindowTimer(int index, int32_t intervalMs, bool running) override {
+        FakePlatform::SetWindowTimer(index, intervalMs, running);
+        ++WindowTimerCalls;
+        due_.at(index) = now_ + intervalMs;
+    }
+
+    // Moves the clock by `ms`, ticking every running window timer whose time has come.
+    void AdvanceMs(Machine& m, int ms) {
+        for (int k = 0; k < ms; ++k) {
+            ++now_;
+            for (int i = 0; i < kTsTimerCount; ++i) {
+                if (!WindowTimer(i).Running || due_[i] > now_) continue;
+                due_[i] += WindowTimer(i).IntervalMs;
+                TsTimerExpired(m, i);
+            }
+        }
+    }
+
+    int WindowTimerCalls = 0;
+
+private:
+    int64_t now_ = 0;
+    std::array<int64_t, kTsTimerCount> due_{};
+};
+
+class TimersTest : public ::testing::Test {
+protected:
+    TimersTest() : m(host) { InitTsTimers(m); }
+
+    TsTimer& T(int i) { return m.Timers.TsTimers[i]; }
+    InterruptStub& StubOf(int i) { return m.Ints.InterruptStubs[T(i).InterruptStub]; }
+    // A timer counting T-states, interval in microseconds, its stub enabled.
+    void StartMicroseconds(int i, int32_t interval, bool oneShot) {
+        T(i).Interval = interval;
+        SetTsTimer(m, i, true, oneShot, true, std::nullopt, false, true);
+    }
+
+    ClockPlatform host;
+    Machine m;
+};
+
+TEST_F(TimersTest, FreshBankRaisesStubIndexPlusOne) {
+    for (int i = 0; i < kTsTimerCount; ++i) EXPECT_EQ(T(i).InterruptStub, i + 1);
+    EXPECT_EQ(m.Timers.FDC16Timers[4], 4);
+    EXPECT_EQ(m.Timers.FDC16Control, 0);
+}
+
+TEST_F(TimersTest, InitStopsEveryTimerAndKeepsTheStubs) {
+    StartMicroseconds(3, 50, false);
+    T(3).Fired = true;
+    T(3).FireCount = 7;
+    T(3).InterruptStub = 40;
+    ResetTsTimers(m);
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        EXPECT_TRUE(T(i).UseWindowTimer);
+        EXPECT_FALSE(T(i).Counting || T(i).Enabled || T(i).Fired || T(i).OneShot || T(i).IntervalInMicroseconds);
+        EXPECT_EQ(T(i).Counter, 0);
+        EXPECT_EQ(T(i).FireCount, 0u);
+        EXPECT_EQ(T(i).Interval, i == 0 ? 20 : 1000);
+        EXPECT_FALSE(host.WindowTimer(i).Running);
+        EXPECT_EQ(host.WindowTimer(i).IntervalMs, i == 0 ? 20 : 1000);
+    }
+    EXPECT_EQ(T(3).InterruptStub, 40);
+}
+
+TEST_F(TimersTest, MicrosecondIntervalAt4MHzExpiresAfterThatManyTicks) {
+    StartMicroseconds(2, 1000, true);
+    EXPECT_TRUE(m.Run.TsTimersCounting);
+    // A remainder equal to one microsecond's T-states waits for the next instruction:
+    // 1000 instructions of 4 T-states make 999 ticks.
+    for (int i = 0; i < 1000; ++i) AdvanceTsTimers(m, 4);
+    EXPECT_FALSE(T(2).Fired);
+    EXPECT_EQ(T(2).Counter, 1);
+    AdvanceTsTimers(m, 4);
+    EXPECT_TRUE(T(2).Fired);
+    EXPECT_EQ(T(2).FireCount, 1u);
+    EXPECT_TRUE(StubOf(2).Pending);
+    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_FALSE(T(2).Counting);  // one-shot
+}
+
+TEST_F(TimersTest, MillisecondIntervalCountsAMillionTicksInTStateMode) {
+    T(5).Interval = 1000;
+    SetTsTimer(m, 5, true, true, true, std::nullopt, false, false);
+    EXPECT_EQ(TsTimerTicks(m, 5), 1'000'000);
+    AdvanceTsTimers(m, 4'000'000);  // 999 999 ticks
+    EXPECT_FALSE(T(5).Fired);
+    AdvanceTsTimers(m, 4);
+    EXPECT_TRUE(T(5).Fired);
+}
+
+TEST_F(TimersTest, WindowTimerIntervalsInMillisecondsNeverBelowOne) {
+    struct Case {
+        int32_t interval;
+        bool inMicroseconds;
+        int32_t ticks, platformMs;
+    };
+    constexpr Case cases[] = {
+        {1000, false, 1000, 1000}, {1500, true, 1, 1}, {2'500'000, true, 2500, 2500},
+        {500, true, 0, 1},         {0, false, 0, 1},  {-5, false, -5, 1},
+    };
+    for (const Case& k : cases) {
+        T(6).Interval = k.interval;
+        SetTsTimer(m, 6, true, false, true, std::nullopt, true, k.inMicroseconds);
+        EXPECT_EQ(TsTimerTicks(m, 6), k.ticks) << k.interval;
+        EXPECT_EQ(host.WindowTimer(6).IntervalMs, k.platformMs) << k.interval;
+        EXPECT_TRUE(host.WindowTimer(6).Running);
+    }
+    EXPECT_FALSE(m.Run.TsTimersCounting);
+}
+
+TEST_F(TimersTest, DisabledTimerReachingZeroDoesNothing) {
+    StartMicroseconds(1, 3, false);
+    T(1).Enabled = false;
+    AdvanceTsTimers(m, 4 * 10);
+    EXPECT_EQ(T(1).Counter, 0);  // no reload
+    EXPECT_EQ(T(1).FireCount, 0u);
+    EXPECT_FALSE(T(1).Fired);
+    EXPECT_FALSE(StubOf(1).Pending);
+}
+
+TEST_F(TimersTest, DisabledStubCountsButRaisesNothing) {
+    T(1).Interval = 2;
+    SetTsTimer(m, 1, true, true, false, std::nullopt, false, true);
+    AdvanceTsTimers(m, 4 * 3);
+    EXPECT_TRUE(T(1).Fired);
+    EXPECT_EQ(T(1).FireCount, 1u);
+    EXPECT_FALSE(StubOf(1).Pending);
+    EXPECT_FALSE(m.Ints.IntPending);
+}
+
+TEST_F(TimersTest, PeriodicReloadsAndOneShotStops) {
+    StartMicroseconds(0, 10, false);
+    StartMicroseconds(1, 10, true);
+    AdvanceTsTimers(m, 4 * 30 + 1);  // 30 ticks
+    EXPECT_EQ(T(0).FireCount, 3u);
+    EXPECT_TRUE(T(0).Counting);
+    EXPECT_EQ(T(0).Counter, 10);
+    EXPECT_EQ(T(1).FireCount, 1u);
+    EXPECT_FALSE(T(1).Counting);
+}
+
+TEST_F(TimersTest, FireCountWrapsAt65536) {
+    StartMicroseconds(4, 1, false);
+    T(4).FireCount = 0xFFFF;
+    TsTimerExpired(m, 4);
+    EXPECT_EQ(T(4).FireCount, 0u);
+    EXPECT_TRUE(T(4).Fired);
+}
+
+TEST_F(TimersTest, AcknowledgeKeepsTheRequestOnlyForRetiMode) {
+    StartMicroseconds(2, 1, false);
+    StubOf(2).AckMode = AckDuringReti;
+    TsTimerExpired(m, 2);
+    ClearTsTimerFired(m, 2);
+    EXPECT_FALSE(T(2).Fired);
+    EXPECT_TRUE(StubOf(2).Pending);
+
+    StubOf(2).AckMode = AckNormal;
+    ClearTsTimerFired(m, 2);
+    EXPECT_FALSE(StubOf(2).Pending);
+    EXPECT_FALSE(m.Ints.IntPending);
+}
+
+TEST_F(TimersTest, SetTsTimerProgramsModeStubAndCounts) {
+    T(3).Interval = 250;
+    T(3).FireCount = 9;
+    T(3).Fired = true;
+    SetInterruptEnable(m.Ints, T(3).InterruptStub, true);
+    SetInterruptRequest(m.Ints, T(3).InterruptStub, true);
+    StubOf(3).AckMode = AckDuringIntAck;
+
+    SetTsTimer(m, 3, true, false, true);  // window-timer and microseconds flags omitted
+    EXPECT_TRUE(T(3).UseWindowTimer);
+    EXPECT_FALSE(T(3).IntervalInMicroseconds);
+    EXPECT_EQ(host.WindowTimer(3).IntervalMs, 250);
+    EXPECT_TRUE(host.WindowTimer(3).Running);
+    EXPECT_EQ(T(3).FireCount, 0u);
+    EXPECT_FALSE(T(3).Fired);
+    EXPECT_FALSE(StubOf(3).Pending);       // the request is dropped
+    EXPECT_TRUE(StubOf(3).Enabled);
+    EXPECT_EQ(StubOf(3).AckMode, AckDuringIntAck);  // no acknowledge mode given: kept
+
+    SetTsTimer(m, 3, false, false, false, AckDuringReti);
+    EXPECT_EQ(StubOf(3).AckMode, AckDuringReti);
+    EXPECT_FALSE(StubOf(3).Enabled);
+    EXPECT_FALSE(host.WindowTimer(3).Running);
+}
+
+TEST_F(TimersTest, WindowTimersTickOnTheHostClock) {
+    T(7).Interval = 10;
+    SetTsTimer(m, 7, true, false, true);
+    T(8).Interval = 10;
+    SetTsTimer(m, 8, true, true, true);
+    host.AdvanceMs(m, 50);
+    EXPECT_EQ(T(7).FireCount, 5u);
+    EXPECT_TRUE(host.WindowTimer(7).Running);
+    EXPECT_EQ(T(8).FireCount, 1u);
+    EXPECT_FALSE(host.WindowTimer(8).Running);  // one-shot stops its window timer
+    EXPECT_TRUE(StubOf(7).Pending);
+}
+
+TEST_F(TimersTest, SwitchingToTStateModeStopsTheWindowTimer) {
+    T(9).Interval = 5;
+    SetTsTimer(m, 9, true, false, true);
+    ASSERT_TRUE(host.WindowTimer(9).Running);
+    SetTsTimer(m, 9, true, false, true, std::nullopt, false, true);
+    EXPECT_FALSE(host.WindowTimer(9).Running);
+    host.AdvanceMs(m, 100);
+    EXPECT_EQ(T(9).FireCount, 0u);
+    EXPECT_TRUE(AnyTsTimerCounting(m));
+}
+
+TEST_F(TimersTest, BoardControlMovesTimer5InterruptOntoThe512msTick) {
+    m.Timers.FDC16Timers[4] = 7;
+    m.Timers.FDC16Control = 0x04;
+    StartMicroseconds(7, 1, true);
+    StartMicroseconds(6, 1, true);
+    AdvanceTsTimers(m, 4 * 2);
+    EXPECT_TRUE(T(7).Fired);
+    EXPECT_EQ(T(7).FireCount, 1u);
+    EXPECT_FALSE(StubOf(7).Pending);
+    EXPECT_TRUE(StubOf(6).Pending);  // other timers are not affected
+
+    Fdc512msTick(m);
+    EXPECT_TRUE(StubOf(7).Pending);
+    EXPECT_EQ(T(7).FireCount, 1u);  // the tick neither counts nor marks
+
+    ClearTsTimerFired(m, 7);
+    EXPECT_TRUE(T(7).Fired);
+    EXPECT_FALSE(StubOf(7).Pending);
+
+    // Without bit 2 the tick raises nothing and the timer raises its own stub.
+    m.Timers.FDC16Control = 0xFB;
+    Fdc512msTick(m);
+    EXPECT_FALSE(StubOf(7).Pending);
+    StartMicroseconds(7, 1, true);
+    AdvanceTsTimers(m, 4 * 2);
+    EXPECT_TRUE(StubOf(7).Pending);
+    ClearTsTimerFired(m, 7);
+    EXPECT_FALSE(T(7).Fired);
+}
+
+TEST_F(TimersTest, ClockBelowOneTStatePerMicrosecondCountsAsOne) {
+    for (int32_t perUs : {0, -3}) {
+        m.TStatesPer1us = perUs;
+        m.Timers.TsTimerAccumulator = 0;
+        StartMicroseconds(2, 100, true);
+        AdvanceTsTimers(m, 10);  // nine ticks, one T-state left over
+        EXPECT_EQ(T(2).Counter, 91) << perUs;
+        EXPECT_EQ(m.Timers.TsTimerAccumulator, 1) << perUs;
+    }
+}
+
+TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
+    T(4).InterruptStub = -1;
+    StartMicroseconds(4, 1, true);
+    AdvanceTsTimers(m, 4 * 2);
+    EXPECT_EQ(T(4).FireCount, 1u);
+    EXPECT_FALSE(m.Ints.IntPending);
+    ClearTsTimerFired(m, 4);
+    EXPECT_FALSE(T(4).Fired);
+
+    const int calls = host.WindowTimerCalls;
+    SetTsTimer(m, 15, true, false, true);
+    SetTsTimer(m, -1, true, false, true);
+    TsTimerExpired(m, 15);
+    ClearTsTimerFired(m, -2);
+    EXPECT_EQ(TsTimerTicks(m, 99), 0);
+    EXPECT_EQ(host.WindowTimerCalls, calls);
+
+    m.Timers.FDC16Control = 0x04;
+    m.Timers.FDC16Timers[4] = 99;
+    Fdc512msTick(m);
+    EXPECT_FALSE(m.Ints.IntPending);
+}
+
+TEST_F(TimersTest, NumbersFromSettingsFallBackWhenOutOfRange) {
+    EXPECT_EQ(TsTimerIndexOr(0, 4), 0);
+    EXPECT_EQ(TsTimerIndexOr(14, 4), 14);
+    EXPECT_EQ(TsTimerIndexOr(15, 4), 4);
+    EXPECT_EQ(TsTimerIndexOr(-1, 4), 4);
+    EXPECT_EQ(TsTimerStubOr(-1, 3), -1);
+    EXPECT_EQ(TsTimerStubOr(63, 3), 63);
+    EXPECT_EQ(TsTimerStubOr(64, 3), 3);
+    EXPECT_EQ(TsTimerStubOr(-2, 3), 3);
+}
+
+TEST_F(TimersTest, TStateTimerWakesAHalted8080ThroughTheRunLoop) {
+    ClearRegisters(m.Cpu);
+    ResetCPU(m);
+    m.InstructionSet = InstructionSet8080;
+    m.Run.SetYieldPeriod(65536);
+    m.Cpu.RegSP = 0x8000;
+    m.Mem.At(0x0100, 0) = 0xFB;  // EI
+    m.Mem.At(0x0101, 0) = 0x76;  // HLT
+    m.Cpu.RegPC = 0x0100;
+    StubOf(0).Vector = 0xCF;  // RST 1
+    StartMicroseconds(0, 10, true);
+    m.Run.Running = true;
+    int passes = 0;
+    while (m.Cpu.RegPC != 0x0008 && passes < 100) {
+        RunPass(m);
+        ++passes;
+    }
+    EXPECT_EQ(m.Cpu.RegPC, 0x0008);
+    EXPECT_GT(passes, 10);  // ten microseconds of 4-T-state passes
+    EXPECT_EQ(T(0).FireCount, 1u);
+}
+
+}  // namespace
+}  // namespace navo
