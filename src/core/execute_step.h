@@ -1,6 +1,7 @@
 #pragma once
 // One instruction of the selected processor.
 
+#include "core/i8080/i8080_executor.h"
 #include "core/machine.h"
 #include "core/z80/z80_executor.h"
 
@@ -8,7 +9,11 @@ namespace navo {
 
 inline void ExecuteStep(Machine& m) {
     m.TStates = 0;
-    ExecuteZ80(m);
+    if (m.InstructionSet == InstructionSet8080) {
+        Execute8080(m);
+    } else {
+        ExecuteZ80(m);
+    }
 }
 
 }  // namespace navo
