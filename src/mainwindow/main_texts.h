@@ -1,0 +1,41 @@
+// The main window's own texts: status words, captions, box titles and messages, in one
+// place so that the windows and the tests share them.
+#pragma once
+
+namespace navo::texts {
+
+// Program title; also the first part of the settings application name.
+inline constexpr const char* kAppTitle = "Navo";
+// Caption prefix when no profile was chosen.
+inline constexpr const char* kNoProfileCaption = "Emulator";
+
+// Status label.
+inline constexpr const char* kStatusInitializing = "Initializing";
+inline constexpr const char* kCaptionReady = "Ready";
+inline constexpr const char* kStatusRunning = "Running";
+inline constexpr const char* kStatusStopped = "Stopped";
+inline constexpr const char* kStatusStoppedAt = "Stopped @ ";
+inline constexpr const char* kStatusReseting = "Reseting";    // the reset button
+inline constexpr const char* kStatusResetting = "Resetting";  // the whole-machine reset
+
+// Run button captions.
+inline constexpr const char* kRun = "Run";
+inline constexpr const char* kStep = "Step";
+inline constexpr const char* kCont = "Cont";
+inline constexpr const char* kStop = "Stop";
+inline constexpr const char* kWait = "Wait";
+
+// Field checks of the front panel.
+inline constexpr const char* kParameterError = "Parameter Error";
+inline constexpr const char* kStepCountInvalid = "Step Count is invalid - ";
+inline constexpr const char* kExecutionAddressInvalid = "Execution Address is invalid - ";
+inline constexpr const char* kExecutionBankInvalid = "Execution Bank is invalid - ";
+
+// About box and help.
+inline constexpr const char* kAboutCaption = "About Navo";
+inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
+inline constexpr const char* kHelpPageName = "navo-help.html";
+inline constexpr const char* kHelpNotInstalled = "Help is not installed.";
+inline constexpr const char* kHelpTitle = "Help";
+
+}  // namespace navo::texts

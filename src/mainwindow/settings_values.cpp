@@ -1,0 +1,80 @@
+#include "mainwindow/settings_values.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "core/util/number_format.h"
+#include "core/util/number_parse.h"
+
+namespace navo {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A missing key is told apart from any stored text by a default no text can equal.
+constexpr std::string_view kMissing = "\x01missing\x01";
+
+}  // namespace
+
+std::string BoolSettingText(bool value) { return value ? "True" : "False"; }
+
+std::optional<bool> ParseBoolSetting(std::string_view text) {
+    text = TrimBlanks(text);
+    if (EqualsIgnoringCase(text, "True")) return true;
+    if (EqualsIgnoringCase(text, "False")) return false;
+    if (const std::optional<int64_t> number = ParseDecimalSetting(text)) return *number != 0;
+    return std::nullopt;
+}
+
+std::optional<int64_t> ParseDecimalSetting(std::string_view text) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string HexSettingText(uint32_t value) { return HexPlain(static_cast<int32_t>(value)); }
+
+uint32_t ParseHexSetting(std::string_view text) {
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.empty() || trimmed.size() > 4) return 0;
+    for (char c : trimmed)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+    return static_cast<uint32_t>(HexTextToValue(trimmed, 4));
+}
+
+bool SettingsAccess::Bool(std::string_view section, std::string_view key, bool defaultValue) {
+    const std::string text = host_.ReadSetting(section, key, kMissing);
+    if (text == kMissing) return defaultValue;
+    return ParseBoolSetting(text).value_or(defaultValue);
+}
+
+uint32_t SettingsAccess::Hex(std::string_view section, std::string_view key, std::string_view defaultText,
+                             uint32_t maxValue) {
+    const uint32_t value = ParseHexSetting(host_.ReadSetting(section, key, defaultText));
+    return value <= maxValue ? value : ParseHexSetting(defaultText);
+}
+
+std::optional<int64_t> SettingsAccess::ReadDecimal(std::string_view section, std::string_view key) {
+    const std::string text = host_.ReadSetting(section, key, kMissing);
+    if (text == kMissing) return std::nullopt;
+    return ParseDecimalSetting(text);
+}
+
+}  // namespace navo

@@ -1,0 +1,65 @@
+// Typed access to the settings store: Booleans as the words True and False, numbers as
+// decimal text, addresses and banks as upper-case hexadecimal without leading zeros.
+// A missing key gives the caller's default; so does a Boolean or decimal text that
+// cannot be converted or does not fit the variable. A hex text that is not 1 to 4
+// hexadecimal digits reads as 0.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/platform.h"
+
+namespace navo {
+
+std::string BoolSettingText(bool value);
+// "True"/"False" in any case, or a whole number (0 is false, any other true).
+std::optional<bool> ParseBoolSetting(std::string_view text);
+// An optional sign and decimal digits; blanks around are ignored.
+std::optional<int64_t> ParseDecimalSetting(std::string_view text);
+std::string HexSettingText(uint32_t value);
+// 1 to 4 hexadecimal digits of either case (blanks around ignored); anything else is 0.
+uint32_t ParseHexSetting(std::string_view text);
+
+class SettingsAccess {
+public:
+    explicit SettingsAccess(Platform& host) : host_(host) {}
+
+    std::string Text(std::string_view section, std::string_view key, std::string_view defaultValue) {
+        return host_.ReadSetting(section, key, defaultValue);
+    }
+    bool Bool(std::string_view section, std::string_view key, bool defaultValue);
+    // Hex value; the default is given as the text the store would hold.
+    uint32_t Hex(std::string_view section, std::string_view key, std::string_view defaultText,
+                 uint32_t maxValue = 0xFFFF);
+    template <typename T>
+    T Decimal(std::string_view section, std::string_view key, T defaultValue) {
+        const std::optional<int64_t> v = ReadDecimal(section, key);
+        if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
+            return defaultValue;
+        return static_cast<T>(*v);
+    }
+
+    void WriteText(std::string_view section, std::string_view key, std::string_view value) {
+        host_.WriteSetting(section, key, value);
+    }
+    void WriteBool(std::string_view section, std::string_view key, bool value) {
+        host_.WriteSetting(section, key, BoolSettingText(value));
+    }
+    void WriteDecimal(std::string_view section, std::string_view key, int64_t value) {
+        host_.WriteSetting(section, key, std::to_string(value));
+    }
+    void WriteHex(std::string_view section, std::string_view key, uint32_t value) {
+        host_.WriteSetting(section, key, HexSettingText(value));
+    }
+
+private:
+    std::optional<int64_t> ReadDecimal(std::string_view section, std::string_view key);
+
+    Platform& host_;
+};
+
+}  // namespace navo
