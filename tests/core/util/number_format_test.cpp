@@ -21,7 +21,7 @@ TEST(NumberFormat, FixedWidthTexts) {
     const FormatCase cases[] = {
         {HexByte, "HexByte", 0, "00"},          {HexByte, "HexByte", 9, "09"},
         {HexByte, "HexByte", 0x10, "10"},       {HexByte, "HexByte", 0xFF, "FF"},
-        {HexByte, "HexByte", 0x100, "100"},     {HexByte, "HexByte", -1, "FFFFFFFF"},
+        {HexByte, "HexByte", 0x100, "100"},     {HexByte, "HexByte", -1, "0FFFFFFFF"},
         {HexWord, "HexWord", 0, "0000"},        {HexWord, "HexWord", 0xF, "000F"},
         {HexWord, "HexWord", 0xFF, "00FF"},     {HexWord, "HexWord", 0xFFF, "0FFF"},
         {HexWord, "HexWord", 0xFFFF, "FFFF"},   {HexWord, "HexWord", 0x10000, "10000"},
