@@ -34,15 +34,8 @@ inline constexpr int kTsTimerCount = 15;
 constexpr int16_t DefaultTsTimerStub(int index) { return static_cast<int16_t>(index + 1); }
 inline constexpr std::array<int16_t, 5> kDefaultFDC16Timers = {0, 1, 2, 3, 4};
 
+// Operations given a timer index outside 0 to 14 do nothing.
 constexpr bool IsValidTsTimer(int index) { return index >= 0 && index < kTsTimerCount; }
-// A timer index read from settings or a file, or the fallback when it is out of range.
-constexpr int16_t TsTimerIndexOr(int value, int16_t fallback) {
-    return IsValidTsTimer(value) ? static_cast<int16_t>(value) : fallback;
-}
-// A stub number read from settings or a file: -1 (none) or 0 to 63, else the fallback.
-constexpr int16_t TsTimerStubOr(int value, int16_t fallback) {
-    return value >= -1 && value < 64 ? static_cast<int16_t>(value) : fallback;
-}
 
 struct TsTimerBank {
     TsTimerBank() {

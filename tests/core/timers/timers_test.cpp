@@ -1,6 +1,6 @@
 // The 15 timers: T-state counting in microseconds and milliseconds, window timers on a
 // fake host clock, fire counts, one-shot and periodic timers, acknowledge modes, the
-// 16/64FDC board's 512 ms special case, and the checks on numbers from outside.
+// 16/64FDC board's 512 ms special case, and numbers out of range.
 
 #include <gtest/gtest.h>
 
@@ -294,17 +294,6 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     m.Timers.FDC16Timers[4] = 99;
     Fdc512msTick(m);
     EXPECT_FALSE(m.Ints.IntPending);
-}
-
-TEST_F(TimersTest, NumbersFromSettingsFallBackWhenOutOfRange) {
-    EXPECT_EQ(TsTimerIndexOr(0, 4), 0);
-    EXPECT_EQ(TsTimerIndexOr(14, 4), 14);
-    EXPECT_EQ(TsTimerIndexOr(15, 4), 4);
-    EXPECT_EQ(TsTimerIndexOr(-1, 4), 4);
-    EXPECT_EQ(TsTimerStubOr(-1, 3), -1);
-    EXPECT_EQ(TsTimerStubOr(63, 3), 63);
-    EXPECT_EQ(TsTimerStubOr(64, 3), 3);
-    EXPECT_EQ(TsTimerStubOr(-2, 3), 3);
 }
 
 TEST_F(TimersTest, TStateTimerWakesAHalted8080ThroughTheRunLoop) {
