@@ -1,6 +1,7 @@
 #include "iobus/io_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -126,7 +127,7 @@ void GetInterruptAssignments(Machine& m, IoSystem& io) {
     a.DSfdc1Interrupt = ReadStubSetting(host, section, "DSfdc1Interrupt", d.DSfdc1Interrupt);
     for (int i = 0; i < kTsTimerCount; ++i) {
         m.Timers.TsTimers[i].InterruptStub = ReadStubSetting(host, section, "TsTimerInterrupt" + std::to_string(i),
-                                                             static_cast<int16_t>(i + 1));
+                                                             DefaultTsTimerStub(i));
     }
     for (int n = 0; n < kDeviceCount; ++n) {
         const std::string index = std::to_string(n);
@@ -135,10 +136,11 @@ void GetInterruptAssignments(Machine& m, IoSystem& io) {
     }
 }
 
-void GetFDC16TimerSettings(Machine& m, IoSystem& io) {
-    for (int i = 0; i < static_cast<int>(io.Boards.FDC16Timers.size()); ++i) {
-        io.Boards.FDC16Timers[i] = static_cast<int16_t>(
-            ReadNumberSetting(m.Host, "FDC16", "FDCTimer" + std::to_string(i + 1), i, 0, kTsTimerCount - 1));
+void GetFDC16TimerSettings(Machine& m) {
+    std::array<int16_t, 5>& timers = m.Timers.FDC16Timers;
+    for (int i = 0; i < static_cast<int>(timers.size()); ++i) {
+        timers[i] = static_cast<int16_t>(ReadNumberSetting(m.Host, "FDC16", "FDCTimer" + std::to_string(i + 1),
+                                                           kDefaultFDC16Timers[i], 0, kTsTimerCount - 1));
     }
 }
 

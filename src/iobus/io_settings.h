@@ -5,7 +5,6 @@
 // them once. Every number read is range-checked; text that is not a number of the key's
 // range gives the key's default.
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -32,8 +31,6 @@ struct BoardSettings {
     uint8_t C16FDCDipSwitch = 0xED;
     uint8_t C64FDCDipSwitch = 1;
     int16_t CPRIdmDev = 8;
-    // The timer (0 to 14) behind each of the 16/64FDC board's timers 1 to 5.
-    std::array<int16_t, 5> FDC16Timers = {0, 1, 2, 3, 4};
 };
 
 // Interrupt stubs (0 to 63, -1 none) of the sources that are not timers or devices.
@@ -61,7 +58,7 @@ void GetIOSettings(Machine& m, IoSystem& io);
 void GetInterruptResetSettings(Machine& m);
 // Section "InterruptAssignments": the stub of every source (devices, timers, disks, NMI).
 void GetInterruptAssignments(Machine& m, IoSystem& io);
-// Section "FDC16": the timers of the 16/64FDC board.
-void GetFDC16TimerSettings(Machine& m, IoSystem& io);
+// Section "FDC16": the timers (0 to 14) behind the 16/64FDC board's timers 1 to 5.
+void GetFDC16TimerSettings(Machine& m);
 
 }  // namespace navo

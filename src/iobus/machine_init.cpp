@@ -1,7 +1,7 @@
 #include "iobus/machine_init.h"
 
 #include "core/cpu_reset.h"
-#include "iobus/ts_timer_control.h"
+#include "core/timers.h"
 
 namespace navo {
 
@@ -157,7 +157,7 @@ void InitMachine(Machine& m, IoSystem& io) {
     GetIOSettings(m, io);
     GetInterruptResetSettings(m);
     GetInterruptAssignments(m, io);
-    GetFDC16TimerSettings(m, io);
+    GetFDC16TimerSettings(m);
     if (io.RealHard != nullptr) io.RealHard->LoadTUARTSettings();
     if (io.Ndi != nullptr) io.Ndi->LoadIntellecFDCSettings();
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "iobus/io_system.h"
-#include "iobus/ts_timer_control.h"
+#include "core/timers.h"
 
 namespace navo {
 

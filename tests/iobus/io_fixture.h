@@ -1,0 +1,217 @@
+#pragma once
+// A machine with an I/O bus attached, on a fake host, and small fakes of the services the
+// bus reaches: a console device, the console window factory, the other port maps, the
+// hand-operated panels and the main window's view.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cpu_reset.h"
+#include "core/execute_step.h"
+#include "core/machine.h"
+#include "core/run_loop.h"
+#include "iobus/io_system.h"
+#include "testkit/fake_platform.h"
+
+namespace navo::testing {
+
+class IoHost : public FakePlatform {
+public:
+    void RefreshFrontPanel() override { ++Refreshes; }
+    int Refreshes = 0;
+};
+
+// A console device as a terminal window behaves: typed bytes wait in a queue and raise
+// the receive request; written bytes are kept and the transmit request raised again.
+class TestConsole : public DeviceConsole {
+public:
+    using DeviceConsole::DeviceConsole;
+
+    void Offer(std::string_view bytes) {
+        for (char ch : bytes) Input.push_back(static_cast<uint8_t>(ch));
+        if (!Input.empty()) SetStatus(StatusRxFull);
+    }
+    uint8_t InputByte() override {
+        if (!Input.empty()) {
+            Last = Input.front();
+            Input.pop_front();
+        }
+        SetStatus(Input.empty() ? StatusRxEmpty : StatusRxFull);
+        return Last;
+    }
+    void OutPutByte(uint8_t value) override {
+        Output.push_back(static_cast<char>(value));
+        SetStatus(StatusTxEmpty);
+    }
+    void Show() override { ++Shows; }
+    bool HostLineOpen() override { return LineOpen; }
+    void SetOnLine(bool onLine) override { OnLineCalls.push_back(onLine); }
+
+    std::deque<uint8_t> Input;
+    uint8_t Last = 0;
+    std::string Output;
+    int Shows = 0;
+    bool LineOpen = false;
+    std::vector<bool> OnLineCalls;
+};
+
+// Hands out one TestConsole per (type, device), made on first request; kinds listed in
+// `Missing` cannot be made.
+class TestConsoleFactory : public ConsoleWindowFactory {
+public:
+    explicit TestConsoleFactory(IoSystem& io) : io_(io) {}
+    ConsoleDevice* ConsoleWindow(int type, int device) override {
+        ++Requests;
+        for (int missing : Missing)
+            if (missing == type) return nullptr;
+        auto& slot = windows_[{type, device}];
+        if (!slot) slot = std::make_unique<TestConsole>(io_);
+        return slot.get();
+    }
+    TestConsole* Window(int type, int device) {
+        auto it = windows_.find({type, device});
+        return it == windows_.end() ? nullptr : it->second.get();
+    }
+    std::vector<int> Missing;
+    int Requests = 0;
+
+private:
+    IoSystem& io_;
+    std::map<std::pair<int, int>, std::unique_ptr<TestConsole>> windows_;
+};
+
+// Records the calls a port map receives; inputs answer `Answer`.
+class RecordingMap : public D80IdePorts, public BoardPorts {
+public:
+    uint8_t D80IdeIn(uint8_t port) override { return Record("D80In", port, 0); }
+    void D80IdeOut(uint8_t port, uint8_t value) override { Record("D80Out", port, value); }
+    void ClearD80IdeInputWait() override { Calls.push_back("ClearD80IdeInputWait"); }
+    uint8_t RealHardIn(uint8_t port) override { return Record("HardIn", port, 0); }
+    void RealHardOut(uint8_t port, uint8_t value) override { Record("HardOut", port, value); }
+    void LoadTUARTSettings() override { Calls.push_back("LoadTUARTSettings"); }
+    void LoadTUARTInterrupts() override { Calls.push_back("LoadTUARTInterrupts"); }
+    void ResetMIOBoard() override { Calls.push_back("ResetMIOBoard"); }
+    void ResetPIOBoards() override { Calls.push_back("ResetPIOBoards"); }
+    void ResetTUART() override { Calls.push_back("ResetTUART"); }
+
+    std::vector<std::string> Calls;
+    uint8_t Answer = 0x5A;
+
+private:
+    uint8_t Record(const char* what, uint8_t port, uint8_t value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s %02X %02X", what, port, value);
+        Calls.push_back(text);
+        return Answer;
+    }
+};
+
+// Hand-operated panels: input panels answer `Switches`; monitoring panels add `Change`.
+class FakePanels : public HandPanelPorts {
+public:
+    uint8_t InputFromPanel(uint8_t panel) override {
+        Calls.push_back("InputFrom " + std::to_string(panel));
+        return Switches;
+    }
+    void OutputToPanel(uint8_t panel, uint8_t value) override {
+        Calls.push_back("OutputTo " + std::to_string(panel) + " " + std::to_string(value));
+    }
+    uint8_t DisplayInputOnPanel(uint8_t panel, uint8_t value) override {
+        Calls.push_back("DisplayInput " + std::to_string(panel) + " " + std::to_string(value));
+        return static_cast<uint8_t>(value + Change);
+    }
+    uint8_t DisplayOutputOnPanel(uint8_t panel, uint8_t value) override {
+        Calls.push_back("DisplayOutput " + std::to_string(panel) + " " + std::to_string(value));
+        return static_cast<uint8_t>(value + Change);
+    }
+    void ClosePanelWindow() override { Calls.push_back("Close"); }
+
+    std::vector<std::string> Calls;
+    uint8_t Switches = 0x3C;
+    uint8_t Change = 0;
+};
+
+// The disk interface as plain fields, recording geometry writes and commands.
+class FakeNdi : public DiskInterfacePorts {
+public:
+    void ResetDisks() override { Calls.push_back("ResetDisks"); }
+    void ResetDiskInterface() override { Calls.push_back("ResetDiskInterface"); }
+    void ResetDiskControllers() override { Calls.push_back("ResetDiskControllers"); }
+    void LoadIntellecFDCSettings() override { Calls.push_back("LoadIntellecFDCSettings"); }
+    uint8_t NdiRegisterSelect() override { return Select; }
+    void SetNdiRegisterSelect(uint8_t value) override { Select = value; }
+    uint8_t DiskPortIn(uint8_t reg, int byteIndex) override { return static_cast<uint8_t>(reg * 16 + byteIndex); }
+    void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value) override {
+        Calls.push_back("DiskPortOut " + std::to_string(reg) + " " + std::to_string(byteIndex) + " " +
+                        std::to_string(value));
+    }
+    int32_t RequestField(NdiRequestField field) override { return Request[field]; }
+    void SetRequestField(NdiRequestField field, int32_t value) override { Request[field] = value; }
+    uint8_t NdiResult() override { return Result; }
+    uint8_t DiskCommand(uint8_t command, bool useDma, bool raiseInterrupt, int fourth) override {
+        Calls.push_back("DiskCommand " + std::to_string(command) + (useDma ? " dma" : "") +
+                        (raiseInterrupt ? " int" : ""));
+        return Result;
+    }
+    int32_t Geometry(NdiGeometryField field) override { return Geo[field]; }
+    void WriteGeometry(NdiGeometryField field, int32_t value) override {
+        Geo[field] = value;
+        Overridden.push_back(field);
+    }
+
+    std::vector<std::string> Calls;
+    uint8_t Select = 0;
+    uint8_t Result = 0;
+    std::map<NdiRequestField, int32_t> Request;
+    std::map<NdiGeometryField, int32_t> Geo;
+    std::vector<NdiGeometryField> Overridden;
+};
+
+class FakeFrontPanel : public IoFrontPanel {
+public:
+    void ShowIOMap(int item) override { MapItems.push_back(item); }
+    void ShowPortValue(uint8_t value) override { PortValues.push_back(value); }
+    void ShowCPU(int cpu) override { Cpus.push_back(cpu); }
+    void ShowCommonStart(uint8_t page) override { CommonStarts.push_back(page); }
+    void ShowCommonEnd(uint8_t page) override { CommonEnds.push_back(page); }
+    std::vector<int> MapItems, PortValues, Cpus, CommonStarts, CommonEnds;
+};
+
+class IoTest : public ::testing::Test {
+protected:
+    IoTest() : m(host), io(m) {
+        ClearRegisters(m.Cpu);
+        ResetCPU(m);
+        m.Run.SetYieldPeriod(65536);
+        m.AttachPorts(&io);
+    }
+    ~IoTest() override { m.AttachPorts(nullptr); }
+
+    // Places bytes in bank 0 at the address and sets PC there.
+    void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        uint16_t a = address;
+        for (uint8_t b : bytes) m.Mem.At(a++, 0) = b;
+        m.Cpu.RegPC = address;
+    }
+    // Executes one instruction; returns its T-states.
+    int32_t Step() {
+        ExecuteStep(m);
+        return m.TStates;
+    }
+    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
+
+    IoHost host;
+    Machine m;
+    IoSystem io;
+};
+
+}  // namespace navo::testing

@@ -1,0 +1,143 @@
+// Reading the I/O wiring from the settings store: defaults, and every stub number, device
+// number and timer index range-checked.
+
+#include "io_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+TEST(ReadSettings, NumbersAndBooleans) {
+    IoHost host;
+    host.WriteSetting("S", "n", " 42 ");
+    host.WriteSetting("S", "neg", "-3");
+    host.WriteSetting("S", "big", "99999999999");
+    host.WriteSetting("S", "frac", "1.5");
+    host.WriteSetting("S", "text", "FF");
+    EXPECT_EQ(ReadNumberSetting(host, "S", "n", 7, 0, 100), 42);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "neg", 7, -5, 5), -3);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "neg", 7, 0, 5), 7);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "big", 7, INT32_MIN, INT32_MAX), 7);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "frac", 7, 0, 5), 7);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "text", 7, 0, 255), 7);
+    EXPECT_EQ(ReadNumberSetting(host, "S", "missing", 7, 0, 5), 7);
+
+    const struct {
+        const char* Text;
+        bool Default, Expected;
+    } bools[] = {{"True", false, true}, {"false", true, false}, {"TRUE", false, true},
+                 {"-1", false, true},   {"0", true, false},     {"yes", true, true}, {"yes", false, false}};
+    for (const auto& b : bools) {
+        host.WriteSetting("S", "b", b.Text);
+        EXPECT_EQ(ReadBoolSetting(host, "S", "b", b.Default), b.Expected) << b.Text;
+    }
+    EXPECT_TRUE(ReadBoolSetting(host, "S", "absent", true));
+}
+
+class IoSettingsTest : public IoTest {};
+
+TEST_F(IoSettingsTest, DefaultsWithAnEmptyStore) {
+    GetIOSettings(m, io);
+    GetInterruptResetSettings(m);
+    GetInterruptAssignments(m, io);
+    GetFDC16TimerSettings(m);
+    EXPECT_EQ(io.DeviceTable[0].RxStub, 32);
+    EXPECT_EQ(io.DeviceTable[0].TxStub, 33);
+    EXPECT_EQ(io.DeviceTable[15].RxStub, 62);
+    EXPECT_EQ(io.DeviceTable[15].TxStub, 63);
+    EXPECT_EQ(m.Timers.TsTimers[0].InterruptStub, 1);
+    EXPECT_EQ(m.Timers.TsTimers[14].InterruptStub, 15);
+    EXPECT_EQ(io.Assignments.NmiDevInterrupt, 0);
+    EXPECT_EQ(io.Assignments.WDInterrupt, 16);
+    EXPECT_EQ(io.Assignments.NdiInterrupt, 17);
+    EXPECT_EQ(io.Assignments.IntelFDC0Interrupt, -1);
+    EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, -1);
+    EXPECT_EQ(io.Assignments.DSfdc1Interrupt, -1);
+    EXPECT_EQ(m.Ints.InterruptStubs[0].Vector, 0x66);
+    EXPECT_EQ(m.Ints.InterruptStubs[0].AckMode, AckDuringIntAck);
+    EXPECT_EQ(m.Ints.InterruptStubs[40].VectorResetValue, 0xFF);
+    EXPECT_EQ(io.Boards.MIOParTWOinDev, 9);
+    EXPECT_EQ(io.Boards.C16FDCDipSwitch, 0xED);
+    EXPECT_EQ(m.Timers.FDC16Timers[4], 4);
+    EXPECT_EQ(io.WaitIORead, 0);
+}
+
+TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
+    host.WriteSetting("IO", "WaitIORead", "2");
+    host.WriteSetting("IO", "WaitRead", "1");
+    host.WriteSetting("IO", "PIO3DevB", "15");
+    host.WriteSetting("IO", "UseWDsideSel", "True");
+    host.WriteSetting("IO", "C16FDCDipSwitch", "0");
+    host.WriteSetting("InterruptAssignments", "ConsoleRxInterrupt4", "-1");
+    host.WriteSetting("InterruptAssignments", "TsTimerInterrupt3", "63");
+    host.WriteSetting("InterruptAssignments", "IntelFDC1Interrupt", "20");
+    host.WriteSetting("Interrupts", "AckTypeResetValue5", "2");
+    host.WriteSetting("Interrupts", "VectorResetValue5", "207");
+    host.WriteSetting("FDC16", "FDCTimer5", "14");
+    GetIOSettings(m, io);
+    GetInterruptResetSettings(m);
+    GetInterruptAssignments(m, io);
+    GetFDC16TimerSettings(m);
+    EXPECT_EQ(io.WaitIORead, 2);
+    EXPECT_EQ(m.Mem.WaitRead, 1);
+    EXPECT_EQ(io.Boards.PIO3DevB, 15);
+    EXPECT_TRUE(io.Boards.UseWDsideSel);
+    EXPECT_EQ(io.Boards.C16FDCDipSwitch, 0);
+    EXPECT_EQ(io.DeviceTable[4].RxStub, -1);
+    EXPECT_EQ(m.Timers.TsTimers[3].InterruptStub, 63);
+    EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, 20);
+    EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode, AckDuringReti);
+    EXPECT_EQ(m.Ints.InterruptStubs[5].Vector, 0xCF);
+    EXPECT_EQ(m.Ints.InterruptStubs[5].AckModeResetValue, AckDuringReti);
+    EXPECT_EQ(m.Timers.FDC16Timers[4], 14);
+}
+
+TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
+    const struct {
+        const char* Section;
+        const char* Key;
+    } bad[] = {
+        {"InterruptAssignments", "ConsoleRxInterrupt2"}, {"InterruptAssignments", "ConsoleTxInterrupt2"},
+        {"InterruptAssignments", "TsTimerInterrupt7"},   {"InterruptAssignments", "NdiInterrupt"},
+        {"InterruptAssignments", "WDInterrupt"},         {"InterruptAssignments", "NmiDevInterrupt"},
+        {"InterruptAssignments", "DSfdc1Interrupt"},     {"IO", "MIOserialDev"},
+        {"IO", "CPRIdmDev"},                             {"IO", "C16FDCSerialDev"},
+        {"FDC16", "FDCTimer2"},                          {"IO", "WaitIOWrite"},
+        {"IO", "WDFlip"},                                {"Interrupts", "VectorResetValue9"},
+    };
+    for (const char* value : {"64", "-2", "300", "16", "15x", "1e3"}) {
+        for (const auto& b : bad) host.WriteSetting(b.Section, b.Key, value);
+        // Values that are valid for some keys: skip those keys' checks below.
+        GetIOSettings(m, io);
+        GetInterruptResetSettings(m);
+        GetInterruptAssignments(m, io);
+        GetFDC16TimerSettings(m);
+        const std::string v = value;
+        const bool validStub = v == "16";
+        const bool validByte = v == "64" || v == "16";
+        const bool validWait = v == "64" || v == "300" || v == "16";
+        SCOPED_TRACE(v);
+        if (!validStub) {
+            EXPECT_EQ(io.DeviceTable[2].RxStub, 36);
+            EXPECT_EQ(io.DeviceTable[2].TxStub, 37);
+            EXPECT_EQ(m.Timers.TsTimers[7].InterruptStub, 8);
+            EXPECT_EQ(io.Assignments.NdiInterrupt, 17);
+            EXPECT_EQ(io.Assignments.WDInterrupt, 16);
+            EXPECT_EQ(io.Assignments.NmiDevInterrupt, 0);
+            EXPECT_EQ(io.Assignments.DSfdc1Interrupt, -1);
+        }
+        EXPECT_EQ(io.Boards.MIOserialDev, 0);
+        EXPECT_EQ(io.Boards.CPRIdmDev, 8);
+        EXPECT_EQ(io.Boards.C16FDCSerialDev, 0);
+        EXPECT_EQ(m.Timers.FDC16Timers[1], 1);
+        if (!validWait) {
+            EXPECT_EQ(io.WaitIOWrite, 0);
+        }
+        if (!validByte) {
+            EXPECT_EQ(io.Boards.WDFlip, 0);
+            EXPECT_EQ(m.Ints.InterruptStubs[9].Vector, 0xFF);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace navo::testing

@@ -1,0 +1,234 @@
+// Machine initialisation and reset: the state after InitMachine and ResetCPUAndIO, the
+// set-up of the device windows per console type, and ClearMemory.
+
+#include "iobus/machine_init.h"
+
+#include "io_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+class MachineInitTest : public IoTest {
+protected:
+    MachineInitTest() : factory(io) {
+        io.ConsoleWindows = &factory;
+        io.FrontPanel = &view;
+        io.RealHard = &boards;
+        io.D80Ide = &boards;
+        io.Ndi = &ndi;
+    }
+    TestConsoleFactory factory;
+    FakeFrontPanel view;
+    RecordingMap boards;
+    FakeNdi ndi;
+};
+
+TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
+    m.Cpu.RegPC = 0x1234;
+    m.Cpu.RegB = 7;
+    m.TStatesPer1us = 10;
+    m.Mem.At(0x4000, 3) = 0x55;
+    m.Mem.SetMemoryAttribute(3, 0x4000, 1);
+    m.Run.Running = true;
+    m.Run.SingleStep = true;
+    m.Run.DebugChecks = true;
+    m.Run.TraceOn = true;
+    m.Run.FastMode = false;
+    m.Run.StepCount = 9;
+    m.Run.DisableIRQ = true;
+    m.Run.TsTimersCounting = true;
+    m.Run.WDTicking = true;
+    QueueAdvance(m.Trace.TraceQueue);
+    io.InPortRemap[5] = {9, 252};
+    m.Timers.TsTimers[4].Enabled = true;
+
+    InitMachine(m, io);
+
+    EXPECT_EQ(host.StatusText(), "Stopped @ 0/0000");
+    EXPECT_EQ(m.Run.RunButtonWord, "Run");
+    EXPECT_EQ(m.Run.StepCount, 1);
+    EXPECT_EQ(host.Refreshes, 1);
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_FALSE(m.Run.SingleStep);
+    EXPECT_FALSE(m.Run.DebugChecks);
+    EXPECT_FALSE(m.Run.TraceOn);
+    EXPECT_FALSE(m.Run.DisableIRQ);
+    EXPECT_TRUE(m.Run.FastMode);
+    EXPECT_FALSE(m.Run.TsTimersCounting);
+    EXPECT_FALSE(m.Run.WDTicking);
+    EXPECT_EQ(m.TStatesPer1us, 4);
+    EXPECT_EQ(m.TStatesPer1ms, 4000);
+
+    EXPECT_EQ(m.Cpu.RegPC, 0);
+    EXPECT_EQ(m.Cpu.RegSP, 0xFFFF);
+    EXPECT_EQ(m.Cpu.RegA, 0xFF);
+    EXPECT_EQ(m.Cpu.RegF, 0xFF);
+    EXPECT_EQ(m.Cpu.RegB, 0);
+    EXPECT_EQ(m.Cpu.InterruptMode, 0);
+    EXPECT_EQ(m.Ints.IFF1, 0);
+
+    EXPECT_EQ(m.Mem.At(0x4000, 3), 0);
+    EXPECT_TRUE(m.Mem.IsPageWritable(3, 0x4000));
+    EXPECT_EQ(QueueCount(m.Trace.TraceQueue), 0u);
+    EXPECT_EQ(io.InPortRemap[5].Port, 5);
+    EXPECT_EQ(io.InPortRemap[5].Map, IOMapSystem);
+    EXPECT_FALSE(m.Timers.TsTimers[4].Enabled);
+    EXPECT_EQ(m.Timers.TsTimers[0].Interval, 20);
+    EXPECT_EQ(m.Timers.TsTimers[4].Interval, 1000);
+    EXPECT_TRUE(m.Timers.TsTimers[4].UseWindowTimer);
+
+    // The neighbours were reset and read their settings, in order.
+    const std::vector<std::string> boardCalls = {"LoadTUARTInterrupts", "LoadTUARTSettings", "ResetMIOBoard",
+                                                 "ResetPIOBoards", "ResetTUART", "ClearD80IdeInputWait"};
+    EXPECT_EQ(boards.Calls, boardCalls);
+    const std::vector<std::string> diskCalls = {"LoadIntellecFDCSettings", "ResetDisks", "ResetDiskInterface",
+                                                "ResetDiskControllers"};
+    EXPECT_EQ(ndi.Calls, diskCalls);
+}
+
+TEST_F(MachineInitTest, InitMachineReadsTheStoredWiring) {
+    host.WriteSetting("IO", "WaitIORead", "2");
+    host.WriteSetting("InterruptAssignments", "ConsoleRxInterrupt0", "50");
+    host.WriteSetting("Console0", "StatusValue", "128");
+    InitMachine(m, io);
+    EXPECT_EQ(io.WaitIORead, 2);
+    EXPECT_EQ(io.DeviceTable[0].RxStub, 50);
+    EXPECT_EQ(io.DeviceTable[0].StatusValue, 0x80);
+}
+
+TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
+    m.Mem.At(0x0100, 0) = 0xC3;
+    m.Mem.SetMemoryAttribute(0, 0x0100, 1);
+    m.Cpu.RegPC = 0x0200;
+    m.Cpu.RegSP = 0x8000;
+    m.Mem.SetBankingMode(1);
+    m.Mem.SetBankSelect(0x08);
+    m.Mem.SetLowerBank(4);
+    m.Mem.SetUpperBank(5);
+    m.Mem.CommonStart = 0xA0;
+    io.PageRegister156 = 0x1200;
+    io.ByteRegister158 = 0x33;
+    io.DMA = {.DMAMode = 2, .DMADone = 0, .DMAFill = 9, .DMASourceBank = 1, .DMADestinationBank = 2,
+              .DMASource = 5, .DMADestination = 6, .DMACount = 7};
+    io.Clock.ClockBCD = false;
+    m.Run.StepCount = 5;
+    m.Ints.InterruptStubs[20].Enabled = true;
+    SetInterruptRequest(m.Ints, 20, true);
+    io.SystemIOmap = 3;
+
+    ResetCPUAndIO(m, io);
+
+    EXPECT_EQ(m.Mem.At(0x0100, 0), 0xC3);
+    EXPECT_FALSE(m.Mem.IsPageWritable(0, 0x0100));
+    EXPECT_EQ(m.Cpu.RegPC, 0);
+    EXPECT_EQ(m.Cpu.RegSP, 0xFFFF);
+    EXPECT_EQ(m.Cpu.RegA, 0xFF);
+    EXPECT_EQ(m.Cpu.RegF, 0xFF);
+    EXPECT_EQ(m.Mem.BankingMode(), 0);
+    EXPECT_EQ(m.Mem.LowerBank(), 0);
+    EXPECT_EQ(m.Mem.UpperBank(), 0);
+    EXPECT_EQ(m.Mem.BankSelect(), 1);
+    EXPECT_EQ(m.Mem.BankMaskTable(), BankedMemory::kResetBankMaskTable);
+    EXPECT_EQ(m.Mem.CommonStartAddress(), 0xA000u);
+    EXPECT_EQ(view.CommonStarts, std::vector<int>{0xA0});
+    EXPECT_EQ(view.CommonEnds, std::vector<int>{0xFF});
+    EXPECT_EQ(io.PageRegister156, 0u);
+    EXPECT_EQ(io.ByteRegister158, 0x33);  // never reset
+    EXPECT_EQ(io.DMA.DMAMode, 2);         // the mode is kept
+    EXPECT_EQ(io.DMA.DMADone, 1);
+    EXPECT_EQ(io.DMA.DMASourceBank, 255);
+    EXPECT_EQ(io.DMA.DMADestinationBank, 255);
+    EXPECT_EQ(io.DMA.DMASource + io.DMA.DMADestination + io.DMA.DMACount + io.DMA.DMAFill, 0u);
+    EXPECT_TRUE(io.Clock.ClockBCD);
+    EXPECT_FALSE(Pending(20));
+    EXPECT_FALSE(m.Ints.InterruptStubs[20].Enabled);
+    EXPECT_EQ(m.Run.StepCount, 5);
+    EXPECT_EQ(io.SystemIOmap, 3);
+}
+
+TEST_F(MachineInitTest, ConsoleSetUpPerType) {
+    io.ConsoleTypes = {ConsoleGeneric, ConsoleTTY,     ConsoleCRT,     ConsoleComPort, ConsolePrinter, ConsoleSpooler,
+                       ConsoleNetPort, ConsoleNetPort, ConsoleSpooler, ConsoleComPort, ConsoleGeneric, 42};
+    // Pre-existing windows whose host lines are open.
+    for (int d : {7, 8, 9}) {
+        factory.ConsoleWindow(io.ConsoleTypes[d], d);
+        factory.Window(io.ConsoleTypes[d], d)->LineOpen = true;
+    }
+    io.DeviceSetStatus(0, StatusRxFull);
+    io.DeviceSetStatus(0, StatusTxEmpty);
+    ResetCPUAndIO(m, io);
+
+    auto ready = [&](int d) { return std::pair{io.DeviceIsInputReady(d), io.DeviceIsOutputReady(d)}; };
+    using R = std::pair<bool, bool>;
+    EXPECT_EQ(ready(0), R(false, false));  // generic: both requests dropped
+    EXPECT_EQ(ready(1), R(false, true));   // TTY and CRT: transmitter empty, receiver empty
+    EXPECT_EQ(ready(2), R(false, true));
+    EXPECT_EQ(ready(3), R(false, false));  // serial port, spooler, network: transmitter by host line
+    EXPECT_EQ(ready(5), R(false, false));
+    EXPECT_EQ(ready(6), R(false, false));
+    EXPECT_EQ(ready(7), R(false, true));
+    EXPECT_EQ(ready(8), R(false, true));
+    EXPECT_EQ(ready(9), R(false, true));
+    EXPECT_EQ(ready(11), R(false, false));
+
+    for (int d = 1; d <= 9; ++d) {
+        TestConsole* w = factory.Window(io.ConsoleTypes[d], d);
+        ASSERT_NE(w, nullptr) << d;
+        EXPECT_EQ(w->DeviceNumber, d);
+        EXPECT_EQ(w->Shows, 1) << d;
+        EXPECT_EQ(io.ConsoleWindowOf(d), w);
+    }
+    EXPECT_EQ(factory.Window(ConsolePrinter, 4)->OnLineCalls, std::vector<bool>{true});
+    EXPECT_EQ(io.ConsoleWindowOf(0), nullptr);
+    EXPECT_EQ(io.ConsoleWindowOf(11), nullptr);
+
+    // A second reset reuses the windows.
+    TestConsole* crt = factory.Window(ConsoleCRT, 2);
+    crt->Offer("x");
+    ResetCPUAndIO(m, io);
+    EXPECT_EQ(factory.Window(ConsoleCRT, 2), crt);
+    EXPECT_EQ(crt->Shows, 2);
+    EXPECT_EQ(ready(2), R(false, true));
+}
+
+TEST_F(MachineInitTest, AKindWithoutWindowsIsSetUpAsTheGenericDevice) {
+    factory.Missing = {ConsoleCRT};
+    io.ConsoleTypes[4] = ConsoleCRT;
+    io.DeviceSetStatus(4, StatusTxEmpty);
+    ResetCPUAndIO(m, io);
+    EXPECT_EQ(io.ConsoleWindowOf(4), nullptr);
+    EXPECT_FALSE(io.DeviceIsOutputReady(4));
+    EXPECT_EQ(io.DeviceReadRegister(4, DeviceData), 0x1A);
+    io.ConsoleWindows = nullptr;  // no factory at all
+    io.ConsoleTypes[5] = ConsoleTTY;
+    ResetCPUAndIO(m, io);
+    EXPECT_EQ(io.DeviceReadRegister(5, DeviceStatusControl), 0x00);
+}
+
+TEST_F(MachineInitTest, ClearMemoryZerosEveryBankAndUnprotectsEveryPage) {
+    for (int bank = 0; bank < 16; ++bank) {
+        m.Mem.At(0xFFFF, bank) = 1;
+        m.Mem.SetMemoryAttribute(bank, 0x8000, 1);
+    }
+    ClearMemory(m);
+    for (int bank = 0; bank < 16; ++bank) {
+        EXPECT_EQ(m.Mem.At(0xFFFF, bank), 0);
+        EXPECT_TRUE(m.Mem.IsPageWritable(bank, 0x8000));
+    }
+}
+
+TEST_F(MachineInitTest, ResetHandIOClosesThePanelWindowAndClearsTheBindings) {
+    FakePanels panels;
+    io.Panels = &panels;
+    m.Run.HandIOShown = true;
+    io.OutPortPanels[9] = {2, false, true};
+    io.OutPortRemap[9] = {1, IOMapOnes};
+    ResetHandIO(m, io);
+    EXPECT_EQ(panels.Calls, std::vector<std::string>{"Close"});
+    EXPECT_FALSE(m.Run.HandIOShown);
+    EXPECT_EQ(io.OutPortPanels[9].Panel, kNoPanel);
+    EXPECT_EQ(io.OutPortRemap[9].Map, IOMapSystem);
+}
+
+}  // namespace
+}  // namespace navo::testing

@@ -1,0 +1,309 @@
+// Routing of IN and OUT: remap entries and map codes, the mixed maps' port ranges, port
+// time, the fast-mode yields, hand-operated panels and the I/O watch points.
+
+#include <string>
+
+#include "io_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+class PortBusTest : public IoTest {
+protected:
+    PortBusTest() {
+        io.D80Ide = &maps;
+        io.RealHard = &maps;
+        io.Panels = &panels;
+        io.FrontPanel = &view;
+        io.SystemIOmap = IOMapNavo;
+        m.Run.FastMode = false;
+    }
+    RecordingMap maps;
+    FakePanels panels;
+    FakeFrontPanel view;
+};
+
+TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
+    io.SelectPortValue(0);
+    struct Case {
+        uint8_t Target, Map;
+        uint8_t In;             // expected input
+        const char* MapCall;    // expected map call for IN, or nullptr
+    };
+    const Case cases[] = {
+        {0x20, IOMapNavo, 0x1A, nullptr},            // native: generic device 0 data reads InByte
+        {0x20, IOMapD80Ide, 0x5A, "D80In 20 00"},
+        {0x30, IOMapRealHardware, 0x5A, "HardIn 30 00"},
+        {0x20, 7, 0x1A, nullptr},                    // codes 7 to 249 are native
+        {0x20, 251, 0x1A, nullptr},
+        {0x41, IOMapReturnPort, 0x41, nullptr},
+        {0x20, IOMapUnused, 0x00, nullptr},
+        {0x20, IOMapZero, 0x00, nullptr},
+        {0x20, IOMapOnes, 0xFF, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.Map));
+        maps.Calls.clear();
+        io.InPortRemap[0x99] = {c.Target, c.Map};
+        io.OutPortRemap[0x99] = {c.Target, c.Map};
+        EXPECT_EQ(io.InPort(0x99), c.In);
+        if (c.MapCall != nullptr) {
+            ASSERT_EQ(maps.Calls.size(), 1u);
+            EXPECT_EQ(maps.Calls[0], c.MapCall);
+        } else {
+            EXPECT_TRUE(maps.Calls.empty());
+        }
+        maps.Calls.clear();
+        io.OutPort(0x99, 0x77);
+        const bool discards = c.Map >= IOMapReturnPort;
+        EXPECT_EQ(maps.Calls.size(), c.MapCall != nullptr ? 1u : 0u);
+        if (discards) {
+            EXPECT_TRUE(maps.Calls.empty());
+        }
+    }
+    io.SelectPortValue(255);
+    io.InPortRemap[0x99] = {0x20, IOMapUnused};
+    EXPECT_EQ(io.InPort(0x99), 0xFF);
+}
+
+TEST_F(PortBusTest, SystemMapEntriesFollowSystemIOmapAndOddValuesGoNative) {
+    EXPECT_EQ(io.InPort(0x20), 0x1A);  // default entry, SystemIOmap 5
+    io.SystemIOmap = IOMapD80Ide;
+    EXPECT_EQ(io.InPort(0x20), 0x5A);
+    EXPECT_EQ(maps.Calls.back(), "D80In 20 00");
+    for (uint8_t odd : {uint8_t{7}, uint8_t{200}, uint8_t{250}, uint8_t{252}, uint8_t{255}}) {
+        maps.Calls.clear();
+        io.SystemIOmap = odd;
+        EXPECT_EQ(io.InPort(0x20), 0x1A) << int(odd);
+        EXPECT_TRUE(maps.Calls.empty());
+    }
+}
+
+TEST_F(PortBusTest, HandlersGetTheRemappedPortAndMonitorsSeeTheProcessorPort) {
+    io.OutPortRemap[0x10] = {0x33, IOMapRealHardware};
+    io.OutPort(0x10, 0x44);
+    EXPECT_EQ(maps.Calls.back(), "HardOut 33 44");
+}
+
+TEST(PortRanges, MixedMapsSplitThePortsByRange) {
+    using P = PortHandler;
+    // First and last port of each range, per map 0, 2, 3, 4.
+    const uint8_t starts[] = {0x00, 0x20, 0x30, 0x60, 0x70, 0xF0, 0xFB};
+    const uint8_t ends[] = {0x1F, 0x2F, 0x5F, 0x6F, 0xEF, 0xFA, 0xFF};
+    const struct {
+        uint8_t Map;
+        P Ranges[7];
+    } maps[] = {
+        {0, {P::D80Ide, P::Navo, P::Navo, P::RealHard, P::Navo, P::Navo, P::Navo}},
+        {2, {P::RealHard, P::Navo, P::Navo, P::RealHard, P::Navo, P::Unused, P::Navo}},
+        {3, {P::D80Ide, P::D80Ide, P::Navo, P::RealHard, P::Navo, P::Unused, P::Navo}},
+        {4, {P::RealHard, P::Navo, P::Navo, P::RealHard, P::Navo, P::Navo, P::Navo}},
+    };
+    for (const auto& map : maps) {
+        for (int r = 0; r < 7; ++r) {
+            EXPECT_EQ(HandlerOfMap(map.Map, starts[r]), map.Ranges[r]) << int(map.Map) << " " << int(starts[r]);
+            EXPECT_EQ(HandlerOfMap(map.Map, ends[r]), map.Ranges[r]) << int(map.Map) << " " << int(ends[r]);
+        }
+    }
+}
+
+TEST_F(PortBusTest, MapTwoLeavesF0ToFAUnusedAndSendsFBUpToTheNativeMap) {
+    io.SystemIOmap = IOMapNavoHard32;
+    FakeNdi ndi;
+    io.Ndi = &ndi;
+    ndi.Geo[NdiGeometryField::SectorsPerTrack0] = 0x1234;
+    ndi.Geo[NdiGeometryField::Cylinders] = 0x0150;
+    io.SelectPortValue(0);
+    EXPECT_EQ(io.InPort(0xF0), 0x00);  // unused, although the native map would answer 34h
+    io.OutPort(0xF0, 0x99);
+    EXPECT_EQ(ndi.Geo[NdiGeometryField::SectorsPerTrack0], 0x1234);
+    EXPECT_EQ(io.InPort(0xFB), 0x50);
+    EXPECT_EQ(io.InPort(0xFC), 0x01);
+}
+
+TEST_F(PortBusTest, EveryAccessChargesThreeTStatesPlusThePortWaitStates) {
+    io.WaitIORead = 2;
+    io.WaitIOWrite = 5;
+    m.TStates = 0;
+    io.InPort(0x20);
+    EXPECT_EQ(m.TStates, 5);
+    io.OutPort(0x20, 1);
+    EXPECT_EQ(m.TStates, 5 + 8);
+    // Also ports a panel serves and ports whose entry discards the byte.
+    io.InPortPanels[0x40] = {7, false, false};
+    io.OutPortRemap[0x41] = {0, IOMapOnes};
+    m.TStates = 0;
+    io.InPort(0x40);
+    io.OutPort(0x41, 0);
+    EXPECT_EQ(m.TStates, 5 + 8);
+}
+
+TEST_F(PortBusTest, InAndOutInstructionsCarryThePortWaitStates) {
+    Load(0x0100, {0xDB, 0x20, 0xD3, 0x20});  // IN A,(20h); OUT (20h),A
+    const int32_t in = Step();
+    const int32_t out = Step();
+    EXPECT_EQ(in, 11);
+    EXPECT_EQ(out, 12);  // this executor's OUT (n),A takes one more than the published 11
+    io.WaitIORead = 3;
+    io.WaitIOWrite = 1;
+    Load(0x0100, {0xDB, 0x20, 0xD3, 0x20});
+    EXPECT_EQ(Step(), 14);
+    EXPECT_EQ(Step(), 13);
+}
+
+TEST_F(PortBusTest, FastModeYieldsBeforeAnInputAndAfterAnOutput) {
+    io.SystemIOmap = IOMapD80Ide;
+    std::vector<size_t> callsAtYield;
+    host.OnYield = [&] { callsAtYield.push_back(maps.Calls.size()); };
+    m.Run.FastMode = true;
+    io.InPort(0x10);
+    ASSERT_EQ(callsAtYield.size(), 1u);
+    EXPECT_EQ(callsAtYield[0], 0u);  // before the map was asked
+    io.OutPort(0x10, 1);
+    ASSERT_EQ(callsAtYield.size(), 2u);
+    EXPECT_EQ(callsAtYield[1], 2u);  // after the byte was delivered
+    m.Run.FastMode = false;
+    io.InPort(0x10);
+    io.OutPort(0x10, 1);
+    EXPECT_EQ(callsAtYield.size(), 2u);
+}
+
+class WatchPointTest : public PortBusTest {
+protected:
+    WatchPointTest() {
+        m.Run.IOPointsEnabled = true;
+        m.Run.Running = true;
+        m.Cpu.RegPC = 0x0123;
+    }
+    IOPointEntry& Point(int i) { return m.Points.IOPoint[i]; }
+};
+
+TEST_F(WatchPointTest, AMatchingInputStopsWithItsStatusText) {
+    io.InPortRemap[0x05] = {0x41, IOMapReturnPort};
+    Point(0) = {.Port = 0x05, .InMatch = true, .InEnable = true, .InData = 0x42};
+    io.InPort(0x05);
+    EXPECT_TRUE(m.Run.Running);  // data differs
+    Point(0).InData = 0x41;
+    io.InPort(0x05);
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_EQ(m.Run.RunButtonWord, "Cont");
+    EXPECT_EQ(host.StatusText(), "InMatch 05=41 PC=0/0123");
+}
+
+TEST_F(WatchPointTest, WordsForEachKindAndTheBankOfPC) {
+    io.OutPortRemap[0x07] = {0, IOMapUnused};
+    m.Mem.SetLowerBank(3);
+    m.Run.SingleStep = true;
+    Point(1) = {.Port = 0x07, .OutEnable = true};
+    io.OutPort(0x07, 0xA5);
+    EXPECT_EQ(host.StatusText(), "Out 07=A5 PC=3/0123");
+    EXPECT_EQ(m.Run.RunButtonWord, "Step");
+    Point(1) = {.Port = 0x07, .OutMatch = true, .OutEnable = true, .OutData = 0xA5};
+    io.OutPort(0x07, 0xA5);
+    EXPECT_EQ(host.StatusText(), "OutMatch 07=A5 PC=3/0123");
+    Point(1) = {.Port = 0x07, .InEnable = true};
+    io.InPortRemap[0x07] = {0, IOMapZero};
+    io.InPort(0x07);
+    EXPECT_EQ(host.StatusText(), "In 07=00 PC=3/0123");
+}
+
+TEST_F(WatchPointTest, EveryFiringPointWritesAndAllInComesLast) {
+    io.InPortRemap[0x05] = {0, IOMapOnes};
+    Point(0) = {.Port = 0x05, .InEnable = true};
+    Point(2) = {.Port = 0x05, .InMatch = true, .InEnable = true, .InData = 0xFF};
+    m.Points.AllIn = true;
+    io.InPort(0x05);
+    ASSERT_EQ(host.StatusHistory.size(), 3u);
+    EXPECT_EQ(host.StatusHistory[0], "In 05=FF PC=0/0123");
+    EXPECT_EQ(host.StatusHistory[1], "InMatch 05=FF PC=0/0123");
+    EXPECT_EQ(host.StatusHistory[2], "InAll 05=FF PC=0/0123");
+}
+
+TEST_F(WatchPointTest, PointsAboveFFNeverFireAndNothingIsTestedWhileDisabled) {
+    Point(0) = {.Port = 0x105, .InEnable = true, .OutEnable = true};
+    io.InPort(0x05);
+    io.OutPort(0x05, 0);
+    EXPECT_TRUE(m.Run.Running);
+    Point(0).Port = 0x05;
+    m.Run.IOPointsEnabled = false;
+    io.InPort(0x05);
+    EXPECT_TRUE(m.Run.Running);
+    EXPECT_TRUE(host.StatusHistory.empty());
+}
+
+TEST_F(WatchPointTest, APanelDeviceReplacesTheInputPortButNotTheOutputWatch) {
+    io.InPortPanels[0x30] = {9, false, false};
+    io.OutPortPanels[0x30] = {9, false, false};
+    Point(0) = {.Port = 0x30, .InEnable = true, .OutEnable = true};
+    EXPECT_EQ(io.InPort(0x30), 0x3C);
+    EXPECT_TRUE(m.Run.Running);
+    io.OutPort(0x30, 0x12);
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_EQ(host.StatusText(), "Out 30=12 PC=0/0123");
+    EXPECT_EQ(panels.Calls, (std::vector<std::string>{"InputFrom 9", "OutputTo 9 18"}));
+    EXPECT_TRUE(maps.Calls.empty());
+}
+
+TEST_F(WatchPointTest, AMonitoringPanelMayChangeTheByteBeforeMapAndWatchPoint) {
+    io.SystemIOmap = IOMapD80Ide;
+    io.InPortPanels[0x10] = {4, true, false};
+    io.OutPortPanels[0x10] = {4, true, false};
+    panels.Change = 1;
+    Point(0) = {.Port = 0x10, .InMatch = true, .InEnable = true, .InData = 0x5B};
+    EXPECT_EQ(io.InPort(0x10), 0x5B);  // the map answered 5Ah, the panel shows it and adds 1
+    EXPECT_EQ(host.StatusText(), "InMatch 10=5B PC=0/0123");
+    io.OutPort(0x10, 0x20);
+    EXPECT_EQ(maps.Calls.back(), "D80Out 10 21");
+    EXPECT_EQ(panels.Calls.back(), "DisplayOutput 4 32");
+}
+
+TEST_F(PortBusTest, ABindingWithoutAPanelWindowLeavesThePortToTheMaps) {
+    io.Panels = nullptr;
+    io.InPortPanels[0x20] = {3, false, false};
+    io.OutPortPanels[0x20] = {3, true, false};
+    EXPECT_EQ(io.InPort(0x20), 0x1A);
+    io.OutPort(0x20, 0);
+}
+
+TEST_F(PortBusTest, SelectorsSetTheValueAndTellTheView) {
+    io.SelectIOMap(3);
+    EXPECT_EQ(io.SystemIOmap, 3);
+    io.SelectIOMap(9);
+    EXPECT_EQ(io.SystemIOmap, 9);
+    io.SelectIOMap(-5);
+    EXPECT_EQ(io.SystemIOmap, IOMapSystem);
+    EXPECT_EQ(view.MapItems, (std::vector<int>{3, -1, -1}));
+    EXPECT_EQ(io.InPort(0x20), 0x1A);  // code-250 ports are native
+
+    io.SelectPortValue(7);
+    EXPECT_EQ(io.UnusedPortValue, 0xFF);
+    EXPECT_EQ(m.Mem.UnusedPortValue(), 0xFF);
+    io.SelectPortValue(0);
+    EXPECT_EQ(io.UnusedPortValue, 0x00);
+    EXPECT_EQ(m.Mem.UnusedPortValue(), 0x00);
+    EXPECT_EQ(view.PortValues, (std::vector<int>{0xFF, 0x00}));
+
+    io.SelectCPU(1);
+    EXPECT_EQ(m.InstructionSet, InstructionSet8080);
+    io.SelectCPU(2);
+    EXPECT_EQ(m.InstructionSet, InstructionSetZ80);
+    EXPECT_EQ(view.Cpus, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PortBusTest, ResetTablesRouteEveryPortToItselfThroughTheSystemMap) {
+    io.InPortRemap[3] = {9, 252};
+    io.OutPortPanels[3] = {1, true, true};
+    io.ResetIORemapTables();
+    io.ClearPanelPortTables();
+    for (int p = 0; p < 256; ++p) {
+        EXPECT_EQ(io.InPortRemap[p].Port, p);
+        EXPECT_EQ(io.OutPortRemap[p].Map, IOMapSystem);
+        EXPECT_EQ(io.OutPortPanels[p].Panel, kNoPanel);
+        EXPECT_FALSE(io.OutPortPanels[p].DoIOWait);
+    }
+    EXPECT_EQ(io.IOMapNames[0], "Navo+D80Ide32");
+    EXPECT_EQ(io.IOMapNames[6], "Real Hardware (Map6)");
+}
+
+}  // namespace
+}  // namespace navo::testing
