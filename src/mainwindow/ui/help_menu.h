@@ -1,0 +1,23 @@
+// The Help menu's pages and the one window kept above all others.
+#pragma once
+
+#include <QString>
+
+#include "core/platform.h"
+
+class QWidget;
+
+namespace navo {
+
+enum class HelpTopic { Contents, Index, HelpOnHelp };
+
+// The program's help page in its own folder.
+QString HelpPagePath();
+// Opens the page at the topic, or says that help is not installed. Returns whether the
+// page was handed to the desktop's viewer.
+bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath = HelpPagePath());
+
+// Makes this window the one top-most window of the program (releasing the previous one).
+void SetTopMost(QWidget* window);
+
+}  // namespace navo

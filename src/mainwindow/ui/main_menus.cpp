@@ -1,0 +1,81 @@
+#include "mainwindow/ui/main_menus.h"
+
+namespace navo {
+
+namespace {
+
+QMenu* Menu(QMenuBar* bar, const char* title, const char* name) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QMenu* SubMenu(QMenu* parent, const char* title, const char* name) {
+    QMenu* menu = parent->addMenu(QString::fromUtf8(title));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* Item(QMenu* menu, const char* caption, const char* name, bool checkable = false) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    return action;
+}
+
+}  // namespace
+
+MainMenus BuildMainMenus(QMenuBar* bar) {
+    MainMenus m;
+    m.mnuFile = Menu(bar, "&File", "mnuFile");
+    m.mnuClearMemory = Item(m.mnuFile, "Clear Memory", "mnuClearMemory");
+    m.mnuFile->addSeparator();
+    m.mnuFileExit = Item(m.mnuFile, "Exit", "mnuFileExit");
+
+    m.mnuRun = Menu(bar, "&Run", "mnuRun");
+    m.mnuRunStep = Item(m.mnuRun, "Run", "mnuRunStep");
+
+    m.mnuDisks = Menu(bar, "&Disks", "mnuDisks");
+    QMenu* diskTools = SubMenu(m.mnuDisks, "Tools and Options", "mnuDiskTools");
+    m.mnuMaxDrives = Item(diskTools, "Max Drives ...", "mnuMaxDrives");
+
+    m.mnuDevices = Menu(bar, "D&evices", "mnuDevices");
+    QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
+    m.mnuMaxCRTs = Item(configure, "Max CRTs ...", "mnuMaxCRTs");
+
+    m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
+    m.mnuIOreturn00 = Item(m.mnuOptions, "Unused IO Ports return 00", "mnuIOreturn00", true);
+    m.mnuIOreturnFF = Item(m.mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true);
+    m.mnuOptions->addSeparator();
+    for (int i = 0; i < kIOMapCount; ++i) {
+        const QByteArray caption = "Map" + QByteArray::number(i);
+        const QByteArray name = "mnuMap" + QByteArray::number(i);
+        m.mnuMap[static_cast<std::size_t>(i)] = Item(m.mnuOptions, caption.constData(), name.constData(), true);
+    }
+    m.mnuOptions->addSeparator();
+    m.mnuMHZ = Item(m.mnuOptions, "CPU Speed ...", "mnuMHZ");
+    m.mnuOptions->addSeparator();
+    m.mnuISZ80 = Item(m.mnuOptions, "Instruction Set Z80", "mnuISZ80", true);
+    m.mnuIS8080 = Item(m.mnuOptions, "Instruction Set I8080", "mnuIS8080", true);
+
+    m.mnuSaveSettings = Menu(bar, "&Save", "mnuSaveSettings");
+    m.mnuSaveMainSettings = Item(m.mnuSaveSettings, "Save Main Settings", "mnuSaveMainSettings");
+    m.mnuSaveMainSettings->setVisible(false);
+    m.mnuSaveCoMemSettings = Item(m.mnuSaveSettings, "Save Common Memory Setting", "mnuSaveCoMemSettings");
+    m.mnuSaveResetSettings = Item(m.mnuSaveSettings, "Save Reset Settings", "mnuSaveResetSettings");
+    m.mnuSaveBootSettings = Item(m.mnuSaveSettings, "Save Boot Settings", "mnuSaveBootSettings");
+    m.mnuSaveLoadSettings = Item(m.mnuSaveSettings, "Save Load/Save Settings", "mnuSaveLoadSettings");
+    m.mnuSaveGotoSettings = Item(m.mnuSaveSettings, "Save Goto Settings", "mnuSaveGotoSettings");
+    m.mnuSaveAll = Item(m.mnuSaveSettings, "Save All", "mnuSaveAll");
+
+    m.mnuHelp = Menu(bar, "&Help", "mnuHelp");
+    m.mnuHelpContents = Item(m.mnuHelp, "Contents ...", "mnuHelpContents");
+    m.mnuHelpIndex = Item(m.mnuHelp, "Index ...", "mnuHelpIndex");
+    m.mnuHelp->addSeparator();
+    m.mnuHelpHelp = Item(m.mnuHelp, "Help on Help...", "mnuHelpHelp");
+    m.mnuHelp->addSeparator();
+    m.mnuHelpAbout = Item(m.mnuHelp, "About ...", "mnuHelpAbout");
+    return m;
+}
+
+}  // namespace navo

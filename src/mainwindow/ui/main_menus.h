@@ -1,0 +1,56 @@
+// The menu bar of the main window: the entries whose work exists so far. Each action
+// carries its menu name as objectName.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <array>
+
+#include "iobus/port_remap.h"
+
+namespace navo {
+
+struct MainMenus {
+    // File
+    QMenu* mnuFile = nullptr;
+    QAction* mnuClearMemory = nullptr;
+    QAction* mnuFileExit = nullptr;
+    // Run
+    QMenu* mnuRun = nullptr;
+    QAction* mnuRunStep = nullptr;
+    // Disks, Tools and Options
+    QMenu* mnuDisks = nullptr;
+    QAction* mnuMaxDrives = nullptr;
+    // Devices, Configure
+    QMenu* mnuDevices = nullptr;
+    QAction* mnuMaxCRTs = nullptr;
+    // Options
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuIOreturn00 = nullptr;
+    QAction* mnuIOreturnFF = nullptr;
+    std::array<QAction*, kIOMapCount> mnuMap{};
+    QAction* mnuMHZ = nullptr;
+    QAction* mnuISZ80 = nullptr;
+    QAction* mnuIS8080 = nullptr;
+    // Save
+    QMenu* mnuSaveSettings = nullptr;
+    QAction* mnuSaveMainSettings = nullptr;
+    QAction* mnuSaveCoMemSettings = nullptr;
+    QAction* mnuSaveResetSettings = nullptr;
+    QAction* mnuSaveBootSettings = nullptr;
+    QAction* mnuSaveLoadSettings = nullptr;
+    QAction* mnuSaveGotoSettings = nullptr;
+    QAction* mnuSaveAll = nullptr;
+    // Help
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpIndex = nullptr;
+    QAction* mnuHelpHelp = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+};
+
+// Builds the menus into the bar; the window connects the actions.
+MainMenus BuildMainMenus(QMenuBar* bar);
+
+}  // namespace navo

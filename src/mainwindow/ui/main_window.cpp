@@ -1,0 +1,138 @@
+#include "mainwindow/ui/main_window.h"
+
+#include <QCloseEvent>
+
+#include "iobus/machine_init.h"
+#include "mainwindow/number_dialogs.h"
+#include "mainwindow/settings_values.h"
+#include "mainwindow/ui/about_box.h"
+#include "mainwindow/ui/help_menu.h"
+
+namespace navo {
+
+MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
+                       QWidget* parent)
+    : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog) {
+    setObjectName(QStringLiteral("formNavo"));
+    panel_ = new FrontPanel(m, io, this);
+    setCentralWidget(panel_);
+    menus_ = BuildMainMenus(menuBar());
+    ConnectMenus();
+    host_.AttachWindow(this);
+    io_.FrontPanel = this;
+}
+
+MainWindow::~MainWindow() {
+    host_.AttachWindow(nullptr);
+    if (io_.FrontPanel == this) io_.FrontPanel = nullptr;
+}
+
+void MainWindow::ConnectMenus() {
+    const MainMenus& mm = menus_;
+    connect(mm.mnuClearMemory, &QAction::triggered, this, [this] { ClearMemory(m_); });
+    connect(mm.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    connect(mm.mnuRunStep, &QAction::triggered, panel_, &FrontPanel::RunButtonClick);
+    connect(panel_, &FrontPanel::runButtonChanged, this, [this](const QString& caption, bool enabled) {
+        menus_.mnuRunStep->setText(caption);
+        menus_.mnuRunStep->setEnabled(enabled);
+    });
+
+    connect(mm.mnuMaxDrives, &QAction::triggered, this, &MainWindow::AskMaxDrives);
+    connect(mm.mnuMaxCRTs, &QAction::triggered, this, &MainWindow::AskMaxCRTs);
+    connect(mm.mnuMHZ, &QAction::triggered, this, &MainWindow::AskCpuSpeed);
+
+    // The exclusive groups act only on an item that is not checked yet; the selectors set
+    // the check marks again from the values either way.
+    connect(mm.mnuIOreturn00, &QAction::triggered, this, [this] {
+        if (io_.UnusedPortValue != 0) io_.SelectPortValue(0);
+        ShowPortValue(io_.UnusedPortValue);
+    });
+    connect(mm.mnuIOreturnFF, &QAction::triggered, this, [this] {
+        if (io_.UnusedPortValue == 0) io_.SelectPortValue(255);
+        ShowPortValue(io_.UnusedPortValue);
+    });
+    for (int i = 0; i < kIOMapCount; ++i) {
+        connect(mm.mnuMap[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+            if (io_.SystemIOmap != i) io_.SelectIOMap(i);
+            ShowIOMap(io_.SystemIOmap < kIOMapCount ? io_.SystemIOmap : -1);
+        });
+    }
+    connect(mm.mnuOptions, &QMenu::aboutToShow, this, [this] {
+        for (int i = 0; i < kIOMapCount; ++i)
+            menus_.mnuMap[static_cast<std::size_t>(i)]->setText(
+                QString::fromStdString(io_.IOMapNames[static_cast<std::size_t>(i)]));
+    });
+    connect(mm.mnuISZ80, &QAction::triggered, this, [this] {
+        if (m_.InstructionSet != InstructionSetZ80) io_.SelectCPU(InstructionSetZ80);
+        ShowCPU(m_.InstructionSet);
+    });
+    connect(mm.mnuIS8080, &QAction::triggered, this, [this] {
+        if (m_.InstructionSet != InstructionSet8080) io_.SelectCPU(InstructionSet8080);
+        ShowCPU(m_.InstructionSet);
+    });
+
+    connect(mm.mnuSaveCoMemSettings, &QAction::triggered, this, &MainWindow::SaveCoMemSettings);
+    connect(mm.mnuSaveResetSettings, &QAction::triggered, this, &MainWindow::SaveResetSettings);
+    connect(mm.mnuSaveBootSettings, &QAction::triggered, this, &MainWindow::SaveBootSettings);
+    connect(mm.mnuSaveLoadSettings, &QAction::triggered, this, &MainWindow::SaveLoadSettings);
+    connect(mm.mnuSaveGotoSettings, &QAction::triggered, this, &MainWindow::SaveGotoSettings);
+    connect(mm.mnuSaveAll, &QAction::triggered, this, &MainWindow::SaveAllSettings);
+
+    connect(mm.mnuHelpContents, &QAction::triggered, this, [this] { ShowHelp(host_, HelpTopic::Contents); });
+    connect(mm.mnuHelpIndex, &QAction::triggered, this, [this] { ShowHelp(host_, HelpTopic::Index); });
+    connect(mm.mnuHelpHelp, &QAction::triggered, this, [this] { ShowHelp(host_, HelpTopic::HelpOnHelp); });
+    connect(mm.mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::ShowIOMap(int item) {
+    for (int i = 0; i < kIOMapCount; ++i) menus_.mnuMap[static_cast<std::size_t>(i)]->setChecked(i == item);
+}
+
+void MainWindow::ShowPortValue(uint8_t unusedPortValue) {
+    menus_.mnuIOreturn00->setChecked(unusedPortValue == 0);
+    menus_.mnuIOreturnFF->setChecked(unusedPortValue != 0);
+}
+
+void MainWindow::ShowCPU(int instructionSet) {
+    const bool i8080 = instructionSet == InstructionSet8080;
+    menus_.mnuIS8080->setChecked(i8080);
+    menus_.mnuISZ80->setChecked(!i8080);
+    panel_->ShowCpuFrames(instructionSet);
+}
+
+void MainWindow::AskCpuSpeed() {
+    const std::optional<int32_t> n = AskNumber(host_, kCpuSpeedDialog, m_.TStatesPer1us);
+    if (!n) return;
+    m_.TStatesPer1us = *n;
+    m_.TStatesPer10us = 10 * *n;
+    m_.TStatesPer100us = 100 * *n;
+    m_.TStatesPer1ms = 1000 * *n;
+    SettingsAccess(host_).WriteDecimal("Devices", "MHZ", *n);
+}
+
+void MainWindow::AskMaxCRTs() {
+    const std::optional<int32_t> n = AskNumber(host_, kMaxCRTsDialog, settings_.MaxCRTs);
+    if (!n) return;
+    settings_.MaxCRTs = static_cast<int16_t>(*n);
+    SettingsAccess(host_).WriteDecimal("Devices", "MaxCRTs", *n);
+}
+
+void MainWindow::AskMaxDrives() {
+    const std::optional<int32_t> n = AskNumber(host_, kMaxDrivesDialog, settings_.MaxDrives);
+    if (!n) return;
+    settings_.MaxDrives = static_cast<uint8_t>(*n);
+    SettingsAccess(host_).WriteDecimal("Drives", "MaxDrives", *n);
+}
+
+void MainWindow::ShowAbout() {
+    FormAbout about(host_, ConfiguredSysInfoProgram(), this);
+    about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+}  // namespace navo

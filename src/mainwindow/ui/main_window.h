@@ -1,0 +1,89 @@
+// The main window formNavo: the front panel, the menu bar, the file dialog service and
+// the main settings. It exists once, from start-up until the program ends; closing it
+// saves the settings that persist between runs and ends the run loop.
+#pragma once
+
+#include <QMainWindow>
+#include <string>
+
+#include "core/machine.h"
+#include "iobus/io_system.h"
+#include "mainwindow/file_name_service.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/ui/front_panel.h"
+#include "mainwindow/ui/main_menus.h"
+#include "mainwindow/ui/qt_platform.h"
+
+namespace navo {
+
+class MainWindow : public QMainWindow, public PlatformWindow, public IoFrontPanel {
+    Q_OBJECT
+public:
+    MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The window's load: every main setting read and applied, the position restored.
+    void Load();
+
+    FrontPanel& Panel() { return *panel_; }
+    const MainMenus& Menus() const { return menus_; }
+    MainSettings& Settings() { return settings_; }
+    FileNameService& Files() { return files_; }
+
+    // The operations other windows use.
+    void GoExe(uint32_t address, uint8_t bank) { panel_->GoExe(address, bank); }
+    void ResetExe() { panel_->ResetExe(); }
+    void StepRunContStop() { panel_->StepRunContStop(); }
+    void StopExe() { panel_->StopExe(); }
+    std::string GetFileName(std::string_view suggested, std::string_view openSave, std::string_view extension = "",
+                            std::string_view dialogTitle = "Default") {
+        return files_.GetFileName(suggested, openSave, extension, dialogTitle);
+    }
+
+    // The Save menu's groups, written from the live values.
+    void SaveGotoSettings();
+    void SaveResetSettings();
+    void SaveCoMemSettings();
+    void SaveLoadSettings();
+    void SaveBootSettings();
+    void SaveAllSettings();
+
+    // PlatformWindow
+    void SetStatusText(std::string_view text) override { panel_->SetStatusText(text); }
+    std::string StatusText() const override { return panel_->StatusText(); }
+    void UpdateCaption(std::string_view word) override { panel_->UpdateCaption(word); }
+    void StopRefresh(std::string_view runButtonWord) override { panel_->StopRefresh(runButtonWord); }
+    void RefreshFrontPanel() override { panel_->RefreshFrontPanel(); }
+    void SetSodLamp(bool on) override { panel_->SetSodLamp(on); }
+
+    // IoFrontPanel: the menu check marks of the bus's selectors.
+    void ShowIOMap(int item) override;
+    void ShowPortValue(uint8_t unusedPortValue) override;
+    void ShowCPU(int instructionSet) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ConnectMenus();
+    void ApplySettings();
+    void CollectLiveSettings();
+    void RestorePosition();
+    void Unload();
+    void AskCpuSpeed();
+    void AskMaxCRTs();
+    void AskMaxDrives();
+    void ShowAbout();
+
+    Machine& m_;
+    IoSystem& io_;
+    QtPlatform& host_;
+    FrontPanel* panel_;
+    MainMenus menus_;
+    MainSettings settings_;
+    FileNameService files_;
+    bool unloaded_ = false;
+};
+
+}  // namespace navo

@@ -1,0 +1,75 @@
+#include "mainwindow/ui/navo_program.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "core/command_line.h"
+#include "core/run_loop.h"
+#include "iobus/io_system.h"
+#include "iobus/machine_init.h"
+#include "mainwindow/main_texts.h"
+#include "mainwindow/throttle.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/qt_box_service.h"
+#include "mainwindow/ui/qt_file_dialog.h"
+#include "mainwindow/ui/qt_platform.h"
+
+namespace navo {
+
+namespace {
+
+// Passes per call of the run loop while the machine runs; the passes yield as the
+// throttle says, so this only bounds how long the loop stays in one call.
+constexpr uint64_t kPassesPerCall = 1u << 20;
+// Longest wait for events while the machine is stopped.
+constexpr int kStoppedWakeMs = 50;
+
+}  // namespace
+
+void RunMainLoop(Machine& m) {
+    QTimer wake;
+    wake.start(kStoppedWakeMs);
+    while (!m.Run.QuitRequested) {
+        if (m.Run.Running) {
+            RunWhileRunning(m, kPassesPerCall);
+        } else {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+}
+
+int RunNavo(const QStringList& arguments) {
+    const std::string profile = ProfileNameFromCommandLine(arguments.join(QLatin1Char(' ')).toStdString());
+
+    QtBoxService boxes;
+    QtPlatform host(profile, boxes);
+    Machine m(host);
+    m.ProfileName = profile;
+    host.AttachMachine(&m);
+    IoSystem io(m);
+    m.AttachPorts(&io);
+    m.Run.TraceShowDisassembly = true;
+
+    QtFileDialogRunner fileDialog;
+    MainWindow window(m, io, host, fileDialog);
+    window.Load();
+    window.show();
+
+    host.SetStatusText(texts::kStatusInitializing);
+    host.UpdateCaption("");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window.repaint();
+    InitMachine(m, io);
+    host.UpdateCaption(texts::kCaptionReady);
+    QApplication::restoreOverrideCursor();
+    window.repaint();
+    window.Panel().SetThrottle(kThrottleFastest);
+    m.Run.StopRequest = false;
+    window.Panel().SetHaltFactor(kHaltFactorStart);
+
+    RunMainLoop(m);
+    return 0;
+}
+
+}  // namespace navo

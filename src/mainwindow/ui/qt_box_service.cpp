@@ -1,0 +1,74 @@
+#include "mainwindow/ui/qt_box_service.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace navo {
+
+namespace {
+
+QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return QMessageBox::Ok;
+        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgResult ResultOf(int button) {
+    switch (button) {
+        case QMessageBox::Cancel: return MsgResult::Cancel;
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Retry: return MsgResult::Retry;
+        case QMessageBox::Abort: return MsgResult::Abort;
+        case QMessageBox::Ignore: return MsgResult::Ignore;
+        default: return MsgResult::Ok;
+    }
+}
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString BoxText(std::string_view text) {
+    QString result = FromView(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
+                                   MsgIcon icon) {
+    QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons),
+                    QApplication::activeWindow());
+    return ResultOf(box.exec());
+}
+
+std::string QtBoxService::InputBox(std::string_view prompt, std::string_view title,
+                                   std::string_view defaultAnswer) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), FromView(title), BoxText(prompt),
+                                                 QLineEdit::Normal, FromView(defaultAnswer), &ok);
+    return ok ? answer.toStdString() : std::string();
+}
+
+}  // namespace navo

@@ -1,0 +1,109 @@
+// The Qt file dialog built from a request, the About box, help and the top-most window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "mainwindow/ui/about_box.h"
+#include "mainwindow/ui/help_menu.h"
+#include "mainwindow/ui/qt_file_dialog.h"
+#include "testkit/fake_platform.h"
+#include "window_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+TEST(NavoFileDialog, OpenDialogOffersReadOnly) {
+    QTemporaryDir dir;
+    FileDialogRequest request;
+    request.DialogMode = FileDialogRequest::Mode::Open;
+    request.Title = "Open Disk Image File";
+    request.NameFilters = {"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"};
+    request.DefaultExt = "img";
+    request.InitialDir = dir.path().toStdString() + "/";
+    request.ShowReadOnlyBox = true;
+    NavoFileDialog dialog(request);
+    EXPECT_EQ(dialog.windowTitle(), "Open Disk Image File");
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.nameFilters(),
+              QStringList({"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), "All Disk Image Files (*.img *.dsk *.imd)");
+    EXPECT_EQ(dialog.defaultSuffix(), "img");
+    EXPECT_EQ(dialog.directory().absolutePath(), dir.path());
+    auto* readOnly = dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
+    ASSERT_NE(readOnly, nullptr);
+    readOnly->setChecked(true);
+    EXPECT_TRUE(dialog.Answer().ReadOnly);
+}
+
+TEST(NavoFileDialog, SaveDialogHasNoReadOnlyBox) {
+    FileDialogRequest request;
+    request.DialogMode = FileDialogRequest::Mode::Save;
+    request.Title = "Save Data Area Definition File";
+    request.NameFilters = {"Data Definition File (*.dad)"};
+    request.SuggestedName = "areas.dad";
+    NavoFileDialog dialog(request);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly")), nullptr);
+    EXPECT_FALSE(dialog.Answer().ReadOnly);
+}
+
+TEST(MainWindowFiles, GetFileNameUsesTheWindowsDialogAndSettings) {
+    SettingsFolder settings;
+    Program p("TEST");
+    p.host.WriteSetting("Paths", "DAD", "/data/areas/");
+    EXPECT_EQ(p.window->GetFileName("", "open", "dad"), "");
+    ASSERT_EQ(p.files.Requests.size(), 1u);
+    EXPECT_EQ(p.files.Requests[0].InitialDir, "/data/areas/");
+    EXPECT_EQ(p.files.Requests[0].Title, "Open Data Area Definition File");
+}
+
+TEST(AboutBox, ShowsNameAndVersionAndReportsMissingSysInfo) {
+    FakePlatform host;
+    FormAbout about(host, QString());
+    EXPECT_EQ(about.windowTitle(), "About Navo");
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), "Navo");
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), "Version " + VersionText());
+    EXPECT_TRUE(VersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
+    EXPECT_EQ(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(), "&System Info...");
+
+    about.show();
+    about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->click();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, "System Information Is Unavailable At This Time");
+    EXPECT_TRUE(about.isVisible()) << "the About box stays open";
+
+    FormAbout missing(host, QStringLiteral("/nonexistent/sysinfo-program"));
+    missing.StartSysInfo();
+    EXPECT_EQ(host.Boxes.size(), 2u);
+}
+
+TEST(Help, SaysWhenHelpIsNotInstalled) {
+    FakePlatform host;
+    EXPECT_FALSE(ShowHelp(host, HelpTopic::Contents, QStringLiteral("/nonexistent/navo-help.html")));
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, "Help is not installed.");
+    EXPECT_EQ(host.Boxes[0].Title, "Help");
+    EXPECT_TRUE(HelpPagePath().endsWith(QStringLiteral("/navo-help.html")));
+}
+
+TEST(TopMost, OnlyTheLastWindowStaysOnTop) {
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    SetTopMost(&first);
+    EXPECT_TRUE(first.windowFlags() & Qt::WindowStaysOnTopHint);
+    SetTopMost(&second);
+    EXPECT_FALSE(first.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(second.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(first.isVisible());
+    SetTopMost(nullptr);
+    EXPECT_FALSE(second.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+}  // namespace
+}  // namespace navo::testing

@@ -1,0 +1,157 @@
+// The main settings survive a restart under their profile: written by one window, read
+// back by the next; profiles stay apart; unreadable stored values fall back.
+#include <QCloseEvent>
+#include <QFile>
+#include <QSettings>
+
+#include "mainwindow/ui/qt_settings_store.h"
+#include "window_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+class WindowSettingsTest : public ::testing::Test {
+protected:
+    // The profile's INI file, read directly.
+    QString Stored(const char* profile, const char* key) {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
+                      QtSettingsStore::ApplicationName(profile));
+        return ini.value(QString::fromLatin1(key), QStringLiteral("<missing>")).toString();
+    }
+    void Store(const char* profile, const char* key, const QString& value) {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
+                      QtSettingsStore::ApplicationName(profile));
+        ini.setValue(QString::fromLatin1(key), value);
+    }
+
+    SettingsFolder settings;
+};
+
+TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemBack) {
+    {
+        Program first("TEST");
+        first.window->Menus().mnuIS8080->trigger();
+        first.window->Menus().mnuIOreturn00->trigger();
+        first.window->Menus().mnuMap[5]->trigger();
+        first.io.ConsoleTypes[3] = 2;
+        first.Retype("txtExecutionAddress", "4000");
+        first.window->Menus().mnuSaveGotoSettings->trigger();
+        first.window->move(120, 90);
+        first.window->close();
+        EXPECT_TRUE(first.m.Run.QuitRequested);
+    }
+    EXPECT_EQ(Stored("TEST", "Main/InstructionSet"), "1");
+    EXPECT_EQ(Stored("TEST", "IO/UnusedPortValue"), "0");
+    EXPECT_EQ(Stored("TEST", "IO/SystemIOmap"), "5");
+    EXPECT_EQ(Stored("TEST", "Devices/ConsoleType3"), "2");
+    EXPECT_EQ(Stored("TEST", "Main/ExecutionAddress"), "4000");
+    EXPECT_EQ(Stored("TEST", "Main/UseZilogNmemonics"), "True");
+    EXPECT_EQ(Stored("TEST", "Disk/DiskClockCompare"), "1");
+    EXPECT_EQ(Stored("TEST", "DropZone/DropFor"), "2");
+    EXPECT_EQ(Stored("TEST", "Main/Left"), QString::number(120 * 15));
+    EXPECT_EQ(Stored("TEST", "Main/Top"), QString::number(90 * 15));
+
+    Program second("TEST");
+    EXPECT_EQ(second.m.InstructionSet, 1);
+    EXPECT_TRUE(second.window->Menus().mnuIS8080->isChecked());
+    EXPECT_EQ(second.io.UnusedPortValue, 0);
+    EXPECT_TRUE(second.window->Menus().mnuIOreturn00->isChecked());
+    EXPECT_FALSE(second.window->Menus().mnuIOreturnFF->isChecked());
+    EXPECT_EQ(second.io.SystemIOmap, 5);
+    EXPECT_TRUE(second.window->Menus().mnuMap[5]->isChecked());
+    EXPECT_FALSE(second.window->Menus().mnuMap[2]->isChecked());
+    EXPECT_EQ(second.io.ConsoleTypes[3], 2);
+    EXPECT_EQ(second.Text("txtExecutionAddress"), "4000");
+    EXPECT_EQ(second.window->pos(), QPoint(120, 90));
+}
+
+TEST_F(WindowSettingsTest, SettingsAreSavedOnceWhenTheWindowCloses) {
+    Program p("TEST");
+    p.window->close();
+    EXPECT_EQ(Stored("TEST", "Main/InstructionSet"), "0");
+    // Whatever changes the store afterwards is not overwritten by a second save, not even
+    // when the window system asks the window to close once more.
+    Store("TEST", "Main/InstructionSet", QStringLiteral("1"));
+    QCloseEvent again;
+    QApplication::sendEvent(p.window.get(), &again);
+    p.window.reset();
+    EXPECT_EQ(Stored("TEST", "Main/InstructionSet"), "1");
+}
+
+TEST_F(WindowSettingsTest, ProfilesKeepTheirOwnValues) {
+    {
+        Program test("TEST");
+        test.window->Menus().mnuMap[0]->trigger();
+        test.window->close();
+    }
+    {
+        Program other("OTHER");
+        EXPECT_EQ(other.io.SystemIOmap, 2) << "a new profile starts from the defaults";
+        other.window->Menus().mnuMap[6]->trigger();
+        other.window->close();
+    }
+    EXPECT_EQ(Stored("TEST", "IO/SystemIOmap"), "0");
+    EXPECT_EQ(Stored("OTHER", "IO/SystemIOmap"), "6");
+    Program again("TEST");
+    EXPECT_EQ(again.io.SystemIOmap, 0);
+    EXPECT_TRUE(QFile::exists(again.host.Settings().FileName()));
+    EXPECT_TRUE(again.host.Settings().FileName().endsWith(QStringLiteral("/Navo/NavoTEST.ini")));
+}
+
+TEST_F(WindowSettingsTest, CorruptStoredValuesFallBackToTheirDefaults) {
+    Store("TEST", "Main/InstructionSet", QStringLiteral("eighty"));
+    Store("TEST", "IO/UnusedPortValue", QStringLiteral("zero"));
+    Store("TEST", "IO/SystemIOmap", QStringLiteral("1,2"));
+    Store("TEST", "Main/CommonStart", QStringLiteral("XYZ"));  // hex: 0
+    Store("TEST", "Main/Top", QStringLiteral("far away"));
+    Program p("TEST");
+    EXPECT_EQ(p.m.InstructionSet, 0);
+    EXPECT_TRUE(p.window->Menus().mnuISZ80->isChecked());
+    EXPECT_EQ(p.io.UnusedPortValue, 0xFF);
+    EXPECT_EQ(p.io.SystemIOmap, 2);
+    EXPECT_TRUE(p.window->Menus().mnuMap[2]->isChecked());
+    EXPECT_EQ(p.m.Mem.CommonStart, 0);
+    EXPECT_EQ(p.m.Mem.CommonEnd, 0xFA);
+}
+
+TEST_F(WindowSettingsTest, SaveMenuWritesEachGroup) {
+    Program p("TEST");
+    p.Retype("txtExecutionBank", "3");
+    p.m.Mem.CommonStart = 0xE0;
+    p.window->Settings().LoadCode = false;
+    p.window->Menus().mnuSaveAll->trigger();
+    EXPECT_EQ(Stored("TEST", "Main/ExecutionBank"), "3");
+    EXPECT_EQ(Stored("TEST", "Main/CommonStart"), "E0");
+    EXPECT_EQ(Stored("TEST", "Main/LoadCode"), "False");
+    EXPECT_EQ(Stored("TEST", "Main/BootSector"), "6");
+    EXPECT_EQ(Stored("TEST", "Main/ResetAddress"), "0");
+    EXPECT_EQ(Stored("TEST", "Main/InstructionSet"), "<missing>") << "kept for the unload";
+}
+
+TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {
+    Program p("TEST");
+    p.boxes.Answers = {"0", "8"};
+    p.window->Menus().mnuMHZ->trigger();
+    EXPECT_EQ(p.m.TStatesPer1us, 8);
+    EXPECT_EQ(p.m.TStatesPer1ms, 8000);
+    EXPECT_EQ(p.boxes.Prompts.size(), 2u);
+    p.boxes.Answers = {"2"};
+    p.window->Menus().mnuMaxDrives->trigger();
+    p.boxes.Answers = {"12"};
+    p.window->Menus().mnuMaxCRTs->trigger();
+    p.boxes.Answers = {""};
+    p.window->Menus().mnuMaxCRTs->trigger();
+    EXPECT_EQ(p.window->Settings().MaxCRTs, 12);
+    EXPECT_EQ(Stored("TEST", "Devices/MHZ"), "8");
+    EXPECT_EQ(Stored("TEST", "Drives/MaxDrives"), "2");
+    EXPECT_EQ(Stored("TEST", "Devices/MaxCRTs"), "12");
+
+    // The speed is not read back: every start runs at 4 MHz.
+    p.window->close();
+    Program next("TEST");
+    EXPECT_EQ(next.m.TStatesPer1us, 4);
+    EXPECT_EQ(next.window->Settings().MaxDrives, 2);
+}
+
+}  // namespace
+}  // namespace navo::testing
