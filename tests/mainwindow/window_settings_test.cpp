@@ -128,6 +128,24 @@ TEST_F(WindowSettingsTest, SaveMenuWritesEachGroup) {
     EXPECT_EQ(Stored("TEST", "Main/InstructionSet"), "<missing>") << "kept for the unload";
 }
 
+TEST_F(WindowSettingsTest, OptionsMenuNamesTheMapsAndChecksTheChoices) {
+    Program p("TEST");
+    const MainMenus& menus = p.window->Menus();
+    emit menus.mnuOptions->aboutToShow();
+    EXPECT_EQ(menus.mnuMap[0]->text(), "Navo+D80Ide32");
+    EXPECT_EQ(menus.mnuMap[6]->text(), "Real Hardware (Map6)");
+    EXPECT_TRUE(menus.mnuMap[2]->isChecked());
+    // Choosing the checked item again keeps it; a guest's map outside 0 to 6 checks none.
+    menus.mnuMap[2]->trigger();
+    EXPECT_TRUE(menus.mnuMap[2]->isChecked());
+    EXPECT_EQ(p.io.SystemIOmap, 2);
+    p.io.SelectIOMap(9);
+    for (QAction* item : menus.mnuMap) EXPECT_FALSE(item->isChecked());
+    menus.mnuIOreturnFF->trigger();
+    EXPECT_TRUE(menus.mnuIOreturnFF->isChecked());
+    EXPECT_EQ(p.io.UnusedPortValue, 0xFF);
+}
+
 TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {
     Program p("TEST");
     p.boxes.Answers = {"0", "8"};
