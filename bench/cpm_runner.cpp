@@ -75,12 +75,17 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     return result;
 }
 
-uint8_t CpmRunner::InPort(uint8_t) {
+uint8_t CpmRunner::InPort(uint8_t port) {
+    if (next_ != nullptr) return next_->InPort(port);
     machine_.TStates += 3;
     return 0xFF;
 }
 
-void CpmRunner::OutPort(uint8_t port, uint8_t) {
+void CpmRunner::OutPort(uint8_t port, uint8_t value) {
+    if (next_ != nullptr && port != kEndPort && port != kBdosPort) {
+        next_->OutPort(port, value);
+        return;
+    }
     machine_.TStates += 3;
     if (port == kEndPort) {
         finished_ = true;

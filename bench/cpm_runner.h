@@ -7,6 +7,9 @@
 //   0005: JP FE00h        BDOS entry; the word at 0006h is the top of the program's stack
 //   FE00: OUT (FEh),A     the call, served by the runner's port bus
 //   FE02: RET
+//
+// Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
+// attached with AttachPortBus, goes to that bus (an IoSystem, say).
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +41,9 @@ public:
     Machine& machine() { return machine_; }
     HeadlessPlatform& platform() { return platform_; }
 
+    // Every port but the stub's goes to `bus` (null: answered here with FFh).
+    void AttachPortBus(PortBus* bus) { next_ = bus; }
+
     // Loads the program at 0100h of bank 0 and installs the call stub. False when the
     // program does not fit below the stub.
     bool Load(const std::vector<uint8_t>& program, std::string& error);
@@ -52,6 +58,7 @@ private:
     HeadlessPlatform platform_;
     Machine machine_;
     std::function<void(char)> output_;
+    PortBus* next_ = nullptr;
     bool finished_ = false;
     std::string unhandled_;
 };

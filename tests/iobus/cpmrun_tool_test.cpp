@@ -1,0 +1,116 @@
+// The exerciser runner with its console on device 0: a guest that talks to the native
+// map's device ports is run from a shell with its standard input and output, and
+// --io-map chooses where the system-map ports go. Also the console class itself.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "iobus/machine_init.h"
+#include "stdio_console.h"
+#include "testkit/fake_platform.h"
+
+namespace navo::testing {
+namespace {
+
+// Writes "HI" to device 0 (waiting for output ready), echoes two input bytes (waiting for
+// input ready), then prints "|done" through the CP/M call and ends.
+std::vector<uint8_t> EchoProgram() {
+    std::vector<uint8_t> p = {
+        0x21, 0x30, 0x01, 0xDB, 0x21, 0xE6, 0x01, 0x28, 0xFA, 0x7E, 0xB7, 0x28, 0x05, 0xD3, 0x20, 0x23,
+        0x18, 0xF1, 0x06, 0x02, 0xDB, 0x21, 0xE6, 0x02, 0x28, 0xFA, 0xDB, 0x20, 0xD3, 0x20, 0x10, 0xF4,
+        0x11, 0x33, 0x01, 0x0E, 0x09, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00,
+    };
+    p.resize(0x30);
+    for (char ch : std::string("HI\0|done$", 9)) p.push_back(static_cast<uint8_t>(ch));
+    return p;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ToolRun {
+    int Code;
+    std::string Out;
+};
+
+ToolRun RunTool(const std::string& args, const std::string& input) {
+    const std::string dir = ::testing::TempDir();
+    const std::string com = dir + "navo_echo.com", in = dir + "navo_echo.in", out = dir + "navo_echo.out";
+    const std::vector<uint8_t> program = EchoProgram();
+    std::ofstream(com, std::ios::binary).write(reinterpret_cast<const char*>(program.data()), program.size());
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = std::string("\"") + NAVO_CPMRUN + "\" " + args + " \"" + com + "\" < \"" + in +
+                                "\" > \"" + out + "\" 2> /dev/null";
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(out)};
+}
+
+TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
+    const struct {
+        const char* Args;
+        const char* Input;
+        int Code;
+        const char* Out;
+    } cases[] = {
+        {"--io-map 5", "ok", 0, "HIok|done"},
+        {"", "ok", 0, "HIok|done"},            // the default map 2 leaves 20h-5Fh native
+        {"--io-map 9", "ok", 0, "HIok|done"},  // codes outside 0 to 6 are the native map
+        {"--io-map 1", "ok", 0, "|done"},      // the D80IDE-compatible map is absent here
+        {"--io-map 5 --max-instructions 100000", "o", 3, "HIo"},  // waits for a second byte
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(c.Args, c.Input);
+        EXPECT_EQ(r.Code, c.Code) << c.Args;
+        EXPECT_EQ(r.Out, c.Out) << c.Args;
+    }
+    EXPECT_EQ(RunTool("--io-map 256", "").Code, 64);
+    EXPECT_EQ(RunTool("--io-map x", "").Code, 64);
+}
+
+TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
+    FakePlatform host;
+    Machine m(host);
+    IoSystem io(m);
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    std::fputs("ab", in);
+    std::rewind(in);
+    StdioConsole console(io, in, out);
+    StdioConsoleFactory factory(console, ConsoleTTY, 3);
+    io.ConsoleWindows = &factory;
+    io.ConsoleTypes[3] = ConsoleTTY;
+    InitMachine(m, io);
+
+    EXPECT_EQ(io.NavoIn(0x2D), 0x03);  // input ready (the first byte read), output ready
+    EXPECT_EQ(io.NavoIn(0x2C), 'a');
+    io.NavoOut(0x2C, 'X');
+    EXPECT_EQ(io.NavoIn(0x2D), 0x03);  // reads 'b' ahead
+    InitMachine(m, io);                // a reset does not lose it
+    EXPECT_EQ(io.NavoIn(0x2D), 0x03);
+    EXPECT_EQ(io.NavoIn(0x2C), 'b');
+    EXPECT_EQ(io.NavoIn(0x2D), 0x01);  // end of input: never ready again
+    EXPECT_EQ(io.NavoIn(0x2D), 0x01);
+    EXPECT_EQ(io.NavoIn(0x2C), 'b');   // an empty device repeats its last byte
+    std::rewind(out);
+    char text[8] = {};
+    ASSERT_EQ(std::fread(text, 1, sizeof text - 1, out), 1u);
+    EXPECT_STREQ(text, "X");
+    std::fclose(in);
+    std::fclose(out);
+}
+
+}  // namespace
+}  // namespace navo::testing
