@@ -46,6 +46,10 @@ struct Machine {
     int32_t TStatesPer100us = 400;
     int32_t TStatesPer1ms = 4000;
 
+    // Lowest and highest address of the last memory image load.
+    int32_t LoadedLowAddress = 0;
+    int32_t LoadedHighAddress = 0xFFFF;
+
     std::string ProfileName;
 
     Platform& Host;

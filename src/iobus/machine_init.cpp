@@ -111,7 +111,11 @@ void ResetTUARTAndBankMask(Machine& m, IoSystem& io) {
     m.Mem.SetBankMaskTable(BankedMemory::kResetBankMaskTable);
 }
 
-void ClearMemory(Machine& m) { m.Mem.Clear(); }
+void ClearMemory(Machine& m) {
+    m.Mem.Clear();
+    m.LoadedLowAddress = 0;
+    m.LoadedHighAddress = 0xFFFF;
+}
 
 void ResetCPUAndIO(Machine& m, IoSystem& io) {
     ClearRegisters(m.Cpu);

@@ -210,11 +210,16 @@ TEST_F(MachineInitTest, ClearMemoryZerosEveryBankAndUnprotectsEveryPage) {
         m.Mem.At(0xFFFF, bank) = 1;
         m.Mem.SetMemoryAttribute(bank, 0x8000, 1);
     }
+    m.LoadedLowAddress = 0x100;
+    m.LoadedHighAddress = 0x2FF;
     ClearMemory(m);
     for (int bank = 0; bank < 16; ++bank) {
         EXPECT_EQ(m.Mem.At(0xFFFF, bank), 0);
         EXPECT_TRUE(m.Mem.IsPageWritable(bank, 0x8000));
     }
+    // The range of the last memory image load becomes the whole address space.
+    EXPECT_EQ(m.LoadedLowAddress, 0);
+    EXPECT_EQ(m.LoadedHighAddress, 0xFFFF);
 }
 
 TEST_F(MachineInitTest, ResetHandIOClosesThePanelWindowAndClearsTheBindings) {
