@@ -156,7 +156,7 @@ uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
     const RunState& r = m.Run;
     uint64_t passes = 0;
     while (passes < maxPasses) {
-        if (r.Quiet() && m.InstructionSet == InstructionSetZ80) {
+        if (QuietZ80(m)) {
             const QuietRun run = RunQuietZ80(m, maxPasses - passes);
             passes += run.Passes;
             if (run.AfterYield) PassAfterYields(m);

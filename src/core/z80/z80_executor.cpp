@@ -37,6 +37,14 @@ void ExecuteED(Machine& m) {
     e.Store();
 }
 
+bool InterruptToServe(const InterruptController& ic) {
+    return ic.EIDelay || ic.InterruptStubs[0].Pending || (ic.IntPending && ic.IFF1 == 1);
+}
+
+bool QuietZ80(const Machine& m) {
+    return m.Run.Quiet() && m.InstructionSet == InstructionSetZ80 && !InterruptToServe(m.Ints);
+}
+
 // The quiet loop is threaded: every opcode's handler ends with its own copy of the
 // pass's tail and the next dispatch, so each dispatch point predicts on its own.
 //
@@ -44,6 +52,7 @@ void ExecuteED(Machine& m) {
 // allowed; inside a window a pass only counts down `left`, and the instruction counter
 // is brought up to date at the window's end or when the loop leaves.
 QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses) {
+    if (!QuietZ80(m)) return {};
     RunState& r = m.Run;
     const InterruptController& ic = m.Ints;
     Core e(m);
@@ -76,9 +85,7 @@ QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses) {
 #define NAVO_END_PASS                                                                   \
     do {                                                                                \
         e.timeThisSecond += static_cast<uint32_t>(e.t);                                 \
-        if (!r.Quiet() || ic.EIDelay || ic.InterruptStubs[0].Pending ||                 \
-            (ic.IntPending && ic.IFF1 == 1)) [[unlikely]]                               \
-            goto after_instruction;                                                     \
+        if (!r.Quiet() || InterruptToServe(ic)) [[unlikely]] goto after_instruction;     \
         NAVO_NEXT_PASS;                                                                 \
     } while (0)
 #define NAVO_OPCODE_LABEL(n)                        \
@@ -106,7 +113,9 @@ window_end:
     m.Host.Yield();
     e.Load();
     r.StopRequest = false;
-    if (!r.Quiet() || m.InstructionSet != InstructionSetZ80) {
+    // A window event may have raised a request: the next instruction is then one whose
+    // pass serves it, so the rest of this pass goes the full way.
+    if (!QuietZ80(m)) {
         result.AfterYield = true;
         goto done;
     }
