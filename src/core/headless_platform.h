@@ -29,6 +29,7 @@ public:
     bool IsFormOpen(std::string_view) const override { return false; }
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
     void SetSodLamp(bool on) override { sodLamp_ = on; }
+    void SetIOWaitLamps(bool active, bool) override { ioWaitLamps_ = active; }
 
     struct WindowTimerState {
         int32_t IntervalMs = 0;
@@ -37,12 +38,14 @@ public:
     // What the machine asked of its window timers and lamp (nothing ticks here).
     const WindowTimerState& WindowTimer(int index) const { return windowTimers_.at(index); }
     bool SodLamp() const { return sodLamp_; }
+    bool IOWaitLamps() const { return ioWaitLamps_; }
 
 protected:
     std::map<std::string, std::string, std::less<>> settings_;
     std::string status_;
     std::array<WindowTimerState, 15> windowTimers_{};
     bool sodLamp_ = false;
+    bool ioWaitLamps_ = false;
 };
 
 }  // namespace navo

@@ -58,6 +58,10 @@ public:
 
     // The 8085 serial output lamp of the front panel.
     virtual void SetSodLamp(bool on) = 0;
+
+    // The I/O-wait lamps: red while a hand-operated panel waits for input, dark red
+    // otherwise (the panel window's lamp too when `panelShown`).
+    virtual void SetIOWaitLamps(bool active, bool panelShown) = 0;
 };
 
 }  // namespace navo

@@ -150,6 +150,11 @@ void AcceptInterrupt(Machine& m) {
 
 void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
 
+void SetIOWaitIndicator(Machine& m, bool active) {
+    m.Run.IOWaitActive = active;
+    m.Host.SetIOWaitLamps(active, m.Run.HandIOShown);
+}
+
 void RunPass(Machine& m) { Pass(m); }
 
 uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {

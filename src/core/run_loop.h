@@ -26,4 +26,8 @@ void AcceptInterrupt(Machine& m);
 // The front panel after a stop made by the loop.
 void StopRefresh(Machine& m);
 
+// Starts or ends the wait of a hand-operated panel: sets IOWaitActive and the colour of
+// the I/O-wait lamps. The panels wait, yielding, while IOWaitActive is set.
+void SetIOWaitIndicator(Machine& m, bool active);
+
 }  // namespace navo

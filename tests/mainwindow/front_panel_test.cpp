@@ -283,8 +283,9 @@ TEST_F(FrontPanelTest, NmiAndSid) {
 
 TEST_F(FrontPanelTest, WaitLampShowsAndEndsAPanelWait) {
     auto* lamp = p.Find<ColourButton>("cmdIOWaitCancel");
-    p.m.Run.IOWaitActive = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lamp->Colour() == colours::kLampRed; }, 1000));
+    SetIOWaitIndicator(p.m, true);
+    EXPECT_TRUE(p.m.Run.IOWaitActive);
+    EXPECT_EQ(lamp->Colour(), colours::kLampRed);
     p.Click("cmdIOWaitCancel");
     EXPECT_FALSE(p.m.Run.IOWaitActive);
     EXPECT_EQ(lamp->Colour(), colours::kLampDark);

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/interrupts.h"
+#include "core/run_loop.h"
 #include "core/run_state.h"
 #include "core/timers.h"
 #include "core/util/number_parse.h"
@@ -22,7 +23,6 @@ namespace {
 std::string Std(const QString& text) { return text.toStdString(); }
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr int kLampPollMs = 100;
 
 }  // namespace
 
@@ -32,12 +32,10 @@ FrontPanel::FrontPanel(Machine& m, IoSystem& io, QWidget* parent) : QWidget(pare
     timerOneSec_->setObjectName(QStringLiteral("TimerOneSec"));
     timerFDC512MS_ = new QTimer(this);
     timerFDC512MS_->setObjectName(QStringLiteral("timerFDC512MS"));
-    lampTimer_ = new QTimer(this);
     BuildControls();
     Connect();
     timerOneSec_->start(1000);
     timerFDC512MS_->start(512);
-    lampTimer_->start(kLampPollMs);
 }
 
 void FrontPanel::Connect() {
@@ -75,7 +73,6 @@ void FrontPanel::Connect() {
     connect(cmdZsimIOWaitCancel_, &QPushButton::clicked, this, &FrontPanel::OnInputWaitCancelClicked);
     connect(timerOneSec_, &QTimer::timeout, this, &FrontPanel::OnOneSecond);
     connect(timerFDC512MS_, &QTimer::timeout, this, [this] { Fdc512msTick(m_); });
-    connect(lampTimer_, &QTimer::timeout, this, &FrontPanel::RefreshWaitLamps);
 }
 
 // ---- Public operations ------------------------------------------------------------------
@@ -341,8 +338,7 @@ void FrontPanel::OnSidClicked() {
 }
 
 void FrontPanel::OnIOWaitCancelClicked() {
-    m_.Run.IOWaitActive = false;
-    RefreshWaitLamps();
+    SetIOWaitIndicator(m_, false);
     FocusDummy();
 }
 

@@ -49,6 +49,8 @@ public:
     void StopRefresh(std::string_view runButtonWord);
     void RefreshFrontPanel();
     void SetSodLamp(bool on);
+    // The I/O-wait lamp follows IOWaitActive.
+    void RefreshWaitLamps();
 
     // ---- Used by the window.
     void SetThrottle(int position);
@@ -89,7 +91,6 @@ private:
     void OnIOWaitCancelClicked();
     void OnInputWaitCancelClicked();
     void OnOneSecond();
-    void RefreshWaitLamps();
 
     Machine& m_;
     IoSystem& io_;
@@ -121,7 +122,6 @@ private:
     QPushButton* cmdDummy_;
     QTimer* timerOneSec_;
     QTimer* timerFDC512MS_;
-    QTimer* lampTimer_;
 
     bool stepCountInvalid_ = false;
     bool executionAddressInvalid_ = false;

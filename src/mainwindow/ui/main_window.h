@@ -56,6 +56,7 @@ public:
     void StopRefresh(std::string_view runButtonWord) override { panel_->StopRefresh(runButtonWord); }
     void RefreshFrontPanel() override { panel_->RefreshFrontPanel(); }
     void SetSodLamp(bool on) override { panel_->SetSodLamp(on); }
+    void SetIOWaitLamps(bool) override { panel_->RefreshWaitLamps(); }
 
     // IoFrontPanel: the menu check marks of the bus's selectors.
     void ShowIOMap(int item) override;

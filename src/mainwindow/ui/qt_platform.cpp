@@ -87,4 +87,9 @@ void QtPlatform::SetSodLamp(bool on) {
     if (window_ != nullptr) window_->SetSodLamp(on);
 }
 
+void QtPlatform::SetIOWaitLamps(bool active, bool) {
+    // The hand-operated panel window paints its own lamp once it exists.
+    if (window_ != nullptr) window_->SetIOWaitLamps(active);
+}
+
 }  // namespace navo

@@ -24,6 +24,7 @@ public:
     virtual void StopRefresh(std::string_view runButtonWord) = 0;
     virtual void RefreshFrontPanel() = 0;
     virtual void SetSodLamp(bool on) = 0;
+    virtual void SetIOWaitLamps(bool active) = 0;
 };
 
 class QtPlatform : public Platform {
@@ -57,6 +58,7 @@ public:
     bool IsFormOpen(std::string_view caption) const override;
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
     void SetSodLamp(bool on) override;
+    void SetIOWaitLamps(bool active, bool panelShown) override;
 
 private:
     QtSettingsStore settings_;
