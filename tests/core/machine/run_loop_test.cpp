@@ -146,7 +146,66 @@ TEST_P(RunLoopTest, AProgramThatStopsTheMachineEndsTheLoop) {
     EXPECT_EQ(RunWhileRunning(m, 100), 0u);
 }
 
+TEST_P(RunLoopTest, WindowEventsInAYieldSeeAndChangeTheMachineBetweenInstructions) {
+    m.Run.SetYieldPeriod(4);
+    uint16_t pcSeen = 0;
+    uint32_t timeSeen = 0;
+    host.OnYield = [&] {
+        pcSeen = m.Cpu.RegPC;
+        timeSeen = m.Run.TStatesThisSecond;
+        m.Run.TStatesThisSecond = 0;  // the speed display reads and clears it
+        m.Cpu.RegPC = 0x0200;         // the register editor
+        m.Mem.WaitRead = 1;           // the wait-state setting
+    };
+    Run(6);
+    EXPECT_EQ(pcSeen, 3);
+    EXPECT_EQ(timeSeen, 12u);
+    EXPECT_EQ(m.Cpu.RegPC, 0x0203);
+    EXPECT_EQ(m.Run.TStatesThisSecond, 15u);
+}
+
+// A throttle change made inside an instruction (here in a HALT's yield) applies from the
+// next pass on.
+class ThrottleChangeTest : public RunLoopTest {};
+
+TEST_P(ThrottleChangeTest, AThrottleChangeInsideAnInstructionAppliesFromTheNextPass) {
+    m.Run.HaltFactor = 0;  // every HALT pass yields
+    Load(0x0100, {0x76});
+    bool changed = false;
+    host.OnYield = [&] {
+        if (!changed) m.Run.SetYieldPeriod(1);
+        changed = true;
+    };
+    Run(10);
+    EXPECT_EQ(host.Yields, 1 + 2 * 9);  // from pass 2 on: the loop's yield and the HALT's
+    EXPECT_EQ(m.Run.InstructionCounter, 10u);
+}
+
 // ---- time
+
+TEST_P(RunLoopTest, ProgramTimeWithWaitStates) {
+    m.Mem.WaitRead = 1;
+    Load(0x0100, {
+        0x06, 0x03,              // LD B,3          9
+        0x10, 0xFE,              // DJNZ $          15 15 9
+        0x2A, 0x00, 0x90,        // LD HL,(9000h)   22
+        0xE5,                    // PUSH HL         13
+        0xD1,                    // POP DE          14
+        0x01, 0x02, 0x00,        // LD BC,2         13
+        0xED, 0xB0,              // LDIR            24 19
+        0xDD, 0x21, 0x34, 0x12,  // LD IX,1234h     18
+        0xCB, 0x00,              // RLC B           10
+    });
+    m.Mem.At(0x9000, 0) = 0x00;
+    m.Mem.At(0x9001, 0) = 0x30;
+    Run(12);
+    EXPECT_EQ(m.Cpu.RegPC, 0x0114);
+    EXPECT_EQ(m.Run.TStatesThisSecond, 181u);
+    EXPECT_EQ(m.Cpu.DE(), 0x3002);
+    EXPECT_EQ(m.Cpu.RegIX, 0x1234);
+    EXPECT_EQ(m.Cpu.RegR & 0x7F, 16);
+    EXPECT_EQ(m.Run.InstructionCounter, 12u);
+}
 
 TEST_P(RunLoopTest, TimeOfInstructionsReachesTheCounterAndTheFloppyClock) {
     Load(0x0100, {0x00, 0x21, 0x00, 0x00, 0xE5});  // NOP; LD HL,0; PUSH HL
@@ -348,6 +407,7 @@ TEST_P(RunLoopTest, BreakpointStopsBeforeTheInstruction) {
     EXPECT_EQ(host.StatusText(), "Break BP2 @ 0/0103");
     EXPECT_EQ(m.Run.RunButtonWord, "Cont");
     EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
+    EXPECT_EQ(host.Yields, 3);  // around the refresh, and the stopped pass's own
     EXPECT_EQ(m.Run.InstructionCounter, 4u);
 
     // "Cont": the instruction at the breakpoint runs without stopping again.
@@ -471,6 +531,10 @@ INSTANTIATE_TEST_SUITE_P(Drivers, RunLoopTest, ::testing::Values(Driver::RunPass
 INSTANTIATE_TEST_SUITE_P(Drivers, InterruptAcceptanceTest, ::testing::Values(Driver::RunPass), DriverName);
 // Defect: RunWhileRunning's quiet path takes no pending NMI or maskable request after register-only instructions.
 INSTANTIATE_TEST_SUITE_P(DISABLED_QuietPath, InterruptAcceptanceTest, ::testing::Values(Driver::RunWhileRunning),
+                         DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ThrottleChangeTest, ::testing::Values(Driver::RunPass), DriverName);
+// Defect: RunWhileRunning's quiet path keeps the old yield period until its window ends.
+INSTANTIATE_TEST_SUITE_P(DISABLED_QuietPath, ThrottleChangeTest, ::testing::Values(Driver::RunWhileRunning),
                          DriverName);
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST_F(ProcessorRoutines, ClearAndReset) {
     EXPECT_TRUE(m.Ints.EIDelay);  // left alone
 }
 
+TEST_F(ProcessorRoutines, ExecuteStepChoosesTheProcessor) {
+    struct Case {
+        int16_t Set;
+        uint8_t BAfter;  // 10h is DJNZ on the Z80 and does nothing on the 8080
+    };
+    for (const Case& c : {Case{0, 0x04}, Case{1, 0x05}, Case{2, 0x04}, Case{-1, 0x04}}) {
+        m.InstructionSet = c.Set;
+        m.Cpu.RegB = 0x05;
+        Load(0x0100, {0x10, 0x00});
+        m.TStates = 99;  // zeroed before the instruction
+        const int32_t t = Step();
+        EXPECT_EQ(m.Cpu.RegB, c.BAfter) << "instruction set " << c.Set;
+        if (c.Set != 1) {
+            EXPECT_EQ(t, 13) << "instruction set " << c.Set;
+        }
+    }
+}
+
 TEST_F(ProcessorRoutines, FetchAndStackWrapAt64K) {
     m.Mem.At(0xFFFF, 0) = 0x34;
     m.Mem.At(0x0000, 0) = 0x12;
