@@ -528,10 +528,8 @@ std::string DriverName(const ::testing::TestParamInfo<Driver>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RunLoopTest, ::testing::Values(Driver::RunPass, Driver::RunWhileRunning),
                          DriverName);
-INSTANTIATE_TEST_SUITE_P(Drivers, InterruptAcceptanceTest, ::testing::Values(Driver::RunPass), DriverName);
-// Defect: RunWhileRunning's quiet path takes no pending NMI or maskable request after register-only instructions.
-INSTANTIATE_TEST_SUITE_P(DISABLED_QuietPath, InterruptAcceptanceTest, ::testing::Values(Driver::RunWhileRunning),
-                         DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, InterruptAcceptanceTest,
+                         ::testing::Values(Driver::RunPass, Driver::RunWhileRunning), DriverName);
 INSTANTIATE_TEST_SUITE_P(Drivers, ThrottleChangeTest, ::testing::Values(Driver::RunPass), DriverName);
 // Defect: RunWhileRunning's quiet path keeps the old yield period until its window ends.
 INSTANTIATE_TEST_SUITE_P(DISABLED_QuietPath, ThrottleChangeTest, ::testing::Values(Driver::RunWhileRunning),
