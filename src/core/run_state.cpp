@@ -7,6 +7,8 @@
 namespace navo {
 
 void RunState::SetYieldPeriod(int32_t period) {
+    // A new period ends the yields of the current pass, as a throttle change does.
+    StopRequest = true;
     yieldPeriod_ = period;
     const uint32_t p = FastPeriod();
     yieldCountdown_ = p - (InstructionCounter % p);

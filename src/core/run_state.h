@@ -86,7 +86,8 @@ struct RunState : PassSwitches {
     }
 
     // Fast mode yields once every YieldPeriod instructions (1 to 65536); slow mode yields
-    // 1 - YieldPeriod times after every instruction (0 to -20).
+    // 1 - YieldPeriod times after every instruction (0 to -20). Setting it raises
+    // StopRequest.
     int32_t YieldPeriod() const { return yieldPeriod_; }
     void SetYieldPeriod(int32_t period);
     // Counts one instruction; true when the new InstructionCounter is a multiple of the

@@ -85,7 +85,8 @@ QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses) {
 #define NAVO_END_PASS                                                                   \
     do {                                                                                \
         e.timeThisSecond += static_cast<uint32_t>(e.t);                                 \
-        if (!r.Quiet() || InterruptToServe(ic)) [[unlikely]] goto after_instruction;     \
+        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) [[unlikely]]            \
+            goto after_instruction;                                                     \
         NAVO_NEXT_PASS;                                                                 \
     } while (0)
 #define NAVO_OPCODE_LABEL(n)                        \

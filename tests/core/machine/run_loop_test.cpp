@@ -530,9 +530,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, RunLoopTest, ::testing::Values(Driver::RunPass
                          DriverName);
 INSTANTIATE_TEST_SUITE_P(Drivers, InterruptAcceptanceTest,
                          ::testing::Values(Driver::RunPass, Driver::RunWhileRunning), DriverName);
-INSTANTIATE_TEST_SUITE_P(Drivers, ThrottleChangeTest, ::testing::Values(Driver::RunPass), DriverName);
-// Defect: RunWhileRunning's quiet path keeps the old yield period until its window ends.
-INSTANTIATE_TEST_SUITE_P(DISABLED_QuietPath, ThrottleChangeTest, ::testing::Values(Driver::RunWhileRunning),
+INSTANTIATE_TEST_SUITE_P(Drivers, ThrottleChangeTest, ::testing::Values(Driver::RunPass, Driver::RunWhileRunning),
                          DriverName);
 
 }  // namespace

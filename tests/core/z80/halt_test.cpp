@@ -116,6 +116,20 @@ TEST_F(HaltTest, ARequestRaisedByAWindowEventEndsTheHaltAndTheLoopPushesTheNextA
     EXPECT_EQ(m.Mem.At(0x7FFF, 0), 0x01);
 }
 
+TEST_F(HaltTest, ARequestRaisedDuringTheHaltsOwnYieldReturnsBehindTheHalt) {
+    m.Run.HaltFactor = 0;  // every HALT pass yields
+    m.Run.Running = true;
+    m.Ints.IFF1 = 1;
+    m.Cpu.RegSP = 0x8000;
+    m.Cpu.InterruptMode = 1;
+    Load(0x0100, {0x76});
+    host.OnYield = [&] { RaiseMaskable(); };
+    RunPass(m);  // the HALT's yield raises the request: the loop takes it in this pass
+    EXPECT_EQ(m.Cpu.RegPC, 0x0038);
+    EXPECT_EQ(m.Mem.At(0x7FFE, 0), 0x01);  // the address after the HALT is pushed
+    EXPECT_EQ(m.Mem.At(0x7FFF, 0), 0x01);
+}
+
 TEST_F(HaltTest, EiThenHaltWithARequestAlreadyPending) {
     m.Run.Running = true;
     m.Cpu.RegSP = 0x8000;
