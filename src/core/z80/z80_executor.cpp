@@ -89,13 +89,17 @@ QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses) {
             goto after_instruction;                                                     \
         NAVO_NEXT_PASS;                                                                 \
     } while (0)
-#define NAVO_OPCODE_LABEL(n)                        \
-    op_##n : z80::Unprefixed<n>(e);                 \
-    if constexpr (z80::LeavesRunStateAlone(n)) {    \
-        e.timeThisSecond += static_cast<uint32_t>(e.t); \
-        NAVO_NEXT_PASS;                             \
-    } else {                                        \
-        NAVO_END_PASS;                              \
+#define NAVO_OPCODE_LABEL(n)                                                  \
+    op_##n : z80::Unprefixed<n>(e);                                           \
+    if constexpr (z80::EffectOf(n) == z80::RunStateEffect::None) {            \
+        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
+        NAVO_NEXT_PASS;                                                       \
+    } else if constexpr (z80::EffectOf(n) == z80::RunStateEffect::DataAccess) { \
+        if (r.DataPointsEnabled) NAVO_END_PASS;                               \
+        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
+        NAVO_NEXT_PASS;                                                       \
+    } else {                                                                  \
+        NAVO_END_PASS;                                                        \
     }
 
     r.StopRequest = false;

@@ -13,28 +13,35 @@
 
 namespace navo::z80 {
 
-// True for the opcodes that cannot change anything the run loop serves between two
-// instructions: no port access, no data access (a data watch point could stop the
-// machine), no halt, no EI, no prefix. The run loop's quiet path skips its checks after them.
-constexpr bool LeavesRunStateAlone(int op) {
+// What an opcode can change of the things the run loop serves between two instructions,
+// so the run loop's quiet path knows which checks to make after it.
+enum class RunStateEffect {
+    None,        // registers, jumps, calls: nothing to check
+    DataAccess,  // data accesses: a data watch point could stop the machine
+    Any,         // ports and their yields, halt, EI, the ED group (RETI, SLP, block I/O)
+};
+
+constexpr RunStateEffect EffectOf(int op) {
     const int x = op >> 6, y = (op >> 3) & 7, z = op & 7;
     switch (op) {
+        case 0x76:                                   // HALT
+        case 0xD3: case 0xDB:                        // OUT, IN
+        case 0xFB:                                   // EI
+        case 0xED:                                   // ED group
+            return RunStateEffect::Any;
         case 0x02: case 0x12: case 0x22: case 0x32:  // stores through BC, DE, nn
         case 0x0A: case 0x1A: case 0x2A: case 0x3A:  // loads through BC, DE, nn
         case 0x34: case 0x35: case 0x36:             // (HL) read-modify-write and store
-        case 0x76:                                   // HALT
-        case 0xD3: case 0xDB:                        // OUT, IN
         case 0xE3:                                   // EX (SP),HL
-        case 0xFB:                                   // EI
-        case 0xCB: case 0xDD: case 0xED: case 0xFD:  // prefixes
-            return false;
+        case 0xCB: case 0xDD: case 0xFD:             // CB and index groups: data only
+            return RunStateEffect::DataAccess;
         default:
             break;
     }
-    if (x == 1 && (y == 6 || z == 6)) return false;            // LD with (HL)
-    if (x == 2 && z == 6) return false;                        // ALU (HL)
-    if (x == 3 && (z == 1 || z == 5) && (y & 1) == 0) return false;  // POP, PUSH
-    return true;
+    if (x == 1 && (y == 6 || z == 6)) return RunStateEffect::DataAccess;            // LD with (HL)
+    if (x == 2 && z == 6) return RunStateEffect::DataAccess;                        // ALU (HL)
+    if (x == 3 && (z == 1 || z == 5) && (y & 1) == 0) return RunStateEffect::DataAccess;  // POP, PUSH
+    return RunStateEffect::None;
 }
 
 NAVO_INLINE void CbGroup(Core& e, uint8_t prefix);
