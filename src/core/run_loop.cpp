@@ -161,8 +161,9 @@ uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
     const RunState& r = m.Run;
     uint64_t passes = 0;
     while (passes < maxPasses) {
-        if (QuietZ80(m)) {
-            const QuietRun run = RunQuietZ80(m, maxPasses - passes);
+        if (exec::Quiet(m)) {
+            const QuietRun run = m.InstructionSet == InstructionSet8080 ? RunQuiet8080(m, maxPasses - passes)
+                                                                        : RunQuietZ80(m, maxPasses - passes);
             passes += run.Passes;
             if (run.AfterYield) PassAfterYields(m);
             if (run.AfterInstruction) ServeAfterInstruction(m);

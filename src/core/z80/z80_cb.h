@@ -6,7 +6,7 @@
 // Time at zero wait states, CB prefix included: register 8, BIT b,(HL) 12, the other
 // (HL) forms 15.
 
-#include "core/z80/z80_core.h"
+#include "core/z80/z80_helpers.h"
 
 namespace navo {
 

@@ -9,7 +9,7 @@
 // while it goes on, so the run loop can serve breakpoints, timers and interrupts between
 // steps. Time at zero wait states, both fetches included, in the comments.
 
-#include "core/z80/z80_core.h"
+#include "core/z80/z80_helpers.h"
 
 namespace navo::z80 {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/exec/quiet_loop.h"
 #include "core/machine.h"
 
 namespace navo {
@@ -16,22 +17,10 @@ void ExecuteDD(Machine& m);
 void ExecuteFD(Machine& m);
 void ExecuteED(Machine& m);
 
-// True when the run loop's pass after the next instruction has an interrupt to serve
-// (the EI delay to end, an NMI, or a maskable request that IFF1 lets through).
-bool InterruptToServe(const InterruptController& ic);
-// True while the Z80 runs freely with nothing between instructions to serve.
-bool QuietZ80(const Machine& m);
-
-// Runs quiet passes of the run loop on the Z80 (see RunState::Quiet): each counts the
-// instruction, yields when the fast-mode period is reached, executes one instruction and
-// counts its time. Stops after `maxPasses`, or as soon as the machine is no longer quiet
-// or an interrupt needs serving; the rest of that last pass is then left to the caller,
-// as the flags of the result say. Runs nothing (0 passes) unless QuietZ80 holds.
-struct QuietRun {
-    uint64_t Passes = 0;
-    bool AfterYield = false;        // the last pass stopped after its yield
-    bool AfterInstruction = false;  // the last pass stopped after its instruction's time
-};
+// Runs quiet passes of the run loop on the Z80 (see exec/quiet_loop.h). Stops after
+// `maxPasses`, or as soon as the machine is no longer quiet or an interrupt needs serving;
+// the rest of that last pass is then left to the caller, as the flags of the result say.
+// Runs nothing (0 passes) unless the machine is quiet with the Z80 selected.
 QuietRun RunQuietZ80(Machine& m, uint64_t maxPasses);
 
 }  // namespace navo

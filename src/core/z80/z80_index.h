@@ -7,7 +7,7 @@
 // Time at zero wait states, prefix included, in the comments.
 
 #include "core/z80/z80_cb.h"
-#include "core/z80/z80_core.h"
+#include "core/z80/z80_helpers.h"
 
 namespace navo::z80 {
 

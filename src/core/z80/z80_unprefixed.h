@@ -9,18 +9,11 @@
 
 #include <utility>
 
-#include "core/z80/z80_core.h"
+#include "core/z80/z80_helpers.h"
 
 namespace navo::z80 {
 
-// What an opcode can change of the things the run loop serves between two instructions,
-// so the run loop's quiet path knows which checks to make after it.
-enum class RunStateEffect {
-    None,        // registers, jumps, calls: nothing to check
-    DataAccess,  // data accesses: a data watch point could stop the machine
-    Any,         // ports and their yields, halt, EI, the ED group (RETI, SLP, block I/O)
-};
-
+// What an opcode can change of the things the run loop serves between two instructions.
 constexpr RunStateEffect EffectOf(int op) {
     const int x = op >> 6, y = (op >> 3) & 7, z = op & 7;
     switch (op) {

@@ -1,24 +1,22 @@
 #pragma once
-// The Z80 executor's working state for one stretch of execution: PC, R and the current
-// instruction's T-states live in locals (registers) while the handlers run, and go back
-// to the machine before anything outside the executor can look at them (ports, halts,
-// data watch points) and when the stretch ends.
+// The executors' working state for one stretch of execution: PC, the refresh count and
+// the current instruction's T-states live in locals (registers) while the handlers run,
+// and go back to the machine before anything outside the executor can look at them
+// (ports, halts, data watch points) and when the stretch ends.
 //
-// Every handler takes the Core by reference and is inlined into the dispatch switch, so
-// the Core never leaves the executor's frame.
+// Every handler takes the Core by reference and is inlined into its dispatch, so the Core
+// never leaves the executor's frame. Both processors use it; the 8080 leaves R alone.
 
 #include <bit>
 #include <cstdint>
 
-#include "core/alu.h"
 #include "core/cpu_access.h"
-#include "core/flag_tables.h"
 #include "core/halt.h"
 #include "core/machine.h"
 
 #define NAVO_INLINE inline __attribute__((always_inline))
 
-namespace navo::z80 {
+namespace navo::exec {
 
 static_assert(std::endian::native == std::endian::little, "register halves assume a little-endian host");
 
@@ -203,34 +201,12 @@ NAVO_INLINE bool Condition(uint8_t f) {
     return (Cc & 1) ? set : !set;
 }
 
-// The eight ALU operations by index: ADD, ADC, SUB, SBC, AND, XOR, OR, CP.
-template <int Op>
-NAVO_INLINE void Alu(CpuState& c, uint8_t v) {
-    if constexpr (Op == 0) AluAdd(c, v);
-    else if constexpr (Op == 1) AluAdc(c, v);
-    else if constexpr (Op == 2) AluSub(c, v);
-    else if constexpr (Op == 3) AluSbc(c, v);
-    else if constexpr (Op == 4) AluAnd(c, v);
-    else if constexpr (Op == 5) AluXor(c, v);
-    else if constexpr (Op == 6) AluOr(c, v);
-    else AluCp(c, v);
-}
+// What an instruction can change of the things the run loop serves between two
+// instructions, so the run loop's quiet path knows which checks to make after it.
+enum class RunStateEffect {
+    None,        // registers, jumps, calls: nothing to check
+    DataAccess,  // data accesses: a data watch point could stop the machine
+    Any,         // ports and their yields, halts, EI, interrupt returns
+};
 
-// 16-bit ADD: N cleared, C from bit 16; H, S, Z, P/V and bits 20h/08h kept.
-NAVO_INLINE uint16_t Add16(CpuState& c, uint16_t a, uint16_t b) {
-    const uint32_t sum = static_cast<uint32_t>(a) + b;
-    c.RegF = static_cast<uint8_t>((c.RegF & ~(FlagN | FlagC)) | (sum > 0xFFFF ? FlagC : 0));
-    return static_cast<uint16_t>(sum);
-}
-
-}  // namespace navo::z80
-
-// Expands F(n) for every opcode 0 to 255, to build a 256-case switch.
-#define NAVO_OPCODES_16(F, b) \
-    F(b + 0) F(b + 1) F(b + 2) F(b + 3) F(b + 4) F(b + 5) F(b + 6) F(b + 7) \
-    F(b + 8) F(b + 9) F(b + 10) F(b + 11) F(b + 12) F(b + 13) F(b + 14) F(b + 15)
-#define NAVO_OPCODES_256(F) \
-    NAVO_OPCODES_16(F, 0x00) NAVO_OPCODES_16(F, 0x10) NAVO_OPCODES_16(F, 0x20) NAVO_OPCODES_16(F, 0x30) \
-    NAVO_OPCODES_16(F, 0x40) NAVO_OPCODES_16(F, 0x50) NAVO_OPCODES_16(F, 0x60) NAVO_OPCODES_16(F, 0x70) \
-    NAVO_OPCODES_16(F, 0x80) NAVO_OPCODES_16(F, 0x90) NAVO_OPCODES_16(F, 0xA0) NAVO_OPCODES_16(F, 0xB0) \
-    NAVO_OPCODES_16(F, 0xC0) NAVO_OPCODES_16(F, 0xD0) NAVO_OPCODES_16(F, 0xE0) NAVO_OPCODES_16(F, 0xF0)
+}  // namespace navo::exec

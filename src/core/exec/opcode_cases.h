@@ -1,4 +1,16 @@
 #pragma once
+// Macros that expand a case or a label for every opcode 0 to 255.
+
+// Expands F(n) for every opcode 0 to 255, to build a 256-case switch.
+#define NAVO_OPCODES_16(F, b) \
+    F(b + 0) F(b + 1) F(b + 2) F(b + 3) F(b + 4) F(b + 5) F(b + 6) F(b + 7) \
+    F(b + 8) F(b + 9) F(b + 10) F(b + 11) F(b + 12) F(b + 13) F(b + 14) F(b + 15)
+#define NAVO_OPCODES_256(F) \
+    NAVO_OPCODES_16(F, 0x00) NAVO_OPCODES_16(F, 0x10) NAVO_OPCODES_16(F, 0x20) NAVO_OPCODES_16(F, 0x30) \
+    NAVO_OPCODES_16(F, 0x40) NAVO_OPCODES_16(F, 0x50) NAVO_OPCODES_16(F, 0x60) NAVO_OPCODES_16(F, 0x70) \
+    NAVO_OPCODES_16(F, 0x80) NAVO_OPCODES_16(F, 0x90) NAVO_OPCODES_16(F, 0xA0) NAVO_OPCODES_16(F, 0xB0) \
+    NAVO_OPCODES_16(F, 0xC0) NAVO_OPCODES_16(F, 0xD0) NAVO_OPCODES_16(F, 0xE0) NAVO_OPCODES_16(F, 0xF0)
+
 // F(n) for every opcode 0 to 255 as a plain decimal literal, for token pasting.
 #define NAVO_OPCODE_LITERALS(F) \
     F(0) F(1) F(2) F(3) F(4) F(5) F(6) F(7) F(8) F(9) F(10) F(11) F(12) F(13) F(14) F(15) \

@@ -1,0 +1,133 @@
+#pragma once
+// The run loop's quiet path, shared by both executors: while the machine runs freely
+// (fast mode, no debug checks, trace, timers, floppy clock, interrupt switch or interrupt
+// to serve) it makes exactly the passes of the full run loop without the tests that
+// cannot hit. `Instructions` gives the processor: kInstructionSet, FetchOpcode(core),
+// Execute<op>(core) and EffectOf(op).
+
+#include <cstdint>
+
+#include "core/exec/exec_core.h"
+#include "core/exec/opcode_cases.h"
+#include "core/machine.h"
+
+namespace navo {
+
+// How a stretch of quiet passes ended.
+struct QuietRun {
+    uint64_t Passes = 0;            // passes begun
+    bool AfterYield = false;        // the last pass stopped after its yield
+    bool AfterInstruction = false;  // the last pass stopped after its instruction's time
+};
+
+namespace exec {
+
+// True when the pass after the next instruction has an interrupt to serve (the EI delay
+// to end, an NMI, or a maskable request that IFF1 lets through).
+inline bool InterruptToServe(const InterruptController& ic) {
+    return ic.EIDelay || ic.InterruptStubs[0].Pending || (ic.IntPending && ic.IFF1 == 1);
+}
+
+// True while the machine runs freely with nothing between instructions to serve.
+inline bool Quiet(const Machine& m) { return m.Run.Quiet() && !InterruptToServe(m.Ints); }
+
+// The quiet loop is threaded: every opcode's handler ends with its own copy of the
+// pass's tail and the next dispatch, so each dispatch point predicts on its own.
+//
+// Passes go in windows that end with the next yielding pass or after the last pass
+// allowed; inside a window a pass only counts down `left`, and the instruction counter
+// is brought up to date at the window's end or when the loop leaves.
+template <class Instructions>
+QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
+    if (!Quiet(m) || m.InstructionSet != Instructions::kInstructionSet) return {};
+    RunState& r = m.Run;
+    const InterruptController& ic = m.Ints;
+    Core e(m);
+    QuietRun result;
+    uint32_t span = 0;         // passes the window began with
+    uint32_t left = 0;         // counts down once per pass; the pass that takes it to 0 ends the window
+    bool yieldWindow = false;  // the window ends with a yielding pass (else with the pass limit)
+
+#define NAVO_OPEN_WINDOW                                                   \
+    do {                                                                   \
+        const uint64_t remaining = maxPasses - result.Passes;              \
+        const uint32_t untilYield = r.PassesUntilYield();                  \
+        yieldWindow = untilYield <= remaining;                             \
+        span = yieldWindow ? untilYield : static_cast<uint32_t>(remaining) + 1; \
+        left = span;                                                       \
+    } while (0)
+
+#define NAVO_LABEL_ADDRESS(n) &&op_##n,
+    static void* const kLabels[256] = {NAVO_OPCODE_LITERALS(NAVO_LABEL_ADDRESS)};
+#undef NAVO_LABEL_ADDRESS
+
+    // Start of a pass: count it, fetch and dispatch.
+#define NAVO_NEXT_PASS                            \
+    do {                                          \
+        if (--left == 0) goto window_end;         \
+        e.t = 0;                                  \
+        goto* kLabels[Instructions::FetchOpcode(e)];           \
+    } while (0)
+    // End of a pass: count its time; leave when something needs serving.
+#define NAVO_END_PASS                                                                   \
+    do {                                                                                \
+        e.timeThisSecond += static_cast<uint32_t>(e.t);                                 \
+        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) [[unlikely]]            \
+            goto after_instruction;                                                     \
+        NAVO_NEXT_PASS;                                                                 \
+    } while (0)
+#define NAVO_OPCODE_LABEL(n)                                                  \
+    op_##n : Instructions::template Execute<n>(e);                            \
+    if constexpr (Instructions::EffectOf(n) == RunStateEffect::None) {        \
+        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
+        NAVO_NEXT_PASS;                                                       \
+    } else if constexpr (Instructions::EffectOf(n) == RunStateEffect::DataAccess) { \
+        if (r.DataPointsEnabled) NAVO_END_PASS;                               \
+        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
+        NAVO_NEXT_PASS;                                                       \
+    } else {                                                                  \
+        NAVO_END_PASS;                                                        \
+    }
+
+    r.StopRequest = false;
+    NAVO_OPEN_WINDOW;
+    NAVO_NEXT_PASS;
+    NAVO_OPCODE_LITERALS(NAVO_OPCODE_LABEL)
+
+window_end:
+    r.CountInstructions(span - 1);
+    result.Passes += span - 1;
+    if (!yieldWindow) goto done;
+    // The yielding pass.
+    ++result.Passes;
+    r.CountInstruction();
+    e.Store();
+    m.Host.Yield();
+    e.Load();
+    r.StopRequest = false;
+    // A window event may have raised a request: the next instruction is then one whose
+    // pass serves it, so the rest of this pass goes the full way.
+    if (!Quiet(m) || m.InstructionSet != Instructions::kInstructionSet) {
+        result.AfterYield = true;
+        goto done;
+    }
+    NAVO_OPEN_WINDOW;
+    e.t = 0;
+    goto* kLabels[Instructions::FetchOpcode(e)];
+
+after_instruction:
+    result.AfterInstruction = true;
+    r.CountInstructions(span - left);
+    result.Passes += span - left;
+done:
+    e.Store();
+    return result;
+
+#undef NAVO_OPCODE_LABEL
+#undef NAVO_END_PASS
+#undef NAVO_NEXT_PASS
+#undef NAVO_OPEN_WINDOW
+}
+
+}  // namespace exec
+}  // namespace navo
