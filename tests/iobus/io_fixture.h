@@ -21,14 +21,9 @@
 #include "core/run_loop.h"
 #include "iobus/io_system.h"
 #include "testkit/fake_platform.h"
+#include "testkit/machine_fixture.h"
 
 namespace navo::testing {
-
-class IoHost : public FakePlatform {
-public:
-    void RefreshFrontPanel() override { ++Refreshes; }
-    int Refreshes = 0;
-};
 
 // A console device as a terminal window behaves: typed bytes wait in a queue and raise
 // the receive request; written bytes are kept and the transmit request raised again.
@@ -186,31 +181,14 @@ public:
     std::vector<int> MapItems, PortValues, Cpus, CommonStarts, CommonEnds;
 };
 
-class IoTest : public ::testing::Test {
+// A machine on a fake host with the I/O bus attached.
+class IoTest : public MachineTest {
 protected:
-    IoTest() : m(host), io(m) {
-        ClearRegisters(m.Cpu);
-        ResetCPU(m);
-        m.Run.SetYieldPeriod(65536);
-        m.AttachPorts(&io);
-    }
+    IoTest() : io(m) { m.AttachPorts(&io); }
     ~IoTest() override { m.AttachPorts(nullptr); }
 
-    // Places bytes in bank 0 at the address and sets PC there.
-    void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
-        uint16_t a = address;
-        for (uint8_t b : bytes) m.Mem.At(a++, 0) = b;
-        m.Cpu.RegPC = address;
-    }
-    // Executes one instruction; returns its T-states.
-    int32_t Step() {
-        ExecuteStep(m);
-        return m.TStates;
-    }
     bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
 
-    IoHost host;
-    Machine m;
     IoSystem io;
 };
 

@@ -7,7 +7,7 @@ namespace navo::testing {
 namespace {
 
 TEST(ReadSettings, NumbersAndBooleans) {
-    IoHost host;
+    FakePlatform host;
     host.WriteSetting("S", "n", " 42 ");
     host.WriteSetting("S", "neg", "-3");
     host.WriteSetting("S", "big", "99999999999");

@@ -42,6 +42,7 @@ public:
     }
     void StopRefresh(std::string_view runButtonWord) override { StopRefreshes.emplace_back(runButtonWord); }
     void UpdateCaption(std::string_view word) override { Captions.emplace_back(word); }
+    void RefreshFrontPanel() override { ++Refreshes; }
 
     // The stored settings, for checks.
     const auto& Settings() const { return settings_; }
@@ -55,6 +56,7 @@ public:
     std::vector<std::string> StatusHistory;
     std::vector<std::string> StopRefreshes;
     std::vector<std::string> Captions;
+    int Refreshes = 0;
 };
 
 }  // namespace navo::testing
