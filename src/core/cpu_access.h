@@ -1,18 +1,36 @@
 #pragma once
-// Every processor memory access goes through these helpers: the timed memory access, the
-// fetch and stack helpers (which never test data points) and the data helpers (which hand
-// each access to the data watch points while they are enabled). Addresses wrap at 64 KB.
+// The processor's memory and port accesses for code outside the executors (the run loop's
+// interrupt acceptance, devices, tests): the timed memory access, the fetch and stack
+// helpers (which never test data points) and the data helpers (which hand each access to
+// the data watch points while they are enabled). Addresses wrap at 64 KB. Each helper is
+// the executors' own (exec::Core) applied once to the machine's state.
 
 #include <cstdint>
+#include <type_traits>
 
+#include "core/data_watch.h"
+#include "core/exec/exec_core.h"
 #include "core/machine.h"
 
 namespace navo {
 
-// Data watch-point tests of a processor read or write; may stop the machine.
-void CheckReadWatch(Machine& m, uint32_t address, uint32_t value);
-void CheckWriteWatch(Machine& m, uint32_t address, uint32_t value);
+namespace detail {
+// Runs one executor access on the machine's registers and T-states.
+template <class Access>
+inline auto OnMachine(Machine& m, Access access) {
+    exec::Core e(m);
+    if constexpr (std::is_void_v<decltype(access(e))>) {
+        access(e);
+        e.Store();
+    } else {
+        const auto result = access(e);
+        e.Store();
+        return result;
+    }
+}
+}  // namespace detail
 
+// Memory access; unless noCount, 3 T-states plus the wait states.
 inline uint8_t ReadMemory(Machine& m, uint16_t address, bool noCount = false) {
     if (!noCount) m.TStates += 3 + m.Mem.WaitRead;
     return m.Mem.Read(address);
@@ -23,33 +41,27 @@ inline void WriteMemory(Machine& m, uint16_t address, uint8_t value, bool noCoun
 }
 
 // Fetch and stack helpers.
-inline uint8_t FetchByte(Machine& m) { return ReadMemory(m, m.Cpu.RegPC++); }
+inline uint8_t FetchByte(Machine& m) {
+    return detail::OnMachine(m, [](exec::Core& e) { return e.Fetch(); });
+}
 inline int FetchDisplacement(Machine& m) { return SignedByte(FetchByte(m)); }
 inline uint16_t FetchWord(Machine& m) {
-    const uint8_t low = FetchByte(m);
-    return MakeWord(FetchByte(m), low);
+    return detail::OnMachine(m, [](exec::Core& e) { return e.FetchWord(); });
 }
 inline void PushPC(Machine& m) {
-    WriteMemory(m, --m.Cpu.RegSP, static_cast<uint8_t>(m.Cpu.RegPC >> 8));
-    WriteMemory(m, --m.Cpu.RegSP, static_cast<uint8_t>(m.Cpu.RegPC));
+    detail::OnMachine(m, [](exec::Core& e) { e.PushPC(); });
 }
 inline void PopPC(Machine& m) {
-    const uint8_t low = ReadMemory(m, m.Cpu.RegSP++);
-    m.Cpu.RegPC = MakeWord(ReadMemory(m, m.Cpu.RegSP++), low);
+    detail::OnMachine(m, [](exec::Core& e) { e.PopPC(); });
 }
 
 // Data helpers.
 inline uint8_t ReadByte(Machine& m, uint16_t address) {
-    const uint8_t v = ReadMemory(m, address);
-    if (m.Run.DataPointsEnabled) CheckReadWatch(m, address, v);
-    return v;
+    return detail::OnMachine(m, [address](exec::Core& e) { return e.ReadByte(address); });
 }
 inline uint8_t ReadBytePair(Machine& m, uint8_t high, uint8_t low) { return ReadByte(m, MakeWord(high, low)); }
 inline uint16_t ReadWord(Machine& m, uint16_t address) {
-    const uint8_t low = ReadMemory(m, address);
-    const uint16_t w = MakeWord(ReadMemory(m, static_cast<uint16_t>(address + 1)), low);
-    if (m.Run.DataPointsEnabled) CheckReadWatch(m, address, w);
-    return w;
+    return detail::OnMachine(m, [address](exec::Core& e) { return e.ReadWord(address); });
 }
 inline uint16_t ReadWordPair(Machine& m, uint8_t high, uint8_t low) { return ReadWord(m, MakeWord(high, low)); }
 inline void ReadWordSplit(Machine& m, uint8_t& high, uint8_t& low, uint16_t address) {
@@ -58,28 +70,20 @@ inline void ReadWordSplit(Machine& m, uint8_t& high, uint8_t& low, uint16_t addr
     low = static_cast<uint8_t>(w);
 }
 inline void PopPair(Machine& m, uint8_t& high, uint8_t& low) {
-    const uint16_t sp = m.Cpu.RegSP;
-    low = ReadMemory(m, m.Cpu.RegSP++);
-    high = ReadMemory(m, m.Cpu.RegSP++);
-    if (m.Run.DataPointsEnabled) CheckReadWatch(m, sp, MakeWord(high, low));
+    detail::OnMachine(m, [&high, &low](exec::Core& e) { e.PopPair(high, low); });
 }
 inline void PushPair(Machine& m, uint8_t high, uint8_t low) {
-    WriteMemory(m, --m.Cpu.RegSP, high);
-    WriteMemory(m, --m.Cpu.RegSP, low);
-    if (m.Run.DataPointsEnabled) CheckWriteWatch(m, m.Cpu.RegSP, MakeWord(high, low));
+    detail::OnMachine(m, [high, low](exec::Core& e) { e.PushPair(high, low); });
 }
 inline void WriteByte(Machine& m, uint16_t address, uint8_t value) {
-    WriteMemory(m, address, value);
-    if (m.Run.DataPointsEnabled) CheckWriteWatch(m, address, value);
+    detail::OnMachine(m, [address, value](exec::Core& e) { e.WriteByte(address, value); });
 }
 inline void WriteBytePair(Machine& m, uint8_t high, uint8_t low, uint8_t value) {
     WriteByte(m, MakeWord(high, low), value);
 }
 // Word writers test before they write.
 inline void WriteWord(Machine& m, uint16_t address, uint16_t word) {
-    if (m.Run.DataPointsEnabled) CheckWriteWatch(m, address, word);
-    WriteMemory(m, address, static_cast<uint8_t>(word));
-    WriteMemory(m, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(word >> 8));
+    detail::OnMachine(m, [address, word](exec::Core& e) { e.WriteWord(address, word); });
 }
 inline void WriteWordSplit(Machine& m, uint16_t address, uint8_t high, uint8_t low) {
     WriteWord(m, address, MakeWord(high, low));

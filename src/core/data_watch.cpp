@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/cpu_access.h"
+#include "core/data_watch.h"
 #include "core/util/number_format.h"
 
 namespace navo {

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/cpu_access.h"
+#include "core/data_watch.h"
 #include "core/halt.h"
 #include "core/machine.h"
 
