@@ -1,6 +1,6 @@
 // What the 8080/8085 instructions do: moves and pairs, the stack, branches, the rotates
 // and carry instructions, the undefined opcodes, RIM and SIM with the serial lines, HLT
-// with its status text and yields, and EI through the run loop.
+// with its status text and yields, and EI and interrupts through the run loop.
 
 #include <gtest/gtest.h>
 
@@ -383,6 +383,23 @@ TEST_F(I8080Test, EiLetsOneMoreInstructionRunBeforeAnInterrupt) {
     EXPECT_EQ(m.Ints.IFF1, 0);
     EXPECT_EQ(m.Ints.IFF2, 0);
     EXPECT_TRUE(m.Ints.EIDelay);
+}
+
+TEST_F(I8080Test, RunningFreelyTakesARequestRaisedDuringAYield) {
+    // EI; JMP 0101h (a tight loop) on the run loop's quiet path; a window event raises
+    // the request in the first yield, which comes on the third pass.
+    Load(0x0100, {0xFB, 0xC3, 0x01, 0x01});
+    m.Cpu.RegSP = 0x8000;
+    m.Run.SetYieldPeriod(3);
+    m.Ints.InterruptStubs[5].Vector = 0xD7;  // RST 2
+    SetInterruptEnable(m.Ints, 5, true);
+    host.OnYield = [&] { SetInterruptRequest(m.Ints, 5, true); };
+    m.Run.Running = true;
+    EXPECT_EQ(RunWhileRunning(m, 3), 3u);
+    EXPECT_EQ(m.Cpu.RegPC, 0x0010);
+    EXPECT_EQ(m.Mem.At(0x7FFE, 0), 0x01);  // the loop's own address
+    EXPECT_EQ(m.Mem.At(0x7FFF, 0), 0x01);
+    EXPECT_EQ(m.Run.InstructionCounter, 3u);
 }
 
 TEST_F(I8080Test, DataPointsSeeMemoryOperandsButNotFetches) {
