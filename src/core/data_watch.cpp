@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data_watch.h"
+#include "core/run_loop.h"
 #include "core/util/number_format.h"
 
 namespace navo {
@@ -27,13 +28,9 @@ void CheckWatch(Machine& m, const WatchKind& kind, uint32_t address, uint32_t va
     for (const DataPointEntry& dp : m.Points.DataPoint) {
         if (!(dp.*kind.Enable) || dp.Address != address) continue;
         if ((dp.*kind.Match) && (dp.*kind.Data) != value) continue;
-        m.Run.Running = false;
-        m.Run.RunButtonWord = RunButtonCaption(m.Run, "Cont");
-        const uint16_t pc = m.Cpu.RegPC;
-        m.Host.SetStatusText(std::string((dp.*kind.Match) ? kind.MatchWord : kind.PlainWord) +
-                             HexWord(static_cast<int32_t>(address)) + "=" +
-                             HexPlain(static_cast<int32_t>(value)) + " PC=" +
-                             BankAddressText(m.Mem.BankOfAddress(pc), pc));
+        StopAtDebugPoint(m, std::string((dp.*kind.Match) ? kind.MatchWord : kind.PlainWord) +
+                                HexWord(static_cast<int32_t>(address)) + "=" +
+                                HexPlain(static_cast<int32_t>(value)) + " PC=" + PCText(m));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/run_loop.h"
+
 namespace navo {
 
 void HaltPass(Machine& m, std::string_view word, int length) {
@@ -10,8 +12,7 @@ void HaltPass(Machine& m, std::string_view word, int length) {
         return;
     }
     if (!m.Run.FastMode) {
-        m.Host.SetStatusText(std::string(word) + " @ " +
-                             BankAddressText(m.Mem.BankOfAddress(m.Cpu.RegPC), m.Cpu.RegPC));
+        m.Host.SetStatusText(std::string(word) + " @ " + PCText(m));
     }
     m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC - length);
     m.HaltCounter = (m.HaltCounter + 1) & m.Run.HaltFactor;

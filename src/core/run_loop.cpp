@@ -24,15 +24,10 @@ void YieldAsThrottled(Machine& m, bool periodReached) {
 }
 
 void StopAtBreakPoint(Machine& m) {
-    RunState& r = m.Run;
-    const uint16_t pc = m.Cpu.RegPC;
     for (int i = 0; i < kDebugPointCount; ++i) {
         const BreakPointEntry& bp = m.Points.BreakPoint[i];
-        if (bp.Address != pc || !bp.Enabled) continue;
-        r.Running = false;
-        r.RunButtonWord = RunButtonCaption(r, "Cont");
-        m.Host.SetStatusText("Break BP" + std::to_string(i) + " @ " +
-                             BankAddressText(m.Mem.BankOfAddress(pc), pc));
+        if (bp.Address != m.Cpu.RegPC || !bp.Enabled) continue;
+        StopAtDebugPoint(m, "Break BP" + std::to_string(i) + " @ " + PCText(m));
         return;
     }
 }
@@ -55,8 +50,7 @@ void CountStep(Machine& m) {
     RunState& r = m.Run;
     --r.StepCounter;
     if (r.StepCounter < 1) {
-        const uint16_t pc = m.Cpu.RegPC;
-        m.Host.SetStatusText("Stopped @ " + BankAddressText(m.Mem.BankOfAddress(pc), pc));
+        m.Host.SetStatusText("Stopped @ " + PCText(m));
         r.Running = false;
     }
     if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
@@ -149,6 +143,17 @@ void AcceptInterrupt(Machine& m) {
 }
 
 void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
+
+std::string PCText(const Machine& m) {
+    const uint16_t pc = m.Cpu.RegPC;
+    return BankAddressText(m.Mem.BankOfAddress(pc), pc);
+}
+
+void StopAtDebugPoint(Machine& m, std::string_view status) {
+    m.Run.Running = false;
+    m.Run.RunButtonWord = RunButtonCaption(m.Run, "Cont");
+    m.Host.SetStatusText(status);
+}
 
 void SetIOWaitIndicator(Machine& m, bool active) {
     m.Run.IOWaitActive = active;

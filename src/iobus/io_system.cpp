@@ -1,5 +1,6 @@
 #include "iobus/io_system.h"
 
+#include "core/run_loop.h"
 #include "core/util/number_format.h"
 
 #ifndef NAVO_VERSION_MAJOR
@@ -121,12 +122,7 @@ void IoSystem::InitIOMapNames() {
 }
 
 void IoSystem::FireIOPoint(const char* word, uint8_t port, uint8_t value) {
-    RunState& r = m_.Run;
-    r.Running = false;
-    r.RunButtonWord = RunButtonCaption(r, "Cont");
-    const uint16_t pc = m_.Cpu.RegPC;
-    m_.Host.SetStatusText(std::string(word) + HexByte(port) + "=" + HexByte(value) + " PC=" +
-                          BankAddressText(m_.Mem.BankOfAddress(pc), pc));
+    StopAtDebugPoint(m_, std::string(word) + HexByte(port) + "=" + HexByte(value) + " PC=" + PCText(m_));
 }
 
 void IoSystem::CheckInBreak(uint8_t port, uint8_t value) {

@@ -1,6 +1,7 @@
 #include "iobus/machine_init.h"
 
 #include "core/cpu_reset.h"
+#include "core/run_loop.h"
 #include "core/timers.h"
 
 namespace navo {
@@ -182,8 +183,7 @@ void InitMachine(Machine& m, IoSystem& io) {
     r.TraceOn = false;
     r.StepCount = 1;
     r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? "Step" : "Run");
-    const uint16_t pc = m.Cpu.RegPC;
-    m.Host.SetStatusText("Stopped @ " + BankAddressText(m.Mem.BankOfAddress(pc), pc));
+    m.Host.SetStatusText("Stopped @ " + PCText(m));
     m.Host.RefreshFrontPanel();
 
     if (io.DropZone != nullptr) io.DropZone->ResetDropZone();

@@ -249,8 +249,7 @@ void FrontPanel::SetStartControlsEnabled(bool enabled) {
 }
 
 void FrontPanel::ShowStopStatus() {
-    const uint16_t pc = m_.Cpu.RegPC;
-    SetStatusText(texts::kStatusStoppedAt + BankAddressText(m_.Mem.BankOfAddress(pc), pc));
+    SetStatusText(texts::kStatusStoppedAt + PCText(m_));
     UpdateCaption();
 }
 
