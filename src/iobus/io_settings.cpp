@@ -1,39 +1,15 @@
 #include "iobus/io_settings.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <optional>
 #include <string>
 
+#include "core/settings_values.h"
 #include "iobus/io_system.h"
 
 namespace navo {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-// A whole decimal number with an optional sign, or nothing.
-std::optional<int64_t> ParseDecimal(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 int16_t DeviceSetting(Platform& host, std::string_view key, int16_t def) {
     return static_cast<int16_t>(ReadNumberSetting(host, "IO", key, def, 0, kDeviceCount - 1));
@@ -51,19 +27,14 @@ constexpr int32_t kMaxWaitStates = 65535;
 
 int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_view key,
                           int32_t defaultValue, int32_t min, int32_t max) {
-    const std::string text = host.ReadSetting(section, key, std::to_string(defaultValue));
-    const std::optional<int64_t> value = ParseDecimal(text);
+    const std::optional<int64_t> value =
+        ParseDecimalSetting(host.ReadSetting(section, key, std::to_string(defaultValue)));
     if (!value || *value < min || *value > max) return defaultValue;
     return static_cast<int32_t>(*value);
 }
 
 bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view key, bool defaultValue) {
-    const std::string text = host.ReadSetting(section, key, defaultValue ? "True" : "False");
-    const std::string_view t = Trim(text);
-    if (EqualsNoCase(t, "True")) return true;
-    if (EqualsNoCase(t, "False")) return false;
-    if (const std::optional<int64_t> value = ParseDecimal(t)) return *value != 0;
-    return defaultValue;
+    return ParseBoolSetting(host.ReadSetting(section, key, BoolSettingText(defaultValue))).value_or(defaultValue);
 }
 
 int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue) {

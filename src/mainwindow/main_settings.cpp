@@ -1,6 +1,6 @@
 #include "mainwindow/main_settings.h"
 
-#include "mainwindow/settings_values.h"
+#include "core/settings_values.h"
 
 namespace navo {
 

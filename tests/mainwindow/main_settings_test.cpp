@@ -4,7 +4,7 @@
 
 #include "core/headless_platform.h"
 #include "mainwindow/main_settings.h"
-#include "mainwindow/settings_values.h"
+#include "core/settings_values.h"
 
 namespace navo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "iobus/machine_init.h"
 #include "mainwindow/number_dialogs.h"
-#include "mainwindow/settings_values.h"
+#include "core/settings_values.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/help_menu.h"
 

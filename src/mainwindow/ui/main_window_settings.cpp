@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "mainwindow/settings_values.h"
+#include "core/settings_values.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/main_window.h"
 

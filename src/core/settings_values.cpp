@@ -1,4 +1,4 @@
-#include "mainwindow/settings_values.h"
+#include "core/settings_values.h"
 
 #include <cctype>
 #include <charconv>
