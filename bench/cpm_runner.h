@@ -9,7 +9,7 @@
 //   FE02: RET
 //
 // Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
-// attached with AttachPortBus, goes to that bus (an IoSystem, say).
+// attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
 
 #include <cstdint>
 #include <functional>

@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
     navo::CpmRunner runner([](char ch) { std::fputc(ch, stdout); });
     navo::Machine& machine = runner.machine();
     navo::IoSystem io(machine);
-    navo::StdioConsole console(io, stdin, stdout);
+    navo::StdioConsole console(io.Devices, stdin, stdout);
     navo::StdioConsoleFactory consoles(console, navo::ConsoleTTY, 0);
-    io.ConsoleWindows = &consoles;
-    io.ConsoleTypes[0] = navo::ConsoleTTY;
+    io.Devices.ConsoleWindows = &consoles;
+    io.Devices.ConsoleTypes[0] = navo::ConsoleTTY;
     navo::InitMachine(machine, io);
-    if (ioMapGiven) io.SelectIOMap(static_cast<int>(ioMap));
-    runner.AttachPortBus(&io);
+    if (ioMapGiven) io.Router.SelectIOMap(static_cast<int>(ioMap));
+    runner.AttachPortBus(&io.Router);
 
     machine.InstructionSet = cpu == "8080" ? navo::InstructionSet8080 : navo::InstructionSetZ80;
     if (!runner.Load(program, error)) {

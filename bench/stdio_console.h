@@ -13,7 +13,7 @@ namespace navo {
 
 class StdioConsole : public DeviceConsole {
 public:
-    StdioConsole(IoSystem& io, std::FILE* in, std::FILE* out) : DeviceConsole(io), in_(in), out_(out) {}
+    StdioConsole(DeviceLayer& devices, std::FILE* in, std::FILE* out) : DeviceConsole(devices), in_(in), out_(out) {}
 
     bool IsInputReady() override;
     uint8_t InputByte() override;

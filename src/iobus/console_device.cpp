@@ -1,18 +1,18 @@
 #include "iobus/console_device.h"
 
-#include "iobus/io_system.h"
+#include "iobus/device_layer.h"
 
 namespace navo {
 
-bool DeviceConsole::IsInputReady() { return io_.GenericIsInputReady(DeviceNumber); }
-bool DeviceConsole::IsOutputReady() { return io_.GenericIsOutputReady(DeviceNumber); }
-uint8_t DeviceConsole::StatusByte() { return io_.DeviceStatusByte(DeviceNumber); }
-void DeviceConsole::WriteControl(uint8_t control) { io_.DeviceWriteControl(DeviceNumber, control); }
-void DeviceConsole::WriteVector(uint8_t vector) { io_.DeviceWriteVector(DeviceNumber, vector); }
-uint8_t DeviceConsole::ReadVector() { return io_.DeviceReadVector(DeviceNumber); }
-bool DeviceConsole::IsOnLine() { return io_.DeviceIsOnLine(DeviceNumber); }
-void DeviceConsole::SetStatus(int32_t code) { io_.DeviceSetStatus(DeviceNumber, code); }
-void DeviceConsole::EnableRxFullInt(bool enable) { io_.DeviceEnableRxFullInt(DeviceNumber, enable); }
-void DeviceConsole::EnableTxReadyInt(bool enable) { io_.DeviceEnableTxReadyInt(DeviceNumber, enable); }
+bool DeviceConsole::IsInputReady() { return devices_.GenericIsInputReady(DeviceNumber); }
+bool DeviceConsole::IsOutputReady() { return devices_.GenericIsOutputReady(DeviceNumber); }
+uint8_t DeviceConsole::StatusByte() { return devices_.DeviceStatusByte(DeviceNumber); }
+void DeviceConsole::WriteControl(uint8_t control) { devices_.DeviceWriteControl(DeviceNumber, control); }
+void DeviceConsole::WriteVector(uint8_t vector) { devices_.DeviceWriteVector(DeviceNumber, vector); }
+uint8_t DeviceConsole::ReadVector() { return devices_.DeviceReadVector(DeviceNumber); }
+bool DeviceConsole::IsOnLine() { return devices_.DeviceIsOnLine(DeviceNumber); }
+void DeviceConsole::SetStatus(int32_t code) { devices_.DeviceSetStatus(DeviceNumber, code); }
+void DeviceConsole::EnableRxFullInt(bool enable) { devices_.DeviceEnableRxFullInt(DeviceNumber, enable); }
+void DeviceConsole::EnableTxReadyInt(bool enable) { devices_.DeviceEnableTxReadyInt(DeviceNumber, enable); }
 
 }  // namespace navo

@@ -8,7 +8,7 @@
 
 namespace navo {
 
-class IoSystem;
+class DeviceLayer;
 
 class ConsoleDevice {
 public:
@@ -52,7 +52,7 @@ public:
 // member where its kind answers differently).
 class DeviceConsole : public ConsoleDevice {
 public:
-    explicit DeviceConsole(IoSystem& io) : io_(io) {}
+    explicit DeviceConsole(DeviceLayer& devices) : devices_(devices) {}
 
     bool IsInputReady() override;
     bool IsOutputReady() override;
@@ -66,7 +66,7 @@ public:
     void EnableTxReadyInt(bool enable) override;
 
 protected:
-    IoSystem& io_;
+    DeviceLayer& devices_;
 };
 
 // Finds or makes the window of a console type for a device number. The Qt side keeps one

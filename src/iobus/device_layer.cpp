@@ -1,7 +1,8 @@
+#include "iobus/device_layer.h"
+
 #include <string>
 
 #include "iobus/io_settings.h"
-#include "iobus/io_system.h"
 
 namespace navo {
 
@@ -15,7 +16,14 @@ enum class Server { Generic, Window, Invalid };
 
 }  // namespace
 
-ConsoleDevice* IoSystem::ConsoleWindowOf(int device) const {
+DeviceLayer::DeviceLayer(Machine& m) : m_(m) {
+    for (int d = 0; d < kDeviceCount; ++d) {
+        DeviceTable[d].RxStub = DefaultRxStub(d);
+        DeviceTable[d].TxStub = DefaultTxStub(d);
+    }
+}
+
+ConsoleDevice* DeviceLayer::ConsoleWindowOf(int device) const {
     if (!IsDevice(device)) return nullptr;
     const ConsoleSlot& slot = Consoles[device];
     const int32_t type = ConsoleTypes[device];
@@ -23,20 +31,20 @@ ConsoleDevice* IoSystem::ConsoleWindowOf(int device) const {
     return slot.Type == type ? slot.Window : nullptr;
 }
 
-void IoSystem::AttachConsole(int device, int32_t type, ConsoleDevice* window) {
+void DeviceLayer::AttachConsole(int device, int32_t type, ConsoleDevice* window) {
     if (!IsDevice(device)) return;
     Consoles[device] = {window, type};
     if (window != nullptr) window->DeviceNumber = device;
 }
 
-void IoSystem::DetachConsole(ConsoleDevice* window) {
+void DeviceLayer::DetachConsole(ConsoleDevice* window) {
     if (window == nullptr) return;
     for (ConsoleSlot& slot : Consoles)
         if (slot.Window == window) slot = ConsoleSlot{};
 }
 
 namespace {
-Server ServerOf(const IoSystem& io, int device, ConsoleDevice*& window) {
+Server ServerOf(const DeviceLayer& io, int device, ConsoleDevice*& window) {
     window = io.ConsoleWindowOf(device);
     if (window != nullptr) return Server::Window;
     const int32_t type = io.ConsoleTypes[device];
@@ -45,7 +53,7 @@ Server ServerOf(const IoSystem& io, int device, ConsoleDevice*& window) {
 }
 }  // namespace
 
-uint8_t IoSystem::DeviceReadRegister(int device, int reg) {
+uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
     if (!IsDevice(device) || reg < DeviceData || reg > DeviceReadsFF) return 0;
     const DeviceRecord& rec = DeviceTable[device];
     if (reg == DeviceData) SetInterruptRequest(m_.Ints, rec.RxStub, false);
@@ -61,7 +69,7 @@ uint8_t IoSystem::DeviceReadRegister(int device, int reg) {
     }
 }
 
-void IoSystem::DeviceWriteRegister(int device, int reg, uint8_t value) {
+void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t value) {
     if (!IsDevice(device)) return;
     if (reg == DeviceData) SetInterruptRequest(m_.Ints, DeviceTable[device].TxStub, false);
     ConsoleDevice* window = nullptr;
@@ -90,7 +98,7 @@ void IoSystem::DeviceWriteRegister(int device, int reg, uint8_t value) {
     }
 }
 
-bool IoSystem::DeviceIsInputReady(int device) {
+bool DeviceLayer::DeviceIsInputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
     switch (ServerOf(*this, device, window)) {
@@ -101,7 +109,7 @@ bool IoSystem::DeviceIsInputReady(int device) {
     return false;
 }
 
-bool IoSystem::DeviceIsOutputReady(int device) {
+bool DeviceLayer::DeviceIsOutputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
     switch (ServerOf(*this, device, window)) {
@@ -112,26 +120,26 @@ bool IoSystem::DeviceIsOutputReady(int device) {
     return false;
 }
 
-bool IoSystem::GenericIsInputReady(int device) {
+bool DeviceLayer::GenericIsInputReady(int device) {
     if (!IsDevice(device)) return false;
     const int stub = DeviceTable[device].RxStub;
     return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
 }
 
-bool IoSystem::GenericIsOutputReady(int device) {
+bool DeviceLayer::GenericIsOutputReady(int device) {
     if (!IsDevice(device)) return false;
     const int stub = DeviceTable[device].TxStub;
     return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
 }
 
-uint8_t IoSystem::DeviceStatusByte(int device) {
+uint8_t DeviceLayer::DeviceStatusByte(int device) {
     if (!IsDevice(device)) return 0;
     const bool in = DeviceIsInputReady(device);
     const bool out = DeviceIsOutputReady(device);
     return ComposeStatusByte(DeviceTable[device], in, out);
 }
 
-void IoSystem::DeviceSetStatus(int device, int32_t code) {
+void DeviceLayer::DeviceSetStatus(int device, int32_t code) {
     if (!IsDevice(device)) return;
     DeviceRecord& rec = DeviceTable[device];
     switch (code) {
@@ -145,9 +153,9 @@ void IoSystem::DeviceSetStatus(int device, int32_t code) {
     }
 }
 
-bool IoSystem::DeviceIsOnLine(int device) { return IsDevice(device) && DeviceTable[device].OnLine; }
+bool DeviceLayer::DeviceIsOnLine(int device) { return IsDevice(device) && DeviceTable[device].OnLine; }
 
-void IoSystem::DeviceWriteControl(int device, uint8_t c) {
+void DeviceLayer::DeviceWriteControl(int device, uint8_t c) {
     if (!IsDevice(device)) return;
     DeviceRecord& rec = DeviceTable[device];
     const bool txByRule = (c & rec.TxEmptyEIMask) == rec.TxEmptyEIValue;
@@ -189,27 +197,28 @@ void IoSystem::DeviceWriteControl(int device, uint8_t c) {
     }
 }
 
-void IoSystem::DeviceWriteVector(int device, uint8_t vector) {
+void DeviceLayer::DeviceWriteVector(int device, uint8_t vector) {
     if (!IsDevice(device)) return;
     for (const int stub : {DeviceTable[device].TxStub, DeviceTable[device].RxStub})
         if (IsValidStub(stub)) m_.Ints.InterruptStubs[stub].Vector = vector;
 }
 
-uint8_t IoSystem::DeviceReadVector(int device) {
+uint8_t DeviceLayer::DeviceReadVector(int device) {
     if (!IsDevice(device)) return 0;
     const int stub = DeviceTable[device].TxStub;
-    return IsValidStub(stub) ? m_.Ints.InterruptStubs[stub].Vector : UnusedPortValue;
+    // A device without a transmit stub reads as an unused port.
+    return IsValidStub(stub) ? m_.Ints.InterruptStubs[stub].Vector : m_.Mem.UnusedPortValue();
 }
 
-void IoSystem::DeviceEnableRxFullInt(int device, bool enable) {
+void DeviceLayer::DeviceEnableRxFullInt(int device, bool enable) {
     if (IsDevice(device)) SetInterruptEnable(m_.Ints, DeviceTable[device].RxStub, enable);
 }
 
-void IoSystem::DeviceEnableTxReadyInt(int device, bool enable) {
+void DeviceLayer::DeviceEnableTxReadyInt(int device, bool enable) {
     if (IsDevice(device)) SetInterruptEnable(m_.Ints, DeviceTable[device].TxStub, enable);
 }
 
-void IoSystem::LoadConsoleSettings() {
+void DeviceLayer::LoadConsoleSettings() {
     Platform& host = m_.Host;
     for (int n = 0; n < kDeviceCount; ++n) {
         DeviceEnableRxFullInt(n, false);
@@ -241,7 +250,7 @@ void IoSystem::LoadConsoleSettings() {
     }
 }
 
-void IoSystem::ShowDeviceProps(int device) {
+void DeviceLayer::ShowDeviceProps(int device) {
     if (!IsDevice(device) || PropsDialog == nullptr) return;
     DeviceRecord& r = DeviceTable[device];
     DevicePropsValues v;

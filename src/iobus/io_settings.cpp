@@ -45,8 +45,8 @@ void GetIOSettings(Machine& m, IoSystem& io) {
     Platform& host = m.Host;
     m.Mem.WaitRead = ReadNumberSetting(host, "IO", "WaitRead", 0, 0, kMaxWaitStates);
     m.Mem.WaitWrite = ReadNumberSetting(host, "IO", "WaitWrite", 0, 0, kMaxWaitStates);
-    io.WaitIORead = ReadNumberSetting(host, "IO", "WaitIORead", 0, 0, kMaxWaitStates);
-    io.WaitIOWrite = ReadNumberSetting(host, "IO", "WaitIOWrite", 0, 0, kMaxWaitStates);
+    io.Router.WaitIORead = ReadNumberSetting(host, "IO", "WaitIORead", 0, 0, kMaxWaitStates);
+    io.Router.WaitIOWrite = ReadNumberSetting(host, "IO", "WaitIOWrite", 0, 0, kMaxWaitStates);
 
     BoardSettings& b = io.Boards;
     const BoardSettings d;
@@ -90,7 +90,7 @@ void GetInterruptAssignments(Machine& m, IoSystem& io) {
     InterruptAssignments& a = io.Assignments;
     const InterruptAssignments d;
     a.NmiDevInterrupt = ReadStubSetting(host, section, "NmiDevInterrupt", d.NmiDevInterrupt);
-    if (io.RealHard != nullptr) io.RealHard->LoadTUARTInterrupts();
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->LoadTUARTInterrupts();
     a.NdiInterrupt = ReadStubSetting(host, section, "NdiInterrupt", d.NdiInterrupt);
     a.WDInterrupt = ReadStubSetting(host, section, "WDInterrupt", d.WDInterrupt);
     a.IntelFDC0Interrupt = ReadStubSetting(host, section, "IntelFDC0Interrupt", d.IntelFDC0Interrupt);
@@ -102,8 +102,8 @@ void GetInterruptAssignments(Machine& m, IoSystem& io) {
     }
     for (int n = 0; n < kDeviceCount; ++n) {
         const std::string index = std::to_string(n);
-        io.DeviceTable[n].RxStub = ReadStubSetting(host, section, "ConsoleRxInterrupt" + index, DefaultRxStub(n));
-        io.DeviceTable[n].TxStub = ReadStubSetting(host, section, "ConsoleTxInterrupt" + index, DefaultTxStub(n));
+        io.Devices.DeviceTable[n].RxStub = ReadStubSetting(host, section, "ConsoleRxInterrupt" + index, DefaultRxStub(n));
+        io.Devices.DeviceTable[n].TxStub = ReadStubSetting(host, section, "ConsoleTxInterrupt" + index, DefaultTxStub(n));
     }
 }
 

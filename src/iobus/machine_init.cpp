@@ -13,17 +13,17 @@ bool IsDevice(int device) { return device >= 0 && device < kDeviceCount; }
 // Finds or makes the window of `type` for the device and records it; null when that kind
 // of window cannot be made, and the device is then set up as the generic device.
 ConsoleDevice* SetUpWindow(Machine& m, IoSystem& io, int device, int32_t type) {
-    ConsoleDevice* window = io.ConsoleWindows != nullptr ? io.ConsoleWindows->ConsoleWindow(type, device) : nullptr;
-    io.AttachConsole(device, type, window);
+    ConsoleDevice* window = io.Devices.ConsoleWindows != nullptr ? io.Devices.ConsoleWindows->ConsoleWindow(type, device) : nullptr;
+    io.Devices.AttachConsole(device, type, window);
     if (window == nullptr) {
-        io.DeviceSetStatus(device, StatusTxFull);
-        io.DeviceSetStatus(device, StatusRxEmpty);
+        io.Devices.DeviceSetStatus(device, StatusTxFull);
+        io.Devices.DeviceSetStatus(device, StatusRxEmpty);
     }
     return window;
 }
 
 bool IsType(const IoSystem& io, int device, int32_t type) {
-    return IsDevice(device) && io.ConsoleTypes[device] == type;
+    return IsDevice(device) && io.Devices.ConsoleTypes[device] == type;
 }
 
 // Terminals: transmitter empty, receiver empty, then shown.
@@ -70,9 +70,9 @@ void InitConsoleComPort(Machine& m, IoSystem& io, int device) { InitHostLineKind
 
 void InitConsoleGeneric(Machine& m, IoSystem& io, int device) {
     if (!IsType(io, device, ConsoleGeneric)) return;
-    io.AttachConsole(device, ConsoleGeneric, nullptr);
-    io.DeviceSetStatus(device, StatusTxFull);
-    io.DeviceSetStatus(device, StatusRxEmpty);
+    io.Devices.AttachConsole(device, ConsoleGeneric, nullptr);
+    io.Devices.DeviceSetStatus(device, StatusTxFull);
+    io.Devices.DeviceSetStatus(device, StatusRxEmpty);
 }
 
 void InitAllConsoles(Machine& m, IoSystem& io) {
@@ -88,26 +88,26 @@ void InitAllConsoles(Machine& m, IoSystem& io) {
 }
 
 void ResetHandIO(Machine& m, IoSystem& io) {
-    if (io.Panels != nullptr) io.Panels->ClosePanelWindow();
+    if (io.Router.Panels != nullptr) io.Router.Panels->ClosePanelWindow();
     m.Run.HandIOShown = false;
-    io.ResetIORemapTables();
-    io.ClearPanelPortTables();
+    io.Router.ResetIORemapTables();
+    io.Router.ClearPanelPortTables();
 }
 
 void ClearD80IdeInputWait(IoSystem& io) {
-    if (io.D80Ide != nullptr) io.D80Ide->ClearD80IdeInputWait();
+    if (io.Router.D80Ide != nullptr) io.Router.D80Ide->ClearD80IdeInputWait();
 }
 
 void ResetMIOBoard(IoSystem& io) {
-    if (io.RealHard != nullptr) io.RealHard->ResetMIOBoard();
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->ResetMIOBoard();
 }
 
 void ResetPIOBoards(IoSystem& io) {
-    if (io.RealHard != nullptr) io.RealHard->ResetPIOBoards();
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->ResetPIOBoards();
 }
 
 void ResetTUARTAndBankMask(Machine& m, IoSystem& io) {
-    if (io.RealHard != nullptr) io.RealHard->ResetTUART();
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->ResetTUART();
     m.Mem.SetBankSelect(1);
     m.Mem.SetBankMaskTable(BankedMemory::kResetBankMaskTable);
 }
@@ -121,18 +121,18 @@ void ClearMemory(Machine& m) {
 void ResetCPUAndIO(Machine& m, IoSystem& io) {
     ClearRegisters(m.Cpu);
     ResetCPU(m);
-    if (io.Ndi != nullptr) io.Ndi->ResetDiskInterface();
-    io.PageRegister156 = 0;
-    io.PageRegister157 = 0;
+    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDiskInterface();
+    io.Native.PageRegister156 = 0;
+    io.Native.PageRegister157 = 0;
 
     BankedMemory& mem = m.Mem;
     mem.SetLowerBank(0);
     mem.SetUpperBank(0);
     mem.SetBankingMode(0);
     mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
-    if (io.FrontPanel != nullptr) {
-        io.FrontPanel->ShowCommonStart(mem.CommonStart);
-        io.FrontPanel->ShowCommonEnd(mem.CommonEnd);
+    if (io.Router.FrontPanel != nullptr) {
+        io.Router.FrontPanel->ShowCommonStart(mem.CommonStart);
+        io.Router.FrontPanel->ShowCommonEnd(mem.CommonEnd);
     }
 
     ResetBlockMoveDMA(io.DMA);
@@ -144,7 +144,7 @@ void ResetCPUAndIO(Machine& m, IoSystem& io) {
     ResetPIOBoards(io);
     ResetTUARTAndBankMask(m, io);
     ClearD80IdeInputWait(io);
-    if (io.Ndi != nullptr) io.Ndi->ResetDiskControllers();
+    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDiskControllers();
 }
 
 void InitMachine(Machine& m, IoSystem& io) {
@@ -155,7 +155,7 @@ void InitMachine(Machine& m, IoSystem& io) {
     RunState& r = m.Run;
     r.TsTimersCounting = false;
     r.WDTicking = false;
-    io.InitIOMapNames();
+    io.Router.InitIOMapNames();
     r.Running = false;
     m.Mem.ClearMemoryAttributes();
 
@@ -163,14 +163,14 @@ void InitMachine(Machine& m, IoSystem& io) {
     GetInterruptResetSettings(m);
     GetInterruptAssignments(m, io);
     GetFDC16TimerSettings(m);
-    if (io.RealHard != nullptr) io.RealHard->LoadTUARTSettings();
-    if (io.Ndi != nullptr) io.Ndi->LoadIntellecFDCSettings();
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->LoadTUARTSettings();
+    if (io.Native.Ndi != nullptr) io.Native.Ndi->LoadIntellecFDCSettings();
 
     ResetHandIO(m, io);
     QueueReset(m.Trace.TraceQueue);
     InitTsTimers(m);
-    if (io.Ndi != nullptr) io.Ndi->ResetDisks();
-    io.LoadConsoleSettings();
+    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDisks();
+    io.Devices.LoadConsoleSettings();
     ResetCPUAndIO(m, io);
     if (io.Disassembler != nullptr) io.Disassembler->InitDisassembler();
     ClearMemory(m);
@@ -186,7 +186,7 @@ void InitMachine(Machine& m, IoSystem& io) {
     m.Host.SetStatusText("Stopped @ " + PCText(m));
     m.Host.RefreshFrontPanel();
 
-    if (io.DropZone != nullptr) io.DropZone->ResetDropZone();
+    if (io.Native.DropZone != nullptr) io.Native.DropZone->ResetDropZone();
 }
 
 }  // namespace navo

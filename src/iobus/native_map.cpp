@@ -1,9 +1,20 @@
-// The native port map: the system's own devices, one port per register.
+#include "iobus/native_map.h"
 
 #include <array>
 
-#include "iobus/io_system.h"
 #include "core/timers.h"
+#include "iobus/device_layer.h"
+#include "iobus/port_router.h"
+
+#ifndef NAVO_VERSION_MAJOR
+#define NAVO_VERSION_MAJOR 0
+#endif
+#ifndef NAVO_VERSION_MINOR
+#define NAVO_VERSION_MINOR 0
+#endif
+#ifndef NAVO_VERSION_REVISION
+#define NAVO_VERSION_REVISION 0
+#endif
 
 namespace navo {
 
@@ -89,18 +100,32 @@ constexpr std::array<NdiGeometryField, 3> kSizeCodeFields = {
 
 }  // namespace
 
-uint8_t IoSystem::NavoDeviceIn(int device, int reg) {
-    uint8_t v = DeviceReadRegister(device, reg);
-    if (reg == DeviceData) v ^= DeviceTable[device].InInvert;
+NativeMap::NativeMap(Machine& m, PortRouter& router, DeviceLayer& devices, NativeMapDevices shared)
+    : VersionMajor(static_cast<uint8_t>(NAVO_VERSION_MAJOR)),
+      VersionMinor(static_cast<uint8_t>(NAVO_VERSION_MINOR)),
+      VersionRevision(static_cast<uint8_t>(NAVO_VERSION_REVISION)),
+      m_(m),
+      router_(router),
+      devices_(devices),
+      clock_(shared.Clock),
+      clockSource_(shared.ClockSource),
+      dma_(shared.DMA),
+      assignments_(shared.Assignments) {}
+
+uint8_t NativeMap::UnusedPortValue() const { return router_.UnusedPortValue; }
+
+uint8_t NativeMap::NavoDeviceIn(int device, int reg) {
+    uint8_t v = devices_.DeviceReadRegister(device, reg);
+    if (reg == DeviceData) v ^= devices_.DeviceTable[device].InInvert;
     return v;
 }
 
-void IoSystem::NavoDeviceOut(int device, int reg, uint8_t value) {
-    if (reg == DeviceData) value ^= DeviceTable[device].OutInvert;
-    DeviceWriteRegister(device, reg, value);
+void NativeMap::NavoDeviceOut(int device, int reg, uint8_t value) {
+    if (reg == DeviceData) value ^= devices_.DeviceTable[device].OutInvert;
+    devices_.DeviceWriteRegister(device, reg, value);
 }
 
-uint8_t IoSystem::NavoTimerIn(int timer, int offset) {
+uint8_t NativeMap::NavoTimerIn(int timer, int offset) {
     const TsTimer& t = m_.Timers.TsTimers[timer];
     const bool stub = IsValidStub(t.InterruptStub);
     switch (offset) {
@@ -110,12 +135,12 @@ uint8_t IoSystem::NavoTimerIn(int timer, int offset) {
             ClearTsTimerFired(m_, timer);
             return status;
         }
-        case 1: return stub ? m_.Ints.InterruptStubs[t.InterruptStub].Vector : UnusedPortValue;
+        case 1: return stub ? m_.Ints.InterruptStubs[t.InterruptStub].Vector : UnusedPortValue();
         default: return ByteOf(t.FireCount, offset == 3);
     }
 }
 
-void IoSystem::NavoTimerOut(int timer, int offset, uint8_t v) {
+void NativeMap::NavoTimerOut(int timer, int offset, uint8_t v) {
     TsTimer& t = m_.Timers.TsTimers[timer];
     switch (offset) {
         case 0: {
@@ -136,7 +161,7 @@ void IoSystem::NavoTimerOut(int timer, int offset, uint8_t v) {
     }
 }
 
-uint8_t IoSystem::NavoDiskIn(uint8_t port) {
+uint8_t NativeMap::NavoDiskIn(uint8_t port) {
     DiskInterfacePorts& d = *Ndi;
     for (const GeometryPair& g : kGeometryPairs)
         if (port == g.Low || port == g.Low + 1) return ByteOf(d.Geometry(g.Field), port != g.Low);
@@ -151,7 +176,7 @@ uint8_t IoSystem::NavoDiskIn(uint8_t port) {
         case 0xCC: return LowByte(d.RequestField(NdiRequestField::Head));
         case 0xCF: return LowByte(d.Geometry(NdiGeometryField::Heads));
         case 0xD0:
-            SetInterruptRequest(m_.Ints, Assignments.NdiInterrupt, false);
+            SetInterruptRequest(m_.Ints, assignments_.NdiInterrupt, false);
             return d.NdiResult();
         case 0xD1: return LowByte(d.RequestField(NdiRequestField::Drive) - 1);
         case 0xDA: return LowByte(d.RequestField(NdiRequestField::DmaBank));
@@ -159,11 +184,11 @@ uint8_t IoSystem::NavoDiskIn(uint8_t port) {
             const int32_t order = d.Geometry(NdiGeometryField::Order);
             return order == 0 && d.Geometry(NdiGeometryField::FormatType) == 1 ? 3 : LowByte(order);
         }
-        default: return UnusedPortValue;
+        default: return UnusedPortValue();
     }
 }
 
-void IoSystem::NavoDiskOut(uint8_t port, uint8_t v) {
+void NativeMap::NavoDiskOut(uint8_t port, uint8_t v) {
     DiskInterfacePorts& d = *Ndi;
     for (const GeometryPair& g : kGeometryPairs) {
         if (port != g.Low && port != g.Low + 1) continue;
@@ -201,7 +226,7 @@ namespace {
 constexpr bool IsDiskPort(uint8_t p) { return (p >= 0xC8 && p <= 0xCA) || (p >= 0xCC && p <= 0xDF) || (p >= 0xF0 && p <= 0xFC); }
 }  // namespace
 
-uint8_t IoSystem::NavoIn(uint8_t port) {
+uint8_t NativeMap::NavoIn(uint8_t port) {
     const PortTarget& target = kPortTargets[port];
     if (target.Device >= 0) {
         if (port != 0x7D) return NavoDeviceIn(target.Device, target.Index);
@@ -209,18 +234,18 @@ uint8_t IoSystem::NavoIn(uint8_t port) {
         return static_cast<uint8_t>(NavoDeviceIn(0, DeviceStatusControl) | (Port125Toggle & 0x80));
     }
     if (target.Timer >= 0) return NavoTimerIn(target.Timer, target.Index);
-    if (IsDiskPort(port)) return Ndi != nullptr ? NavoDiskIn(port) : UnusedPortValue;
+    if (IsDiskPort(port)) return Ndi != nullptr ? NavoDiskIn(port) : UnusedPortValue();
 
     BankedMemory& mem = m_.Mem;
     switch (port) {
         // Drop zone.
-        case 0x80: return DropZone != nullptr ? DropZone->DropFileCount() : UnusedPortValue;
-        case 0x82: return DropZone != nullptr ? DropZone->NextDropPathChar() : UnusedPortValue;
-        case 0x83: return DropZone != nullptr ? DropZone->NextDropNameChar() : UnusedPortValue;
+        case 0x80: return DropZone != nullptr ? DropZone->DropFileCount() : UnusedPortValue();
+        case 0x82: return DropZone != nullptr ? DropZone->NextDropPathChar() : UnusedPortValue();
+        case 0x83: return DropZone != nullptr ? DropZone->NextDropNameChar() : UnusedPortValue();
         case 0x84: case 0x85: case 0x86: case 0x87:
-            return DropZone != nullptr ? DropZone->DropFileSizeByte(port - 0x84) : UnusedPortValue;
-        case 0x88: return DropZone != nullptr ? DropZone->DropFileAtEOF() : UnusedPortValue;
-        case 0x89: return DropZone != nullptr ? DropZone->ReadDropFileByte() : UnusedPortValue;
+            return DropZone != nullptr ? DropZone->DropFileSizeByte(port - 0x84) : UnusedPortValue();
+        case 0x88: return DropZone != nullptr ? DropZone->DropFileAtEOF() : UnusedPortValue();
+        case 0x89: return DropZone != nullptr ? DropZone->ReadDropFileByte() : UnusedPortValue();
         case 0x81:
         case 0x8A: case 0x8B: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return 0x00;
         // Scratch registers and banks.
@@ -229,54 +254,54 @@ uint8_t IoSystem::NavoIn(uint8_t port) {
         case 0x9E: return ByteRegister158;
         case 0x9F: case 0xC0: return static_cast<uint8_t>(mem.LowerBank());
         // Transfer files.
-        case 0xA0: return Transfers != nullptr ? Transfers->ReadDownloadByte() : UnusedPortValue;
-        case 0xA1: return Transfers != nullptr ? Transfers->DownloadNotAtEOF() : UnusedPortValue;
+        case 0xA0: return Transfers != nullptr ? Transfers->ReadDownloadByte() : UnusedPortValue();
+        case 0xA1: return Transfers != nullptr ? Transfers->DownloadNotAtEOF() : UnusedPortValue();
         case 0xA2: return 0xFF;
-        case 0xA3: return Transfers != nullptr ? Transfers->UploadNotAtEOF() : UnusedPortValue;
+        case 0xA3: return Transfers != nullptr ? Transfers->UploadNotAtEOF() : UnusedPortValue();
         // Floating-point unit.
-        case 0xA4: return Fpu != nullptr ? Fpu->GetFloatStatus() : UnusedPortValue;
-        case 0xA5: return Fpu != nullptr ? Fpu->GetFloatError() : UnusedPortValue;
-        case 0xA6: return Fpu != nullptr ? Fpu->FloatRegisterSelect() : UnusedPortValue;
-        case 0xA7: return Fpu != nullptr ? Fpu->FloatSpare() : UnusedPortValue;
+        case 0xA4: return Fpu != nullptr ? Fpu->GetFloatStatus() : UnusedPortValue();
+        case 0xA5: return Fpu != nullptr ? Fpu->GetFloatError() : UnusedPortValue();
+        case 0xA6: return Fpu != nullptr ? Fpu->FloatRegisterSelect() : UnusedPortValue();
+        case 0xA7: return Fpu != nullptr ? Fpu->FloatSpare() : UnusedPortValue();
         case 0xA8: case 0xA9: case 0xAA: case 0xAB: case 0xAC: case 0xAD: case 0xAE: case 0xAF:
-            return Fpu != nullptr ? Fpu->FloatBufferByte(port - 0xA8) : UnusedPortValue;
+            return Fpu != nullptr ? Fpu->FloatBufferByte(port - 0xA8) : UnusedPortValue();
         // Clock.
         case 0xB0:
             LatchClock(true);
-            return static_cast<uint8_t>(static_cast<uint32_t>(Clock.ClockDays) >> 24);
-        case 0xB1: return static_cast<uint8_t>(static_cast<uint32_t>(Clock.ClockDays) >> 16);
-        case 0xB2: return static_cast<uint8_t>(static_cast<uint32_t>(Clock.ClockDays) >> 8);
-        case 0xB3: return static_cast<uint8_t>(Clock.ClockDays);
-        case 0xB4: return (Clock.ClockMode & 0x80) ? Clock.ClockYear : Clock.ClockHours;
-        case 0xB5: return (Clock.ClockMode & 0x80) ? Clock.ClockMonth : Clock.ClockMinutes;
-        case 0xB6: return (Clock.ClockMode & 0x80) ? Clock.ClockDay : Clock.ClockSeconds;
+            return static_cast<uint8_t>(static_cast<uint32_t>(clock_.ClockDays) >> 24);
+        case 0xB1: return static_cast<uint8_t>(static_cast<uint32_t>(clock_.ClockDays) >> 16);
+        case 0xB2: return static_cast<uint8_t>(static_cast<uint32_t>(clock_.ClockDays) >> 8);
+        case 0xB3: return static_cast<uint8_t>(clock_.ClockDays);
+        case 0xB4: return (clock_.ClockMode & 0x80) ? clock_.ClockYear : clock_.ClockHours;
+        case 0xB5: return (clock_.ClockMode & 0x80) ? clock_.ClockMonth : clock_.ClockMinutes;
+        case 0xB6: return (clock_.ClockMode & 0x80) ? clock_.ClockDay : clock_.ClockSeconds;
         case 0xB7: {
-            const uint8_t mode = Clock.ClockMode;
+            const uint8_t mode = clock_.ClockMode;
             LatchClock(true);
             return mode;
         }
         // Memory and machine.
         case 0xC1: return static_cast<uint8_t>(mem.CommonStartAddress() / 256);
         case 0xC2: return static_cast<uint8_t>(m_.InstructionSet);
-        case 0xC3: return SystemIOmap;
+        case 0xC3: return router_.SystemIOmap;
         case 0xC4: return VersionMajor;
         case 0xC5: return VersionMinor;
         case 0xC6: return VersionRevision;
         // Block-move DMA.
-        case 0xE0: return DMA.DMADone;
-        case 0xE1: return DMA.DMAFill;
-        case 0xE2: return DMA.DMASourceBank;
-        case 0xE3: return DMA.DMADestinationBank;
-        case 0xE4: case 0xE5: return ByteOf(DMA.DMASource, port == 0xE5);
-        case 0xE6: case 0xE7: return ByteOf(DMA.DMADestination, port == 0xE7);
-        case 0xE8: case 0xE9: return ByteOf(DMA.DMACount, port == 0xE9);
+        case 0xE0: return dma_.DMADone;
+        case 0xE1: return dma_.DMAFill;
+        case 0xE2: return dma_.DMASourceBank;
+        case 0xE3: return dma_.DMADestinationBank;
+        case 0xE4: case 0xE5: return ByteOf(dma_.DMASource, port == 0xE5);
+        case 0xE6: case 0xE7: return ByteOf(dma_.DMADestination, port == 0xE7);
+        case 0xE8: case 0xE9: return ByteOf(dma_.DMACount, port == 0xE9);
         case 0xEA: case 0xEB: case 0xEC: case 0xED: case 0xEE: return static_cast<uint8_t>(mem.UpperBank());
         case 0xEF: return static_cast<uint8_t>(mem.CommonEndAddress() / 256);
-        default: return UnusedPortValue;
+        default: return UnusedPortValue();
     }
 }
 
-void IoSystem::NavoOut(uint8_t port, uint8_t v) {
+void NativeMap::NavoOut(uint8_t port, uint8_t v) {
     const PortTarget& target = kPortTargets[port];
     if (target.Device >= 0) {
         NavoDeviceOut(target.Device, target.Index, v);
@@ -325,12 +350,12 @@ void IoSystem::NavoOut(uint8_t port, uint8_t v) {
             if (Fpu != nullptr) Fpu->SetFloatBufferByte(port - 0xA8, v);
             break;
         case 0xB7:
-            Clock.ClockMode = v;
+            clock_.ClockMode = v;
             switch (v) {
-                case 0x00: Clock.ClockBCD = true; LatchClock(true); break;
-                case 0x80: Clock.ClockBCD = true; LatchClock(false); break;
-                case 0x01: Clock.ClockBCD = false; LatchClock(true); break;
-                case 0x81: Clock.ClockBCD = false; LatchClock(false); break;
+                case 0x00: clock_.ClockBCD = true; LatchClock(true); break;
+                case 0x80: clock_.ClockBCD = true; LatchClock(false); break;
+                case 0x01: clock_.ClockBCD = false; LatchClock(true); break;
+                case 0x81: clock_.ClockBCD = false; LatchClock(false); break;
                 default: break;
             }
             break;
@@ -342,24 +367,24 @@ void IoSystem::NavoOut(uint8_t port, uint8_t v) {
         case 0xC1:
             mem.SetBankingMode(0);
             mem.SetCommonAddresses(v, static_cast<uint8_t>(mem.CommonEndAddress() / 256));
-            if (FrontPanel != nullptr) FrontPanel->ShowCommonStart(v);
+            if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowCommonStart(v);
             break;
-        case 0xC2: SelectCPU(v); break;
-        case 0xC3: SelectIOMap(v); break;
+        case 0xC2: router_.SelectCPU(v); break;
+        case 0xC3: router_.SelectIOMap(v); break;
         case 0xE0:
-            DMA.DMAMode = v;
-            RunBlockMove();
+            dma_.DMAMode = v;
+            RunBlockMove(dma_, mem);
             break;
-        case 0xE1: DMA.DMAFill = v; break;
-        case 0xE2: DMA.DMASourceBank = v; break;
-        case 0xE3: DMA.DMADestinationBank = v; break;
-        case 0xE4: case 0xE5: DMA.DMASource = WithByte(DMA.DMASource, v, port == 0xE5); break;
-        case 0xE6: case 0xE7: DMA.DMADestination = WithByte(DMA.DMADestination, v, port == 0xE7); break;
-        case 0xE8: case 0xE9: DMA.DMACount = WithByte(DMA.DMACount, v, port == 0xE9); break;
+        case 0xE1: dma_.DMAFill = v; break;
+        case 0xE2: dma_.DMASourceBank = v; break;
+        case 0xE3: dma_.DMADestinationBank = v; break;
+        case 0xE4: case 0xE5: dma_.DMASource = WithByte(dma_.DMASource, v, port == 0xE5); break;
+        case 0xE6: case 0xE7: dma_.DMADestination = WithByte(dma_.DMADestination, v, port == 0xE7); break;
+        case 0xE8: case 0xE9: dma_.DMACount = WithByte(dma_.DMACount, v, port == 0xE9); break;
         case 0xEE: mem.SetUpperBank(v & 0x0F); break;
         case 0xEF:
             mem.SetCommonAddresses(static_cast<uint8_t>(mem.CommonStartAddress() / 256), v);
-            if (FrontPanel != nullptr) FrontPanel->ShowCommonEnd(v);
+            if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowCommonEnd(v);
             break;
         default: break;
     }

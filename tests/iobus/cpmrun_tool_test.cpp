@@ -88,22 +88,22 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     ASSERT_NE(out, nullptr);
     std::fputs("ab", in);
     std::rewind(in);
-    StdioConsole console(io, in, out);
+    StdioConsole console(io.Devices, in, out);
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
-    io.ConsoleWindows = &factory;
-    io.ConsoleTypes[3] = ConsoleTTY;
+    io.Devices.ConsoleWindows = &factory;
+    io.Devices.ConsoleTypes[3] = ConsoleTTY;
     InitMachine(m, io);
 
-    EXPECT_EQ(io.NavoIn(0x2D), 0x03);  // input ready (the first byte read), output ready
-    EXPECT_EQ(io.NavoIn(0x2C), 'a');
-    io.NavoOut(0x2C, 'X');
-    EXPECT_EQ(io.NavoIn(0x2D), 0x03);  // reads 'b' ahead
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // input ready (the first byte read), output ready
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
+    io.Native.NavoOut(0x2C, 'X');
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b' ahead
     InitMachine(m, io);                // a reset does not lose it
-    EXPECT_EQ(io.NavoIn(0x2D), 0x03);
-    EXPECT_EQ(io.NavoIn(0x2C), 'b');
-    EXPECT_EQ(io.NavoIn(0x2D), 0x01);  // end of input: never ready again
-    EXPECT_EQ(io.NavoIn(0x2D), 0x01);
-    EXPECT_EQ(io.NavoIn(0x2C), 'b');   // an empty device repeats its last byte
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);  // end of input: never ready again
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');   // an empty device repeats its last byte
     std::rewind(out);
     char text[8] = {};
     ASSERT_EQ(std::fread(text, 1, sizeof text - 1, out), 1u);

@@ -8,31 +8,31 @@ namespace {
 
 class DeviceLayerTest : public IoTest {
 protected:
-    DeviceRecord& Dev(int d) { return io.DeviceTable[d]; }
+    DeviceRecord& Dev(int d) { return io.Devices.DeviceTable[d]; }
     void SetReady(int d, bool in, bool out) {
-        io.DeviceSetStatus(d, in ? StatusRxFull : StatusRxEmpty);
-        io.DeviceSetStatus(d, out ? StatusTxEmpty : StatusTxFull);
+        io.Devices.DeviceSetStatus(d, in ? StatusRxFull : StatusRxEmpty);
+        io.Devices.DeviceSetStatus(d, out ? StatusTxEmpty : StatusTxFull);
     }
 };
 
 TEST_F(DeviceLayerTest, GenericDeviceWithDefaults) {
     SetReady(0, false, false);
-    EXPECT_EQ(io.DeviceReadRegister(0, DeviceData), 0x1A);
-    EXPECT_EQ(io.DeviceReadRegister(0, DeviceStatusControl), 0x00);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(0, DeviceData), 0x1A);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(0, DeviceStatusControl), 0x00);
     SetReady(0, false, true);
-    io.DeviceWriteRegister(0, DeviceData, 'x');  // dropped, and no longer ready for output
-    EXPECT_FALSE(io.DeviceIsOutputReady(0));
-    for (int d = 0; d < kDeviceCount; ++d) EXPECT_EQ(io.DeviceReadRegister(d, DeviceReadsFF), 0xFF);
+    io.Devices.DeviceWriteRegister(0, DeviceData, 'x');  // dropped, and no longer ready for output
+    EXPECT_FALSE(io.Devices.DeviceIsOutputReady(0));
+    for (int d = 0; d < kDeviceCount; ++d) EXPECT_EQ(io.Devices.DeviceReadRegister(d, DeviceReadsFF), 0xFF);
 }
 
 TEST_F(DeviceLayerTest, ReadyStatesLiveInTheStubsPendingFlags) {
     SetReady(5, true, false);
     EXPECT_TRUE(Pending(DefaultRxStub(5)));
     EXPECT_FALSE(Pending(DefaultTxStub(5)));
-    EXPECT_TRUE(io.DeviceIsInputReady(5));
+    EXPECT_TRUE(io.Devices.DeviceIsInputReady(5));
     // A request on a disabled stub marks the device ready without interrupting.
     EXPECT_FALSE(m.Ints.IntPending);
-    io.DeviceEnableRxFullInt(5, true);
+    io.Devices.DeviceEnableRxFullInt(5, true);
     EXPECT_TRUE(m.Ints.IntPending);
 }
 
@@ -64,7 +64,7 @@ TEST_F(DeviceLayerTest, StatusByteFromMasksValuesAndReadyStates) {
         r.OutputReadyValue = c.OV;
         r.StatusValue = c.S;
         SetReady(2, c.In, c.Out);
-        EXPECT_EQ(io.DeviceStatusByte(2), c.Expected)
+        EXPECT_EQ(io.Devices.DeviceStatusByte(2), c.Expected)
             << std::hex << int(c.IM) << " " << int(c.IV) << " " << int(c.OM) << " " << int(c.OV) << " "
             << int(c.S) << " in " << c.In << " out " << c.Out;
     }
@@ -76,11 +76,11 @@ class CheckingConsole : public TestConsole {
 public:
     CheckingConsole(IoSystem& io, Machine& m) : TestConsole(io), m_(m) {}
     uint8_t InputByte() override {
-        RxPendingInside = m_.Ints.InterruptStubs[io_.DeviceTable[DeviceNumber].RxStub].Pending;
+        RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending;
         return TestConsole::InputByte();
     }
     void OutPutByte(uint8_t v) override {
-        TxPendingInside = m_.Ints.InterruptStubs[io_.DeviceTable[DeviceNumber].TxStub].Pending;
+        TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending;
         TestConsole::OutPutByte(v);
     }
     bool RxPendingInside = true;
@@ -92,17 +92,17 @@ private:
 
 TEST_F(DeviceLayerTest, DataAccessDropsTheRequestBeforeTheByteMoves) {
     CheckingConsole w(io, m);
-    io.ConsoleTypes[3] = ConsoleTTY;
-    io.AttachConsole(3, ConsoleTTY, &w);
+    io.Devices.ConsoleTypes[3] = ConsoleTTY;
+    io.Devices.AttachConsole(3, ConsoleTTY, &w);
     const int rx = Dev(3).RxStub, tx = Dev(3).TxStub;
     w.Offer("ab");
-    EXPECT_EQ(io.DeviceReadRegister(3, DeviceData), 'a');
+    EXPECT_EQ(io.Devices.DeviceReadRegister(3, DeviceData), 'a');
     EXPECT_FALSE(w.RxPendingInside);
     EXPECT_TRUE(Pending(rx));  // raised again by the window: one byte left
-    EXPECT_EQ(io.DeviceReadRegister(3, DeviceData), 'b');
+    EXPECT_EQ(io.Devices.DeviceReadRegister(3, DeviceData), 'b');
     EXPECT_FALSE(Pending(rx));
-    io.DeviceSetStatus(3, StatusTxEmpty);
-    io.DeviceWriteRegister(3, DeviceData, 'z');
+    io.Devices.DeviceSetStatus(3, StatusTxEmpty);
+    io.Devices.DeviceWriteRegister(3, DeviceData, 'z');
     EXPECT_FALSE(w.TxPendingInside);
     EXPECT_EQ(w.Output, "z");
     EXPECT_TRUE(Pending(tx));
@@ -117,24 +117,24 @@ TEST_F(DeviceLayerTest, Intel8251FollowsItsProgrammingSequence) {
     const int rx = Dev(1).RxStub, tx = Dev(1).TxStub;
     const int sync2[] = {1, 2, 3};
     for (int expected : sync2) {
-        io.DeviceWriteRegister(1, DeviceStatusControl, 0x00);
+        io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x00);
         EXPECT_EQ(Dev(1).ControlState, expected);
         EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
     }
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x05);  // command: TxEN and RxE
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x05);  // command: TxEN and RxE
     EXPECT_EQ(Dev(1).ControlState, 3);
     EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled);
     EXPECT_TRUE(m.Ints.InterruptStubs[tx].Enabled);
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x40);  // internal reset
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x40);  // internal reset
     EXPECT_EQ(Dev(1).ControlState, 0);
     EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
     EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x4E);  // asynchronous mode byte
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x4E);  // asynchronous mode byte
     EXPECT_EQ(Dev(1).ControlState, 3);
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x80);  // sync mode, one sync character
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x80);  // sync mode, one sync character
     EXPECT_EQ(Dev(1).ControlState, 3);                     // (a command byte in state 3)
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x40);
-    io.DeviceWriteRegister(1, DeviceStatusControl, 0x80);
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x40);
+    io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x80);
     EXPECT_EQ(Dev(1).ControlState, 2);
 }
 
@@ -145,24 +145,24 @@ TEST_F(DeviceLayerTest, Motorola6850EnablesOnlyTheReceiveInterrupt) {
     Dev(4).TxEmptyEIMask = 0x00;
     Dev(4).TxEmptyEIValue = 0x00;  // would enable under the general rule
     const int rx = Dev(4).RxStub, tx = Dev(4).TxStub;
-    io.DeviceEnableTxReadyInt(4, true);
-    io.DeviceWriteRegister(4, DeviceStatusControl, 0x95);
+    io.Devices.DeviceEnableTxReadyInt(4, true);
+    io.Devices.DeviceWriteRegister(4, DeviceStatusControl, 0x95);
     EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled);
     EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
-    io.DeviceWriteRegister(4, DeviceStatusControl, 0x15);
+    io.Devices.DeviceWriteRegister(4, DeviceStatusControl, 0x15);
     EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
     EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
     // The general rule, with the default masks, never enables anything.
     Dev(6).IOtypeNumber = IOtypeUSART;
-    io.DeviceWriteRegister(6, DeviceStatusControl, 0xFF);
+    io.Devices.DeviceWriteRegister(6, DeviceStatusControl, 0xFF);
     EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).RxStub].Enabled);
     EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).TxStub].Enabled);
 }
 
 TEST_F(DeviceLayerTest, VectorRegisterReadsTransmitStubAndWritesBoth) {
     m.Ints.InterruptStubs[Dev(7).TxStub].Vector = 0xD7;
-    EXPECT_EQ(io.DeviceReadRegister(7, DeviceVector), 0xD7);
-    io.DeviceWriteRegister(7, DeviceVector, 0xE0);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(7, DeviceVector), 0xD7);
+    io.Devices.DeviceWriteRegister(7, DeviceVector, 0xE0);
     EXPECT_EQ(m.Ints.InterruptStubs[Dev(7).TxStub].Vector, 0xE0);
     EXPECT_EQ(m.Ints.InterruptStubs[Dev(7).RxStub].Vector, 0xE0);
 }
@@ -170,72 +170,72 @@ TEST_F(DeviceLayerTest, VectorRegisterReadsTransmitStubAndWritesBoth) {
 TEST_F(DeviceLayerTest, NoStubMeansNeverReadyAndNoRequest) {
     Dev(9).RxStub = -1;
     Dev(9).TxStub = -1;
-    io.DeviceSetStatus(9, StatusRxFull);
-    io.DeviceSetStatus(9, StatusTxEmpty);
-    EXPECT_FALSE(io.DeviceIsInputReady(9));
-    EXPECT_FALSE(io.DeviceIsOutputReady(9));
+    io.Devices.DeviceSetStatus(9, StatusRxFull);
+    io.Devices.DeviceSetStatus(9, StatusTxEmpty);
+    EXPECT_FALSE(io.Devices.DeviceIsInputReady(9));
+    EXPECT_FALSE(io.Devices.DeviceIsOutputReady(9));
     EXPECT_FALSE(m.Ints.IntPending);
-    io.DeviceEnableRxFullInt(9, true);
-    io.DeviceWriteRegister(9, DeviceVector, 0x12);
-    EXPECT_EQ(io.DeviceReadRegister(9, DeviceData), 0x1A);
-    EXPECT_EQ(io.DeviceReadRegister(9, DeviceStatusControl), 0x00);
+    io.Devices.DeviceEnableRxFullInt(9, true);
+    io.Devices.DeviceWriteRegister(9, DeviceVector, 0x12);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceData), 0x1A);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceStatusControl), 0x00);
     for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending);
 }
 
 TEST_F(DeviceLayerTest, BadRegistersDevicesAndConsoleTypes) {
-    EXPECT_EQ(io.DeviceReadRegister(0, 4), 0);
-    EXPECT_EQ(io.DeviceReadRegister(0, -1), 0);
-    EXPECT_EQ(io.DeviceReadRegister(16, DeviceReadsFF), 0);
-    EXPECT_FALSE(io.DeviceIsInputReady(-1));
-    io.DeviceWriteRegister(99, DeviceData, 1);
-    io.DeviceSetStatus(16, StatusRxFull);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(0, 4), 0);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(0, -1), 0);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(16, DeviceReadsFF), 0);
+    EXPECT_FALSE(io.Devices.DeviceIsInputReady(-1));
+    io.Devices.DeviceWriteRegister(99, DeviceData, 1);
+    io.Devices.DeviceSetStatus(16, StatusRxFull);
 
-    io.ConsoleTypes[2] = 9;  // no such type: reads 0, never ready, ignores writes
-    io.DeviceSetStatus(2, StatusRxFull);
-    io.DeviceSetStatus(2, StatusTxEmpty);
-    EXPECT_EQ(io.DeviceReadRegister(2, DeviceReadsFF), 0);
-    EXPECT_EQ(io.DeviceReadRegister(2, DeviceStatusControl), 0);
-    EXPECT_FALSE(io.DeviceIsOutputReady(2));
-    io.DeviceWriteRegister(2, DeviceVector, 0x44);
+    io.Devices.ConsoleTypes[2] = 9;  // no such type: reads 0, never ready, ignores writes
+    io.Devices.DeviceSetStatus(2, StatusRxFull);
+    io.Devices.DeviceSetStatus(2, StatusTxEmpty);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(2, DeviceReadsFF), 0);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(2, DeviceStatusControl), 0);
+    EXPECT_FALSE(io.Devices.DeviceIsOutputReady(2));
+    io.Devices.DeviceWriteRegister(2, DeviceVector, 0x44);
     EXPECT_NE(m.Ints.InterruptStubs[Dev(2).RxStub].Vector, 0x44);
-    EXPECT_EQ(io.DeviceReadRegister(2, DeviceData), 0);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(2, DeviceData), 0);
     EXPECT_FALSE(Pending(Dev(2).RxStub));  // the data read still dropped the request
 }
 
 TEST_F(DeviceLayerTest, AConsoleTypeWithoutItsWindowBehavesAsTheGenericDevice) {
-    io.ConsoleTypes[5] = ConsoleCRT;  // no window recorded
-    io.DeviceSetStatus(5, StatusRxFull);
-    EXPECT_EQ(io.DeviceReadRegister(5, DeviceStatusControl), 0x02);
-    EXPECT_EQ(io.DeviceReadRegister(5, DeviceData), 0x1A);
-    io.DeviceWriteRegister(5, DeviceData, 'q');
+    io.Devices.ConsoleTypes[5] = ConsoleCRT;  // no window recorded
+    io.Devices.DeviceSetStatus(5, StatusRxFull);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(5, DeviceStatusControl), 0x02);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(5, DeviceData), 0x1A);
+    io.Devices.DeviceWriteRegister(5, DeviceData, 'q');
 
     // A window recorded for another type is not used once the type changes.
     TestConsole tty(io);
-    io.ConsoleTypes[5] = ConsoleTTY;
-    io.AttachConsole(5, ConsoleTTY, &tty);
-    io.DeviceWriteRegister(5, DeviceData, 'a');
-    io.ConsoleTypes[5] = ConsolePrinter;
-    io.DeviceWriteRegister(5, DeviceData, 'b');
+    io.Devices.ConsoleTypes[5] = ConsoleTTY;
+    io.Devices.AttachConsole(5, ConsoleTTY, &tty);
+    io.Devices.DeviceWriteRegister(5, DeviceData, 'a');
+    io.Devices.ConsoleTypes[5] = ConsolePrinter;
+    io.Devices.DeviceWriteRegister(5, DeviceData, 'b');
     EXPECT_EQ(tty.Output, "a");
     EXPECT_EQ(tty.DeviceNumber, 5);
 
     // A window that goes away is forgotten.
-    io.ConsoleTypes[5] = ConsoleTTY;
-    io.DetachConsole(&tty);
-    EXPECT_EQ(io.ConsoleWindowOf(5), nullptr);
+    io.Devices.ConsoleTypes[5] = ConsoleTTY;
+    io.Devices.DetachConsole(&tty);
+    EXPECT_EQ(io.Devices.ConsoleWindowOf(5), nullptr);
 }
 
 TEST_F(DeviceLayerTest, WindowStatusMembersAreTheGenericOperations) {
     TestConsole w(io);
-    io.ConsoleTypes[8] = ConsoleTTY;
-    io.AttachConsole(8, ConsoleTTY, &w);
+    io.Devices.ConsoleTypes[8] = ConsoleTTY;
+    io.Devices.AttachConsole(8, ConsoleTTY, &w);
     w.SetStatus(StatusTxEmpty);
-    EXPECT_TRUE(io.DeviceIsOutputReady(8));
-    EXPECT_EQ(io.DeviceReadRegister(8, DeviceStatusControl), 0x01);
+    EXPECT_TRUE(io.Devices.DeviceIsOutputReady(8));
+    EXPECT_EQ(io.Devices.DeviceReadRegister(8, DeviceStatusControl), 0x01);
     w.SetStatus(StatusOnLine);
     EXPECT_TRUE(w.IsOnLine());
     w.WriteVector(0x30);
-    EXPECT_EQ(io.DeviceReadRegister(8, DeviceVector), 0x30);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(8, DeviceVector), 0x30);
     w.EnableTxReadyInt(true);
     EXPECT_TRUE(m.Ints.InterruptStubs[Dev(8).TxStub].Enabled);
 }
@@ -248,8 +248,8 @@ TEST_F(DeviceLayerTest, LoadConsoleSettingsReadsEachRecordAndRejectsBadValues) {
     host.WriteSetting("Console3", "InInvert", "abc");          // not a number: default
     host.WriteSetting("Console3", "IOtypeNumber", "3");
     host.WriteSetting("Console3", "IOtypeName", "6850");
-    io.DeviceEnableRxFullInt(3, true);
-    io.LoadConsoleSettings();
+    io.Devices.DeviceEnableRxFullInt(3, true);
+    io.Devices.LoadConsoleSettings();
     const DeviceRecord& r = Dev(3);
     EXPECT_EQ(r.InputReadyMask, 0xFE);
     EXPECT_EQ(r.InputReadyValue, 2);
@@ -278,16 +278,16 @@ public:
 
 TEST_F(DeviceLayerTest, ShowDevicePropsTakesTheValuesOnlyWhenAccepted) {
     FakePropsDialog dialog;
-    io.PropsDialog = &dialog;
+    io.Devices.PropsDialog = &dialog;
     Dev(12).InputReadyMask = 0x7F;
     dialog.Accept = false;
-    io.ShowDeviceProps(12);
+    io.Devices.ShowDeviceProps(12);
     EXPECT_EQ(dialog.Seen.Caption, "I/O Properties for Device 12");
     EXPECT_EQ(dialog.Seen.SettingsSection, "Console12");
     EXPECT_EQ(dialog.Seen.InputReadyMask, 0x7F);
     EXPECT_EQ(Dev(12).StatusValue, 0);
     dialog.Accept = true;
-    io.ShowDeviceProps(12);
+    io.Devices.ShowDeviceProps(12);
     EXPECT_EQ(Dev(12).StatusValue, 0x40);
     EXPECT_EQ(Dev(12).OutInvert, 0x80);
     EXPECT_EQ(Dev(12).IOtypeName, "edited");

@@ -70,14 +70,14 @@ class GuestConsoleTest : public IoTest, public ::testing::WithParamInterface<Con
 TEST_P(GuestConsoleTest, WritesHiAndReadsTheOfferedInput) {
     const ConsoleCase& c = GetParam();
     TestConsoleFactory factory(io);
-    io.ConsoleWindows = &factory;
-    io.ConsoleTypes[0] = ConsoleTTY;
+    io.Devices.ConsoleWindows = &factory;
+    io.Devices.ConsoleTypes[0] = ConsoleTTY;
     InitMachine(m, io);
-    io.SelectIOMap(IOMapNavo);
-    const int16_t rx = io.DeviceTable[0].RxStub, tx = io.DeviceTable[0].TxStub;
-    io.DeviceTable[0] = c.Record;
-    io.DeviceTable[0].RxStub = rx;
-    io.DeviceTable[0].TxStub = tx;
+    io.Router.SelectIOMap(IOMapNavo);
+    const int16_t rx = io.Devices.DeviceTable[0].RxStub, tx = io.Devices.DeviceTable[0].TxStub;
+    io.Devices.DeviceTable[0] = c.Record;
+    io.Devices.DeviceTable[0].RxStub = rx;
+    io.Devices.DeviceTable[0].TxStub = tx;
     TestConsole& console = *factory.Window(ConsoleTTY, 0);
 
     const std::vector<uint8_t> program = Program(c.OutMask, c.InMask, c.InWait);

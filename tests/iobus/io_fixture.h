@@ -29,7 +29,7 @@ namespace navo::testing {
 // the receive request; written bytes are kept and the transmit request raised again.
 class TestConsole : public DeviceConsole {
 public:
-    using DeviceConsole::DeviceConsole;
+    explicit TestConsole(IoSystem& io) : DeviceConsole(io.Devices) {}
 
     void Offer(std::string_view bytes) {
         for (char ch : bytes) Input.push_back(static_cast<uint8_t>(ch));
@@ -184,7 +184,7 @@ public:
 // A machine on a fake host with the I/O bus attached.
 class IoTest : public MachineTest {
 protected:
-    IoTest() : io(m) { m.AttachPorts(&io); }
+    IoTest() : io(m) { m.AttachPorts(&io.Router); }
     ~IoTest() override { m.AttachPorts(nullptr); }
 
     bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }

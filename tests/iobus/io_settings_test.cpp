@@ -40,10 +40,10 @@ TEST_F(IoSettingsTest, DefaultsWithAnEmptyStore) {
     GetInterruptResetSettings(m);
     GetInterruptAssignments(m, io);
     GetFDC16TimerSettings(m);
-    EXPECT_EQ(io.DeviceTable[0].RxStub, 32);
-    EXPECT_EQ(io.DeviceTable[0].TxStub, 33);
-    EXPECT_EQ(io.DeviceTable[15].RxStub, 62);
-    EXPECT_EQ(io.DeviceTable[15].TxStub, 63);
+    EXPECT_EQ(io.Devices.DeviceTable[0].RxStub, 32);
+    EXPECT_EQ(io.Devices.DeviceTable[0].TxStub, 33);
+    EXPECT_EQ(io.Devices.DeviceTable[15].RxStub, 62);
+    EXPECT_EQ(io.Devices.DeviceTable[15].TxStub, 63);
     EXPECT_EQ(m.Timers.TsTimers[0].InterruptStub, 1);
     EXPECT_EQ(m.Timers.TsTimers[14].InterruptStub, 15);
     EXPECT_EQ(io.Assignments.NmiDevInterrupt, 0);
@@ -58,7 +58,7 @@ TEST_F(IoSettingsTest, DefaultsWithAnEmptyStore) {
     EXPECT_EQ(io.Boards.MIOParTWOinDev, 9);
     EXPECT_EQ(io.Boards.C16FDCDipSwitch, 0xED);
     EXPECT_EQ(m.Timers.FDC16Timers[4], 4);
-    EXPECT_EQ(io.WaitIORead, 0);
+    EXPECT_EQ(io.Router.WaitIORead, 0);
 }
 
 TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
@@ -77,12 +77,12 @@ TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
     GetInterruptResetSettings(m);
     GetInterruptAssignments(m, io);
     GetFDC16TimerSettings(m);
-    EXPECT_EQ(io.WaitIORead, 2);
+    EXPECT_EQ(io.Router.WaitIORead, 2);
     EXPECT_EQ(m.Mem.WaitRead, 1);
     EXPECT_EQ(io.Boards.PIO3DevB, 15);
     EXPECT_TRUE(io.Boards.UseWDsideSel);
     EXPECT_EQ(io.Boards.C16FDCDipSwitch, 0);
-    EXPECT_EQ(io.DeviceTable[4].RxStub, -1);
+    EXPECT_EQ(io.Devices.DeviceTable[4].RxStub, -1);
     EXPECT_EQ(m.Timers.TsTimers[3].InterruptStub, 63);
     EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, 20);
     EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode, AckDuringReti);
@@ -117,8 +117,8 @@ TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
         const bool validWait = v == "64" || v == "300" || v == "16";
         SCOPED_TRACE(v);
         if (!validStub) {
-            EXPECT_EQ(io.DeviceTable[2].RxStub, 36);
-            EXPECT_EQ(io.DeviceTable[2].TxStub, 37);
+            EXPECT_EQ(io.Devices.DeviceTable[2].RxStub, 36);
+            EXPECT_EQ(io.Devices.DeviceTable[2].TxStub, 37);
             EXPECT_EQ(m.Timers.TsTimers[7].InterruptStub, 8);
             EXPECT_EQ(io.Assignments.NdiInterrupt, 17);
             EXPECT_EQ(io.Assignments.WDInterrupt, 16);
@@ -130,7 +130,7 @@ TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
         EXPECT_EQ(io.Boards.C16FDCSerialDev, 0);
         EXPECT_EQ(m.Timers.FDC16Timers[1], 1);
         if (!validWait) {
-            EXPECT_EQ(io.WaitIOWrite, 0);
+            EXPECT_EQ(io.Router.WaitIOWrite, 0);
         }
         if (!validByte) {
             EXPECT_EQ(io.Boards.WDFlip, 0);

@@ -11,11 +11,11 @@ namespace {
 class MachineInitTest : public IoTest {
 protected:
     MachineInitTest() : factory(io) {
-        io.ConsoleWindows = &factory;
-        io.FrontPanel = &view;
-        io.RealHard = &boards;
-        io.D80Ide = &boards;
-        io.Ndi = &ndi;
+        io.Devices.ConsoleWindows = &factory;
+        io.Router.FrontPanel = &view;
+        io.Router.RealHard = &boards;
+        io.Router.D80Ide = &boards;
+        io.Native.Ndi = &ndi;
     }
     TestConsoleFactory factory;
     FakeFrontPanel view;
@@ -39,7 +39,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     m.Run.TsTimersCounting = true;
     m.Run.WDTicking = true;
     QueueAdvance(m.Trace.TraceQueue);
-    io.InPortRemap[5] = {9, 252};
+    io.Router.InPortRemap[5] = {9, 252};
     m.Timers.TsTimers[4].Enabled = true;
 
     InitMachine(m, io);
@@ -70,8 +70,8 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     EXPECT_EQ(m.Mem.At(0x4000, 3), 0);
     EXPECT_TRUE(m.Mem.IsPageWritable(3, 0x4000));
     EXPECT_EQ(QueueCount(m.Trace.TraceQueue), 0u);
-    EXPECT_EQ(io.InPortRemap[5].Port, 5);
-    EXPECT_EQ(io.InPortRemap[5].Map, IOMapSystem);
+    EXPECT_EQ(io.Router.InPortRemap[5].Port, 5);
+    EXPECT_EQ(io.Router.InPortRemap[5].Map, IOMapSystem);
     EXPECT_FALSE(m.Timers.TsTimers[4].Enabled);
     EXPECT_EQ(m.Timers.TsTimers[0].Interval, 20);
     EXPECT_EQ(m.Timers.TsTimers[4].Interval, 1000);
@@ -91,9 +91,9 @@ TEST_F(MachineInitTest, InitMachineReadsTheStoredWiring) {
     host.WriteSetting("InterruptAssignments", "ConsoleRxInterrupt0", "50");
     host.WriteSetting("Console0", "StatusValue", "128");
     InitMachine(m, io);
-    EXPECT_EQ(io.WaitIORead, 2);
-    EXPECT_EQ(io.DeviceTable[0].RxStub, 50);
-    EXPECT_EQ(io.DeviceTable[0].StatusValue, 0x80);
+    EXPECT_EQ(io.Router.WaitIORead, 2);
+    EXPECT_EQ(io.Devices.DeviceTable[0].RxStub, 50);
+    EXPECT_EQ(io.Devices.DeviceTable[0].StatusValue, 0x80);
 }
 
 TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
@@ -106,15 +106,15 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     m.Mem.SetLowerBank(4);
     m.Mem.SetUpperBank(5);
     m.Mem.CommonStart = 0xA0;
-    io.PageRegister156 = 0x1200;
-    io.ByteRegister158 = 0x33;
+    io.Native.PageRegister156 = 0x1200;
+    io.Native.ByteRegister158 = 0x33;
     io.DMA = {.DMAMode = 2, .DMADone = 0, .DMAFill = 9, .DMASourceBank = 1, .DMADestinationBank = 2,
               .DMASource = 5, .DMADestination = 6, .DMACount = 7};
     io.Clock.ClockBCD = false;
     m.Run.StepCount = 5;
     m.Ints.InterruptStubs[20].Enabled = true;
     SetInterruptRequest(m.Ints, 20, true);
-    io.SystemIOmap = 3;
+    io.Router.SystemIOmap = 3;
 
     ResetCPUAndIO(m, io);
 
@@ -132,8 +132,8 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     EXPECT_EQ(m.Mem.CommonStartAddress(), 0xA000u);
     EXPECT_EQ(view.CommonStarts, std::vector<int>{0xA0});
     EXPECT_EQ(view.CommonEnds, std::vector<int>{0xFF});
-    EXPECT_EQ(io.PageRegister156, 0u);
-    EXPECT_EQ(io.ByteRegister158, 0x33);  // never reset
+    EXPECT_EQ(io.Native.PageRegister156, 0u);
+    EXPECT_EQ(io.Native.ByteRegister158, 0x33);  // never reset
     EXPECT_EQ(io.DMA.DMAMode, 2);         // the mode is kept
     EXPECT_EQ(io.DMA.DMADone, 1);
     EXPECT_EQ(io.DMA.DMASourceBank, 255);
@@ -143,22 +143,22 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     EXPECT_FALSE(Pending(20));
     EXPECT_FALSE(m.Ints.InterruptStubs[20].Enabled);
     EXPECT_EQ(m.Run.StepCount, 5);
-    EXPECT_EQ(io.SystemIOmap, 3);
+    EXPECT_EQ(io.Router.SystemIOmap, 3);
 }
 
 TEST_F(MachineInitTest, ConsoleSetUpPerType) {
-    io.ConsoleTypes = {ConsoleGeneric, ConsoleTTY,     ConsoleCRT,     ConsoleComPort, ConsolePrinter, ConsoleSpooler,
+    io.Devices.ConsoleTypes = {ConsoleGeneric, ConsoleTTY,     ConsoleCRT,     ConsoleComPort, ConsolePrinter, ConsoleSpooler,
                        ConsoleNetPort, ConsoleNetPort, ConsoleSpooler, ConsoleComPort, ConsoleGeneric, 42};
     // Pre-existing windows whose host lines are open.
     for (int d : {7, 8, 9}) {
-        factory.ConsoleWindow(io.ConsoleTypes[d], d);
-        factory.Window(io.ConsoleTypes[d], d)->LineOpen = true;
+        factory.ConsoleWindow(io.Devices.ConsoleTypes[d], d);
+        factory.Window(io.Devices.ConsoleTypes[d], d)->LineOpen = true;
     }
-    io.DeviceSetStatus(0, StatusRxFull);
-    io.DeviceSetStatus(0, StatusTxEmpty);
+    io.Devices.DeviceSetStatus(0, StatusRxFull);
+    io.Devices.DeviceSetStatus(0, StatusTxEmpty);
     ResetCPUAndIO(m, io);
 
-    auto ready = [&](int d) { return std::pair{io.DeviceIsInputReady(d), io.DeviceIsOutputReady(d)}; };
+    auto ready = [&](int d) { return std::pair{io.Devices.DeviceIsInputReady(d), io.Devices.DeviceIsOutputReady(d)}; };
     using R = std::pair<bool, bool>;
     EXPECT_EQ(ready(0), R(false, false));  // generic: both requests dropped
     EXPECT_EQ(ready(1), R(false, true));   // TTY and CRT: transmitter empty, receiver empty
@@ -172,15 +172,15 @@ TEST_F(MachineInitTest, ConsoleSetUpPerType) {
     EXPECT_EQ(ready(11), R(false, false));
 
     for (int d = 1; d <= 9; ++d) {
-        TestConsole* w = factory.Window(io.ConsoleTypes[d], d);
+        TestConsole* w = factory.Window(io.Devices.ConsoleTypes[d], d);
         ASSERT_NE(w, nullptr) << d;
         EXPECT_EQ(w->DeviceNumber, d);
         EXPECT_EQ(w->Shows, 1) << d;
-        EXPECT_EQ(io.ConsoleWindowOf(d), w);
+        EXPECT_EQ(io.Devices.ConsoleWindowOf(d), w);
     }
     EXPECT_EQ(factory.Window(ConsolePrinter, 4)->OnLineCalls, std::vector<bool>{true});
-    EXPECT_EQ(io.ConsoleWindowOf(0), nullptr);
-    EXPECT_EQ(io.ConsoleWindowOf(11), nullptr);
+    EXPECT_EQ(io.Devices.ConsoleWindowOf(0), nullptr);
+    EXPECT_EQ(io.Devices.ConsoleWindowOf(11), nullptr);
 
     // A second reset reuses the windows.
     TestConsole* crt = factory.Window(ConsoleCRT, 2);
@@ -193,16 +193,16 @@ TEST_F(MachineInitTest, ConsoleSetUpPerType) {
 
 TEST_F(MachineInitTest, AKindWithoutWindowsIsSetUpAsTheGenericDevice) {
     factory.Missing = {ConsoleCRT};
-    io.ConsoleTypes[4] = ConsoleCRT;
-    io.DeviceSetStatus(4, StatusTxEmpty);
+    io.Devices.ConsoleTypes[4] = ConsoleCRT;
+    io.Devices.DeviceSetStatus(4, StatusTxEmpty);
     ResetCPUAndIO(m, io);
-    EXPECT_EQ(io.ConsoleWindowOf(4), nullptr);
-    EXPECT_FALSE(io.DeviceIsOutputReady(4));
-    EXPECT_EQ(io.DeviceReadRegister(4, DeviceData), 0x1A);
-    io.ConsoleWindows = nullptr;  // no factory at all
-    io.ConsoleTypes[5] = ConsoleTTY;
+    EXPECT_EQ(io.Devices.ConsoleWindowOf(4), nullptr);
+    EXPECT_FALSE(io.Devices.DeviceIsOutputReady(4));
+    EXPECT_EQ(io.Devices.DeviceReadRegister(4, DeviceData), 0x1A);
+    io.Devices.ConsoleWindows = nullptr;  // no factory at all
+    io.Devices.ConsoleTypes[5] = ConsoleTTY;
     ResetCPUAndIO(m, io);
-    EXPECT_EQ(io.DeviceReadRegister(5, DeviceStatusControl), 0x00);
+    EXPECT_EQ(io.Devices.DeviceReadRegister(5, DeviceStatusControl), 0x00);
 }
 
 TEST_F(MachineInitTest, ClearMemoryZerosEveryBankAndUnprotectsEveryPage) {
@@ -224,15 +224,15 @@ TEST_F(MachineInitTest, ClearMemoryZerosEveryBankAndUnprotectsEveryPage) {
 
 TEST_F(MachineInitTest, ResetHandIOClosesThePanelWindowAndClearsTheBindings) {
     FakePanels panels;
-    io.Panels = &panels;
+    io.Router.Panels = &panels;
     m.Run.HandIOShown = true;
-    io.OutPortPanels[9] = {2, false, true};
-    io.OutPortRemap[9] = {1, IOMapOnes};
+    io.Router.OutPortPanels[9] = {2, false, true};
+    io.Router.OutPortRemap[9] = {1, IOMapOnes};
     ResetHandIO(m, io);
     EXPECT_EQ(panels.Calls, std::vector<std::string>{"Close"});
     EXPECT_FALSE(m.Run.HandIOShown);
-    EXPECT_EQ(io.OutPortPanels[9].Panel, kNoPanel);
-    EXPECT_EQ(io.OutPortRemap[9].Map, IOMapSystem);
+    EXPECT_EQ(io.Router.OutPortPanels[9].Panel, kNoPanel);
+    EXPECT_EQ(io.Router.OutPortRemap[9].Map, IOMapSystem);
 }
 
 }  // namespace

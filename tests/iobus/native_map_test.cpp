@@ -9,23 +9,23 @@ namespace {
 class NativeMapTest : public IoTest {
 protected:
     NativeMapTest() {
-        io.FrontPanel = &view;
-        io.SelectPortValue(0);
+        io.Router.FrontPanel = &view;
+        io.Router.SelectPortValue(0);
     }
-    uint8_t In(uint8_t port) { return io.NavoIn(port); }
-    void Out(uint8_t port, uint8_t value) { io.NavoOut(port, value); }
+    uint8_t In(uint8_t port) { return io.Native.NavoIn(port); }
+    void Out(uint8_t port, uint8_t value) { io.Native.NavoOut(port, value); }
     FakeFrontPanel view;
 };
 
 TEST_F(NativeMapTest, DevicePortsApplyTheInvertMasksToDataOnly) {
     TestConsole w0(io), w1(io);
-    io.ConsoleTypes[0] = ConsoleTTY;
-    io.ConsoleTypes[1] = ConsoleTTY;
-    io.AttachConsole(0, ConsoleTTY, &w0);
-    io.AttachConsole(1, ConsoleTTY, &w1);
-    io.DeviceTable[0].InInvert = 0xFF;
-    io.DeviceTable[1].OutInvert = 0x80;
-    io.DeviceTable[0].StatusValue = 0x10;
+    io.Devices.ConsoleTypes[0] = ConsoleTTY;
+    io.Devices.ConsoleTypes[1] = ConsoleTTY;
+    io.Devices.AttachConsole(0, ConsoleTTY, &w0);
+    io.Devices.AttachConsole(1, ConsoleTTY, &w1);
+    io.Devices.DeviceTable[0].InInvert = 0xFF;
+    io.Devices.DeviceTable[1].OutInvert = 0x80;
+    io.Devices.DeviceTable[0].StatusValue = 0x10;
     w0.Offer("A");
     EXPECT_EQ(In(0x21), 0x12);  // status: not inverted
     EXPECT_EQ(In(0x20), 0xBE);  // 41h XOR FFh
@@ -36,7 +36,7 @@ TEST_F(NativeMapTest, DevicePortsApplyTheInvertMasksToDataOnly) {
 
 TEST_F(NativeMapTest, DeviceAndRegisterOfEveryDevicePortAndAlias) {
     // Register 2 of device n holds the vector of its transmit stub: make them all differ.
-    for (int d = 0; d < kDeviceCount; ++d) m.Ints.InterruptStubs[io.DeviceTable[d].TxStub].Vector = uint8_t(0xA0 + d);
+    for (int d = 0; d < kDeviceCount; ++d) m.Ints.InterruptStubs[io.Devices.DeviceTable[d].TxStub].Vector = uint8_t(0xA0 + d);
     for (int p = 0x20; p < 0x60; ++p) {
         const int d = (p - 0x20) / 4;
         const uint8_t expected = p % 4 == 2 ? uint8_t(0xA0 + d) : p % 4 == 3 ? 0xFF : p % 4 == 0 ? 0x1A : 0x00;
@@ -44,15 +44,15 @@ TEST_F(NativeMapTest, DeviceAndRegisterOfEveryDevicePortAndAlias) {
     }
     Out(0x2A, 0x77);  // OUT 42 writes the vector of device 2, the register IN 42 reads
     EXPECT_EQ(In(0x2A), 0x77);
-    EXPECT_EQ(m.Ints.InterruptStubs[io.DeviceTable[2].RxStub].Vector, 0x77);
+    EXPECT_EQ(m.Ints.InterruptStubs[io.Devices.DeviceTable[2].RxStub].Vector, 0x77);
 
     const struct {
         uint8_t Port;
         int Device;
     } aliases[] = {{0x70, 14}, {0x72, 15}, {0x7A, 1}, {0x7C, 0}, {0x7E, 8}};
     for (const auto& a : aliases) {
-        io.DeviceTable[a.Device].InByte = 0x100 + a.Port;
-        io.DeviceSetStatus(a.Device, StatusTxEmpty);
+        io.Devices.DeviceTable[a.Device].InByte = 0x100 + a.Port;
+        io.Devices.DeviceSetStatus(a.Device, StatusTxEmpty);
         EXPECT_EQ(In(a.Port), a.Port) << std::hex << int(a.Port);
         if (a.Port != 0x7C) {
             EXPECT_EQ(In(uint8_t(a.Port + 1)), 0x01) << std::hex << int(a.Port + 1);
@@ -61,12 +61,12 @@ TEST_F(NativeMapTest, DeviceAndRegisterOfEveryDevicePortAndAlias) {
 }
 
 TEST_F(NativeMapTest, Port7DFlipsBit7OnEveryRead) {
-    io.DeviceSetStatus(0, StatusTxFull);
+    io.Devices.DeviceSetStatus(0, StatusTxFull);
     EXPECT_EQ(In(0x7D), 0x80);
     EXPECT_EQ(In(0x7D), 0x00);
     EXPECT_EQ(In(0x7D), 0x80);
-    io.DeviceTable[0].StatusValue = 0x80;
-    io.DeviceTable[0].InputReadyMask = 0x7D;
+    io.Devices.DeviceTable[0].StatusValue = 0x80;
+    io.Devices.DeviceTable[0].InputReadyMask = 0x7D;
     EXPECT_EQ(In(0x7D), 0x80);  // a status bit 7 of the device itself stays set
 }
 
@@ -135,7 +135,7 @@ TEST_F(NativeMapTest, ATimerWithoutStubAnswersWithoutTouchingTheStubs) {
 
 TEST_F(NativeMapTest, ScratchAndBankRegisters) {
     Out(0x9C, 0x12);
-    EXPECT_EQ(io.PageRegister156, 0x1200u);
+    EXPECT_EQ(io.Native.PageRegister156, 0x1200u);
     EXPECT_EQ(In(0x9C), 0x12);
     Out(0x9E, 0x5A);
     EXPECT_EQ(In(0x9E), 0x5A);
@@ -173,13 +173,13 @@ TEST_F(NativeMapTest, SelectorsVersionAndFixedAnswers) {
     Out(0xC3, 4);
     EXPECT_EQ(In(0xC3), 4);
     EXPECT_EQ(view.MapItems, std::vector<int>{4});
-    EXPECT_EQ(In(0xC4), io.VersionMajor);
-    EXPECT_EQ(In(0xC5), io.VersionMinor);
-    EXPECT_EQ(In(0xC6), io.VersionRevision);
+    EXPECT_EQ(In(0xC4), io.Native.VersionMajor);
+    EXPECT_EQ(In(0xC5), io.Native.VersionMinor);
+    EXPECT_EQ(In(0xC6), io.Native.VersionRevision);
     EXPECT_EQ(In(0xA2), 0xFF);
     EXPECT_EQ(In(0x81), 0x00);
     EXPECT_EQ(In(0x8F), 0x00);
-    io.SelectPortValue(255);
+    io.Router.SelectPortValue(255);
     for (uint8_t p : {0x00, 0x1F, 0x60, 0x74, 0xC7, 0xCB, 0xFD, 0xFF}) EXPECT_EQ(In(p), 0xFF) << std::hex << int(p);
 }
 
@@ -191,7 +191,7 @@ TEST_F(NativeMapTest, AbsentServicesAnswerAsUnusedPorts) {
 
 TEST_F(NativeMapTest, DiskInterfacePorts) {
     FakeNdi ndi;
-    io.Ndi = &ndi;
+    io.Native.Ndi = &ndi;
     Out(0xD1, 0x1F);
     EXPECT_EQ(ndi.Request[NdiRequestField::Drive], 16);
     EXPECT_EQ(In(0xD1), 0x0F);

@@ -11,11 +11,11 @@ namespace {
 class PortBusTest : public IoTest {
 protected:
     PortBusTest() {
-        io.D80Ide = &maps;
-        io.RealHard = &maps;
-        io.Panels = &panels;
-        io.FrontPanel = &view;
-        io.SystemIOmap = IOMapNavo;
+        io.Router.D80Ide = &maps;
+        io.Router.RealHard = &maps;
+        io.Router.Panels = &panels;
+        io.Router.FrontPanel = &view;
+        io.Router.SystemIOmap = IOMapNavo;
         m.Run.FastMode = false;
     }
     RecordingMap maps;
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
-    io.SelectPortValue(0);
+    io.Router.SelectPortValue(0);
     struct Case {
         uint8_t Target, Map;
         uint8_t In;             // expected input
@@ -44,9 +44,9 @@ TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
     for (const Case& c : cases) {
         SCOPED_TRACE("map " + std::to_string(c.Map));
         maps.Calls.clear();
-        io.InPortRemap[0x99] = {c.Target, c.Map};
-        io.OutPortRemap[0x99] = {c.Target, c.Map};
-        EXPECT_EQ(io.InPort(0x99), c.In);
+        io.Router.InPortRemap[0x99] = {c.Target, c.Map};
+        io.Router.OutPortRemap[0x99] = {c.Target, c.Map};
+        EXPECT_EQ(io.Router.InPort(0x99), c.In);
         if (c.MapCall != nullptr) {
             ASSERT_EQ(maps.Calls.size(), 1u);
             EXPECT_EQ(maps.Calls[0], c.MapCall);
@@ -54,34 +54,34 @@ TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
             EXPECT_TRUE(maps.Calls.empty());
         }
         maps.Calls.clear();
-        io.OutPort(0x99, 0x77);
+        io.Router.OutPort(0x99, 0x77);
         const bool discards = c.Map >= IOMapReturnPort;
         EXPECT_EQ(maps.Calls.size(), c.MapCall != nullptr ? 1u : 0u);
         if (discards) {
             EXPECT_TRUE(maps.Calls.empty());
         }
     }
-    io.SelectPortValue(255);
-    io.InPortRemap[0x99] = {0x20, IOMapUnused};
-    EXPECT_EQ(io.InPort(0x99), 0xFF);
+    io.Router.SelectPortValue(255);
+    io.Router.InPortRemap[0x99] = {0x20, IOMapUnused};
+    EXPECT_EQ(io.Router.InPort(0x99), 0xFF);
 }
 
 TEST_F(PortBusTest, SystemMapEntriesFollowSystemIOmapAndOddValuesGoNative) {
-    EXPECT_EQ(io.InPort(0x20), 0x1A);  // default entry, SystemIOmap 5
-    io.SystemIOmap = IOMapD80Ide;
-    EXPECT_EQ(io.InPort(0x20), 0x5A);
+    EXPECT_EQ(io.Router.InPort(0x20), 0x1A);  // default entry, SystemIOmap 5
+    io.Router.SystemIOmap = IOMapD80Ide;
+    EXPECT_EQ(io.Router.InPort(0x20), 0x5A);
     EXPECT_EQ(maps.Calls.back(), "D80In 20 00");
     for (uint8_t odd : {uint8_t{7}, uint8_t{200}, uint8_t{250}, uint8_t{252}, uint8_t{255}}) {
         maps.Calls.clear();
-        io.SystemIOmap = odd;
-        EXPECT_EQ(io.InPort(0x20), 0x1A) << int(odd);
+        io.Router.SystemIOmap = odd;
+        EXPECT_EQ(io.Router.InPort(0x20), 0x1A) << int(odd);
         EXPECT_TRUE(maps.Calls.empty());
     }
 }
 
 TEST_F(PortBusTest, HandlersGetTheRemappedPortAndMonitorsSeeTheProcessorPort) {
-    io.OutPortRemap[0x10] = {0x33, IOMapRealHardware};
-    io.OutPort(0x10, 0x44);
+    io.Router.OutPortRemap[0x10] = {0x33, IOMapRealHardware};
+    io.Router.OutPort(0x10, 0x44);
     EXPECT_EQ(maps.Calls.back(), "HardOut 33 44");
 }
 
@@ -108,33 +108,33 @@ TEST(PortRanges, MixedMapsSplitThePortsByRange) {
 }
 
 TEST_F(PortBusTest, MapTwoLeavesF0ToFAUnusedAndSendsFBUpToTheNativeMap) {
-    io.SystemIOmap = IOMapNavoHard32;
+    io.Router.SystemIOmap = IOMapNavoHard32;
     FakeNdi ndi;
-    io.Ndi = &ndi;
+    io.Native.Ndi = &ndi;
     ndi.Geo[NdiGeometryField::SectorsPerTrack0] = 0x1234;
     ndi.Geo[NdiGeometryField::Cylinders] = 0x0150;
-    io.SelectPortValue(0);
-    EXPECT_EQ(io.InPort(0xF0), 0x00);  // unused, although the native map would answer 34h
-    io.OutPort(0xF0, 0x99);
+    io.Router.SelectPortValue(0);
+    EXPECT_EQ(io.Router.InPort(0xF0), 0x00);  // unused, although the native map would answer 34h
+    io.Router.OutPort(0xF0, 0x99);
     EXPECT_EQ(ndi.Geo[NdiGeometryField::SectorsPerTrack0], 0x1234);
-    EXPECT_EQ(io.InPort(0xFB), 0x50);
-    EXPECT_EQ(io.InPort(0xFC), 0x01);
+    EXPECT_EQ(io.Router.InPort(0xFB), 0x50);
+    EXPECT_EQ(io.Router.InPort(0xFC), 0x01);
 }
 
 TEST_F(PortBusTest, EveryAccessChargesThreeTStatesPlusThePortWaitStates) {
-    io.WaitIORead = 2;
-    io.WaitIOWrite = 5;
+    io.Router.WaitIORead = 2;
+    io.Router.WaitIOWrite = 5;
     m.TStates = 0;
-    io.InPort(0x20);
+    io.Router.InPort(0x20);
     EXPECT_EQ(m.TStates, 5);
-    io.OutPort(0x20, 1);
+    io.Router.OutPort(0x20, 1);
     EXPECT_EQ(m.TStates, 5 + 8);
     // Also ports a panel serves and ports whose entry discards the byte.
-    io.InPortPanels[0x40] = {7, false, false};
-    io.OutPortRemap[0x41] = {0, IOMapOnes};
+    io.Router.InPortPanels[0x40] = {7, false, false};
+    io.Router.OutPortRemap[0x41] = {0, IOMapOnes};
     m.TStates = 0;
-    io.InPort(0x40);
-    io.OutPort(0x41, 0);
+    io.Router.InPort(0x40);
+    io.Router.OutPort(0x41, 0);
     EXPECT_EQ(m.TStates, 5 + 8);
 }
 
@@ -144,27 +144,27 @@ TEST_F(PortBusTest, InAndOutInstructionsCarryThePortWaitStates) {
     const int32_t out = Step();
     EXPECT_EQ(in, 11);
     EXPECT_EQ(out, 12);  // this executor's OUT (n),A takes one more than the published 11
-    io.WaitIORead = 3;
-    io.WaitIOWrite = 1;
+    io.Router.WaitIORead = 3;
+    io.Router.WaitIOWrite = 1;
     Load(0x0100, {0xDB, 0x20, 0xD3, 0x20});
     EXPECT_EQ(Step(), 14);
     EXPECT_EQ(Step(), 13);
 }
 
 TEST_F(PortBusTest, FastModeYieldsBeforeAnInputAndAfterAnOutput) {
-    io.SystemIOmap = IOMapD80Ide;
+    io.Router.SystemIOmap = IOMapD80Ide;
     std::vector<size_t> callsAtYield;
     host.OnYield = [&] { callsAtYield.push_back(maps.Calls.size()); };
     m.Run.FastMode = true;
-    io.InPort(0x10);
+    io.Router.InPort(0x10);
     ASSERT_EQ(callsAtYield.size(), 1u);
     EXPECT_EQ(callsAtYield[0], 0u);  // before the map was asked
-    io.OutPort(0x10, 1);
+    io.Router.OutPort(0x10, 1);
     ASSERT_EQ(callsAtYield.size(), 2u);
     EXPECT_EQ(callsAtYield[1], 2u);  // after the byte was delivered
     m.Run.FastMode = false;
-    io.InPort(0x10);
-    io.OutPort(0x10, 1);
+    io.Router.InPort(0x10);
+    io.Router.OutPort(0x10, 1);
     EXPECT_EQ(callsAtYield.size(), 2u);
 }
 
@@ -179,40 +179,40 @@ protected:
 };
 
 TEST_F(WatchPointTest, AMatchingInputStopsWithItsStatusText) {
-    io.InPortRemap[0x05] = {0x41, IOMapReturnPort};
+    io.Router.InPortRemap[0x05] = {0x41, IOMapReturnPort};
     Point(0) = {.Port = 0x05, .InMatch = true, .InEnable = true, .InData = 0x42};
-    io.InPort(0x05);
+    io.Router.InPort(0x05);
     EXPECT_TRUE(m.Run.Running);  // data differs
     Point(0).InData = 0x41;
-    io.InPort(0x05);
+    io.Router.InPort(0x05);
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(m.Run.RunButtonWord, "Cont");
     EXPECT_EQ(host.StatusText(), "InMatch 05=41 PC=0/0123");
 }
 
 TEST_F(WatchPointTest, WordsForEachKindAndTheBankOfPC) {
-    io.OutPortRemap[0x07] = {0, IOMapUnused};
+    io.Router.OutPortRemap[0x07] = {0, IOMapUnused};
     m.Mem.SetLowerBank(3);
     m.Run.SingleStep = true;
     Point(1) = {.Port = 0x07, .OutEnable = true};
-    io.OutPort(0x07, 0xA5);
+    io.Router.OutPort(0x07, 0xA5);
     EXPECT_EQ(host.StatusText(), "Out 07=A5 PC=3/0123");
     EXPECT_EQ(m.Run.RunButtonWord, "Step");
     Point(1) = {.Port = 0x07, .OutMatch = true, .OutEnable = true, .OutData = 0xA5};
-    io.OutPort(0x07, 0xA5);
+    io.Router.OutPort(0x07, 0xA5);
     EXPECT_EQ(host.StatusText(), "OutMatch 07=A5 PC=3/0123");
     Point(1) = {.Port = 0x07, .InEnable = true};
-    io.InPortRemap[0x07] = {0, IOMapZero};
-    io.InPort(0x07);
+    io.Router.InPortRemap[0x07] = {0, IOMapZero};
+    io.Router.InPort(0x07);
     EXPECT_EQ(host.StatusText(), "In 07=00 PC=3/0123");
 }
 
 TEST_F(WatchPointTest, EveryFiringPointWritesAndAllInComesLast) {
-    io.InPortRemap[0x05] = {0, IOMapOnes};
+    io.Router.InPortRemap[0x05] = {0, IOMapOnes};
     Point(0) = {.Port = 0x05, .InEnable = true};
     Point(2) = {.Port = 0x05, .InMatch = true, .InEnable = true, .InData = 0xFF};
     m.Points.AllIn = true;
-    io.InPort(0x05);
+    io.Router.InPort(0x05);
     ASSERT_EQ(host.StatusHistory.size(), 3u);
     EXPECT_EQ(host.StatusHistory[0], "In 05=FF PC=0/0123");
     EXPECT_EQ(host.StatusHistory[1], "InMatch 05=FF PC=0/0123");
@@ -221,23 +221,23 @@ TEST_F(WatchPointTest, EveryFiringPointWritesAndAllInComesLast) {
 
 TEST_F(WatchPointTest, PointsAboveFFNeverFireAndNothingIsTestedWhileDisabled) {
     Point(0) = {.Port = 0x105, .InEnable = true, .OutEnable = true};
-    io.InPort(0x05);
-    io.OutPort(0x05, 0);
+    io.Router.InPort(0x05);
+    io.Router.OutPort(0x05, 0);
     EXPECT_TRUE(m.Run.Running);
     Point(0).Port = 0x05;
     m.Run.IOPointsEnabled = false;
-    io.InPort(0x05);
+    io.Router.InPort(0x05);
     EXPECT_TRUE(m.Run.Running);
     EXPECT_TRUE(host.StatusHistory.empty());
 }
 
 TEST_F(WatchPointTest, APanelDeviceReplacesTheInputPortButNotTheOutputWatch) {
-    io.InPortPanels[0x30] = {9, false, false};
-    io.OutPortPanels[0x30] = {9, false, false};
+    io.Router.InPortPanels[0x30] = {9, false, false};
+    io.Router.OutPortPanels[0x30] = {9, false, false};
     Point(0) = {.Port = 0x30, .InEnable = true, .OutEnable = true};
-    EXPECT_EQ(io.InPort(0x30), 0x3C);
+    EXPECT_EQ(io.Router.InPort(0x30), 0x3C);
     EXPECT_TRUE(m.Run.Running);
-    io.OutPort(0x30, 0x12);
+    io.Router.OutPort(0x30, 0x12);
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(host.StatusText(), "Out 30=12 PC=0/0123");
     EXPECT_EQ(panels.Calls, (std::vector<std::string>{"InputFrom 9", "OutputTo 9 18"}));
@@ -245,64 +245,64 @@ TEST_F(WatchPointTest, APanelDeviceReplacesTheInputPortButNotTheOutputWatch) {
 }
 
 TEST_F(WatchPointTest, AMonitoringPanelMayChangeTheByteBeforeMapAndWatchPoint) {
-    io.SystemIOmap = IOMapD80Ide;
-    io.InPortPanels[0x10] = {4, true, false};
-    io.OutPortPanels[0x10] = {4, true, false};
+    io.Router.SystemIOmap = IOMapD80Ide;
+    io.Router.InPortPanels[0x10] = {4, true, false};
+    io.Router.OutPortPanels[0x10] = {4, true, false};
     panels.Change = 1;
     Point(0) = {.Port = 0x10, .InMatch = true, .InEnable = true, .InData = 0x5B};
-    EXPECT_EQ(io.InPort(0x10), 0x5B);  // the map answered 5Ah, the panel shows it and adds 1
+    EXPECT_EQ(io.Router.InPort(0x10), 0x5B);  // the map answered 5Ah, the panel shows it and adds 1
     EXPECT_EQ(host.StatusText(), "InMatch 10=5B PC=0/0123");
-    io.OutPort(0x10, 0x20);
+    io.Router.OutPort(0x10, 0x20);
     EXPECT_EQ(maps.Calls.back(), "D80Out 10 21");
     EXPECT_EQ(panels.Calls.back(), "DisplayOutput 4 32");
 }
 
 TEST_F(PortBusTest, ABindingWithoutAPanelWindowLeavesThePortToTheMaps) {
-    io.Panels = nullptr;
-    io.InPortPanels[0x20] = {3, false, false};
-    io.OutPortPanels[0x20] = {3, true, false};
-    EXPECT_EQ(io.InPort(0x20), 0x1A);
-    io.OutPort(0x20, 0);
+    io.Router.Panels = nullptr;
+    io.Router.InPortPanels[0x20] = {3, false, false};
+    io.Router.OutPortPanels[0x20] = {3, true, false};
+    EXPECT_EQ(io.Router.InPort(0x20), 0x1A);
+    io.Router.OutPort(0x20, 0);
 }
 
 TEST_F(PortBusTest, SelectorsSetTheValueAndTellTheView) {
-    io.SelectIOMap(3);
-    EXPECT_EQ(io.SystemIOmap, 3);
-    io.SelectIOMap(9);
-    EXPECT_EQ(io.SystemIOmap, 9);
-    io.SelectIOMap(-5);
-    EXPECT_EQ(io.SystemIOmap, IOMapSystem);
+    io.Router.SelectIOMap(3);
+    EXPECT_EQ(io.Router.SystemIOmap, 3);
+    io.Router.SelectIOMap(9);
+    EXPECT_EQ(io.Router.SystemIOmap, 9);
+    io.Router.SelectIOMap(-5);
+    EXPECT_EQ(io.Router.SystemIOmap, IOMapSystem);
     EXPECT_EQ(view.MapItems, (std::vector<int>{3, -1, -1}));
-    EXPECT_EQ(io.InPort(0x20), 0x1A);  // code-250 ports are native
+    EXPECT_EQ(io.Router.InPort(0x20), 0x1A);  // code-250 ports are native
 
-    io.SelectPortValue(7);
-    EXPECT_EQ(io.UnusedPortValue, 0xFF);
+    io.Router.SelectPortValue(7);
+    EXPECT_EQ(io.Router.UnusedPortValue, 0xFF);
     EXPECT_EQ(m.Mem.UnusedPortValue(), 0xFF);
-    io.SelectPortValue(0);
-    EXPECT_EQ(io.UnusedPortValue, 0x00);
+    io.Router.SelectPortValue(0);
+    EXPECT_EQ(io.Router.UnusedPortValue, 0x00);
     EXPECT_EQ(m.Mem.UnusedPortValue(), 0x00);
     EXPECT_EQ(view.PortValues, (std::vector<int>{0xFF, 0x00}));
 
-    io.SelectCPU(1);
+    io.Router.SelectCPU(1);
     EXPECT_EQ(m.InstructionSet, InstructionSet8080);
-    io.SelectCPU(2);
+    io.Router.SelectCPU(2);
     EXPECT_EQ(m.InstructionSet, InstructionSetZ80);
     EXPECT_EQ(view.Cpus, (std::vector<int>{1, 0}));
 }
 
 TEST_F(PortBusTest, ResetTablesRouteEveryPortToItselfThroughTheSystemMap) {
-    io.InPortRemap[3] = {9, 252};
-    io.OutPortPanels[3] = {1, true, true};
-    io.ResetIORemapTables();
-    io.ClearPanelPortTables();
+    io.Router.InPortRemap[3] = {9, 252};
+    io.Router.OutPortPanels[3] = {1, true, true};
+    io.Router.ResetIORemapTables();
+    io.Router.ClearPanelPortTables();
     for (int p = 0; p < 256; ++p) {
-        EXPECT_EQ(io.InPortRemap[p].Port, p);
-        EXPECT_EQ(io.OutPortRemap[p].Map, IOMapSystem);
-        EXPECT_EQ(io.OutPortPanels[p].Panel, kNoPanel);
-        EXPECT_FALSE(io.OutPortPanels[p].DoIOWait);
+        EXPECT_EQ(io.Router.InPortRemap[p].Port, p);
+        EXPECT_EQ(io.Router.OutPortRemap[p].Map, IOMapSystem);
+        EXPECT_EQ(io.Router.OutPortPanels[p].Panel, kNoPanel);
+        EXPECT_FALSE(io.Router.OutPortPanels[p].DoIOWait);
     }
-    EXPECT_EQ(io.IOMapNames[0], "Navo+D80Ide32");
-    EXPECT_EQ(io.IOMapNames[6], "Real Hardware (Map6)");
+    EXPECT_EQ(io.Router.IOMapNames[0], "Navo+D80Ide32");
+    EXPECT_EQ(io.Router.IOMapNames[6], "Real Hardware (Map6)");
 }
 
 }  // namespace

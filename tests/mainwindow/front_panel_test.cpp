@@ -261,7 +261,7 @@ TEST_F(FrontPanelTest, NmiAndSid) {
     EXPECT_FALSE(p.m.Ints.InterruptStubs[0].Pending);
 
     EXPECT_FALSE(p.Find<QGroupBox>("frmSIO")->isVisibleTo(p.window.get()));
-    p.io.SelectCPU(1);
+    p.io.Router.SelectCPU(1);
     EXPECT_TRUE(p.Find<QGroupBox>("frmSIO")->isVisibleTo(p.window.get()));
     EXPECT_FALSE(p.Find<QGroupBox>("frmNMI")->isVisibleTo(p.window.get()));
     EXPECT_TRUE(p.window->Menus().mnuIS8080->isChecked());

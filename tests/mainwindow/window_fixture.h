@@ -68,7 +68,7 @@ struct Program {
     explicit Program(std::string_view profile) : host(profile, boxes), m(host), io(m) {
         m.ProfileName = std::string(profile);
         host.AttachMachine(&m);
-        m.AttachPorts(&io);
+        m.AttachPorts(&io.Router);
         window = std::make_unique<MainWindow>(m, io, host, files);
         window->Load();
         window->show();

@@ -33,7 +33,7 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
         first.window->Menus().mnuIS8080->trigger();
         first.window->Menus().mnuIOreturn00->trigger();
         first.window->Menus().mnuMap[5]->trigger();
-        first.io.ConsoleTypes[3] = 2;
+        first.io.Devices.ConsoleTypes[3] = 2;
         first.Retype("txtExecutionAddress", "4000");
         first.window->Menus().mnuSaveGotoSettings->trigger();
         first.window->move(120, 90);
@@ -54,13 +54,13 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
     Program second("TEST");
     EXPECT_EQ(second.m.InstructionSet, 1);
     EXPECT_TRUE(second.window->Menus().mnuIS8080->isChecked());
-    EXPECT_EQ(second.io.UnusedPortValue, 0);
+    EXPECT_EQ(second.io.Router.UnusedPortValue, 0);
     EXPECT_TRUE(second.window->Menus().mnuIOreturn00->isChecked());
     EXPECT_FALSE(second.window->Menus().mnuIOreturnFF->isChecked());
-    EXPECT_EQ(second.io.SystemIOmap, 5);
+    EXPECT_EQ(second.io.Router.SystemIOmap, 5);
     EXPECT_TRUE(second.window->Menus().mnuMap[5]->isChecked());
     EXPECT_FALSE(second.window->Menus().mnuMap[2]->isChecked());
-    EXPECT_EQ(second.io.ConsoleTypes[3], 2);
+    EXPECT_EQ(second.io.Devices.ConsoleTypes[3], 2);
     EXPECT_EQ(second.Text("txtExecutionAddress"), "4000");
     EXPECT_EQ(second.window->pos(), QPoint(120, 90));
 }
@@ -86,14 +86,14 @@ TEST_F(WindowSettingsTest, ProfilesKeepTheirOwnValues) {
     }
     {
         Program other("OTHER");
-        EXPECT_EQ(other.io.SystemIOmap, 2) << "a new profile starts from the defaults";
+        EXPECT_EQ(other.io.Router.SystemIOmap, 2) << "a new profile starts from the defaults";
         other.window->Menus().mnuMap[6]->trigger();
         other.window->close();
     }
     EXPECT_EQ(Stored("TEST", "IO/SystemIOmap"), "0");
     EXPECT_EQ(Stored("OTHER", "IO/SystemIOmap"), "6");
     Program again("TEST");
-    EXPECT_EQ(again.io.SystemIOmap, 0);
+    EXPECT_EQ(again.io.Router.SystemIOmap, 0);
     EXPECT_TRUE(QFile::exists(again.host.Settings().FileName()));
     EXPECT_TRUE(again.host.Settings().FileName().endsWith(QStringLiteral("/Navo/NavoTEST.ini")));
 }
@@ -107,8 +107,8 @@ TEST_F(WindowSettingsTest, CorruptStoredValuesFallBackToTheirDefaults) {
     Program p("TEST");
     EXPECT_EQ(p.m.InstructionSet, 0);
     EXPECT_TRUE(p.window->Menus().mnuISZ80->isChecked());
-    EXPECT_EQ(p.io.UnusedPortValue, 0xFF);
-    EXPECT_EQ(p.io.SystemIOmap, 2);
+    EXPECT_EQ(p.io.Router.UnusedPortValue, 0xFF);
+    EXPECT_EQ(p.io.Router.SystemIOmap, 2);
     EXPECT_TRUE(p.window->Menus().mnuMap[2]->isChecked());
     EXPECT_EQ(p.m.Mem.CommonStart, 0);
     EXPECT_EQ(p.m.Mem.CommonEnd, 0xFA);
@@ -138,12 +138,12 @@ TEST_F(WindowSettingsTest, OptionsMenuNamesTheMapsAndChecksTheChoices) {
     // Choosing the checked item again keeps it; a guest's map outside 0 to 6 checks none.
     menus.mnuMap[2]->trigger();
     EXPECT_TRUE(menus.mnuMap[2]->isChecked());
-    EXPECT_EQ(p.io.SystemIOmap, 2);
-    p.io.SelectIOMap(9);
+    EXPECT_EQ(p.io.Router.SystemIOmap, 2);
+    p.io.Router.SelectIOMap(9);
     for (QAction* item : menus.mnuMap) EXPECT_FALSE(item->isChecked());
     menus.mnuIOreturnFF->trigger();
     EXPECT_TRUE(menus.mnuIOreturnFF->isChecked());
-    EXPECT_EQ(p.io.UnusedPortValue, 0xFF);
+    EXPECT_EQ(p.io.Router.UnusedPortValue, 0xFF);
 }
 
 TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {

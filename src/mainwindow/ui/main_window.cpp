@@ -19,12 +19,12 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     menus_ = BuildMainMenus(menuBar());
     ConnectMenus();
     host_.AttachWindow(this);
-    io_.FrontPanel = this;
+    io_.Router.FrontPanel = this;
 }
 
 MainWindow::~MainWindow() {
     host_.AttachWindow(nullptr);
-    if (io_.FrontPanel == this) io_.FrontPanel = nullptr;
+    if (io_.Router.FrontPanel == this) io_.Router.FrontPanel = nullptr;
 }
 
 void MainWindow::ConnectMenus() {
@@ -45,30 +45,30 @@ void MainWindow::ConnectMenus() {
     // The exclusive groups act only on an item that is not checked yet; the selectors set
     // the check marks again from the values either way.
     connect(mm.mnuIOreturn00, &QAction::triggered, this, [this] {
-        if (io_.UnusedPortValue != 0) io_.SelectPortValue(0);
-        ShowPortValue(io_.UnusedPortValue);
+        if (io_.Router.UnusedPortValue != 0) io_.Router.SelectPortValue(0);
+        ShowPortValue(io_.Router.UnusedPortValue);
     });
     connect(mm.mnuIOreturnFF, &QAction::triggered, this, [this] {
-        if (io_.UnusedPortValue == 0) io_.SelectPortValue(255);
-        ShowPortValue(io_.UnusedPortValue);
+        if (io_.Router.UnusedPortValue == 0) io_.Router.SelectPortValue(255);
+        ShowPortValue(io_.Router.UnusedPortValue);
     });
     for (int i = 0; i < kIOMapCount; ++i) {
         connect(mm.mnuMap[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
-            if (io_.SystemIOmap != i) io_.SelectIOMap(i);
-            ShowIOMap(io_.SystemIOmap < kIOMapCount ? io_.SystemIOmap : -1);
+            if (io_.Router.SystemIOmap != i) io_.Router.SelectIOMap(i);
+            ShowIOMap(io_.Router.SystemIOmap < kIOMapCount ? io_.Router.SystemIOmap : -1);
         });
     }
     connect(mm.mnuOptions, &QMenu::aboutToShow, this, [this] {
         for (int i = 0; i < kIOMapCount; ++i)
             menus_.mnuMap[static_cast<std::size_t>(i)]->setText(
-                QString::fromStdString(io_.IOMapNames[static_cast<std::size_t>(i)]));
+                QString::fromStdString(io_.Router.IOMapNames[static_cast<std::size_t>(i)]));
     });
     connect(mm.mnuISZ80, &QAction::triggered, this, [this] {
-        if (m_.InstructionSet != InstructionSetZ80) io_.SelectCPU(InstructionSetZ80);
+        if (m_.InstructionSet != InstructionSetZ80) io_.Router.SelectCPU(InstructionSetZ80);
         ShowCPU(m_.InstructionSet);
     });
     connect(mm.mnuIS8080, &QAction::triggered, this, [this] {
-        if (m_.InstructionSet != InstructionSet8080) io_.SelectCPU(InstructionSet8080);
+        if (m_.InstructionSet != InstructionSet8080) io_.Router.SelectCPU(InstructionSet8080);
         ShowCPU(m_.InstructionSet);
     });
 

@@ -28,13 +28,13 @@ void MainWindow::Load() {
     ApplySettings();
     RestorePosition();
     GetConsoleTypeSettings(host_, settings_);
-    io_.ConsoleTypes = settings_.ConsoleTypes;
+    io_.Devices.ConsoleTypes = settings_.ConsoleTypes;
 }
 
 void MainWindow::ApplySettings() {
-    io_.SelectCPU(settings_.InstructionSet);
-    io_.SelectIOMap(settings_.SystemIOmap);
-    io_.SelectPortValue(settings_.UnusedPortValue);
+    io_.Router.SelectCPU(settings_.InstructionSet);
+    io_.Router.SelectIOMap(settings_.SystemIOmap);
+    io_.Router.SelectPortValue(settings_.UnusedPortValue);
     m_.Mem.CommonStart = settings_.CommonStart;
     m_.Mem.CommonEnd = settings_.CommonEnd;
     m_.Mem.SetCommonAddresses(settings_.CommonStart, settings_.CommonEnd);
@@ -48,9 +48,9 @@ void MainWindow::CollectLiveSettings() {
     settings_.CommonStart = m_.Mem.CommonStart;
     settings_.CommonEnd = m_.Mem.CommonEnd;
     settings_.InstructionSet = m_.InstructionSet;
-    settings_.SystemIOmap = io_.SystemIOmap;
-    settings_.UnusedPortValue = io_.UnusedPortValue;
-    settings_.ConsoleTypes = io_.ConsoleTypes;
+    settings_.SystemIOmap = io_.Router.SystemIOmap;
+    settings_.UnusedPortValue = io_.Router.UnusedPortValue;
+    settings_.ConsoleTypes = io_.Devices.ConsoleTypes;
 }
 
 void MainWindow::RestorePosition() {
@@ -113,7 +113,7 @@ void MainWindow::Unload() {
     r.QuitRequested = true;
     r.Running = false;
     r.IOWaitActive = false;
-    if (io_.D80Ide != nullptr) io_.D80Ide->ClearD80IdeInputWait();
+    if (io_.Router.D80Ide != nullptr) io_.Router.D80Ide->ClearD80IdeInputWait();
 }
 
 }  // namespace navo

@@ -48,7 +48,7 @@ int RunNavo(const QStringList& arguments) {
     m.ProfileName = profile;
     host.AttachMachine(&m);
     IoSystem io(m);
-    m.AttachPorts(&io);
+    m.AttachPorts(&io.Router);
     m.Run.TraceShowDisassembly = true;
 
     QtFileDialogRunner fileDialog;

@@ -1,0 +1,77 @@
+#pragma once
+// The device layer of the 16 device numbers. The port maps and boards reach a device only
+// through its four registers here (data, status or control, vector, and one that reads
+// FFh); the layer hands each access to the console window of the device's console type or
+// serves it as the generic device, and keeps the DeviceRecord whose masks make up the
+// status byte and decide the interrupt enables. The windows call back the generic
+// operations, so the status and interrupt logic exists once. A device is ready for input
+// (output) while the request of its receive (transmit) interrupt stub is pending.
+
+#include <array>
+#include <cstdint>
+
+#include "core/machine.h"
+#include "iobus/console_device.h"
+#include "iobus/device_record.h"
+#include "ioconfig/device_props_dialog.h"
+
+namespace navo {
+
+// The window that serves a device number, with the console type it was set up for. The
+// device layer uses it only while ConsoleTypes still names that type.
+struct ConsoleSlot {
+    ConsoleDevice* Window = nullptr;
+    int32_t Type = ConsoleGeneric;
+};
+
+class DeviceLayer {
+public:
+    explicit DeviceLayer(Machine& m);
+    DeviceLayer(const DeviceLayer&) = delete;
+    DeviceLayer& operator=(const DeviceLayer&) = delete;
+
+    std::array<DeviceRecord, kDeviceCount> DeviceTable;
+    std::array<int32_t, kDeviceCount> ConsoleTypes{};  // ConsoleTypeCode per device
+    std::array<ConsoleSlot, kDeviceCount> Consoles{};   // the window serving each device
+
+    // Register access for the port maps and boards. Device numbers outside 0 to 15 read
+    // as 0, report not ready and ignore writes.
+    uint8_t DeviceReadRegister(int device, int reg);
+    void DeviceWriteRegister(int device, int reg, uint8_t value);
+    bool DeviceIsInputReady(int device);
+    bool DeviceIsOutputReady(int device);
+
+    // Generic operations, for the windows and the generic device.
+    bool GenericIsInputReady(int device);   // Pending of the receive stub
+    bool GenericIsOutputReady(int device);  // Pending of the transmit stub
+    uint8_t DeviceStatusByte(int device);
+    void DeviceSetStatus(int device, int32_t code);
+    void DeviceWriteControl(int device, uint8_t control);
+    void DeviceWriteVector(int device, uint8_t vector);
+    uint8_t DeviceReadVector(int device);
+    void DeviceEnableRxFullInt(int device, bool enable);
+    void DeviceEnableTxReadyInt(int device, bool enable);
+    void DeviceLoadHook(int device) {}
+    bool DeviceIsOnLine(int device);
+
+    // Reads the 16 records from the sections "Console0" to "Console15".
+    void LoadConsoleSettings();
+    // Opens the I/O properties dialog for one device and takes its values when accepted.
+    void ShowDeviceProps(int device);
+
+    // The window that serves a device for its current console type, or null (generic).
+    ConsoleDevice* ConsoleWindowOf(int device) const;
+    // Records the window of `type` that serves `device` (null: none).
+    void AttachConsole(int device, int32_t type, ConsoleDevice* window);
+    // Forgets a window that is going away, wherever it is recorded.
+    void DetachConsole(ConsoleDevice* window);
+
+    // Services of other parts; null = absent.
+    ConsoleWindowFactory* ConsoleWindows = nullptr;  // makes the windows machine reset sets up
+    DevicePropsDialog* PropsDialog = nullptr;
+
+private:
+    Machine& m_;
+};
+
+}  // namespace navo
