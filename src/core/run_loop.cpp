@@ -76,7 +76,7 @@ void ServeAfterInstruction(Machine& m) {
 }
 
 inline void CountTime(Machine& m) {
-    m.Run.TStatesThisSecond = (m.Run.TStatesThisSecond + static_cast<uint32_t>(m.TStates)) & 0x7FFFFFFF;
+    m.Run.TStatesThisSecond += static_cast<uint32_t>(m.TStates);
 }
 
 // Steps after counting and the throttle's yields: breakpoints, the instruction and

@@ -72,7 +72,7 @@ struct RunState : PassSwitches {
     uint32_t InstructionCounter = 0;  // modulo 2^28
     uint32_t HaltFactor = 255;        // a power of two minus one
     bool TraceShowDisassembly = true;
-    uint32_t TStatesThisSecond = 0;   // modulo 2^31
+    uint64_t TStatesThisSecond = 0;   // read and cleared by the speed display
     std::string RunButtonWord = "Run";
     bool IOWaitActive = false;
     bool HandIOShown = false;

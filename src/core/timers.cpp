@@ -1,6 +1,7 @@
 #include "core/timers.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "core/machine.h"
@@ -24,6 +25,44 @@ int32_t WindowIntervalMs(const TsTimer& t) {
 // the 512 ms tick.
 bool IsOnBoardTick(const TsTimerBank& bank, int index) {
     return (bank.FDC16Control & 0x04) != 0 && index == bank.FDC16Timers[4];
+}
+
+// The request of an enabled timer's expiry.
+void RaiseTimerRequest(Machine& m, int index) {
+    const TsTimer& t = m.Timers.TsTimers[index];
+    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].Enabled &&
+        !IsOnBoardTick(m.Timers, index)) {
+        SetInterruptRequest(m.Ints, t.InterruptStub, true);
+    }
+}
+
+// What `ticks` microsecond ticks (at least 1) do to a counting T-state timer: each takes
+// 1 from Counter, and at 0 or less the timer expires (Counter 0; then nothing more when
+// disabled, a stop when one-shot, else a reload). Sets Counter and Counting as the ticks
+// leave them; gives the expiries that act and the ticks (from 1) of the first and last.
+struct Countdown {
+    int64_t Expiries = 0;
+    int32_t First = 0;
+    int32_t Last = 0;
+};
+
+Countdown CountDown(TsTimer& t, int32_t ticks) {
+    const int32_t first = std::max(t.Counter, 1);
+    if (ticks < first) {
+        t.Counter -= ticks;
+        return {};
+    }
+    t.Counter = 0;
+    if (!t.Enabled) return {};
+    if (t.OneShot) {
+        t.Counting = false;
+        return {1, first, first};
+    }
+    const int32_t reload = TsTimerTicks(t);
+    const int32_t period = std::max(reload, 1);
+    const int32_t after = ticks - first;
+    t.Counter = reload - after % period;
+    return {1 + after / period, first, first + after / period * period};
 }
 
 }  // namespace
@@ -92,30 +131,45 @@ void ClearTsTimerFired(Machine& m, int index) {
 
 void AdvanceTsTimers(Machine& m, int32_t tStates) {
     TsTimerBank& bank = m.Timers;
-    // A clock below 1 T-state per microsecond counts as 1, so the loop always ends.
+    // A clock below 1 T-state per microsecond counts as 1. A remainder equal to one
+    // microsecond's T-states waits for the next instruction.
     const int32_t perTick = std::max(m.TStatesPer1us, 1);
     bank.TsTimerAccumulator += tStates;
-    while (bank.TsTimerAccumulator > perTick) {
-        bank.TsTimerAccumulator -= perTick;
-        for (int i = 0; i < kTsTimerCount; ++i) {
-            TsTimer& t = bank.TsTimers[i];
-            if (t.UseWindowTimer || !t.Counting) continue;
-            if (--t.Counter <= 0) {
-                t.Counter = 0;
-                TsTimerExpired(m, i);
-            }
-        }
+    if (bank.TsTimerAccumulator <= perTick) return;
+    const int32_t ticks = (bank.TsTimerAccumulator - 1) / perTick;
+    bank.TsTimerAccumulator -= ticks * perTick;
+
+    // Each timer counts its ticks down at once; then the requests follow in time order,
+    // of each timer's first and last expiry only. A request repeated between the two sets
+    // nothing that the last one does not set again, and the first is where a timer's
+    // request can first act on the other stubs (chained stubs that force themselves on).
+    struct Expiry {
+        int32_t Tick;
+        int Index;
+    };
+    std::array<Expiry, 2 * kTsTimerCount> expiries;
+    int count = 0;
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        TsTimer& t = bank.TsTimers[i];
+        if (t.UseWindowTimer || !t.Counting) continue;
+        const Countdown c = CountDown(t, ticks);
+        if (c.Expiries == 0) continue;
+        expiries[count++] = {c.First, i};
+        if (c.Last != c.First) expiries[count++] = {c.Last, i};
+        t.FireCount = static_cast<uint32_t>((t.FireCount + c.Expiries) & 0xFFFF);
+        t.Fired = true;
     }
+    std::sort(expiries.begin(), expiries.begin() + count, [](const Expiry& a, const Expiry& b) {
+        return a.Tick != b.Tick ? a.Tick < b.Tick : a.Index < b.Index;
+    });
+    for (int k = 0; k < count; ++k) RaiseTimerRequest(m, expiries[k].Index);
 }
 
 void TsTimerExpired(Machine& m, int index) {
     if (!IsValidTsTimer(index)) return;
     TsTimer& t = m.Timers.TsTimers[index];
     if (!t.Enabled) return;
-    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].Enabled &&
-        !IsOnBoardTick(m.Timers, index)) {
-        SetInterruptRequest(m.Ints, t.InterruptStub, true);
-    }
+    RaiseTimerRequest(m, index);
     t.FireCount = (t.FireCount + 1) & 0xFFFF;
     t.Fired = true;
     if (t.OneShot) {

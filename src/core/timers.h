@@ -67,7 +67,8 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
 // Acknowledges a timer: drops its request (unless the stub waits for RETI) and clears Fired.
 void ClearTsTimerFired(Machine& m, int index);
 
-// Feeds the T-states of the last instruction to the timers that count T-states.
+// Feeds the T-states of the last instruction to the timers that count T-states. The work
+// does not grow with the T-states: each timer counts its microseconds down at once.
 void AdvanceTsTimers(Machine& m, int32_t tStates);
 
 // Expiry of a timer (from AdvanceTsTimers and from a window timer's tick).

@@ -4,10 +4,10 @@
 
 namespace navo {
 
-std::string SpeedText(uint32_t n) {
+std::string SpeedText(uint64_t n) {
     char text[40];
     if (n < 1001) {
-        std::snprintf(text, sizeof text, "%u hz", n);
+        std::snprintf(text, sizeof text, "%u hz", static_cast<unsigned>(n));
     } else if (n < 1000001) {
         std::snprintf(text, sizeof text, "%.3f khz", n / 1e3);
     } else if (n < 1000000001) {

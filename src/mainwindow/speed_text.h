@@ -7,6 +7,6 @@
 namespace navo {
 
 // "950 hz", "4.000 khz", "4.000000 mhz", "2.147484 ghz".
-std::string SpeedText(uint32_t tStatesThisSecond);
+std::string SpeedText(uint64_t tStatesThisSecond);
 
 }  // namespace navo

@@ -34,7 +34,7 @@ TEST(Throttle, HaltFactorIsTwoToThePowerMinusOne) {
 
 TEST(SpeedText, ChoosesTheUnitByMagnitude) {
     const struct {
-        uint32_t TStates;
+        uint64_t TStates;
         const char* Text;
     } cases[] = {
         {0, "0 hz"},
@@ -48,6 +48,7 @@ TEST(SpeedText, ChoosesTheUnitByMagnitude) {
         {1000000000, "1000.000000 mhz"},
         {1000000001, "1.000000 ghz"},
         {0x7FFFFFFF, "2.147484 ghz"},
+        {262'140'000'000, "262.140000 ghz"},  // 65,535 wait states at full speed
     };
     for (const auto& c : cases) EXPECT_EQ(SpeedText(c.TStates), c.Text) << c.TStates;
 }

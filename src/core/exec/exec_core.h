@@ -31,13 +31,13 @@ struct Core {
     uint32_t rCount;     // bits 0 to 6 of R are the low bits of this count
     int32_t readCost;    // 3 + WaitRead
     int32_t writeCost;   // 3 + WaitWrite
-    uint32_t timeThisSecond;  // the run loop's TStatesThisSecond, kept modulo 2^31 on store
+    uint64_t timeThisSecond;  // the run loop's TStatesThisSecond
 
     NAVO_INLINE void Store() {
         c.RegPC = pc;
         c.RegR = R();
         m.TStates = t;
-        m.Run.TStatesThisSecond = timeThisSecond & 0x7FFFFFFF;
+        m.Run.TStatesThisSecond = timeThisSecond;
     }
     NAVO_INLINE void Load() {
         pc = c.RegPC;

@@ -149,7 +149,7 @@ TEST_P(RunLoopTest, AProgramThatStopsTheMachineEndsTheLoop) {
 TEST_P(RunLoopTest, WindowEventsInAYieldSeeAndChangeTheMachineBetweenInstructions) {
     m.Run.SetYieldPeriod(4);
     uint16_t pcSeen = 0;
-    uint32_t timeSeen = 0;
+    uint64_t timeSeen = 0;
     host.OnYield = [&] {
         pcSeen = m.Cpu.RegPC;
         timeSeen = m.Run.TStatesThisSecond;
@@ -209,10 +209,10 @@ TEST_P(RunLoopTest, ProgramTimeWithWaitStates) {
 
 TEST_P(RunLoopTest, TimeOfInstructionsReachesTheCounterAndTheFloppyClock) {
     Load(0x0100, {0x00, 0x21, 0x00, 0x00, 0xE5});  // NOP; LD HL,0; PUSH HL
-    m.Run.TStatesThisSecond = 0x7FFFFFFE;
+    m.Run.TStatesThisSecond = 0xFFFFFFFE;  // a second at 65,535 wait states passes 2^32
     m.Run.WDTicking = true;
     Run(3);
-    EXPECT_EQ(m.Run.TStatesThisSecond, (0x7FFFFFFEu + 4 + 10 + 12) & 0x7FFFFFFF);
+    EXPECT_EQ(m.Run.TStatesThisSecond, 0xFFFFFFFEull + 4 + 10 + 12);
     EXPECT_EQ(disk.Ticks, (std::vector<int32_t>{4, 10, 12}));
 
     m.Run.WDTicking = false;

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
 
 #include "core/cpu_reset.h"
 #include "core/machine.h"
@@ -294,6 +298,95 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     m.Timers.FDC16Timers[4] = 99;
     Fdc512msTick(m);
     EXPECT_FALSE(m.Ints.IntPending);
+}
+
+// The timers' rule taken literally: one microsecond tick at a time, every counting timer
+// in index order.
+void AdvanceTickByTick(Machine& m, int32_t tStates) {
+    TsTimerBank& bank = m.Timers;
+    const int32_t perTick = std::max(m.TStatesPer1us, 1);
+    bank.TsTimerAccumulator += tStates;
+    while (bank.TsTimerAccumulator > perTick) {
+        bank.TsTimerAccumulator -= perTick;
+        for (int i = 0; i < kTsTimerCount; ++i) {
+            TsTimer& t = bank.TsTimers[i];
+            if (t.UseWindowTimer || !t.Counting) continue;
+            if (--t.Counter <= 0) {
+                t.Counter = 0;
+                TsTimerExpired(m, i);
+            }
+        }
+    }
+}
+
+// Every field of the timers and the interrupt stubs.
+std::string TimersAndInterrupts(const Machine& m) {
+    std::ostringstream out;
+    out << "acc " << m.Timers.TsTimerAccumulator << " pending " << m.Ints.IntPending << "\n";
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        const TsTimer& t = m.Timers.TsTimers[i];
+        out << "timer " << i << ": window " << t.UseWindowTimer << " counting " << t.Counting << " counter "
+            << t.Counter << " fires " << t.FireCount << " enabled " << t.Enabled << " fired " << t.Fired
+            << " oneshot " << t.OneShot << "\n";
+    }
+    for (int i = 0; i < kInterruptStubCount; ++i) {
+        const InterruptStub& s = m.Ints.InterruptStubs[i];
+        out << "stub " << i << ": vector " << int(s.Vector) << " enabled " << s.Enabled << " pending "
+            << s.Pending << " masked " << s.Masked << " ack " << s.AckMode << " service " << s.InService << "\n";
+    }
+    return out.str();
+}
+
+// Random timers, stubs shared between them, chained and masked stubs, the board's
+// control byte, and clocks below 1 T-state per microsecond.
+void RandomTimers(Machine& m, uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](auto... values) {
+        const std::array<int32_t, sizeof...(values)> list{static_cast<int32_t>(values)...};
+        return list[rng() % list.size()];
+    };
+    m.TStatesPer1us = pick(-1, 1, 4, 4, 7);
+    m.Timers.TsTimerAccumulator = pick(0, 1, 3, 4);
+    m.Timers.FDC16Control = static_cast<uint8_t>(pick(0, 0, 4));
+    m.Timers.FDC16Timers[4] = static_cast<int16_t>(pick(4, 7, 99));
+    for (int i = 1; i < 10; ++i) {
+        InterruptStub& s = m.Ints.InterruptStubs[i];
+        s.Enabled = rng() % 4 != 0;
+        s.Masked = rng() % 5 == 0;
+        s.AckMode = static_cast<int16_t>(pick(AckNormal, AckNormal, AckDuringIntAck, AckDuringReti, AckChained,
+                                              AckChainedEnabled));
+        s.Vector = static_cast<uint8_t>(rng() % 10);
+    }
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        TsTimer& t = m.Timers.TsTimers[i];
+        t.UseWindowTimer = rng() % 6 == 0;
+        t.Counting = rng() % 5 != 0;
+        t.Enabled = rng() % 6 != 0;
+        t.OneShot = rng() % 4 == 0;
+        t.IntervalInMicroseconds = rng() % 8 != 0;
+        t.Interval = pick(-3, 0, 1, 2, 3, 7, 50, 1000, 20000);
+        t.Counter = pick(-2, 0, 1, 2, 5, 40, 900, 100000);
+        t.FireCount = static_cast<uint32_t>(pick(0, 3, 0xFFFE));
+        t.InterruptStub = static_cast<int16_t>(pick(-1, 1, 2, 3, 4, 5, 6, 7, 8, 9));
+    }
+}
+
+TEST(TimerArithmetic, CountingAtOnceEqualsTickingOneMicrosecondAtATime) {
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        testing::FakePlatform hostA, hostB;
+        Machine a(hostA), b(hostB);
+        RandomTimers(a, seed);
+        RandomTimers(b, seed);
+        std::mt19937 rng(seed * 7919);
+        for (int call = 0; call < 6; ++call) {
+            // Every 16th machine also gets a memory access at 65,535 wait states.
+            constexpr int32_t kSizes[] = {0, 1, 4, 5, 11, 23, 90, 400, 4001, 65539};
+            const int32_t tStates = kSizes[rng() % (seed % 16 == 0 ? 10 : 9)];
+            AdvanceTsTimers(a, tStates);
+            AdvanceTickByTick(b, tStates);
+            ASSERT_EQ(TimersAndInterrupts(a), TimersAndInterrupts(b)) << "seed " << seed << " call " << call;
+        }
+    }
 }
 
 TEST_F(TimersTest, TStateTimerWakesAHalted8080ThroughTheRunLoop) {
