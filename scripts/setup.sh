@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Shared by run.sh and test.sh: install what is missing, configure and build.
-# Usage: source scripts/setup.sh [build-type]
+# Usage: source scripts/setup.sh
+# NAVO_BUILD_TYPE picks the build type (RelWithDebInfo by default) and NAVO_BUILD_TARGETS
+# the targets to build (all by default). The script never reads its positional
+# parameters: when sourced they are the caller's (the program's or ctest's arguments).
 set -euo pipefail
 
 NAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-NAVO_BUILD_TYPE="${1:-${NAVO_BUILD_TYPE:-RelWithDebInfo}}"
+NAVO_BUILD_TYPE="${NAVO_BUILD_TYPE:-RelWithDebInfo}"
+NAVO_BUILD_TARGETS="${NAVO_BUILD_TARGETS:-}"
 NAVO_BUILD_DIR="${NAVO_BUILD_DIR:-$NAVO_ROOT/build}"
 
 NAVO_PACKAGES=(
@@ -33,7 +37,9 @@ navo_install_missing() {
 
 navo_build() {
   cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" >/dev/null
-  cmake --build "$NAVO_BUILD_DIR" --parallel "$(nproc)"
+  local targets=()
+  for t in $NAVO_BUILD_TARGETS; do targets+=(--target "$t"); done
+  cmake --build "$NAVO_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
 }
 
 navo_install_missing
