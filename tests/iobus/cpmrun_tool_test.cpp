@@ -39,6 +39,8 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+
 struct ToolRun {
     int Code;
     std::string Out;
@@ -74,8 +76,36 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         EXPECT_EQ(r.Code, c.Code) << c.Args;
         EXPECT_EQ(r.Out, c.Out) << c.Args;
     }
-    EXPECT_EQ(RunTool("--io-map 256", "").Code, 64);
-    EXPECT_EQ(RunTool("--io-map x", "").Code, 64);
+    for (const char* refused : {"--io-map 256", "--io-map x", "--max-instructions 99999999999999999999",
+                                "--max-instructions -1", "--cpu z180", "--setting Main", "--no-such-option"})
+        EXPECT_EQ(RunTool(refused, "").Code, 64) << refused;
+}
+
+// Every option of the help text is named in the README's list, and the help describes
+// every option the tool takes.
+TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
+    const std::string help = TempPath("navo_help.txt");
+    const int status = std::system((std::string("\"") + NAVO_CPMRUN + "\" --help > \"" + help + "\"").c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = ReadFile(help), readme = ReadFile(NAVO_README);
+    ASSERT_FALSE(readme.empty());
+    std::istringstream lines(text);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        ++options;
+        EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " is missing from the README";
+    }
+    EXPECT_GE(options, 6);
+}
+
+TEST(CpmRunTool, FailedOutputIsAnError) {
+    const std::string com = TempPath("navo_echo.com"), in = TempPath("navo_echo.in");
+    RunTool("", "ok");  // writes the program and its input
+    const int status = std::system(
+        (std::string("\"") + NAVO_CPMRUN + "\" \"" + com + "\" < \"" + in + "\" > /dev/full 2> /dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 74);
 }
 
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {

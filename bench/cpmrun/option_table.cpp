@@ -1,0 +1,60 @@
+#include "cpmrun/option_table.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "cpmrun/session.h"
+
+namespace navo::cpmrun {
+
+int ArgumentCount(const std::string& arguments) {
+    std::istringstream words(arguments);
+    int count = 0;
+    for (std::string w; words >> w;) ++count;
+    return count;
+}
+
+void OptionTable::Add(Option option) { options_.push_back(std::move(option)); }
+
+const Option* OptionTable::Find(const std::string& name) const {
+    const auto it = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.Name == name; });
+    return it == options_.end() ? nullptr : &*it;
+}
+
+std::string OptionTable::Parse(Session& session, const std::vector<std::string>& words) const {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.size() > 1 && word[0] == '-') {
+            const Option* option = Find(word);
+            if (option == nullptr) return "unknown option " + word;
+            const std::size_t count = static_cast<std::size_t>(ArgumentCount(option->Arguments));
+            if (words.size() - i - 1 < count) return word + " needs " + option->Arguments;
+            const std::vector<std::string> args(words.begin() + i + 1, words.begin() + i + 1 + count);
+            i += count;
+            const std::string error = option->Take(session, args);
+            if (!error.empty()) return word + ": " + error;
+        } else if (session.Program.empty()) {
+            session.Program = word;
+        } else {
+            return "more than one program file: " + word;
+        }
+    }
+    return {};
+}
+
+std::string OptionTable::HelpText() const {
+    std::ostringstream text;
+    text << "usage: navo-cpmrun [OPTION]... [FILE.COM]\n"
+            "Runs a CP/M program headless through the machine's run loop; options act in the\n"
+            "order given after machine initialisation unless their line says otherwise.\n";
+    std::size_t width = 0;
+    for (const Option& o : options_) width = std::max(width, o.Name.size() + 1 + o.Arguments.size());
+    for (const Option& o : options_) {
+        std::string head = o.Name;
+        if (!o.Arguments.empty()) head += " " + o.Arguments;
+        text << "  " << head << std::string(width - head.size() + 2, ' ') << o.Help << "\n";
+    }
+    return text.str();
+}
+
+}  // namespace navo::cpmrun

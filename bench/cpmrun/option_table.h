@@ -1,0 +1,42 @@
+#pragma once
+// navo-cpmrun's command line as a table: each option with the arguments it takes, its help
+// line and what it does. Every subsystem adds its options from its own file, so the help
+// text and the parser never drift apart.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace navo::cpmrun {
+
+struct Session;
+
+struct Option {
+    std::string Name;       // "--drive"
+    std::string Arguments;  // as the help shows them ("X=IMAGE[,ro]"); one word per argument
+    std::string Help;       // one line
+    // Takes the option's arguments while the command line is read; returns an error text,
+    // empty when they are accepted. Most options record a step on the session here.
+    std::function<std::string(Session&, const std::vector<std::string>&)> Take;
+};
+
+class OptionTable {
+public:
+    void Add(Option option);
+    const std::vector<Option>& Options() const { return options_; }
+
+    // Reads the words after the program name: options, and at most one program file.
+    // Returns an error text, empty on success.
+    std::string Parse(Session& session, const std::vector<std::string>& words) const;
+    // The usage line and one line per option.
+    std::string HelpText() const;
+
+private:
+    const Option* Find(const std::string& name) const;
+    std::vector<Option> options_;
+};
+
+// How many words an option's argument text asks for: one per blank-separated word.
+int ArgumentCount(const std::string& arguments);
+
+}  // namespace navo::cpmrun

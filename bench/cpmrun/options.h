@@ -1,0 +1,21 @@
+#pragma once
+// The option groups of navo-cpmrun, one function per subsystem, each in its own file.
+// A subsystem adds its options to the table and may record attach steps on the session
+// (steps that always run, wiring its services onto the bus before initialisation).
+
+#include <cstdint>
+#include <string>
+
+#include "cpmrun/option_table.h"
+
+namespace navo::cpmrun {
+
+struct Session;
+
+// --help, --cpu, --io-map, --max-instructions, --settings, --setting.
+void AddCoreOptions(OptionTable& table, Session& session);
+
+// A decimal number without sign up to `max`.
+bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
+
+}  // namespace navo::cpmrun

@@ -1,0 +1,106 @@
+#pragma once
+// Everything one navo-cpmrun run holds: the machine with its CP/M call stub, the I/O bus,
+// the console on standard input and output, and the steps the options recorded. A run
+// goes in this order:
+//
+//   settings       --settings files, then --setting values: the store the machine reads
+//   attach steps   every subsystem wires its services onto the bus (always)
+//   InitMachine    as at start-up; then the processor --cpu names
+//   init steps     the options' actions, in command-line order (mounts, loads, maps...)
+//   start          default: the .COM at 0100h under the call stub; an option may replace it
+//   the run        until the guest ends, stops, or --max-instructions
+//   end steps      saves and dumps after the run, in command-line order
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpm_runner.h"
+#include "iobus/io_system.h"
+#include "stdio_console.h"
+
+namespace navo::cpmrun {
+
+// The console windows of the run: each (type, device) pair an option asked for.
+class ConsoleTable : public ConsoleWindowFactory {
+public:
+    void Serve(int type, int device, ConsoleDevice* console);
+    ConsoleDevice* ConsoleWindow(int type, int device) override;
+
+private:
+    struct Entry {
+        int Type;
+        int Device;
+        ConsoleDevice* Console;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Exit codes of the run.
+enum ExitCode : int {
+    kExitFinished = 0,         // the program ended (or the run's own end rule was met)
+    kExitStopped = 1,          // the machine stopped (breakpoint, halt, a failing step)
+    kExitUnhandledCall = 2,    // a CP/M call the stub does not serve
+    kExitInstructionLimit = 3, // --max-instructions reached
+    kExitUsage = 64,
+    kExitBadProgram = 65,
+    kExitNoInput = 66,
+    kExitOutputFailed = 74,
+};
+
+struct Session {
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A step returns false to end the run; it sets ExitCode (default kExitStopped) and
+    // writes its own message to standard error.
+    using Step = std::function<bool(Session&)>;
+
+    CpmRunner Runner;
+    Machine& M;
+    HeadlessPlatform& Host;
+    IoSystem Io;
+    ConsoleTable Consoles;
+    StdioConsole Stdio;    // standard input and output as a console
+    int StdioDevice = 0;   // the device number it serves (as a TTY)
+
+    std::string Program;        // the .COM file
+    bool ProgramNeeded = true;  // false once an option starts the guest another way
+    bool RunGuest = true;       // false: --no-run
+    bool HelpAsked = false;
+    std::string Cpu = "z80";
+    uint64_t MaxInstructions = UINT64_MAX;
+
+    std::vector<std::string> SettingsFiles;                   // --settings, in order
+    std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
+    std::vector<Step> AttachSteps, InitSteps, EndSteps;
+    Step Start;  // null: load Program under the call stub
+    int ExitCode = kExitFinished;
+
+    // Keeps an object of a subsystem alive for the whole run.
+    template <class T, class... Args>
+    T& Own(Args&&... args) {
+        auto object = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *object;
+        owned_.push_back(std::move(object));
+        return ref;
+    }
+
+private:
+    std::vector<std::shared_ptr<void>> owned_;
+};
+
+// Runs the session through the order above; returns the exit code.
+int RunSession(Session& session);
+
+// Reads an INI file as the program's settings store writes it into the session's store.
+// Returns an error text, empty on success.
+std::string LoadSettingsFile(Session& session, const std::string& path);
+
+}  // namespace navo::cpmrun
