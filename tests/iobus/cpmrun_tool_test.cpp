@@ -39,7 +39,10 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+// A file name of the running test's own: ctest runs the tests as parallel processes.
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+}
 
 struct ToolRun {
     int Code;
@@ -47,8 +50,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args, const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string com = dir + "navo_echo.com", in = dir + "navo_echo.in", out = dir + "navo_echo.out";
+    const std::string com = TempPath("navo_echo.com"), in = TempPath("navo_echo.in"), out = TempPath("navo_echo.out");
     const std::vector<uint8_t> program = EchoProgram();
     std::ofstream(com, std::ios::binary).write(reinterpret_cast<const char*>(program.data()), program.size());
     std::ofstream(in, std::ios::binary) << input;
