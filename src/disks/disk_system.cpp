@@ -1,0 +1,191 @@
+#include "disks/disk_system.h"
+
+#include <algorithm>
+
+#include "core/file_utils.h"
+#include "disks/disk_texts.h"
+#include "disks/imd_file.h"
+
+namespace navo {
+
+DiskSystem::DiskSystem(Machine& m, IoSystem& io)
+    : Reports(&stderrReport_), Window(&noWindow_), Controllers(&noControllers_), m_(m), io_(io) {
+    for (DriveRecord& r : Drives) InitSectorTables(r);
+}
+
+std::string GetPathPart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+DriveRecord& DiskSystem::SelectedRecord() {
+    return Request.Drive <= kLastDrive ? Drives[Request.Drive] : noDrive_;
+}
+
+void DiskSystem::GetDriveSettings(int drive) { navo::GetDriveSettings(m_.Host, drive, Drives.at(drive)); }
+
+void DiskSystem::SaveDriveSettings(int drive) { navo::SaveDriveSettings(m_.Host, drive, Drives.at(drive)); }
+
+void DiskSystem::SaveAllDriveSettings() {
+    for (int d = kFirstDrive; d <= kLastDrive; ++d) SaveDriveSettings(d);
+}
+
+bool DiskSystem::IsMounted(int drive) const {
+    return drive >= 0 && drive < kDriveTableSize && Files[drive].IsOpen();
+}
+
+void DiskSystem::CloseDrive(int drive) {
+    DriveRecord& r = Drives.at(drive);
+    r.ImagePath.clear();
+    r.ImageTitle.clear();
+    r.IMDFile.reset();
+    r.IsIMD = false;
+    Files[drive].Close();
+    Window->DriveCaptionChanged(drive);
+}
+
+void DiskSystem::UnmountDrive(int drive) {
+    CloseDrive(drive);
+    Controllers->DriveReadyChanged(drive, false);
+}
+
+void DiskSystem::CloseDloadFile() { CloseDrive(kDownloadFile); }
+void DiskSystem::CloseUloadFile() { CloseDrive(kUploadFile); }
+
+bool DiskSystem::MountDrive(int drive, const std::string& path, const std::string& title, bool readOnly) {
+    DriveRecord& r = Drives.at(drive);
+    ImageFile& file = Files[drive];
+    r.IMDFile.reset();
+    r.IsIMD = false;
+    file.Close();
+    r.ImagePath = path;
+    r.ImageTitle = title;
+    if (path.empty()) {
+        Window->DriveCaptionChanged(drive);
+        return false;
+    }
+    r.DriveReadOnly = readOnly;
+    bool opened = file.Open(path, readOnly);
+    if (!opened && !readOnly && file.AccessDenied()) {
+        r.DriveReadOnly = true;
+        opened = file.Open(path, true);
+        if (opened)
+            m_.Host.MessageBox(std::string(texts::kOpenedReadOnly) + path, texts::kNoWriteAccess);
+    }
+    if (!opened) {
+        const HostError& e = file.LastError();
+        file.Close();
+        CloseDrive(drive);
+        m_.Host.MessageBox(ErrorReportText(e.Number, e.Source, e.Description) + "\r\n" +
+                               std::string(texts::kHiddenOrSystem) + "\r\n" + path,
+                           texts::kTitleError);
+        return false;
+    }
+    InitSectorTables(r);
+    Window->DriveCaptionChanged(drive);
+    OpenIMDImage(drive);
+    Controllers->DriveReadyChanged(drive, true);
+    return true;
+}
+
+void DiskSystem::OpenIMDImage(int drive) {
+    DriveRecord& r = Drives.at(drive);
+    ImageFile& file = Files[drive];
+    r.IMDFile.reset();
+    r.IsIMD = false;
+    const int64_t size = file.Size();
+    std::vector<uint8_t> image(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 || !file.ReadAt(0, image)) {
+        const HostError& e = file.LastError();
+        m_.Host.MessageBox("Error=" + std::to_string(e.Number) + "\r\n" + e.Description, texts::kImdTestError);
+        return;
+    }
+    if (!ImdFile::IsIMDfile(image)) return;
+
+    auto imd = std::make_shared<ImdFile>();
+    imd->ProcessIMDfile(image);
+    r.IMDFile = imd;
+    r.IsIMD = true;
+    const std::string preamble = imd->DiskPreamble();
+    if (imd->RO()) r.DriveReadOnly = true;
+
+    const std::string title =
+        std::string(texts::kImdTitle) + std::string(r.DriveReadOnly ? texts::kImdReadOnly : texts::kImdReadWrite);
+    const std::string crlf(texts::kCrLf);
+    const std::string text = imd->Comments() + crlf + crlf + std::string(texts::kImdNoBootInfo) + crlf +
+                             std::string(texts::kImdCompressed) + crlf + crlf + std::string(texts::kImdYes) + crlf +
+                             std::string(texts::kImdNo) + preamble + crlf + std::string(texts::kImdCancel) + crlf;
+    switch (m_.Host.MessageBox(text, title, MsgButtons::YesNoCancel)) {
+        case MsgResult::Yes:
+            // The drive properties dialog takes the format from the image; without it,
+            // Yes does what Cancel does.
+            if (Window->ShowDriveProps(drive) == 1) Window->SetBootLabels();
+            break;
+        case MsgResult::No: r.DiskPreAmble = static_cast<int32_t>(imd->Comments().size()); break;
+        default: break;
+    }
+}
+
+void DiskSystem::SetMaxDrives(int maxDrives) {
+    Request.MaxDrives = static_cast<uint8_t>(std::clamp(maxDrives, 0, kLastDrive));
+    for (int d = Request.MaxDrives + 1; d <= kLastDrive; ++d)
+        if (IsMounted(d) || !Drives[d].ImagePath.empty()) UnmountDrive(d);
+}
+
+void DiskSystem::ResetDisks() {
+    ResetDiskInterface();
+    for (int d = kFirstDrive; d <= kLastDrive; ++d) {
+        GetDriveSettings(d);
+        CloseDrive(d);
+        Drives[d].ImagePath.clear();
+        Drives[d].DriveReadOnly = false;
+    }
+    CloseDloadFile();
+    CloseUloadFile();
+}
+
+void DiskSystem::SelectDiskDebugMode(bool on) {
+    Options.DiskDebugMode = on;
+    Window->ShowDiskDebugMode(on);
+}
+
+void DiskSystem::SelectDisplayErrorMessages(bool on) {
+    Options.DisplayDiskErrMsg = on;
+    Window->ShowDisplayDiskErrMsg(on);
+}
+
+int16_t DiskSystem::DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind,
+                                     bool isError, bool showDrive, bool showRequest, bool showFile, bool isDebug) {
+    DiskReport report;
+    if (isDebug) {
+        report.ButtonSet = ButtonsYesNoStop;
+    } else if (isError) {
+        if (!Options.DisplayDiskErrMsg) return AnswerNone;
+        report.ButtonSet = ButtonsYesNoStop;
+    } else {
+        report.ButtonSet = ButtonsContinueStop;
+    }
+    report.ReportKind = reportKind;
+    report.DebugReport = isDebug;
+    report.ReportMessage = message;
+    report.ReportTitle = std::string(title);
+    report.ShowFileInfo = showFile;
+    report.ShowRequestInfo = showRequest;
+    report.ShowDriveInfo = showDrive;
+    const DiskReportState state{Request, WdReport, &LastHostError, Options.DiskDebugMode, m_.ProfileName};
+    const int16_t answer = Reports->ShowDiskReport(BuildDiskReport(report, state));
+    if (answer == AnswerStop) {
+        Window->StopExe();
+        m_.Run.Running = false;
+    }
+    if (answer == AnswerNo) {
+        if (isDebug) {
+            SelectDiskDebugMode(false);
+        } else {
+            SelectDisplayErrorMessages(false);
+        }
+    }
+    return answer;
+}
+
+}  // namespace navo

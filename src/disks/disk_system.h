@@ -1,0 +1,164 @@
+#pragma once
+// The disk side of the machine: the drive table with one host file per drive, the native
+// disk interface (NDI) with its request block, active geometry, sector buffers and
+// registers, the disk command every controller ends in, the disk report, and the mount,
+// unmount and reset of drives. The port maps reach it as the bus's DiskInterfacePorts.
+//
+//   DiskSystem disks(machine, io);   // io.Ndi = &disks
+//   disks.ResetDisks();              // part of machine initialisation
+//   disks.MountDrive(1, "cpm.dsk", "cpm.dsk", false);
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "disks/active_geometry.h"
+#include "disks/disk_codes.h"
+#include "disks/disk_hooks.h"
+#include "disks/disk_report.h"
+#include "disks/drive_record.h"
+#include "disks/image_file.h"
+#include "disks/ndi_request.h"
+#include "iobus/io_system.h"
+
+namespace navo {
+
+class DiskSystem : public DiskInterfacePorts {
+public:
+    DiskSystem(Machine& m, IoSystem& io);
+    DiskSystem(const DiskSystem&) = delete;
+    DiskSystem& operator=(const DiskSystem&) = delete;
+
+    // ---- Drives --------------------------------------------------------------------
+    DriveTable Drives;
+    std::array<ImageFile, kDriveTableSize> Files;  // the host file of each record
+
+    void GetDriveSettings(int drive);
+    void SaveDriveSettings(int drive);
+    // "Save Drive Properties": drives 1 to 16.
+    void SaveAllDriveSettings();
+
+    // Opens the image for the drive (1 to 16) and mounts it: read-only when asked or when
+    // the host refuses write access (then the "File has no write access" box), the sector
+    // tables, the IMD reader and its prompt, and the ready notifications. False, with the
+    // "Error" box and the drive left empty, when the file cannot be opened.
+    bool MountDrive(int drive, const std::string& path, const std::string& title, bool readOnly);
+    // CloseDrive and the ready notifications.
+    void UnmountDrive(int drive);
+    // The record's path and title emptied, its host file closed and its IMD reader released.
+    void CloseDrive(int drive);
+    void CloseDloadFile();
+    void CloseUloadFile();
+    // Attaches an IMD reader when the mounted file is an IMD image, and asks how to use it.
+    void OpenIMDImage(int drive);
+    bool IsMounted(int drive) const;
+
+    // The drives the interface accepts (0 to 16); the hidden drives are unmounted.
+    void SetMaxDrives(int maxDrives);
+    int MaxDrives() const { return Request.MaxDrives; }
+
+    // ---- Options ---------------------------------------------------------------------
+    DiskOptions Options;
+    void SelectDiskDebugMode(bool on);
+    void SelectDisplayErrorMessages(bool on);
+
+    // ---- The native disk interface ---------------------------------------------------
+    NdiRequest Request;
+    ActiveGeometry Active;
+    uint8_t RegisterSelect = 0;
+
+    // Working state of the current command.
+    int32_t SectorLength = 0;
+    int64_t ImageOffset = -1;
+    int32_t LoginSector = 0;
+    bool UseDMA = false;
+    bool ChsMode = false;
+
+    // The one-sector buffers of controllers without DMA.
+    std::vector<uint8_t> SectorReadBuffer;
+    std::vector<uint8_t> SectorWriteBuffer;
+    int32_t ReadLength = 0, ReadIndex = 0, WriteLength = 0, WriteIndex = 0;
+    // The WD179x status poll limits that a transfer sets.
+    int32_t WDStatusPollsLeft = 0, WDFlagsPollsLeft = 0;
+
+    // Runs one command on the request; the result is Status0.
+    uint8_t DiskCommand(uint8_t command, bool useDMA, bool raiseInterrupt);
+    void BeginReadTransfer(int32_t n);
+    void BeginWriteTransfer(int32_t n);
+    // Writes SectorWriteBuffer at ImageOffset of the request's drive.
+    uint8_t WriteSectorFromBuffer();
+
+    // Fills and shows the disk report; gives the answer (0 when error reports are off).
+    int16_t DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind, bool isError,
+                             bool showDrive, bool showRequest, bool showFile, bool isDebug);
+    // The host failure of the last transfer.
+    HostError LastHostError;
+
+    DriveRecord& SelectedRecord();
+
+    // ---- Services ----------------------------------------------------------------------
+    DiskReportView* Reports;  // never null; the headless report by default
+    DiskWindow* Window;       // never null
+    DiskControllers* Controllers;  // never null
+    const WdReportSource* WdReport = nullptr;
+    void AttachReports(DiskReportView* view) { Reports = view != nullptr ? view : &stderrReport_; }
+    void AttachWindow(DiskWindow* window) { Window = window != nullptr ? window : &noWindow_; }
+    void AttachControllers(DiskControllers* c) { Controllers = c != nullptr ? c : &noControllers_; }
+
+    // ---- DiskInterfacePorts ------------------------------------------------------------
+    void ResetDisks() override;
+    void ResetDiskInterface() override;
+    void ResetDiskControllers() override { Controllers->ResetControllers(); }
+    void LoadIntellecFDCSettings() override { Controllers->LoadIntellecFDCSettings(); }
+    uint8_t NdiRegisterSelect() override { return RegisterSelect; }
+    void SetNdiRegisterSelect(uint8_t value) override { RegisterSelect = value; }
+    uint8_t DiskPortIn(uint8_t reg, int byteIndex) override;
+    void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value) override;
+    int32_t RequestField(NdiRequestField field) override;
+    void SetRequestField(NdiRequestField field, int32_t value) override;
+    uint8_t NdiResult() override { return Request.Status0; }
+    uint8_t DiskCommand(uint8_t command, bool useDma, bool raiseInterrupt, int) override {
+        return DiskCommand(command, useDma, raiseInterrupt);
+    }
+    int32_t Geometry(NdiGeometryField field) override;
+    void WriteGeometry(NdiGeometryField field, int32_t value) override;
+
+    Machine& machine() { return m_; }
+
+private:
+    // The command's steps 6 to 16.
+    void RunCommand(NdiOperation op, bool raiseInterrupt);
+    bool RequestPlaced(DriveRecord& r);
+    void Login();
+    uint8_t ReadSector(bool fixedBank);
+    uint8_t ReadFailed(bool fixedBank);
+    uint8_t PrepareSectorWrite();
+    uint8_t WriteSectorFixedBank();
+    uint8_t WriteProtected();
+    uint8_t ReadLoginFile(const std::string& path);
+    void FillReadBuffer(uint8_t value, int32_t n);
+    void CopyReadBufferToMemory();
+    void CopyMemoryToWriteBuffer();
+    void CopyReadBufferToFixedBank();
+    void CopyFixedBankToWriteBuffer();
+    void CopyBufferToMemory(bool fixedBank);
+    void CopyMemoryToBuffer(bool fixedBank);
+    int DmaBank(uint32_t address) const;
+    int FixedDmaBank(uint32_t address) const;
+    void ReportRequestError(const std::string& message, std::string_view title, bool isError);
+    int NdiStub() const { return io_.Assignments.NdiInterrupt; }
+
+    Machine& m_;
+    IoSystem& io_;
+    DriveRecord noDrive_;
+    StderrDiskReport stderrReport_;
+    DiskWindow noWindow_;
+    DiskControllers noControllers_;
+};
+
+// The folder part of a path, up to and with its last "/"; empty when it has none.
+std::string GetPathPart(const std::string& path);
+
+}  // namespace navo

@@ -1,0 +1,57 @@
+#pragma once
+// The disk side's own texts: report titles and messages, the mount and IMD prompts and
+// the boot's messages, word for word, shared by the models, the windows and the tests.
+
+#include <string_view>
+
+namespace navo::texts {
+
+inline constexpr std::string_view kSetByBios = "Set by BIOS";
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// Disk report titles and messages.
+inline constexpr std::string_view kTitleSelectError = "Select Error";
+inline constexpr std::string_view kTitleDefinitionError = "Disk Definition Error";
+inline constexpr std::string_view kTitleTchError = "T/CH Error";
+inline constexpr std::string_view kTitleRequestError = "Request Error";
+inline constexpr std::string_view kTitleDiskError = "Disk Error";
+inline constexpr std::string_view kTitleImageFileError = "Image File Error";
+inline constexpr std::string_view kTitleWriteError = "Write Error";
+inline constexpr std::string_view kTitleDebugMode = "Debug Mode";
+inline constexpr std::string_view kInvalidDrive = "Invalid Drive - Max = ";
+inline constexpr std::string_view kUnableToRead = "Unable to read Drive ";
+inline constexpr std::string_view kWhileReading = "While attempting to read Drive ";
+inline constexpr std::string_view kReadOnly = "R/O";
+inline constexpr std::string_view kUnableToWrite = "Unable to Write Drive ";
+inline constexpr std::string_view kUnableToWriteFixed = "Unable to write Drive ";
+inline constexpr std::string_view kCommandProcessed = "Disk Interface command processed";
+inline constexpr std::string_view kNotInImage = " is not in the IMD image";
+
+// Mounting.
+inline constexpr std::string_view kOpenedReadOnly = "Opened file as R/O - ";
+inline constexpr std::string_view kNoWriteAccess = "File has no write access";
+inline constexpr std::string_view kTitleError = "Error";
+inline constexpr std::string_view kHiddenOrSystem = "File may be Hidden or System";
+
+// The IMD prompt.
+inline constexpr std::string_view kImdTitle = "IMD File will Open ";
+inline constexpr std::string_view kImdReadOnly = "READ ONLY";
+inline constexpr std::string_view kImdReadWrite = "Read/Write";
+inline constexpr std::string_view kImdNoBootInfo = "IMD files do NOT contain Boot Info";
+inline constexpr std::string_view kImdCompressed = "Files with compressed sector data will be opened as R/O";
+inline constexpr std::string_view kImdYes = "YES    to process IMD file";
+inline constexpr std::string_view kImdNo = "NO     to set Disk Preamble ONLY to ";
+inline constexpr std::string_view kImdCancel = "CANCEL to do nothing";
+inline constexpr std::string_view kImdTestError = "Error Testing for IMD file";
+inline constexpr std::string_view kImdInfoError = "Error Getting IMD file info";
+
+// The boot.
+inline constexpr std::string_view kStatusBooting = "Booting";
+inline constexpr std::string_view kTitleBootError = "Boot Error";
+inline constexpr std::string_view kBootReadFailed = "Not able to read Sector ";
+inline constexpr std::string_view kBootOfDriveA = " of Disk in Drive A:";
+inline constexpr std::string_view kBootSector = "Sector ";
+inline constexpr std::string_view kBootNotBootable = " of Disk in Drive A: is not bootable";
+inline constexpr std::string_view kBootUnable = "Unable to Boot";
+
+}  // namespace navo::texts

@@ -1,0 +1,119 @@
+#include "disks/image_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace navo {
+
+namespace {
+constexpr const char* kErrorSource = "Disk Image File";
+}
+
+void ImageFile::Fail(int number) {
+    error_.Number = number;
+    error_.Source = kErrorSource;
+    error_.Description = std::strerror(number);
+}
+
+bool ImageFile::AccessDenied() const {
+    return error_.Number == EACCES || error_.Number == EPERM || error_.Number == EROFS;
+}
+
+bool ImageFile::Open(const std::string& path, bool readOnly) {
+    Close();
+    const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(errno);
+        return false;
+    }
+    struct stat st {};
+    int statError = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EISDIR);
+    // A file nobody may write stays read-only also for a user whom the host would let
+    // write it anyway (root): the read-only attribute protects the image.
+    if (statError == 0 && !readOnly && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) statError = EACCES;
+    if (statError != 0) {
+        Fail(statError);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    readOnly_ = readOnly;
+    return true;
+}
+
+bool ImageFile::Create(const std::string& path) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        Fail(errno);
+        return false;
+    }
+    fd_ = fd;
+    readOnly_ = false;
+    return true;
+}
+
+void ImageFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    readOnly_ = false;
+}
+
+bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
+    std::memset(out.data(), 0, out.size());
+    if (!Usable(position, false)) return false;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(position + done));
+        if (n == 0) break;  // the end of the file: the rest stays 0
+        if (!Advance(n, done)) return false;
+    }
+    return true;
+}
+
+bool ImageFile::WriteAt(int64_t position, std::span<const uint8_t> data) {
+    if (!Usable(position, true)) return false;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(position + done));
+        if (!Advance(n, done)) return false;
+    }
+    return true;
+}
+
+bool ImageFile::Usable(int64_t position, bool writing) {
+    if (fd_ < 0 || (writing && readOnly_)) {
+        Fail(EBADF);
+        return false;
+    }
+    if (position < 0) {
+        Fail(EINVAL);
+        return false;
+    }
+    return true;
+}
+
+bool ImageFile::Advance(long n, std::size_t& done) {
+    if (n < 0) {
+        if (errno == EINTR) return true;
+        Fail(errno);
+        return false;
+    }
+    done += static_cast<std::size_t>(n);
+    return true;
+}
+
+int64_t ImageFile::Size() {
+    if (fd_ < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        Fail(errno);
+        return -1;
+    }
+    return st.st_size;
+}
+
+}  // namespace navo

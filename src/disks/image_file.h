@@ -1,0 +1,59 @@
+#pragma once
+// The host file behind one drive (or transfer file): opened at mount time and held until
+// unmount, read and written at positions. Bytes past the end of the file read as 0; a
+// write has reached the file when WriteAt returns.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace navo {
+
+// A host failure as the reports show it: number, source and description.
+struct HostError {
+    int Number = 0;
+    std::string Source;
+    std::string Description;
+};
+
+class ImageFile {
+public:
+    ImageFile() = default;
+    ~ImageFile() { Close(); }
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    // Opens an existing file for reading, or for reading and writing. False with the
+    // cause in LastError; AccessDenied tells a refusal of write access.
+    bool Open(const std::string& path, bool readOnly);
+    // Creates or truncates the file for reading and writing.
+    bool Create(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    // Fills `out` from the position; the part past the end of the file is 0. False on a
+    // host failure or a negative position.
+    bool ReadAt(int64_t position, std::span<uint8_t> out);
+    // Writes the bytes at the position. False on a host failure, a negative position or
+    // a file opened for reading only.
+    bool WriteAt(int64_t position, std::span<const uint8_t> data);
+    // The file's size in bytes, -1 on a host failure.
+    int64_t Size();
+
+    // The last failure; AccessDenied when it refused write access to the file.
+    const HostError& LastError() const { return error_; }
+    bool AccessDenied() const;
+
+private:
+    void Fail(int number);
+    bool Usable(int64_t position, bool writing);
+    // Counts the bytes of one transfer step; false on a host failure.
+    bool Advance(long n, std::size_t& done);
+
+    int fd_ = -1;
+    bool readOnly_ = false;
+    HostError error_;
+};
+
+}  // namespace navo

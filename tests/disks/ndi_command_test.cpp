@@ -1,0 +1,268 @@
+// The disk command: codes, status bytes, the completion interrupt, login side files, DMA
+// banks and wrap, IMD records, read-only drives and the reports.
+
+#include <gtest/gtest.h>
+
+#include "disk_fixture.h"
+#include "disks/disk_codes.h"
+
+namespace navo {
+namespace {
+
+using testing::BuildImd;
+using testing::DataTrack;
+using testing::ImdTrackSpec;
+using testing::PatternImage;
+using testing::ScratchDir;
+
+constexpr int kStub = 17;  // NdiInterrupt by default
+constexpr std::size_t kDiskSize = 160 * 72 * 128;
+
+class NdiCommandTest : public testing::DiskTest {};
+
+TEST_F(NdiCommandTest, ReadCodesWithAndWithoutTheInterruptBit) {
+    const auto image = PatternImage(kDiskSize);
+    MountBytes(1, "a.dsk", image);
+    Ask(1, 3, 2);
+    EXPECT_EQ(disks.DiskCommand(9, true, true), 0);
+    EXPECT_EQ(MemoryAt(0x1000, 128), std::vector<uint8_t>(image.begin() + (3 * 72 + 1) * 128,
+                                                           image.begin() + (3 * 72 + 2) * 128));
+    EXPECT_TRUE(Enabled(kStub));
+    EXPECT_TRUE(Pending(kStub));
+
+    EXPECT_EQ(disks.DiskCommand(1, true, true), 0);
+    EXPECT_FALSE(Enabled(kStub));
+    EXPECT_TRUE(Pending(kStub));
+    EXPECT_TRUE(reports.Shown.empty());
+}
+
+TEST_F(NdiCommandTest, CheckOnlyPositionsWithoutTransferOrInterrupt) {
+    MountBytes(1, "a.dsk", PatternImage(kDiskSize));
+    disks.SectorReadBuffer = {1, 2, 3};
+    Ask(1, 2, 5);
+    EXPECT_EQ(disks.DiskCommand(0, true, true), 0);
+    EXPECT_EQ(disks.SectorLength, 128);
+    EXPECT_EQ(disks.ImageOffset, (2 * 72 + 4) * 128);
+    EXPECT_EQ(disks.SectorReadBuffer, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(Pending(kStub));
+    EXPECT_EQ(MemoryAt(0x1000, 4), std::vector<uint8_t>(4, 0));
+}
+
+TEST_F(NdiCommandTest, UnknownCodeRunsTheTestsThenIsIllegal) {
+    MountBytes(1, "a.dsk", PatternImage(kDiskSize));
+    Ask(1, 2, 5);
+    EXPECT_EQ(disks.DiskCommand(3, true, true), 7);
+    Ask(1, 2, 99);
+    EXPECT_EQ(disks.DiskCommand(3, true, true), 5);  // the sector test comes first
+}
+
+TEST_F(NdiCommandTest, NoOperationKeepsTheStatusAndDropsTheInterrupt) {
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(9, true, true), 1);  // no image
+    const NdiRequest before = disks.Request;
+    SetInterruptEnable(m.Ints, kStub, true);
+    SetInterruptRequest(m.Ints, kStub, true);
+    EXPECT_EQ(disks.DiskCommand(127, true, true), 1);
+    EXPECT_EQ(disks.Request.Status1, before.Status1);
+    EXPECT_FALSE(Pending(kStub));
+    EXPECT_FALSE(Enabled(kStub));
+}
+
+TEST_F(NdiCommandTest, DriveBeyondMaxDrivesIsASelectError) {
+    Ask(5, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(1, true, true), 3);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Caption, " Select Error");
+    EXPECT_EQ(reports.Shown[0].Message, "Invalid Drive - Max = 4");
+    EXPECT_FALSE(reports.Shown[0].DriveInfo.has_value());
+    EXPECT_TRUE(Pending(kStub));
+
+    disks.SelectDisplayErrorMessages(false);
+    EXPECT_EQ(disks.DiskCommand(1, true, true), 3);
+    EXPECT_EQ(reports.Shown.size(), 1u);
+}
+
+TEST_F(NdiCommandTest, WritesReachTheFileAndReadOnlyDrivesRefuseThem) {
+    const auto image = PatternImage(kDiskSize);
+    const std::string path = MountBytes(1, "a.dsk", image);
+    for (int i = 0; i < 128; ++i) m.Mem.At(0x2000 + i, 0) = static_cast<uint8_t>(0xA0 + i);
+    Ask(1, 1, 1, 0x2000);
+    EXPECT_EQ(disks.DiskCommand(2, true, true), 0);
+    const auto written = ScratchDir::Read(path);
+    EXPECT_EQ(written[72 * 128], 0xA0);
+    EXPECT_EQ(written[72 * 128 + 127], static_cast<uint8_t>(0xA0 + 127));
+
+    const std::string ro = MountBytes(2, "b.dsk", image, true);
+    Ask(2, 1, 1, 0x2000);
+    EXPECT_EQ(disks.DiskCommand(2, true, true), 2);
+    EXPECT_EQ(disks.Request.Status1, kStatus1WriteProtected);
+    EXPECT_EQ(ScratchDir::Read(ro), image);
+    ASSERT_FALSE(reports.Shown.empty());
+    EXPECT_EQ(reports.Shown.back().Message, "R/O");
+    EXPECT_EQ(reports.Shown.back().Caption, " Write Error");
+}
+
+TEST_F(NdiCommandTest, ReadsPastTheEndOfTheFileGiveZeros) {
+    MountBytes(1, "short.dsk", std::vector<uint8_t>(200, 0x77));
+    Ask(1, 0, 2);
+    for (int i = 0; i < 128; ++i) m.Mem.At(0x1000 + i, 0) = 0xFF;
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 0);
+    auto expected = std::vector<uint8_t>(72, 0x77);
+    expected.resize(128, 0);
+    EXPECT_EQ(MemoryAt(0x1000, 128), expected);
+}
+
+TEST_F(NdiCommandTest, LoginReadsTheSideFilesFirst) {
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(4, false, false), 1);
+    EXPECT_EQ(disks.Request.Status1 & kStatus1NotReady, kStatus1NotReady);
+
+    const auto image = PatternImage(kDiskSize);
+    const std::string path = MountBytes(1, "sys.dsk", image);
+    EXPECT_EQ(disks.DiskCommand(4, false, false), 0);
+    EXPECT_EQ(disks.SectorReadBuffer, std::vector<uint8_t>(image.begin() + 512, image.begin() + 640));
+    EXPECT_EQ(disks.Request.Sector, 5);
+
+    dir.Write("Default.DD", std::vector<uint8_t>(128, 0xDD));
+    EXPECT_EQ(disks.DiskCommand(4, false, false), 0);
+    EXPECT_EQ(disks.SectorReadBuffer, std::vector<uint8_t>(128, 0xDD));
+
+    dir.Write("sys.dsk.IDT", std::vector<uint8_t>(300, 0x1D));
+    EXPECT_EQ(disks.DiskCommand(4, true, false), 0);
+    EXPECT_EQ(MemoryAt(0x1000, 128), std::vector<uint8_t>(128, 0x1D));
+    EXPECT_FALSE(Pending(kStub));
+}
+
+TEST_F(NdiCommandTest, DmaBanksAndWrap) {
+    const auto image = PatternImage(kDiskSize);
+    MountBytes(1, "a.dsk", image);
+    m.Mem.SetCommonAddresses(0xC0, 0xFF);
+    const std::vector<uint8_t> sector(image.begin(), image.begin() + 128);
+
+    Ask(1, 0, 1, 0xF000, 2);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 0);
+    EXPECT_EQ(MemoryAt(0xF000, 128, 0), sector);
+    EXPECT_EQ(MemoryAt(0xF000, 128, 2), std::vector<uint8_t>(128, 0));
+    EXPECT_EQ(disks.DiskCommand(16, true, false), 0);  // read, fixed bank
+    EXPECT_EQ(MemoryAt(0xF000, 128, 2), sector);
+
+    Ask(1, 0, 1, 0xFFC0, 0);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 0);
+    EXPECT_EQ(MemoryAt(0xFFC0, 64), std::vector<uint8_t>(sector.begin(), sector.begin() + 64));
+    EXPECT_EQ(MemoryAt(0x0000, 64), std::vector<uint8_t>(sector.begin() + 64, sector.end()));
+}
+
+TEST_F(NdiCommandTest, BankOfTheCurrentMappingIsTheOneTheProcessorReads) {
+    const auto image = PatternImage(kDiskSize);
+    MountBytes(1, "a.dsk", image);
+    m.Mem.SetCommonAddresses(0xC0, 0xF0);
+    m.Mem.SetUpperBank(3);
+    m.Mem.SetLowerBank(5);
+    const std::vector<uint8_t> sector(image.begin(), image.begin() + 128);
+    Ask(1, 0, 1, 0xF800, 255);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 0);
+    EXPECT_EQ(MemoryAt(0xF800, 128, 3), sector);  // the upper window
+    Ask(1, 0, 1, 0x0100, 255);
+    EXPECT_EQ(disks.DiskCommand(16, true, false), 0);
+    EXPECT_EQ(MemoryAt(0x0100, 128, 5), sector);
+}
+
+TEST_F(NdiCommandTest, ImdRecordsCompressedMissingAndUnplaceable) {
+    ImdTrackSpec t = DataTrack(0, 0, 4, 1, 0, 0x30);
+    t.Records[1] = {2, 0xE5};
+    MountBytes(1, "a.imd", BuildImd("IMD 1.18", {t}));
+    EXPECT_TRUE(disks.Drives[1].IsIMD);
+    EXPECT_TRUE(disks.Drives[1].DriveReadOnly);
+    disks.Drives[1].Heads = 1;
+    disks.Drives[1].SectorsPerTrack = 4;
+    disks.Drives[1].Cylinders = 1;
+
+    Ask(1, 0, 2);
+    EXPECT_EQ(disks.DiskCommand(1, false, false), 0);
+    EXPECT_EQ(disks.SectorReadBuffer, std::vector<uint8_t>(128, 0xE5));
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(1, false, false), 0);
+    EXPECT_EQ(disks.SectorReadBuffer[0], 0x30);
+
+    // Geometry that names more sectors than the track holds.
+    disks.Drives[1].SectorsPerTrack = 8;
+    Ask(1, 0, 6, 0x1000);
+    disks.SectorReadBuffer = {9};
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 1);
+    EXPECT_EQ(disks.Request.Status1 & kStatus1RecordNotFound, kStatus1RecordNotFound);
+
+    // A logical sector longer than the record.
+    disks.Drives[1].LogSecSize = 256;
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(1, false, false), 1);
+
+    disks.Drives[1].LogSecSize = 128;
+    Ask(1, 0, 3);
+    EXPECT_EQ(disks.DiskCommand(2, true, false), 2);  // compressed image: read-only
+}
+
+TEST_F(NdiCommandTest, WritesToAWritableImdLandInTheirRecord) {
+    const auto image = BuildImd("IMD 1.18", {DataTrack(0, 0, 4, 1, 0, 0x30), DataTrack(1, 0, 4, 1, 0, 0x50)});
+    const std::string path = MountBytes(1, "w.imd", image);
+    DriveRecord& r = disks.Drives[1];
+    ASSERT_FALSE(r.DriveReadOnly);
+    r.Heads = 1, r.SectorsPerTrack = 4, r.Cylinders = 2;
+    for (int i = 0; i < 128; ++i) m.Mem.At(0x3000 + i, 0) = 0x11;
+    Ask(1, 1, 3, 0x3000);
+    EXPECT_EQ(disks.DiskCommand(2, true, false), 0);
+    Ask(1, 1, 3, 0x4000);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 0);
+    EXPECT_EQ(MemoryAt(0x4000, 128), std::vector<uint8_t>(128, 0x11));
+    const auto after = ScratchDir::Read(path);
+    ASSERT_EQ(after.size(), image.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < image.size(); ++i) changed += image[i] != after[i];
+    EXPECT_EQ(changed, 128u);  // one record's data, nothing else
+}
+
+TEST_F(NdiCommandTest, ImpossibleGeometryIsADefinitionError) {
+    MountBytes(1, "a.dsk", PatternImage(kDiskSize));
+    disks.Drives[1].Heads = 0;
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 8);
+    EXPECT_EQ(disks.Request.Status3, kStatus3HeadsModulo);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Caption, " Disk Definition Error");
+    EXPECT_EQ(reports.Shown[0].Buttons, (std::vector<std::string>{"Continue", "Stop"}));
+
+    disks.Drives[1].Heads = 2;
+    disks.DiskPortOut(165, 0, 9);  // size code 9: no size
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 9);
+    EXPECT_EQ(disks.Request.Status3, kStatus3LogicalSize);
+}
+
+TEST_F(NdiCommandTest, DebugModeReportsEveryCommandAndNoSwitchesItOff) {
+    MountBytes(1, "a.dsk", PatternImage(kDiskSize));
+    disks.SelectDiskDebugMode(true);
+    Ask(1, 0, 1);
+    reports.Answer = AnswerYes;
+    disks.DiskCommand(1, true, false);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Message, "Disk Interface command processed");
+    EXPECT_EQ(reports.Shown[0].Question, "Do you wish to continue with Disk Debug On?");
+    reports.Answer = AnswerNo;
+    disks.DiskCommand(1, true, false);
+    EXPECT_FALSE(disks.Options.DiskDebugMode);
+    EXPECT_EQ(window.DebugMarks, (std::vector<bool>{true, false}));
+    disks.DiskCommand(1, true, false);
+    EXPECT_EQ(reports.Shown.size(), 2u);
+}
+
+TEST_F(NdiCommandTest, StopAnswerStopsTheMachine) {
+    m.Run.Running = true;
+    reports.Answer = AnswerStop;
+    Ask(1, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(1, true, false), 1);  // no image
+    EXPECT_EQ(window.Stops, 1);
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_EQ(reports.Shown[0].Caption, " Image File Error");
+    EXPECT_TRUE(reports.Shown[0].FileInfo.has_value());
+}
+
+}  // namespace
+}  // namespace navo
