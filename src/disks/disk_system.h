@@ -4,7 +4,7 @@
 // registers, the disk command every controller ends in, the disk report, and the mount,
 // unmount and reset of drives. The port maps reach it as the bus's DiskInterfacePorts.
 //
-//   DiskSystem disks(machine, io);   // io.Ndi = &disks
+//   DiskSystem disks(machine, io);   // io.Native.Ndi = &disks
 //   disks.ResetDisks();              // part of machine initialisation
 //   disks.MountDrive(1, "cpm.dsk", "cpm.dsk", false);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/timers.h"
+#include "disks/disk_codes.h"
 #include "iobus/device_layer.h"
 #include "iobus/port_router.h"
 
@@ -29,14 +30,6 @@ constexpr uint32_t WithHighByte(int64_t reg, uint8_t v) { return static_cast<uin
 constexpr uint32_t WithByte(int64_t reg, uint8_t v, bool high) { return high ? WithHighByte(reg, v) : WithLowByte(reg, v); }
 constexpr uint8_t ByteOf(int64_t reg, bool high) { return high ? HighByte(reg) : LowByte(reg); }
 
-
-// Logical sector sizes as codes: 128 << code for codes 0 to 7.
-constexpr int SectorSizeCode(int32_t size) {
-    for (int code = 0; code < 8; ++code)
-        if ((128 << code) == size) return code;
-    return -1;
-}
-constexpr int32_t SectorSizeFromCode(int code) { return code >= 0 && code < 8 ? 128 << code : 0; }
 
 // Device register aliases outside 20h-5Fh.
 struct DeviceAlias {

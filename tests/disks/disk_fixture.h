@@ -148,8 +148,8 @@ inline ImdTrackSpec DataTrack(uint8_t cylinder, uint8_t head, int n, uint8_t fir
 class DiskTest : public MachineTest {
 protected:
     DiskTest() : io(m), disks(m, io) {
-        m.AttachPorts(&io);
-        io.Ndi = &disks;
+        m.AttachPorts(&io.Router);
+        io.Native.Ndi = &disks;
         disks.AttachReports(&reports);
         disks.AttachWindow(&window);
         disks.AttachControllers(&controllers);

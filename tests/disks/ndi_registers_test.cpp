@@ -123,21 +123,21 @@ TEST_F(NdiRegistersTest, ResetKeepsStatusBytesAndSelection) {
 TEST_F(NdiRegistersTest, NativeMapPortsReachTheInterface) {
     const auto image = PatternImage(160 * 72 * 128);
     MountBytes(1, "a.dsk", image);
-    io.SelectIOMap(5);  // every port to the native map
-    io.OutPort(0xD1, 0);     // drive A:
-    io.OutPort(0xD2, 2);     // track 2
-    io.OutPort(0xD3, 0);
-    io.OutPort(0xD4, 3);     // sector 3
-    io.OutPort(0xD5, 0);
-    io.OutPort(0xD6, 0x00);  // DMA 3000h
-    io.OutPort(0xD7, 0x30);
-    io.OutPort(0xD0, 1);
-    EXPECT_EQ(io.InPort(0xD0), 0);
+    io.Router.SelectIOMap(5);  // every port to the native map
+    io.Router.OutPort(0xD1, 0);     // drive A:
+    io.Router.OutPort(0xD2, 2);     // track 2
+    io.Router.OutPort(0xD3, 0);
+    io.Router.OutPort(0xD4, 3);     // sector 3
+    io.Router.OutPort(0xD5, 0);
+    io.Router.OutPort(0xD6, 0x00);  // DMA 3000h
+    io.Router.OutPort(0xD7, 0x30);
+    io.Router.OutPort(0xD0, 1);
+    EXPECT_EQ(io.Router.InPort(0xD0), 0);
     const std::size_t at = (2 * 72 + 2) * 128;
     EXPECT_EQ(MemoryAt(0x3000, 128), std::vector<uint8_t>(image.begin() + at, image.begin() + at + 128));
-    io.OutPort(0xCA, 161);  // select Heads
-    io.OutPort(0xC8, 1);
-    EXPECT_EQ(io.InPort(0xCF), 1);
+    io.Router.OutPort(0xCA, 161);  // select Heads
+    io.Router.OutPort(0xC8, 1);
+    EXPECT_EQ(io.Router.InPort(0xCF), 1);
     EXPECT_TRUE(Flag(GeoField::Heads));
 }
 
