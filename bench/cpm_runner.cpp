@@ -77,7 +77,6 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
 
 uint8_t CpmRunner::InPort(uint8_t port) {
     if (next_ != nullptr) return next_->InPort(port);
-    machine_.TStates += 3;
     return 0xFF;
 }
 
@@ -86,7 +85,6 @@ void CpmRunner::OutPort(uint8_t port, uint8_t value) {
         next_->OutPort(port, value);
         return;
     }
-    machine_.TStates += 3;
     if (port == kEndPort) {
         finished_ = true;
         machine_.Run.Running = false;

@@ -89,8 +89,12 @@ inline void WriteWordSplit(Machine& m, uint16_t address, uint8_t high, uint8_t l
     WriteWord(m, address, MakeWord(high, low));
 }
 
-// Ports: the port bus adds the port time.
-inline uint8_t InPort(Machine& m, uint8_t port) { return m.Ports->InPort(port); }
-inline void OutPort(Machine& m, uint8_t port, uint8_t value) { m.Ports->OutPort(port, value); }
+// Ports: the access's T-states and the port bus's wait states.
+inline uint8_t InPort(Machine& m, uint8_t port) {
+    return detail::OnMachine(m, [port](exec::Core& e) { return e.In(port); });
+}
+inline void OutPort(Machine& m, uint8_t port, uint8_t value) {
+    detail::OnMachine(m, [port, value](exec::Core& e) { e.Out(port, value); });
+}
 
 }  // namespace navo

@@ -3,18 +3,11 @@
 namespace navo {
 
 namespace {
-// Ports of a machine without an I/O bus: every input reads FFh; the port time is charged.
+// Ports of a machine without an I/O bus: every input reads FFh, no wait states.
 class AbsentPortBus final : public PortBus {
 public:
-    explicit AbsentPortBus(Machine& m) : m_(m) {}
-    uint8_t InPort(uint8_t) override {
-        m_.TStates += 3;
-        return 0xFF;
-    }
-    void OutPort(uint8_t, uint8_t) override { m_.TStates += 3; }
-
-private:
-    Machine& m_;
+    uint8_t InPort(uint8_t) override { return 0xFF; }
+    void OutPort(uint8_t, uint8_t) override {}
 };
 }  // namespace
 
@@ -23,7 +16,7 @@ Machine::Machine(Platform& host)
       Ports(nullptr),
       Debugger(&defaultDebugger_),
       Disk(&defaultDisk_),
-      defaultPorts_(std::make_unique<AbsentPortBus>(*this)) {
+      defaultPorts_(std::make_unique<AbsentPortBus>()) {
     Ports = defaultPorts_.get();
 }
 

@@ -14,7 +14,7 @@ PortRouter::PortRouter(Machine& m, NativeMap& native) : m_(m), native_(native) {
 }
 
 uint8_t PortRouter::InPort(uint8_t port) {
-    m_.TStates += 3 + WaitIORead;
+    m_.TStates += WaitIORead;
     if (m_.Run.FastMode) m_.Host.Yield();
 
     const PanelPortEntry& bound = InPortPanels[port];
@@ -31,7 +31,7 @@ uint8_t PortRouter::InPort(uint8_t port) {
 }
 
 void PortRouter::OutPort(uint8_t port, uint8_t value) {
-    m_.TStates += 3 + WaitIOWrite;
+    m_.TStates += WaitIOWrite;
 
     const PanelPortEntry& bound = OutPortPanels[port];
     if (bound.Panel != kNoPanel && Panels != nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 // The port router: every IN and OUT of the guest (and every port command of the debug
-// console) comes here. It charges the port time, lets a hand-operated panel take
+// console) comes here. It charges the port wait states, lets a hand-operated panel take
 // the port, translates the port through its remap entry into a target port and a map
 // code, hands it to the map that the code and the port's range choose (the native map,
 // or the D80IDE-compatible and real-hardware maps through their services), lets a
@@ -32,8 +32,8 @@ public:
     PortRouter(const PortRouter&) = delete;
     PortRouter& operator=(const PortRouter&) = delete;
 
-    // Each adds 3 plus the I/O wait states; in fast mode an input yields before it is
-    // served and an output after it.
+    // Each adds the I/O wait states (the IN or OUT instruction has charged the access's own
+    // T-states); in fast mode an input yields before it is served and an output after it.
     uint8_t InPort(uint8_t port) override;
     void OutPort(uint8_t port, uint8_t value) override;
 

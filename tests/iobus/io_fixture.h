@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cpu_access.h"
 #include "core/cpu_reset.h"
 #include "core/execute_step.h"
 #include "core/machine.h"

@@ -121,20 +121,26 @@ TEST_F(PortBusTest, MapTwoLeavesF0ToFAUnusedAndSendsFBUpToTheNativeMap) {
     EXPECT_EQ(io.Router.InPort(0xFC), 0x01);
 }
 
-TEST_F(PortBusTest, EveryAccessChargesThreeTStatesPlusThePortWaitStates) {
+TEST_F(PortBusTest, EveryAccessChargesThePortWaitStatesOnTopOfTheAccess) {
     io.Router.WaitIORead = 2;
     io.Router.WaitIOWrite = 5;
+    // The bus adds the wait states; the access's own 3 T-states are the instruction's.
     m.TStates = 0;
     io.Router.InPort(0x20);
-    EXPECT_EQ(m.TStates, 5);
+    EXPECT_EQ(m.TStates, 2);
     io.Router.OutPort(0x20, 1);
-    EXPECT_EQ(m.TStates, 5 + 8);
+    EXPECT_EQ(m.TStates, 2 + 5);
     // Also ports a panel serves and ports whose entry discards the byte.
     io.Router.InPortPanels[0x40] = {7, false, false};
     io.Router.OutPortRemap[0x41] = {0, IOMapOnes};
     m.TStates = 0;
     io.Router.InPort(0x40);
     io.Router.OutPort(0x41, 0);
+    EXPECT_EQ(m.TStates, 2 + 5);
+    // The machine-level helpers (the debug console's port commands) charge as IN and OUT do.
+    m.TStates = 0;
+    InPort(m, 0x20);
+    OutPort(m, 0x20, 1);
     EXPECT_EQ(m.TStates, 5 + 8);
 }
 

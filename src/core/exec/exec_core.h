@@ -139,15 +139,17 @@ struct Core {
         WatchRead(sp, MakeWord(h, l));
     }
 
-    // Ports: the port bus charges its own time and may yield, so the state goes out and
-    // comes back (a window event may have changed it).
+    // Ports: the access's T-states, then the port bus, which adds its wait states and may
+    // yield, so the state goes out and comes back (a window event may have changed it).
     NAVO_INLINE uint8_t In(uint8_t port) {
+        t += kPortAccessTStates;
         Store();
         const uint8_t v = m.Ports->InPort(port);
         Load();
         return v;
     }
     NAVO_INLINE void Out(uint8_t port, uint8_t v) {
+        t += kPortAccessTStates;
         Store();
         m.Ports->OutPort(port, v);
         Load();

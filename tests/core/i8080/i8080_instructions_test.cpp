@@ -220,25 +220,17 @@ TEST_F(I8080Test, IncrementsAndArithmeticThroughTheExecutor) {
 
 class RecordingPorts : public PortBus {
 public:
-    explicit RecordingPorts(Machine& m) : m_(m) {}
     uint8_t InPort(uint8_t port) override {
-        m_.TStates += 3;
         Ins.push_back(port);
         return 0xA5;
     }
-    void OutPort(uint8_t port, uint8_t value) override {
-        m_.TStates += 3;
-        Outs.push_back({port, value});
-    }
+    void OutPort(uint8_t port, uint8_t value) override { Outs.push_back({port, value}); }
     std::vector<uint8_t> Ins;
     std::vector<std::pair<uint8_t, uint8_t>> Outs;
-
-private:
-    Machine& m_;
 };
 
 TEST_F(I8080Test, InAndOutUseTheOperandAsPort) {
-    RecordingPorts ports(m);
+    RecordingPorts ports;
     m.AttachPorts(&ports);
     m.Cpu.RegA = 0x77;
     Load(0x0100, {0xD3, 0x10, 0xDB, 0x20});

@@ -24,22 +24,14 @@ public:
     std::vector<int32_t> Ticks;
 };
 
-// 3 T-states per access; OnOut runs for every output.
+// Inputs read FFh; OnOut runs for every output.
 class ScriptedPortBus final : public PortBus {
 public:
-    explicit ScriptedPortBus(Machine& m) : m_(m) {}
-    uint8_t InPort(uint8_t) override {
-        m_.TStates += 3;
-        return 0xFF;
-    }
+    uint8_t InPort(uint8_t) override { return 0xFF; }
     void OutPort(uint8_t port, uint8_t value) override {
-        m_.TStates += 3;
         if (OnOut) OnOut(port, value);
     }
     std::function<void(uint8_t, uint8_t)> OnOut;
-
-private:
-    Machine& m_;
 };
 
 }  // namespace navo::testing

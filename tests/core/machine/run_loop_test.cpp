@@ -131,7 +131,7 @@ TEST_P(RunLoopTest, AStoppedMachineOnlyYields) {
 }
 
 TEST_P(RunLoopTest, AProgramThatStopsTheMachineEndsTheLoop) {
-    ScriptedPortBus bus(m);
+    ScriptedPortBus bus;
     bus.OnOut = [&](uint8_t port, uint8_t) {
         if (port == 0xFF) m.Run.Running = false;
     };

@@ -13,7 +13,7 @@
 
 namespace navo::testing {
 
-// Adds 3 + WaitIn per input and 3 + WaitOut per output, answers inputs from InValue and
+// Adds WaitIn per input and WaitOut per output, answers inputs from InValue and
 // keeps a log of the accesses.
 class RecordingPortBus final : public PortBus {
 public:
@@ -25,12 +25,12 @@ public:
     explicit RecordingPortBus(Machine& m) : m_(m) {}
 
     uint8_t InPort(uint8_t port) override {
-        m_.TStates += 3 + WaitIn;
+        m_.TStates += WaitIn;
         Inputs.push_back(port);
         return InValue[port];
     }
     void OutPort(uint8_t port, uint8_t value) override {
-        m_.TStates += 3 + WaitOut;
+        m_.TStates += WaitOut;
         Outputs.push_back({port, value});
     }
 
