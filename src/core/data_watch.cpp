@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/data_watch.h"
-#include "core/run_loop.h"
+#include "core/stop_status.h"
 #include "core/util/number_format.h"
 
 namespace navo {
@@ -20,9 +21,9 @@ struct WatchKind {
 };
 
 constexpr WatchKind kReadWatch{&DataPointEntry::ReadEnable, &DataPointEntry::ReadMatch,
-                               &DataPointEntry::ReadData, "RMatch ", "Read "};
+                               &DataPointEntry::ReadData, texts::kWatchReadMatch, texts::kWatchRead};
 constexpr WatchKind kWriteWatch{&DataPointEntry::WriteEnable, &DataPointEntry::WriteMatch,
-                                &DataPointEntry::WriteData, "WMatch ", "Write "};
+                                &DataPointEntry::WriteData, texts::kWatchWriteMatch, texts::kWatchWrite};
 
 void CheckWatch(Machine& m, const WatchKind& kind, uint32_t address, uint32_t value) {
     for (const DataPointEntry& dp : m.Points.DataPoint) {
@@ -30,7 +31,7 @@ void CheckWatch(Machine& m, const WatchKind& kind, uint32_t address, uint32_t va
         if ((dp.*kind.Match) && (dp.*kind.Data) != value) continue;
         StopAtDebugPoint(m, std::string((dp.*kind.Match) ? kind.MatchWord : kind.PlainWord) +
                                 HexWord(static_cast<int32_t>(address)) + "=" +
-                                HexPlain(static_cast<int32_t>(value)) + " PC=" + PCText(m));
+                                HexPlain(static_cast<int32_t>(value)) + texts::kStatusPC + PCText(m));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/core_texts.h"
 #include "core/machine.h"
 
 namespace navo {
@@ -15,8 +16,9 @@ inline bool HaltWakes(const Machine& m) {
 
 // Runs one pass of a halt whose opcode bytes end at PC: on waking, PC stays past them;
 // otherwise PC steps back by `length` so the next pass executes the halt again. In slow
-// mode the status line shows "<word> @ bank/PC" (PC past the opcode) or "Running".
-// Every HaltFactor + 1 passes, the host gets a yield.
+// mode the status line shows "<word> @ bank/PC" (PC past the opcode; the word is
+// texts::kStatusHalted or kStatusSleeping) or "Running". Every HaltFactor + 1 passes, the
+// host gets a yield.
 void HaltPass(Machine& m, std::string_view word, int length);
 
 }  // namespace navo

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/cpu_access.h"
 #include "core/execute_step.h"
 
@@ -27,7 +28,7 @@ void StopAtBreakPoint(Machine& m) {
     for (int i = 0; i < kDebugPointCount; ++i) {
         const BreakPointEntry& bp = m.Points.BreakPoint[i];
         if (bp.Address != m.Cpu.RegPC || !bp.Enabled) continue;
-        StopAtDebugPoint(m, "Break BP" + std::to_string(i) + " @ " + PCText(m));
+        StopAtDebugPoint(m, texts::kStatusBreakBP + std::to_string(i) + texts::kStatusAt + PCText(m));
         return;
     }
 }
@@ -50,7 +51,7 @@ void CountStep(Machine& m) {
     RunState& r = m.Run;
     --r.StepCounter;
     if (r.StepCounter < 1) {
-        m.Host.SetStatusText("Stopped @ " + PCText(m));
+        m.Host.SetStatusText(texts::kStatusStoppedAt + PCText(m));
         r.Running = false;
     }
     if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
@@ -143,17 +144,6 @@ void AcceptInterrupt(Machine& m) {
 }
 
 void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
-
-std::string PCText(const Machine& m) {
-    const uint16_t pc = m.Cpu.RegPC;
-    return BankAddressText(m.Mem.BankOfAddress(pc), pc);
-}
-
-void StopAtDebugPoint(Machine& m, std::string_view status) {
-    m.Run.Running = false;
-    m.Run.RunButtonWord = RunButtonCaption(m.Run, "Cont");
-    m.Host.SetStatusText(status);
-}
 
 void SetIOWaitIndicator(Machine& m, bool active) {
     m.Run.IOWaitActive = active;

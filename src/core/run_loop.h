@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "core/stop_status.h"
 
 namespace navo {
 
@@ -27,12 +28,6 @@ void AcceptInterrupt(Machine& m);
 
 // The front panel after a stop made by the loop.
 void StopRefresh(Machine& m);
-
-// PC as every status text shows it: the bank BankOfAddress gives, "/" and the address.
-std::string PCText(const Machine& m);
-// Stops the machine at a breakpoint or watch point: Running off, "Cont" on the run
-// button, the status text.
-void StopAtDebugPoint(Machine& m, std::string_view status);
 
 // Starts or ends the wait of a hand-operated panel: sets IOWaitActive and the colour of
 // the I/O-wait lamps. The panels wait, yielding, while IOWaitActive is set.

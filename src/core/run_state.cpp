@@ -1,7 +1,9 @@
 #include "core/run_state.h"
 
+#include <array>
 #include <cctype>
 
+#include "core/core_texts.h"
 #include "core/util/number_format.h"
 
 namespace navo {
@@ -14,13 +16,22 @@ void RunState::SetYieldPeriod(int32_t period) {
     yieldCountdown_ = p - (InstructionCounter % p);
 }
 
-std::string RunButtonCaption(const RunState& run, std::string_view word) {
-    std::string lower(word);
+namespace {
+std::string Lower(std::string_view text) {
+    std::string lower(text);
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "cont") return run.SingleStep ? "Step" : "Cont";
-    if (lower == "step") return "Step";
-    if (lower == "run") return "Run";
-    if (lower == "stop") return "Stop";
+    return lower;
+}
+}  // namespace
+
+std::string RunButtonCaption(const RunState& run, std::string_view word) {
+    constexpr std::array<std::string_view, 4> kCaptions = {texts::kRun, texts::kStep, texts::kCont, texts::kStop};
+    const std::string wanted = Lower(word);
+    for (const std::string_view caption : kCaptions) {
+        if (Lower(caption) != wanted) continue;
+        // While single-stepping, continuing is a step.
+        return std::string(caption == texts::kCont && run.SingleStep ? texts::kStep : caption);
+    }
     return "";
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/core_texts.h"
+
 namespace navo {
 
 struct BreakPointEntry {
@@ -73,7 +75,7 @@ struct RunState : PassSwitches {
     uint32_t HaltFactor = 255;        // a power of two minus one
     bool TraceShowDisassembly = true;
     uint64_t TStatesThisSecond = 0;   // read and cleared by the speed display
-    std::string RunButtonWord = "Run";
+    std::string RunButtonWord = texts::kRun;  // the run button's caption
     bool IOWaitActive = false;
     bool HandIOShown = false;
 

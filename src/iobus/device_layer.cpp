@@ -3,12 +3,16 @@
 #include <string>
 
 #include "iobus/io_settings.h"
+#include "iobus/io_texts.h"
 
 namespace navo {
 
 namespace {
 
 bool IsDevice(int device) { return device >= 0 && device < kDeviceCount; }
+
+// The settings section of a device's record: "Console" and the number.
+std::string ConsoleSection(int device) { return "Console" + std::to_string(device); }
 
 // What serves a device number: the generic device, its window, or nothing (an invalid
 // console type, which reads 0, is never ready and ignores writes).
@@ -223,7 +227,7 @@ void DeviceLayer::LoadConsoleSettings() {
     for (int n = 0; n < kDeviceCount; ++n) {
         DeviceEnableRxFullInt(n, false);
         DeviceEnableTxReadyInt(n, false);
-        const std::string section = "Console" + std::to_string(n);
+        const std::string section = ConsoleSection(n);
         DeviceRecord& r = DeviceTable[n];
         const DeviceRecord d;  // the defaults
         auto byte = [&](std::string_view key, uint8_t def) {
@@ -254,7 +258,7 @@ void DeviceLayer::ShowDeviceProps(int device) {
     if (!IsDevice(device) || PropsDialog == nullptr) return;
     DeviceRecord& r = DeviceTable[device];
     DevicePropsValues v;
-    v.Caption = "I/O Properties for Device " + std::to_string(device);
+    v.Caption = texts::kDevicePropsCaption + std::to_string(device);
     v.InputReadyMask = r.InputReadyMask;
     v.InputReadyValue = r.InputReadyValue;
     v.RxFullEIMask = r.RxFullEIMask;
@@ -268,7 +272,7 @@ void DeviceLayer::ShowDeviceProps(int device) {
     v.IOtypeName = r.IOtypeName;
     v.InInvert = r.InInvert;
     v.OutInvert = r.OutInvert;
-    v.SettingsSection = "Console" + std::to_string(device);
+    v.SettingsSection = ConsoleSection(device);
     if (!PropsDialog->ShowIOProps(v)) return;
     r.InputReadyMask = v.InputReadyMask;
     r.InputReadyValue = v.InputReadyValue;

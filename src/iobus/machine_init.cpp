@@ -1,7 +1,8 @@
 #include "iobus/machine_init.h"
 
 #include "core/cpu_reset.h"
-#include "core/run_loop.h"
+#include "core/core_texts.h"
+#include "core/stop_status.h"
 #include "core/timers.h"
 
 namespace navo {
@@ -182,8 +183,8 @@ void InitMachine(Machine& m, IoSystem& io) {
     r.FastMode = true;
     r.TraceOn = false;
     r.StepCount = 1;
-    r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? "Step" : "Run");
-    m.Host.SetStatusText("Stopped @ " + PCText(m));
+    r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? texts::kStep : texts::kRun);
+    m.Host.SetStatusText(texts::kStatusStoppedAt + PCText(m));
     m.Host.RefreshFrontPanel();
 
     if (io.Native.DropZone != nullptr) io.Native.DropZone->ResetDropZone();

@@ -1,7 +1,8 @@
 #include "iobus/port_router.h"
 
-#include "core/run_loop.h"
+#include "core/stop_status.h"
 #include "core/util/number_format.h"
+#include "iobus/io_texts.h"
 #include "iobus/native_map.h"
 
 namespace navo {
@@ -104,31 +105,31 @@ void PortRouter::InitIOMapNames() {
 }
 
 void PortRouter::FireIOPoint(const char* word, uint8_t port, uint8_t value) {
-    StopAtDebugPoint(m_, std::string(word) + HexByte(port) + "=" + HexByte(value) + " PC=" + PCText(m_));
+    StopAtDebugPoint(m_, std::string(word) + HexByte(port) + "=" + HexByte(value) + texts::kStatusPC + PCText(m_));
 }
 
 void PortRouter::CheckInBreak(uint8_t port, uint8_t value) {
     for (const IOPointEntry& point : m_.Points.IOPoint) {
         if (!point.InEnable || point.Port != port) continue;
         if (!point.InMatch) {
-            FireIOPoint("In ", port, value);
+            FireIOPoint(texts::kWatchIn, port, value);
         } else if (point.InData == value) {
-            FireIOPoint("InMatch ", port, value);
+            FireIOPoint(texts::kWatchInMatch, port, value);
         }
     }
-    if (m_.Points.AllIn) FireIOPoint("InAll ", port, value);
+    if (m_.Points.AllIn) FireIOPoint(texts::kWatchInAll, port, value);
 }
 
 void PortRouter::CheckOutBreak(uint8_t port, uint8_t value) {
     for (const IOPointEntry& point : m_.Points.IOPoint) {
         if (!point.OutEnable || point.Port != port) continue;
         if (!point.OutMatch) {
-            FireIOPoint("Out ", port, value);
+            FireIOPoint(texts::kWatchOut, port, value);
         } else if (point.OutData == value) {
-            FireIOPoint("OutMatch ", port, value);
+            FireIOPoint(texts::kWatchOutMatch, port, value);
         }
     }
-    if (m_.Points.AllOut) FireIOPoint("OutAll ", port, value);
+    if (m_.Points.AllOut) FireIOPoint(texts::kWatchOutAll, port, value);
 }
 
 void PortRouter::SelectIOMap(int value) {

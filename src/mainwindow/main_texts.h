@@ -1,6 +1,9 @@
 // The main window's own texts: status words, captions, box titles and messages, in one
-// place so that the windows and the tests share them.
+// place so that the windows and the tests share them. The status words and run button
+// captions the core also shows come from the core's table.
 #pragma once
+
+#include "core/core_texts.h"
 
 namespace navo::texts {
 
@@ -12,17 +15,11 @@ inline constexpr const char* kNoProfileCaption = "Emulator";
 // Status label.
 inline constexpr const char* kStatusInitializing = "Initializing";
 inline constexpr const char* kCaptionReady = "Ready";
-inline constexpr const char* kStatusRunning = "Running";
 inline constexpr const char* kStatusStopped = "Stopped";
-inline constexpr const char* kStatusStoppedAt = "Stopped @ ";
 inline constexpr const char* kStatusReseting = "Reseting";    // the reset button
 inline constexpr const char* kStatusResetting = "Resetting";  // the whole-machine reset
 
-// Run button captions.
-inline constexpr const char* kRun = "Run";
-inline constexpr const char* kStep = "Step";
-inline constexpr const char* kCont = "Cont";
-inline constexpr const char* kStop = "Stop";
+// Run button caption while a single step runs.
 inline constexpr const char* kWait = "Wait";
 
 // Field checks of the front panel.

@@ -167,7 +167,7 @@ NAVO_INLINE void Instruction(Core& e) {
     } else if constexpr (Op == 0x3F) {  // CMC: 4
         c.RegF ^= FlagC;
     } else if constexpr (Op == 0x76) {  // HLT: 4 every pass
-        e.Halt("Halted", 1);
+        e.Halt(texts::kStatusHalted, 1);
     } else if constexpr (x == 1 && z == 6) {  // MOV r,M: 7
         Reg8<y>(c) = e.ReadByte(c.HL());
     } else if constexpr (x == 1 && y == 6) {  // MOV M,r: 7

@@ -236,7 +236,7 @@ NAVO_INLINE void EdOperation(Core& e) {
         const uint16_t pair = Pair<p>(c);
         SetPair<p>(c, static_cast<uint16_t>((pair >> 8) * (pair & 0xFF)));
     } else if constexpr (Op == 0x76) {  // SLP: 8 every pass
-        e.Halt("Sleeping", 2);
+        e.Halt(texts::kStatusSleeping, 2);
     } else if constexpr (Op == 0x83) {
         OutputMultiple<1, false>(e);
     } else if constexpr (Op == 0x8B) {

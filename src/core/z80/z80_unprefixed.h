@@ -173,7 +173,7 @@ NAVO_INLINE void Unprefixed(Core& e) {
         const uint8_t oldC = c.RegF & FlagC;
         c.RegF = static_cast<uint8_t>((c.RegF & ~(FlagH | FlagN | FlagC)) | (oldC ? FlagH : FlagC));
     } else if constexpr (Op == 0x76) {  // HALT: 4 every pass
-        e.Halt("Halted", 1);
+        e.Halt(texts::kStatusHalted, 1);
     } else if constexpr (x == 1 && z == 6) {  // LD r,(HL): 7
         Reg8<y>(c) = e.ReadByte(c.HL());
     } else if constexpr (x == 1 && y == 6) {  // LD (HL),r: 7

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
 #include "mainwindow/ui/front_panel.h"
 #include "mainwindow/ui/panel_colours.h"
@@ -33,7 +34,7 @@ QScrollBar* VerticalBar(const char* name, int top, int bottom, int small, int la
 }  // namespace
 
 void FrontPanel::BuildControls() {
-    cmdStep_ = Named(new QPushButton(QStringLiteral("Run")), "cmdStep");
+    cmdStep_ = Named(new QPushButton(QString::fromLatin1(texts::kRun)), "cmdStep");
     chkStep_ = Named(new QCheckBox(QStringLiteral("Single Step")), "chkStep");
     txtStepCount_ = Named(new QLineEdit(QStringLiteral("1")), "txtStepCount");
     txtStepCount_->setMaximumWidth(70);
