@@ -183,10 +183,30 @@ TEST_F(NativeMapTest, SelectorsVersionAndFixedAnswers) {
     for (uint8_t p : {0x00, 0x1F, 0x60, 0x74, 0xC7, 0xCB, 0xFD, 0xFF}) EXPECT_EQ(In(p), 0xFF) << std::hex << int(p);
 }
 
-TEST_F(NativeMapTest, AbsentServicesAnswerAsUnusedPorts) {
-    for (int p : {0x80, 0x82, 0x89, 0xA0, 0xA1, 0xA3, 0xA4, 0xAF, 0xC8, 0xD0, 0xDB, 0xF8, 0xFC})
-        EXPECT_EQ(In(uint8_t(p)), 0x00) << std::hex << p;
-    for (int p = 0x80; p < 0x100; ++p) Out(uint8_t(p), 0x00);  // nothing to reach, nothing breaks
+TEST_F(NativeMapTest, AbsentServicesAnswerAsUnusedPortsAndTheirOutputsGoNowhere) {
+    // Drop zone, transfer files, floating-point unit and disk interface, none attached.
+    auto isServicePort = [](int p) {
+        return p == 0x80 || (p >= 0x82 && p <= 0x89) || (p >= 0xA0 && p <= 0xAF) ||
+               (p >= 0xC8 && p <= 0xDF && p != 0xCB) || (p >= 0xF0 && p <= 0xFC);
+    };
+    for (const uint8_t unused : {uint8_t{0x00}, uint8_t{0xFF}}) {
+        io.Router.SelectPortValue(unused);
+        for (int p = 0; p < 256; ++p) {
+            if (isServicePort(p) && p != 0xA2) EXPECT_EQ(In(uint8_t(p)), unused) << std::hex << p;
+        }
+    }
+    // Every port reads the same after outputs to all of them (7Dh flips on each read).
+    io.ClockSource = [] { return ClockDateTime{}; };
+    auto readAll = [&] {
+        std::vector<uint8_t> v;
+        for (int p = 0; p < 256; ++p)
+            if (p != 0x7D) v.push_back(In(uint8_t(p)));
+        return v;
+    };
+    const std::vector<uint8_t> before = readAll();
+    for (int p = 0; p < 256; ++p)
+        if (isServicePort(p)) Out(uint8_t(p), 0xA5);
+    EXPECT_EQ(readAll(), before);
 }
 
 TEST_F(NativeMapTest, DiskInterfacePorts) {

@@ -25,41 +25,41 @@ protected:
 
 TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
     io.Router.SelectPortValue(0);
+    // Native target 20h is device 0's data register: an input reads its InByte (1Ah), an
+    // output drops its transmit request.
+    const int txStub = io.Devices.DeviceTable[0].TxStub;
     struct Case {
         uint8_t Target, Map;
-        uint8_t In;             // expected input
-        const char* MapCall;    // expected map call for IN, or nullptr
+        uint8_t In;            // expected input
+        const char* MapIn;     // expected map call of the input, or nullptr
+        const char* MapOut;    // expected map call of the output, or nullptr
+        bool NativeOut;        // the output reaches the native map
     };
     const Case cases[] = {
-        {0x20, IOMapNavo, 0x1A, nullptr},            // native: generic device 0 data reads InByte
-        {0x20, IOMapD80Ide, 0x5A, "D80In 20 00"},
-        {0x30, IOMapRealHardware, 0x5A, "HardIn 30 00"},
-        {0x20, 7, 0x1A, nullptr},                    // codes 7 to 249 are native
-        {0x20, 251, 0x1A, nullptr},
-        {0x41, IOMapReturnPort, 0x41, nullptr},
-        {0x20, IOMapUnused, 0x00, nullptr},
-        {0x20, IOMapZero, 0x00, nullptr},
-        {0x20, IOMapOnes, 0xFF, nullptr},
+        {0x20, IOMapNavo, 0x1A, nullptr, nullptr, true},
+        {0x20, IOMapD80Ide, 0x5A, "D80In 20 00", "D80Out 20 77", false},
+        {0x30, IOMapRealHardware, 0x5A, "HardIn 30 00", "HardOut 30 77", false},
+        {0x20, 7, 0x1A, nullptr, nullptr, true},  // codes 7 to 249 and 251 are native
+        {0x20, 251, 0x1A, nullptr, nullptr, true},
+        // The constants answer the input and discard the output.
+        {0x20, IOMapReturnPort, 0x20, nullptr, nullptr, false},
+        {0x20, IOMapUnused, 0x00, nullptr, nullptr, false},
+        {0x20, IOMapZero, 0x00, nullptr, nullptr, false},
+        {0x20, IOMapOnes, 0xFF, nullptr, nullptr, false},
     };
+    auto callsOf = [](const char* call) { return call ? std::vector<std::string>{call} : std::vector<std::string>{}; };
     for (const Case& c : cases) {
         SCOPED_TRACE("map " + std::to_string(c.Map));
-        maps.Calls.clear();
         io.Router.InPortRemap[0x99] = {c.Target, c.Map};
         io.Router.OutPortRemap[0x99] = {c.Target, c.Map};
-        EXPECT_EQ(io.Router.InPort(0x99), c.In);
-        if (c.MapCall != nullptr) {
-            ASSERT_EQ(maps.Calls.size(), 1u);
-            EXPECT_EQ(maps.Calls[0], c.MapCall);
-        } else {
-            EXPECT_TRUE(maps.Calls.empty());
-        }
         maps.Calls.clear();
+        EXPECT_EQ(io.Router.InPort(0x99), c.In);
+        EXPECT_EQ(maps.Calls, callsOf(c.MapIn));
+        maps.Calls.clear();
+        io.Devices.DeviceSetStatus(0, StatusTxEmpty);
         io.Router.OutPort(0x99, 0x77);
-        const bool discards = c.Map >= IOMapReturnPort;
-        EXPECT_EQ(maps.Calls.size(), c.MapCall != nullptr ? 1u : 0u);
-        if (discards) {
-            EXPECT_TRUE(maps.Calls.empty());
-        }
+        EXPECT_EQ(maps.Calls, callsOf(c.MapOut));
+        EXPECT_EQ(Pending(txStub), !c.NativeOut);
     }
     io.Router.SelectPortValue(255);
     io.Router.InPortRemap[0x99] = {0x20, IOMapUnused};
@@ -77,12 +77,6 @@ TEST_F(PortBusTest, SystemMapEntriesFollowSystemIOmapAndOddValuesGoNative) {
         EXPECT_EQ(io.Router.InPort(0x20), 0x1A) << int(odd);
         EXPECT_TRUE(maps.Calls.empty());
     }
-}
-
-TEST_F(PortBusTest, HandlersGetTheRemappedPortAndMonitorsSeeTheProcessorPort) {
-    io.Router.OutPortRemap[0x10] = {0x33, IOMapRealHardware};
-    io.Router.OutPort(0x10, 0x44);
-    EXPECT_EQ(maps.Calls.back(), "HardOut 33 44");
 }
 
 TEST(PortRanges, MixedMapsSplitThePortsByRange) {
@@ -184,6 +178,23 @@ protected:
     IOPointEntry& Point(int i) { return m.Points.IOPoint[i]; }
 };
 
+TEST_F(WatchPointTest, HandlersGetTheRemappedPortAndPanelsAndWatchPointsTheProcessorPort) {
+    io.Router.InPortRemap[0x10] = {0x33, IOMapRealHardware};
+    io.Router.OutPortRemap[0x10] = {0x33, IOMapRealHardware};
+    // Monitoring panel 4 on the processor's port, panel 5 on the remapped one.
+    for (auto* panels : {&io.Router.InPortPanels, &io.Router.OutPortPanels}) {
+        (*panels)[0x10] = {4, true, false};
+        (*panels)[0x33] = {5, true, false};
+    }
+    Point(0) = {.Port = 0x10, .InEnable = true, .OutEnable = true};
+    Point(1) = {.Port = 0x33, .InEnable = true, .OutEnable = true};
+    EXPECT_EQ(io.Router.InPort(0x10), 0x5A);
+    io.Router.OutPort(0x10, 0x44);
+    EXPECT_EQ(maps.Calls, (std::vector<std::string>{"HardIn 33 00", "HardOut 33 44"}));
+    EXPECT_EQ(panels.Calls, (std::vector<std::string>{"DisplayInput 4 90", "DisplayOutput 4 68"}));
+    EXPECT_EQ(host.StatusHistory, (std::vector<std::string>{"In 10=5A PC=0/0123", "Out 10=44 PC=0/0123"}));
+}
+
 TEST_F(WatchPointTest, AMatchingInputStopsWithItsStatusText) {
     io.Router.InPortRemap[0x05] = {0x41, IOMapReturnPort};
     Point(0) = {.Port = 0x05, .InMatch = true, .InEnable = true, .InData = 0x42};
@@ -264,11 +275,17 @@ TEST_F(WatchPointTest, AMonitoringPanelMayChangeTheByteBeforeMapAndWatchPoint) {
 }
 
 TEST_F(PortBusTest, ABindingWithoutAPanelWindowLeavesThePortToTheMaps) {
+    io.Router.SystemIOmap = IOMapD80Ide;
     io.Router.Panels = nullptr;
-    io.Router.InPortPanels[0x20] = {3, false, false};
-    io.Router.OutPortPanels[0x20] = {3, true, false};
-    EXPECT_EQ(io.Router.InPort(0x20), 0x1A);
-    io.Router.OutPort(0x20, 0);
+    for (auto* panels : {&io.Router.InPortPanels, &io.Router.OutPortPanels}) {
+        (*panels)[0x20] = {3, false, false};  // the panel would be the device
+        (*panels)[0x21] = {3, true, false};   // the panel would show the traffic
+    }
+    EXPECT_EQ(io.Router.InPort(0x20), 0x5A);
+    EXPECT_EQ(io.Router.InPort(0x21), 0x5A);
+    io.Router.OutPort(0x20, 1);
+    io.Router.OutPort(0x21, 2);
+    EXPECT_EQ(maps.Calls, (std::vector<std::string>{"D80In 20 00", "D80In 21 00", "D80Out 20 01", "D80Out 21 02"}));
 }
 
 TEST_F(PortBusTest, SelectorsSetTheValueAndTellTheView) {
