@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
@@ -41,12 +42,18 @@ std::optional<bool> ParseBoolSetting(std::string_view text) {
 
 std::optional<int64_t> ParseDecimalSetting(std::string_view text) {
     text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // One sign at most, then digits only: "+-5" or "--5" is no number.
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    constexpr uint64_t kMaxMagnitude = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (magnitude > kMaxMagnitude + (negative ? 1 : 0)) return std::nullopt;
+    return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 std::string HexSettingText(uint32_t value) { return HexPlain(static_cast<int32_t>(value)); }

@@ -18,7 +18,7 @@ namespace navo {
 std::string BoolSettingText(bool value);
 // "True"/"False" in any case, or a whole number (0 is false, any other true).
 std::optional<bool> ParseBoolSetting(std::string_view text);
-// An optional sign and decimal digits; blanks around are ignored.
+// One optional sign and decimal digits, nothing else; blanks around are ignored.
 std::optional<int64_t> ParseDecimalSetting(std::string_view text);
 std::string HexSettingText(uint32_t value);
 // 1 to 4 hexadecimal digits of either case (blanks around ignored); anything else is 0.
@@ -37,9 +37,14 @@ public:
                  uint32_t maxValue = 0xFFFF);
     template <typename T>
     T Decimal(std::string_view section, std::string_view key, T defaultValue) {
+        return OptionalDecimal<T>(section, key).value_or(defaultValue);
+    }
+    // The decimal value, or none when the key is missing, unreadable or out of T's range.
+    template <typename T>
+    std::optional<T> OptionalDecimal(std::string_view section, std::string_view key) {
         const std::optional<int64_t> v = ReadDecimal(section, key);
         if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
-            return defaultValue;
+            return std::nullopt;
         return static_cast<T>(*v);
     }
 

@@ -1,154 +1,195 @@
 #include "mainwindow/main_settings.h"
 
+#include <limits>
+#include <type_traits>
+#include <variant>
+
 #include "core/settings_values.h"
 
 namespace navo {
 
+int NormalizedInstructionSet(int value) { return value == 1 ? 1 : 0; }
+int NormalizedPortValue(int value) { return value == 0 ? 0 : 255; }
+int NormalizedDropFor(int value) { return (value >= 0 && value <= 4) ? value : 2; }
+int NormalizedClockCompare(int value) { return (value >= 0 && value <= 4) ? value : 1; }
+
 namespace {
 
-constexpr const char* kMain = "Main";
-constexpr const char* kDevices = "Devices";
-constexpr const char* kDrives = "Drives";
-constexpr const char* kDisk = "Disk";
-constexpr const char* kIO = "IO";
-constexpr const char* kDropZone = "DropZone";
+using ConsoleTypeArray = std::array<int32_t, kConsoleDeviceCount>;
 
-std::string ConsoleTypeKey(int device) { return "ConsoleType" + std::to_string(device); }
+// The variable a key is read into and written from.
+using Field = std::variant<std::string MainSettings::*, bool MainSettings::*, uint8_t MainSettings::*,
+                           int16_t MainSettings::*, int32_t MainSettings::*, uint32_t MainSettings::*,
+                           std::optional<int32_t> MainSettings::*, ConsoleTypeArray MainSettings::*>;
+
+// How the value is stored: the field's text as typed, upper-case hexadecimal, decimal,
+// or the words True and False.
+enum class Form : uint8_t { Text, Hex, Decimal, Bool };
+
+struct Entry {
+    SettingsRead Read;
+    SettingsWrite Write;
+    const char* Section;
+    // For the console types: the key's stem, followed by the device number.
+    const char* Key;
+    Form Stored;
+    // The default as the store would hold it; "" for a position that is not set.
+    const char* Default;
+    Field Variable;
+    // Narrows a number read to the values its selector accepts.
+    int (*Normalize)(int) = nullptr;
+};
+
+using R = SettingsRead;
+using W = SettingsWrite;
+using M = MainSettings;
+
+// In the order the window reads them.
+constexpr Entry kEntries[] = {
+    {R::Main, W::Unload, "Main", "D80ideIOWaitEnabled", Form::Bool, "True", &M::D80ideIOWaitEnabled},
+    {R::Main, W::Dialog, "Drives", "MaxDrives", Form::Decimal, "4", &M::MaxDrives},
+    {R::Main, W::Dialog, "Devices", "MaxCRTs", Form::Decimal, "8", &M::MaxCRTs},
+    {R::Main, W::Never, "Devices", "BaseListenPort", Form::Decimal, "30000", &M::BaseListenPort},
+    {R::Main, W::Dialog, "Devices", "MainListenPort", Form::Decimal, "23", &M::MainListenPort},
+    {R::Main, W::Unload, "Main", "UseZilogNmemonics", Form::Bool, "True", &M::UseZilogMnemonics},
+    {R::Main, W::Unload, "Main", "DisplayTitleOnly", Form::Bool, "True", &M::DisplayTitleOnly},
+    {R::Main, W::Unload, "Main", "DisplayDiskFormats", Form::Bool, "True", &M::DisplayDiskFormats},
+    {R::Main, W::Unload, "Disk", "OldLogin", Form::Bool, "False", &M::OldLogin},
+    {R::Main, W::Unload, "Disk", "UseRQDiskSecForLogin", Form::Bool, "False", &M::UseRQDiskSecForLogin},
+    {R::Main, W::Unload, "Disk", "DiskClockCompare", Form::Decimal, "1", &M::DiskClockCompare,
+     NormalizedClockCompare},
+    {R::Main, W::Unload, "Disk", "Disk250eq300", Form::Bool, "True", &M::Disk250eq300},
+    {R::Main, W::Unload, "Disk", "DiskAllow5inchHDClock", Form::Bool, "False", &M::DiskAllow5inchHDClock},
+    {R::Main, W::Unload, "Main", "DisplayDiskErrMsg", Form::Bool, "True", &M::DisplayDiskErrMsg},
+    {R::Main, W::Never, "Main", "DiskDebugMode", Form::Bool, "False", &M::DiskDebugMode},
+    {R::Main, W::Unload, "Main", "InstructionSet", Form::Decimal, "0", &M::InstructionSet,
+     NormalizedInstructionSet},
+    {R::Main, W::Unload, "IO", "SystemIOmap", Form::Decimal, "2", &M::SystemIOmap},
+    {R::Main, W::Unload, "IO", "UnusedPortValue", Form::Decimal, "255", &M::UnusedPortValue, NormalizedPortValue},
+    {R::Main, W::Unload, "DropZone", "DropFor", Form::Decimal, "2", &M::DropFor, NormalizedDropFor},
+
+    {R::CoMem, W::CoMem, "Main", "CommonStart", Form::Hex, "C0", &M::CommonStart},
+    {R::CoMem, W::CoMem, "Main", "CommonEnd", Form::Hex, "FA", &M::CommonEnd},
+
+    {R::Goto, W::Goto, "Main", "ExecutionAddress", Form::Text, "100", &M::ExecutionAddress},
+    {R::Goto, W::Goto, "Main", "ExecutionBank", Form::Text, "0", &M::ExecutionBank},
+
+    {R::Boot, W::Boot, "Main", "BootSector", Form::Hex, "6", &M::BootSector},
+    {R::Boot, W::Boot, "Main", "BootLength", Form::Hex, "1", &M::BootLength},
+    {R::Boot, W::Boot, "Main", "BootLoadAddress", Form::Hex, "100", &M::BootLoadAddress},
+    {R::Boot, W::Boot, "Main", "BootExecAddress", Form::Hex, "100", &M::BootExecAddress},
+    {R::Boot, W::Boot, "Main", "BootBank", Form::Hex, "0", &M::BootBank},
+
+    {R::Load, W::Load, "Main", "LoadAddress", Form::Hex, "100", &M::LoadAddress},
+    {R::Load, W::Load, "Main", "LoadBank", Form::Hex, "0", &M::LoadBank},
+    {R::Load, W::Load, "Main", "SaveAddress", Form::Hex, "0", &M::SaveAddress},
+    {R::Load, W::Load, "Main", "SaveBank", Form::Hex, "0", &M::SaveBank},
+    {R::Load, W::Load, "Main", "SaveEnd", Form::Hex, "FFFF", &M::SaveEnd},
+    {R::Load, W::Load, "Main", "SaveMod16", Form::Bool, "True", &M::SaveMod16},
+    {R::Load, W::Load, "Main", "LoadSymbols", Form::Bool, "True", &M::LoadSymbols},
+    {R::Load, W::Load, "Main", "LoadCode", Form::Bool, "True", &M::LoadCode},
+
+    {R::Reset, W::Reset, "Main", "ResetAddress", Form::Hex, "000", &M::ResetAddress},
+    {R::Reset, W::Reset, "Main", "ResetBank", Form::Hex, "0", &M::ResetBank},
+
+    {R::ConsoleTypes, W::Unload, "Devices", "ConsoleType", Form::Decimal, "0", &M::ConsoleTypes},
+
+    {R::Position, W::Unload, "Main", "Top", Form::Decimal, "", &M::WindowTop},
+    {R::Position, W::Unload, "Main", "Left", Form::Decimal, "", &M::WindowLeft},
+
+    {R::Never, W::Dialog, "Devices", "MHZ", Form::Decimal, "4", &M::Mhz},
+};
+
+std::string IndexedKey(const char* stem, int index) { return stem + std::to_string(index); }
+
+// A whole number of type T from the store, or the default (itself read from its text)
+// when the key is missing, unreadable or out of T's range.
+template <typename T>
+T ReadNumber(SettingsAccess& a, const Entry& e, std::string_view key) {
+    if (e.Stored == Form::Hex) {
+        constexpr uint32_t kMax = std::numeric_limits<T>::max() < 0xFFFF
+                                      ? static_cast<uint32_t>(std::numeric_limits<T>::max())
+                                      : 0xFFFFu;
+        return static_cast<T>(a.Hex(e.Section, key, e.Default, kMax));
+    }
+    const T fallback = static_cast<T>(ParseDecimalSetting(e.Default).value_or(0));
+    T value = a.Decimal<T>(e.Section, key, fallback);
+    if (e.Normalize != nullptr) value = static_cast<T>(e.Normalize(value));
+    return value;
+}
+
+void ReadEntry(SettingsAccess& a, MainSettings& s, const Entry& e) {
+    std::visit(
+        [&](auto member) {
+            auto& variable = s.*member;
+            using V = std::remove_reference_t<decltype(variable)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                variable = a.Text(e.Section, e.Key, e.Default);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                variable = a.Bool(e.Section, e.Key, ParseBoolSetting(e.Default).value_or(false));
+            } else if constexpr (std::is_same_v<V, std::optional<int32_t>>) {
+                variable = a.OptionalDecimal<int32_t>(e.Section, e.Key);
+            } else if constexpr (std::is_same_v<V, ConsoleTypeArray>) {
+                for (int i = 0; i < kConsoleDeviceCount; ++i)
+                    variable[static_cast<std::size_t>(i)] = ReadNumber<int32_t>(a, e, IndexedKey(e.Key, i));
+            } else {
+                variable = ReadNumber<V>(a, e, e.Key);
+            }
+        },
+        e.Variable);
+}
+
+void WriteNumber(SettingsAccess& a, const Entry& e, std::string_view key, int64_t value) {
+    if (e.Stored == Form::Hex) {
+        a.WriteHex(e.Section, key, static_cast<uint32_t>(value));
+    } else {
+        a.WriteDecimal(e.Section, key, value);
+    }
+}
+
+void WriteEntry(SettingsAccess& a, const MainSettings& s, const Entry& e) {
+    std::visit(
+        [&](auto member) {
+            const auto& variable = s.*member;
+            using V = std::remove_cvref_t<decltype(variable)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                a.WriteText(e.Section, e.Key, variable);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                a.WriteBool(e.Section, e.Key, variable);
+            } else if constexpr (std::is_same_v<V, std::optional<int32_t>>) {
+                if (variable) WriteNumber(a, e, e.Key, *variable);
+            } else if constexpr (std::is_same_v<V, ConsoleTypeArray>) {
+                for (int i = 0; i < kConsoleDeviceCount; ++i)
+                    WriteNumber(a, e, IndexedKey(e.Key, i), variable[static_cast<std::size_t>(i)]);
+            } else {
+                WriteNumber(a, e, e.Key, variable);
+            }
+        },
+        e.Variable);
+}
 
 }  // namespace
 
-int16_t NormalizedInstructionSet(int value) { return value == 1 ? 1 : 0; }
-uint8_t NormalizedPortValue(int value) { return value == 0 ? 0 : 255; }
-int16_t NormalizedDropFor(int value) { return (value >= 0 && value <= 4) ? static_cast<int16_t>(value) : 2; }
-int16_t NormalizedClockCompare(int value) {
-    return (value >= 0 && value <= 4) ? static_cast<int16_t>(value) : 1;
+void ReadSettings(Platform& host, MainSettings& s, SettingsRead group) {
+    SettingsAccess a(host);
+    for (const Entry& e : kEntries)
+        if (e.Read == group) ReadEntry(a, s, e);
 }
 
-void GetMainSettings(Platform& host, MainSettings& s) {
+void WriteSettings(Platform& host, const MainSettings& s, SettingsWrite group) {
     SettingsAccess a(host);
-    s.D80ideIOWaitEnabled = a.Bool(kMain, "D80ideIOWaitEnabled", true);
-    s.MaxDrives = a.Decimal<uint8_t>(kDrives, "MaxDrives", 4);
-    s.MaxCRTs = a.Decimal<int16_t>(kDevices, "MaxCRTs", 8);
-    s.BaseListenPort = a.Decimal<int32_t>(kDevices, "BaseListenPort", 30000);
-    s.MainListenPort = a.Decimal<int32_t>(kDevices, "MainListenPort", 23);
-    s.UseZilogMnemonics = a.Bool(kMain, "UseZilogNmemonics", true);
-    s.DisplayTitleOnly = a.Bool(kMain, "DisplayTitleOnly", true);
-    s.DisplayDiskFormats = a.Bool(kMain, "DisplayDiskFormats", true);
-    s.OldLogin = a.Bool(kDisk, "OldLogin", false);
-    s.UseRQDiskSecForLogin = a.Bool(kDisk, "UseRQDiskSecForLogin", false);
-    s.DiskClockCompare = NormalizedClockCompare(a.Decimal<int16_t>(kDisk, "DiskClockCompare", 1));
-    s.Disk250eq300 = a.Bool(kDisk, "Disk250eq300", true);
-    s.DiskAllow5inchHDClock = a.Bool(kDisk, "DiskAllow5inchHDClock", false);
-    s.DisplayDiskErrMsg = a.Bool(kMain, "DisplayDiskErrMsg", true);
-    s.DiskDebugMode = a.Bool(kMain, "DiskDebugMode", false);
-    s.InstructionSet = NormalizedInstructionSet(a.Decimal<int16_t>(kMain, "InstructionSet", 0));
-    s.SystemIOmap = a.Decimal<uint8_t>(kIO, "SystemIOmap", 2);
-    s.UnusedPortValue = NormalizedPortValue(a.Decimal<uint8_t>(kIO, "UnusedPortValue", 255));
-    s.DropFor = NormalizedDropFor(a.Decimal<int16_t>(kDropZone, "DropFor", 2));
+    for (const Entry& e : kEntries)
+        if (e.Write == group) WriteEntry(a, s, e);
 }
 
-void GetCoMemSettings(Platform& host, MainSettings& s) {
+bool WriteSetting(Platform& host, const MainSettings& s, std::string_view section, std::string_view key) {
     SettingsAccess a(host);
-    s.CommonStart = static_cast<uint8_t>(a.Hex(kMain, "CommonStart", "C0", 0xFF));
-    s.CommonEnd = static_cast<uint8_t>(a.Hex(kMain, "CommonEnd", "FA", 0xFF));
-}
-
-void GetGotoSettings(Platform& host, MainSettings& s) {
-    SettingsAccess a(host);
-    s.ExecutionAddress = a.Text(kMain, "ExecutionAddress", "100");
-    s.ExecutionBank = a.Text(kMain, "ExecutionBank", "0");
-}
-
-void GetBootSettings(Platform& host, MainSettings& s) {
-    SettingsAccess a(host);
-    s.BootSector = a.Hex(kMain, "BootSector", "6");
-    s.BootLength = a.Hex(kMain, "BootLength", "1");
-    s.BootLoadAddress = a.Hex(kMain, "BootLoadAddress", "100");
-    s.BootExecAddress = a.Hex(kMain, "BootExecAddress", "100");
-    s.BootBank = static_cast<uint8_t>(a.Hex(kMain, "BootBank", "0", 0xFF));
-}
-
-void GetLoadSettings(Platform& host, MainSettings& s) {
-    SettingsAccess a(host);
-    s.LoadAddress = a.Hex(kMain, "LoadAddress", "100");
-    s.LoadBank = static_cast<uint8_t>(a.Hex(kMain, "LoadBank", "0", 0xFF));
-    s.SaveAddress = a.Hex(kMain, "SaveAddress", "0");
-    s.SaveBank = static_cast<uint8_t>(a.Hex(kMain, "SaveBank", "0", 0xFF));
-    s.SaveEnd = a.Hex(kMain, "SaveEnd", "FFFF");
-    s.SaveMod16 = a.Bool(kMain, "SaveMod16", true);
-    s.LoadSymbols = a.Bool(kMain, "LoadSymbols", true);
-    s.LoadCode = a.Bool(kMain, "LoadCode", true);
-}
-
-void GetResetSettings(Platform& host, MainSettings& s) {
-    SettingsAccess a(host);
-    s.ResetAddress = a.Hex(kMain, "ResetAddress", "000");
-    s.ResetBank = static_cast<uint8_t>(a.Hex(kMain, "ResetBank", "0", 0xFF));
-}
-
-void GetConsoleTypeSettings(Platform& host, MainSettings& s) {
-    SettingsAccess a(host);
-    for (int d = 0; d < kConsoleDeviceCount; ++d)
-        s.ConsoleTypes[static_cast<std::size_t>(d)] = a.Decimal<int32_t>(kDevices, ConsoleTypeKey(d), 0);
-}
-
-void SaveGotoSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    a.WriteText(kMain, "ExecutionAddress", s.ExecutionAddress);
-    a.WriteText(kMain, "ExecutionBank", s.ExecutionBank);
-}
-
-void SaveResetSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    a.WriteHex(kMain, "ResetAddress", s.ResetAddress);
-    a.WriteHex(kMain, "ResetBank", s.ResetBank);
-}
-
-void SaveCoMemSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    a.WriteHex(kMain, "CommonStart", s.CommonStart);
-    a.WriteHex(kMain, "CommonEnd", s.CommonEnd);
-}
-
-void SaveLoadSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    a.WriteHex(kMain, "LoadAddress", s.LoadAddress);
-    a.WriteHex(kMain, "LoadBank", s.LoadBank);
-    a.WriteHex(kMain, "SaveAddress", s.SaveAddress);
-    a.WriteHex(kMain, "SaveBank", s.SaveBank);
-    a.WriteHex(kMain, "SaveEnd", s.SaveEnd);
-    a.WriteBool(kMain, "SaveMod16", s.SaveMod16);
-    a.WriteBool(kMain, "LoadSymbols", s.LoadSymbols);
-    a.WriteBool(kMain, "LoadCode", s.LoadCode);
-}
-
-void SaveBootSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    a.WriteHex(kMain, "BootSector", s.BootSector);
-    a.WriteHex(kMain, "BootLength", s.BootLength);
-    a.WriteHex(kMain, "BootLoadAddress", s.BootLoadAddress);
-    a.WriteHex(kMain, "BootExecAddress", s.BootExecAddress);
-    a.WriteHex(kMain, "BootBank", s.BootBank);
-}
-
-void SaveUnloadSettings(Platform& host, const MainSettings& s) {
-    SettingsAccess a(host);
-    for (int d = 0; d < kConsoleDeviceCount; ++d)
-        a.WriteDecimal(kDevices, ConsoleTypeKey(d), s.ConsoleTypes[static_cast<std::size_t>(d)]);
-    a.WriteDecimal(kMain, "InstructionSet", s.InstructionSet);
-    a.WriteBool(kMain, "UseZilogNmemonics", s.UseZilogMnemonics);
-    a.WriteBool(kMain, "DisplayTitleOnly", s.DisplayTitleOnly);
-    a.WriteBool(kMain, "DisplayDiskFormats", s.DisplayDiskFormats);
-    a.WriteBool(kMain, "DisplayDiskErrMsg", s.DisplayDiskErrMsg);
-    a.WriteBool(kMain, "D80ideIOWaitEnabled", s.D80ideIOWaitEnabled);
-    a.WriteDecimal(kIO, "UnusedPortValue", s.UnusedPortValue);
-    a.WriteDecimal(kIO, "SystemIOmap", s.SystemIOmap);
-    a.WriteDecimal(kDisk, "DiskClockCompare", s.DiskClockCompare);
-    a.WriteBool(kDisk, "Disk250eq300", s.Disk250eq300);
-    a.WriteBool(kDisk, "UseRQDiskSecForLogin", s.UseRQDiskSecForLogin);
-    a.WriteBool(kDisk, "OldLogin", s.OldLogin);
-    a.WriteBool(kDisk, "DiskAllow5inchHDClock", s.DiskAllow5inchHDClock);
-    a.WriteDecimal(kDropZone, "DropFor", s.DropFor);
+    for (const Entry& e : kEntries) {
+        if (e.Section != section || e.Key != key) continue;
+        WriteEntry(a, s, e);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace navo

@@ -1,12 +1,15 @@
 // The main settings of the emulator: their variables with the defaults of a first start,
-// and the reads and writes of each group in the sections "Main", "Devices", "Drives",
-// "Disk", "IO" and "DropZone". The window applies the values it reads to the machine,
-// the port bus and its menus, and collects the live values again before it writes.
+// and one table of every key of the sections "Main", "Devices", "Drives", "Disk", "IO"
+// and "DropZone" that says its form, its default, which group reads it and when it is
+// written. The window applies the values it reads to the machine, the port bus and its
+// menus, and collects the live values again before it writes.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/platform.h"
 
@@ -47,11 +50,16 @@ struct MainSettings {
     bool DisplayDiskErrMsg = true;
     bool DiskDebugMode = false;
     bool D80ideIOWaitEnabled = true;
+    // The window's place: the top-left corner of its inner area in twips; none stored
+    // lets the window manager place the window.
+    std::optional<int32_t> WindowTop;
+    std::optional<int32_t> WindowLeft;
     // Devices.
     std::array<int32_t, kConsoleDeviceCount> ConsoleTypes{};
     int16_t MaxCRTs = 8;
     int32_t BaseListenPort = 30000;
     int32_t MainListenPort = 23;
+    int32_t Mhz = 4;  // written by the CPU speed dialog, never read back
     // Drives.
     uint8_t MaxDrives = 4;
     // Disk.
@@ -65,31 +73,48 @@ struct MainSettings {
     uint8_t UnusedPortValue = 255;
     // DropZone.
     int16_t DropFor = 2;
+
+    bool operator==(const MainSettings&) const = default;
 };
 
-// Reads, in the groups the window loads them.
-void GetMainSettings(Platform& host, MainSettings& s);
-void GetCoMemSettings(Platform& host, MainSettings& s);
-void GetGotoSettings(Platform& host, MainSettings& s);
-void GetBootSettings(Platform& host, MainSettings& s);
-void GetLoadSettings(Platform& host, MainSettings& s);
-void GetResetSettings(Platform& host, MainSettings& s);
-void GetConsoleTypeSettings(Platform& host, MainSettings& s);
+// The groups in which the window reads the settings, each in the table's order.
+enum class SettingsRead : uint8_t { Main, CoMem, Goto, Boot, Load, Reset, ConsoleTypes, Position, Never };
+// When a setting reaches the store: with a Save menu group, when the window unloads,
+// when the dialog that changes it is confirmed, or never.
+enum class SettingsWrite : uint8_t { Goto, Boot, Load, Reset, CoMem, Unload, Dialog, Never };
 
-// Writes of the Save menu.
-void SaveGotoSettings(Platform& host, const MainSettings& s);
-void SaveResetSettings(Platform& host, const MainSettings& s);
-void SaveCoMemSettings(Platform& host, const MainSettings& s);
-void SaveLoadSettings(Platform& host, const MainSettings& s);
-void SaveBootSettings(Platform& host, const MainSettings& s);
-// What the window writes when it unloads: the console types, then the options of the
-// menus, in the stored order.
-void SaveUnloadSettings(Platform& host, const MainSettings& s);
+// Reads one group from the store; a missing or unreadable key takes the table's default.
+void ReadSettings(Platform& host, MainSettings& s, SettingsRead group);
+// Writes every key of one group. A window position that is not set is not written.
+void WriteSettings(Platform& host, const MainSettings& s, SettingsWrite group);
+// Writes the one key, as its dialog does; false when the table has no such key.
+bool WriteSetting(Platform& host, const MainSettings& s, std::string_view section, std::string_view key);
+
+// The groups under the names the window's operations carry.
+inline void GetMainSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::Main); }
+inline void GetCoMemSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::CoMem); }
+inline void GetGotoSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::Goto); }
+inline void GetBootSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::Boot); }
+inline void GetLoadSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::Load); }
+inline void GetResetSettings(Platform& host, MainSettings& s) { ReadSettings(host, s, SettingsRead::Reset); }
+inline void GetConsoleTypeSettings(Platform& host, MainSettings& s) {
+    ReadSettings(host, s, SettingsRead::ConsoleTypes);
+}
+inline void SaveGotoSettings(Platform& host, const MainSettings& s) { WriteSettings(host, s, SettingsWrite::Goto); }
+inline void SaveResetSettings(Platform& host, const MainSettings& s) { WriteSettings(host, s, SettingsWrite::Reset); }
+inline void SaveCoMemSettings(Platform& host, const MainSettings& s) { WriteSettings(host, s, SettingsWrite::CoMem); }
+inline void SaveLoadSettings(Platform& host, const MainSettings& s) { WriteSettings(host, s, SettingsWrite::Load); }
+inline void SaveBootSettings(Platform& host, const MainSettings& s) { WriteSettings(host, s, SettingsWrite::Boot); }
+// What the window writes when it unloads: the console types, the options of the menus
+// and the window's position.
+inline void SaveUnloadSettings(Platform& host, const MainSettings& s) {
+    WriteSettings(host, s, SettingsWrite::Unload);
+}
 
 // The values the option selectors accept.
-int16_t NormalizedInstructionSet(int value);  // 1, anything else 0
-uint8_t NormalizedPortValue(int value);       // 0, anything else 255
-int16_t NormalizedDropFor(int value);         // 0 to 4, anything else 2
-int16_t NormalizedClockCompare(int value);    // 0 to 4, anything else 1
+int NormalizedInstructionSet(int value);  // 1, anything else 0
+int NormalizedPortValue(int value);       // 0, anything else 255
+int NormalizedDropFor(int value);         // 0 to 4, anything else 2
+int NormalizedClockCompare(int value);    // 0 to 4, anything else 1
 
 }  // namespace navo

@@ -35,4 +35,7 @@ inline constexpr const char* kHelpPageName = "navo-help.html";
 inline constexpr const char* kHelpNotInstalled = "Help is not installed.";
 inline constexpr const char* kHelpTitle = "Help";
 
+// The settings store.
+inline constexpr const char* kSettingsNotSaved = "The settings could not be saved to ";
+
 }  // namespace navo::texts

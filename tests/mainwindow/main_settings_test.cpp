@@ -63,6 +63,7 @@ TEST(MainSettings, AnEmptyStoreGivesTheFirstStartValues) {
     EXPECT_FALSE(s.DiskDebugMode);
     EXPECT_EQ(s.ConsoleTypes[3], 0);
     EXPECT_TRUE(store.Values().empty()) << "reading writes nothing";
+    EXPECT_TRUE(s == MainSettings{}) << "the table's defaults are the variables' first values";
 }
 
 TEST(MainSettings, SaveGroupsWriteTheirKeysInTheirForms) {
@@ -126,6 +127,8 @@ TEST(MainSettings, UnloadWritesOptionsAndConsoleTypes) {
     EXPECT_EQ(store.Value("Disk/DiskClockCompare"), "4");
     EXPECT_EQ(store.Value("DropZone/DropFor"), "3");
     EXPECT_EQ(store.Value("Main/DiskDebugMode"), "<missing>") << "debug mode is never stored";
+    EXPECT_EQ(store.Value("Main/Top"), "<missing>") << "no place to keep";
+    EXPECT_EQ(store.Value("Devices/MaxCRTs"), "<missing>") << "its dialog writes it";
 
     MainSettings back;
     ReadAll(store, back);
@@ -147,6 +150,8 @@ TEST(MainSettings, UnreadableValuesFallBack) {
     store.WriteSetting("Main", "LoadSymbols", "0");       // a number reads as a Boolean
     store.WriteSetting("Drives", "MaxDrives", "four");    // not a number: default 4
     store.WriteSetting("Devices", "MainListenPort", "99999999999");  // too big: default 23
+    store.WriteSetting("Devices", "MaxCRTs", "+-5");      // two signs: default 8
+    store.WriteSetting("Devices", "ConsoleType2", "- 2"); // a blank after the sign: default 0
     store.WriteSetting("Main", "InstructionSet", "7");    // any CPU but 1 is the Z80
     store.WriteSetting("IO", "UnusedPortValue", "17");    // any value but 0 is FFh
     store.WriteSetting("DropZone", "DropFor", "9");       // outside 0 to 4: 2
@@ -161,6 +166,8 @@ TEST(MainSettings, UnreadableValuesFallBack) {
     EXPECT_FALSE(s.LoadSymbols);
     EXPECT_EQ(s.MaxDrives, 4);
     EXPECT_EQ(s.MainListenPort, 23);
+    EXPECT_EQ(s.MaxCRTs, 8);
+    EXPECT_EQ(s.ConsoleTypes[2], 0);
     EXPECT_EQ(s.InstructionSet, 0);
     EXPECT_EQ(s.UnusedPortValue, 255);
     EXPECT_EQ(s.DropFor, 2);
@@ -177,6 +184,10 @@ TEST(SettingsValues, ConvertBooleansNumbersAndHex) {
     EXPECT_EQ(ParseDecimalSetting(" -12 "), -12);
     EXPECT_EQ(ParseDecimalSetting("+7"), 7);
     EXPECT_EQ(ParseDecimalSetting("1.5"), std::nullopt);
+    EXPECT_EQ(ParseDecimalSetting("+-5"), std::nullopt);
+    EXPECT_EQ(ParseDecimalSetting("-+5"), std::nullopt);
+    EXPECT_EQ(ParseDecimalSetting("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(ParseDecimalSetting("9223372036854775808"), std::nullopt);
     EXPECT_EQ(ParseDecimalSetting(""), std::nullopt);
     EXPECT_EQ(HexSettingText(0x100), "100");
     EXPECT_EQ(HexSettingText(0), "0");

@@ -2,9 +2,13 @@
 // back by the next; profiles stay apart; unreadable stored values fall back.
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "mainwindow/ui/qt_settings_store.h"
+#include "mainwindow/ui/window_placement.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -36,7 +40,7 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
         first.io.Devices.ConsoleTypes[3] = 2;
         first.Retype("txtExecutionAddress", "4000");
         first.window->Menus().mnuSaveGotoSettings->trigger();
-        first.window->move(120, 90);
+        first.window->setGeometry(QRect(QPoint(120, 90), first.window->size()));
         first.window->close();
         EXPECT_TRUE(first.m.Run.QuitRequested);
     }
@@ -62,7 +66,61 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
     EXPECT_FALSE(second.window->Menus().mnuMap[2]->isChecked());
     EXPECT_EQ(second.io.Devices.ConsoleTypes[3], 2);
     EXPECT_EQ(second.Text("txtExecutionAddress"), "4000");
-    EXPECT_EQ(second.window->pos(), QPoint(120, 90));
+}
+
+TEST_F(WindowSettingsTest, TheWindowOpensWhereItWasClosedStartAfterStart) {
+    {
+        Program first("TEST");
+        EXPECT_FALSE(first.window->testAttribute(Qt::WA_Moved)) << "no place stored: the window manager places it";
+        first.window->setGeometry(QRect(QPoint(120, 90), first.window->size()));
+        first.window->close();
+    }
+    for (int start = 1; start <= 3; ++start) {
+        Program next("TEST");
+        EXPECT_EQ(next.window->geometry().topLeft(), QPoint(120, 90)) << "start " << start;
+        next.window->close();
+        EXPECT_EQ(Stored("TEST", "Main/Left"), QString::number(120 * 15)) << "start " << start;
+        EXPECT_EQ(Stored("TEST", "Main/Top"), QString::number(90 * 15)) << "start " << start;
+    }
+}
+
+TEST_F(WindowSettingsTest, APlaceWhoseTitleBarIsOnNoScreenIsLeftToTheWindowManager) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int Left, Top;
+    } places[] = {{screen.left(), screen.top()},                       // title bar above the screen
+                  {screen.left() - 15, screen.top() - 20},             // where the window used to creep to
+                  {screen.right() + 100, screen.top() + 100}};         // a screen no longer attached
+    for (const auto& place : places) {
+        Store("TEST", "Main/Left", QString::number(place.Left * 15));
+        Store("TEST", "Main/Top", QString::number(place.Top * 15));
+        Program p("TEST");
+        EXPECT_FALSE(p.window->testAttribute(Qt::WA_Moved)) << place.Left << "," << place.Top;
+    }
+    Store("TEST", "Main/Top", QString::number((screen.top() + 40) * 15));
+    Store("TEST", "Main/Left", QString::number((screen.left() + 40) * 15));
+    Program p("TEST");
+    EXPECT_EQ(p.window->geometry().topLeft(), screen.topLeft() + QPoint(40, 40));
+}
+
+TEST(WindowPlacement, TheTitleBarMustBeOnAScreen) {
+    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)};
+    const struct {
+        QRect Client;
+        const QList<QRect>& Screens;
+        bool OnScreen;
+    } cases[] = {
+        {QRect(100, 100, 400, 200), one, true},
+        {QRect(0, 0, 400, 200), one, false},                // the title bar above the top edge
+        {QRect(0, kTitleBarGrip, 400, 200), one, true},     // just enough of it to grab
+        {QRect(-380, 100, 400, 200), one, false},           // 20 pixels left on the screen
+        {QRect(1260, 100, 400, 200), one, false},
+        {QRect(1260, 100, 400, 200), two, true},            // across two screens
+        {QRect(3000, 100, 400, 200), two, false},           // beyond every screen
+        {QRect(100, 100, 400, 200), {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TitleBarOnAScreen(c.Client, c.Screens), c.OnScreen) << c.Client.x() << "," << c.Client.y();
 }
 
 TEST_F(WindowSettingsTest, SettingsAreSavedOnceWhenTheWindowCloses) {
@@ -112,6 +170,60 @@ TEST_F(WindowSettingsTest, CorruptStoredValuesFallBackToTheirDefaults) {
     EXPECT_TRUE(p.window->Menus().mnuMap[2]->isChecked());
     EXPECT_EQ(p.m.Mem.CommonStart, 0);
     EXPECT_EQ(p.m.Mem.CommonEnd, 0xFA);
+}
+
+TEST_F(WindowSettingsTest, SettingsThatCannotBeWrittenAreReported) {
+    // A file where the profile's folder belongs: nothing can be written there.
+    QFile blocker(settings.Path() + QStringLiteral("/Navo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Program p("TEST");
+    p.window->close();
+    ASSERT_EQ(p.boxes.Messages.size(), 1u);
+    EXPECT_EQ(p.boxes.Messages[0].Text,
+              "The settings could not be saved to " + p.host.Settings().FileName().toStdString() + ".");
+    EXPECT_EQ(p.boxes.Messages[0].Title, "Navo");
+}
+
+// What QSettings hands back for an INI value reads as the same text before and after
+// QSettings writes the file again (as it does when the program ends).
+TEST(QtSettingsStoreText, AValueReadsTheSameBeforeAndAfterTheFileIsRewritten) {
+    const struct {
+        const char* Line;
+        std::optional<QString> Text;
+    } cases[] = {
+        {"5", QStringLiteral("5")},
+        {"@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)", QStringLiteral("1")},          // an int
+        {"@Variant(\\0\\0\\0\\x1\\x1)", QStringLiteral("true")},                      // a bool
+        {"@Variant(\\0\\0\\0\\x82\\0\\x5)", QStringLiteral("5")},                   // a short
+        {"@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\x2\\0\\0\\0\\x3)",
+         QStringLiteral("3")},                                                            // a one-item list
+        {"a,b", std::nullopt},
+        {"@Rect(1 2 3 4)", std::nullopt},
+        {"@Invalid()", std::nullopt},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString first = dir.filePath(QStringLiteral("first.ini"));
+        const QString rewritten = dir.filePath(QStringLiteral("rewritten%1.ini").arg(&c - cases));
+        QFile::remove(first);
+        {
+            QFile ini(first);
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QByteArray("[Main]\nValue=") + c.Line + "\n");
+        }
+        std::optional<QString> before;
+        {
+            QSettings store(first, QSettings::IniFormat);
+            before = QtSettingsStore::SettingText(store.value(QStringLiteral("Main/Value")));
+            store.setValue(QStringLiteral("Main/Other"), QStringLiteral("x"));
+        }
+        // A new name, so that QSettings reads the rewritten file afresh.
+        ASSERT_TRUE(QFile::copy(first, rewritten));
+        QSettings again(rewritten, QSettings::IniFormat);
+        EXPECT_EQ(before, c.Text) << c.Line;
+        EXPECT_EQ(QtSettingsStore::SettingText(again.value(QStringLiteral("Main/Value"))), c.Text) << c.Line;
+    }
 }
 
 TEST_F(WindowSettingsTest, SaveMenuWritesEachGroup) {

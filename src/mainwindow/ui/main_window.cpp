@@ -4,7 +4,6 @@
 
 #include "iobus/machine_init.h"
 #include "mainwindow/number_dialogs.h"
-#include "core/settings_values.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/help_menu.h"
 
@@ -108,21 +107,22 @@ void MainWindow::AskCpuSpeed() {
     m_.TStatesPer10us = 10 * *n;
     m_.TStatesPer100us = 100 * *n;
     m_.TStatesPer1ms = 1000 * *n;
-    SettingsAccess(host_).WriteDecimal("Devices", "MHZ", *n);
+    settings_.Mhz = *n;
+    WriteSetting(host_, settings_, "Devices", "MHZ");
 }
 
 void MainWindow::AskMaxCRTs() {
     const std::optional<int32_t> n = AskNumber(host_, kMaxCRTsDialog, settings_.MaxCRTs);
     if (!n) return;
     settings_.MaxCRTs = static_cast<int16_t>(*n);
-    SettingsAccess(host_).WriteDecimal("Devices", "MaxCRTs", *n);
+    WriteSetting(host_, settings_, "Devices", "MaxCRTs");
 }
 
 void MainWindow::AskMaxDrives() {
     const std::optional<int32_t> n = AskNumber(host_, kMaxDrivesDialog, settings_.MaxDrives);
     if (!n) return;
     settings_.MaxDrives = static_cast<uint8_t>(*n);
-    SettingsAccess(host_).WriteDecimal("Drives", "MaxDrives", *n);
+    WriteSetting(host_, settings_, "Drives", "MaxDrives");
 }
 
 void MainWindow::ShowAbout() {

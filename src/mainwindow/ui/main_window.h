@@ -72,6 +72,8 @@ private:
     void CollectLiveSettings();
     void RestorePosition();
     void Unload();
+    // Writes the store's pending changes; says so in a message box when it cannot.
+    void SyncSettings();
     void AskCpuSpeed();
     void AskMaxCRTs();
     void AskMaxDrives();

@@ -1,12 +1,11 @@
 // The main window's life cycle: reading and applying the main settings while it loads,
 // the Save menu, and what it writes and closes when it unloads.
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
-#include "core/settings_values.h"
+#include "mainwindow/main_texts.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/window_placement.h"
 
 namespace navo {
 
@@ -54,11 +53,11 @@ void MainWindow::CollectLiveSettings() {
 }
 
 void MainWindow::RestorePosition() {
-    SettingsAccess a(host_);
-    const int top = a.Decimal<int32_t>("Main", "Top", y() * kTwipsPerPixel) / kTwipsPerPixel;
-    const int left = a.Decimal<int32_t>("Main", "Left", x() * kTwipsPerPixel) / kTwipsPerPixel;
-    // A position left on a screen that is no longer there keeps the window where it is.
-    if (QGuiApplication::screenAt(QPoint(left + 20, top + 20)) != nullptr) move(left, top);
+    ReadSettings(host_, settings_, SettingsRead::Position);
+    // Nothing stored, or a place whose title bar is on no screen now: the window
+    // manager places the window.
+    if (!settings_.WindowTop || !settings_.WindowLeft) return;
+    PlaceWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
 }
 
 void MainWindow::SaveGotoSettings() {
@@ -86,6 +85,12 @@ void MainWindow::SaveBootSettings() {
     navo::SaveBootSettings(host_, settings_);
 }
 
+void MainWindow::SyncSettings() {
+    if (host_.Settings().Sync()) return;
+    host_.MessageBox(texts::kSettingsNotSaved + host_.Settings().FileName().toStdString() + ".",
+                     texts::kAppTitle, MsgButtons::Ok, MsgIcon::Warning);
+}
+
 void MainWindow::SaveAllSettings() {
     CollectLiveSettings();
     navo::SaveLoadSettings(host_, settings_);
@@ -99,15 +104,18 @@ void MainWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     CollectLiveSettings();
+    // The place is kept only from the normal state: a minimised or maximised window
+    // leaves the one stored before.
+    settings_.WindowTop.reset();
+    settings_.WindowLeft.reset();
+    if (windowState() == Qt::WindowNoState) {
+        settings_.WindowTop = geometry().top() * kTwipsPerPixel;
+        settings_.WindowLeft = geometry().left() * kTwipsPerPixel;
+    }
     SaveUnloadSettings(host_, settings_);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isWindow() && w->isVisible()) w->close();
-    if (windowState() == Qt::WindowNoState) {
-        SettingsAccess a(host_);
-        a.WriteDecimal("Main", "Top", static_cast<int64_t>(y()) * kTwipsPerPixel);
-        a.WriteDecimal("Main", "Left", static_cast<int64_t>(x()) * kTwipsPerPixel);
-    }
-    host_.Settings().Sync();
+    SyncSettings();
     // The program ends: the run loop returns, and no wait keeps it inside a pass.
     RunState& r = m_.Run;
     r.QuitRequested = true;

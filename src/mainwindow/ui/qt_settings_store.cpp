@@ -24,16 +24,50 @@ QtSettingsStore::QtSettingsStore(std::string_view profileName)
 
 std::string QtSettingsStore::Read(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
-    const QVariant value = settings_.value(Key(section, key));
-    // A hand-edited value with commas reads back as a list: not a text we wrote.
-    if (!value.isValid() || value.typeId() != QMetaType::QString) return std::string(defaultValue);
-    return value.toString().toStdString();
+    const std::optional<QString> text = SettingText(settings_.value(Key(section, key)));
+    return text ? text->toStdString() : std::string(defaultValue);
+}
+
+std::optional<QString> QtSettingsStore::SettingText(const QVariant& value) {
+    // QSettings hands back what an INI line decodes to: plain text, a list for a line
+    // with commas, or a typed value for "@Variant(...)" and its kin. When the file is
+    // written again, numbers and Booleans come back as plain text and a one-element list
+    // as that element, so those read as that text now already; anything else (an empty
+    // or longer list, a rectangle, an invalid value) has no text of its own.
+    switch (value.typeId()) {
+        case QMetaType::QString: return value.toString();
+        case QMetaType::QStringList:
+        case QMetaType::QVariantList: {
+            const QVariantList items = value.toList();
+            if (items.size() != 1) return std::nullopt;
+            return SettingText(items.front());
+        }
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::QByteArray: return value.toString();
+        default: return std::nullopt;
+    }
 }
 
 void QtSettingsStore::Write(std::string_view section, std::string_view key, std::string_view value) {
     settings_.setValue(Key(section, key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
-void QtSettingsStore::Sync() { settings_.sync(); }
+bool QtSettingsStore::Sync() {
+    settings_.sync();
+    return settings_.status() == QSettings::NoError;
+}
 
 }  // namespace navo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSettings>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,11 @@ public:
     // The stored text, or the default when the key is missing or holds no single text.
     std::string Read(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    // Writes pending changes to the file now.
-    void Sync();
+    // Writes pending changes to the file now; false when the file could not be written.
+    bool Sync();
+
+    // The text of a value as QSettings decoded it from the file, the same on every start.
+    static std::optional<QString> SettingText(const QVariant& value);
     QString FileName() const { return settings_.fileName(); }
 
 private:
