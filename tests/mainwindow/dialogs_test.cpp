@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "mainwindow/ui/about_box.h"
@@ -75,6 +76,12 @@ TEST(AboutBox, ShowsNameAndVersionAndReportsMissingSysInfo) {
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Text, "System Information Is Unavailable At This Time");
     EXPECT_TRUE(about.isVisible()) << "the About box stays open";
+
+    // Enter after that click means OK, not System Info again.
+    QTest::keyClick(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")), Qt::Key_Return);
+    EXPECT_EQ(host.Boxes.size(), 1u);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
 
     FormAbout missing(host, QStringLiteral("/nonexistent/sysinfo-program"));
     missing.StartSysInfo();

@@ -1,6 +1,8 @@
 // The front panel drives the machine through the run state: run, stop, step, go, reset,
 // breakpoints, the throttle and the lamps, with the captions and status texts a user sees.
+#include <QApplication>
 #include <QCheckBox>
+#include <QWheelEvent>
 #include <QGroupBox>
 #include <QScrollBar>
 #include <QTest>
@@ -209,29 +211,72 @@ TEST_F(FrontPanelTest, ThrottleSetsYieldPeriodAndFastLabel) {
     } cases[] = {{20, 65536, "Fast"}, {12, 16, "Fast"}, {11, 11, "Fast"},
                  {1, 1, "Fast"},      {0, 0, "Slow"},   {-20, -20, "Slow"}};
     for (const auto& c : cases) {
-        throttle->setValue(c.Position);
+        p.window->Panel().SetThrottle(c.Position);
         EXPECT_EQ(p.m.Run.YieldPeriod(), c.Period) << c.Position;
         EXPECT_EQ(p.m.Run.FastMode, c.Position > 0) << c.Position;
         EXPECT_EQ(p.Text("lblFast"), c.Label) << c.Position;
     }
     // A click on the label switches between the fastest setting and one yield per instruction.
     QTest::mouseClick(p.Find<QLabel>("lblFast"), Qt::LeftButton);
-    EXPECT_EQ(throttle->value(), 20);
+    EXPECT_EQ(p.m.Run.YieldPeriod(), 65536);
+    EXPECT_EQ(throttle->value(), throttle->minimum()) << "the fastest setting is at the top";
     EXPECT_EQ(p.Text("lblFast"), "Fast");
     QTest::mouseClick(p.Find<QLabel>("lblFast"), Qt::LeftButton);
-    EXPECT_EQ(throttle->value(), 0);
+    EXPECT_EQ(p.m.Run.YieldPeriod(), 0);
     EXPECT_EQ(p.Text("lblFast"), "Slow");
     EXPECT_TRUE(p.m.Run.StopRequest);
 
     auto* halt = p.Find<QScrollBar>("vsHaltFactor");
-    halt->setValue(0);
+    p.window->Panel().SetHaltFactor(0);
     EXPECT_EQ(p.m.Run.HaltFactor, 0u);
-    halt->setValue(16);
+    EXPECT_EQ(halt->value(), halt->maximum()) << "the smallest factor is at the bottom";
+    p.window->Panel().SetHaltFactor(16);
     EXPECT_EQ(p.m.Run.HaltFactor, 65535u);
 }
 
+// Both bars have their fastest end at the top: the top arrow, a click into the trough
+// above the handle and the wheel turned up all move the handle up and make it faster.
+TEST_F(FrontPanelTest, ScrollBarControlsMoveTheHandleTheWayTheyPoint) {
+    auto* throttle = p.Find<QScrollBar>("vsThrottle");
+    const QPoint topArrow(throttle->width() / 2, 2);
+    const QPoint bottomArrow(throttle->width() / 2, throttle->height() - 3);
+    const QPoint troughAboveHandle(throttle->width() / 2, throttle->width() + 2);
+
+    p.window->Panel().SetThrottle(5);
+    QTest::mouseClick(throttle, Qt::LeftButton, {}, topArrow);
+    EXPECT_EQ(p.m.Run.YieldPeriod(), 6);
+    QTest::mouseClick(throttle, Qt::LeftButton, {}, bottomArrow);
+    QTest::mouseClick(throttle, Qt::LeftButton, {}, bottomArrow);
+    EXPECT_EQ(p.m.Run.YieldPeriod(), 4);
+    QTest::mouseClick(throttle, Qt::LeftButton, {}, troughAboveHandle);
+    EXPECT_EQ(p.m.Run.YieldPeriod(), 9) << "a page up is five positions";
+    const QPointF inside(throttle->width() / 2.0, throttle->height() / 2.0);
+    QWheelEvent wheelUp(inside, throttle->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(throttle, &wheelUp);
+    EXPECT_GT(p.m.Run.YieldPeriod(), 9);
+
+    auto* halt = p.Find<QScrollBar>("vsHaltFactor");
+    p.window->Panel().SetHaltFactor(8);
+    QTest::mouseClick(halt, Qt::LeftButton, {}, QPoint(halt->width() / 2, 2));
+    EXPECT_EQ(p.m.Run.HaltFactor, 511u);
+    QTest::mouseClick(halt, Qt::LeftButton, {}, QPoint(halt->width() / 2, halt->height() - 3));
+    QTest::mouseClick(halt, Qt::LeftButton, {}, QPoint(halt->width() / 2, halt->height() - 3));
+    EXPECT_EQ(p.m.Run.HaltFactor, 127u);
+}
+
+TEST_F(FrontPanelTest, ResizingTheWindowKeepsThePanelsShape) {
+    auto* status = p.Find<QLabel>("lblStatus");
+    const QSize statusSize = status->size();
+    const QSize windowSize = p.window->size();
+    p.window->resize(windowSize + QSize(400, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(status->size(), statusSize);
+    EXPECT_EQ(p.window->size(), windowSize);
+}
+
 TEST_F(FrontPanelTest, SlowModeYieldsAsOftenAsTheThrottleSays) {
-    p.Find<QScrollBar>("vsThrottle")->setValue(-20);
+    p.window->Panel().SetThrottle(-20);
     int yields = 0;
     // Count the yields of one pass through a zero-time timer that fires in each of them.
     QTimer counter;

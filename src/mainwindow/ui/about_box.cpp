@@ -45,6 +45,8 @@ FormAbout::FormAbout(Platform& host, QString sysInfoProgram, QWidget* parent)
     cmdOK->setDefault(true);
     auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."));
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    // Enter always means OK, also while System Info has the focus after a click.
+    cmdSysInfo->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &FormAbout::StartSysInfo);
 

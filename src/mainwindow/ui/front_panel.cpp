@@ -64,9 +64,9 @@ void FrontPanel::Connect() {
         FocusDummy();
     });
     connect(cmdResetEmu_, &QPushButton::clicked, this, &FrontPanel::ResetEmu);
-    connect(vsThrottle_, &QScrollBar::valueChanged, this, &FrontPanel::OnThrottleChanged);
+    connect(vsThrottle_, &QScrollBar::valueChanged, this, [this](int value) { OnThrottleChanged(-value); });
     connect(lblFast_, &ClickLabel::clicked, this, &FrontPanel::OnFastClicked);
-    connect(vsHaltFactor_, &QScrollBar::valueChanged, this, &FrontPanel::OnHaltFactorChanged);
+    connect(vsHaltFactor_, &QScrollBar::valueChanged, this, [this](int value) { OnHaltFactorChanged(-value); });
     connect(cmdNMI_, &QPushButton::clicked, this, &FrontPanel::OnNmiClicked);
     connect(cmdSID_, &QPushButton::clicked, this, &FrontPanel::OnSidClicked);
     connect(cmdIOWaitCancel_, &QPushButton::clicked, this, &FrontPanel::OnIOWaitCancelClicked);
@@ -211,18 +211,18 @@ void FrontPanel::SetSodLamp(bool on) { shpSOD_->SetColour(on ? colours::kLampRed
 // ---- Window services --------------------------------------------------------------------
 
 void FrontPanel::SetThrottle(int position) {
-    if (vsThrottle_->value() == position) {
+    if (vsThrottle_->value() == -position) {
         OnThrottleChanged(position);
     } else {
-        vsThrottle_->setValue(position);
+        vsThrottle_->setValue(-position);
     }
 }
 
 void FrontPanel::SetHaltFactor(int value) {
-    if (vsHaltFactor_->value() == value) {
+    if (vsHaltFactor_->value() == -value) {
         OnHaltFactorChanged(value);
     } else {
-        vsHaltFactor_->setValue(value);
+        vsHaltFactor_->setValue(-value);
     }
 }
 

@@ -18,12 +18,12 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// A vertical bar whose position `top` is at the top. A scroll bar's smallest value is at
+// its top, and its arrows, trough and wheel move the handle the way they point; so the
+// bar holds the negated position, and every control keeps its native direction.
 QScrollBar* VerticalBar(const char* name, int top, int bottom, int small, int large, const QString& tip) {
     auto* bar = Named(new QScrollBar(Qt::Vertical), name);
-    // The highest value sits at the top.
-    bar->setRange(bottom, top);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
+    bar->setRange(-top, -bottom);
     bar->setSingleStep(small);
     bar->setPageStep(large);
     bar->setMinimumHeight(90);
@@ -58,7 +58,7 @@ void FrontPanel::BuildControls() {
     lblStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     vsThrottle_ = VerticalBar("vsThrottle", kThrottleFastest, kThrottleSlowest, 1, 5, QStringLiteral("Throttle"));
-    vsThrottle_->setValue(kThrottleFastest);
+    vsThrottle_->setValue(-kThrottleFastest);
     lblFast_ = Named(new ClickLabel(QStringLiteral("Fast")), "lblFast");
     lblFast_->setToolTip(QStringLiteral("Click to switch between fast and slow"));
     lblFast_->setCursor(Qt::PointingHandCursor);

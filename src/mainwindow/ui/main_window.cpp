@@ -1,6 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 
 #include "iobus/machine_init.h"
 #include "mainwindow/number_dialogs.h"
@@ -16,6 +17,9 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     panel_ = new FrontPanel(m, io, this);
     setCentralWidget(panel_);
     menus_ = BuildMainMenus(menuBar());
+    // The window is its panel: it keeps the size the panel's layout asks for.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ConnectMenus();
     host_.AttachWindow(this);
     io_.Router.FrontPanel = this;
