@@ -96,6 +96,8 @@ void CalcSPT(DiskParamVars& v) {
     int32_t result = 0;
     if (__builtin_mul_overflow(v.PhysSPT, v.SectorSize / 128, &result)) result = 0;
     v.SPT = result;
+    // The parameter block holds SPT in 16 bits.
+    v.Colours.SPT = v.SPT > 0xFFFF ? kDisplayRed : kDisplayMaroon;
 }
 
 void CalcDSM(DiskParamVars& v) {
@@ -112,7 +114,8 @@ void CalcDSM(DiskParamVars& v) {
 
     v.Colours.CapacityUsed = kDisplayBlack;
     v.Colours.TotalRecords = kDisplayBlack;
-    v.Colours.DSM = kDisplayGreen;
+    // A disk smaller than one block has no block to number.
+    v.Colours.DSM = v.DSM < 0 ? kDisplayRed : kDisplayGreen;
     // CP/M 2.2 addresses at most 64K records, CP/M 3 at most 4M; 1.x has no such limit.
     const bool tooManyRecords = (v.CPMVersion == 2 && v.TotalRecords > 0x10000) ||
                                 (v.CPMVersion == 3 && v.TotalRecords > 0x400000);

@@ -13,9 +13,12 @@ inline constexpr uint32_t kDisplayBlack = 0x00000000;
 inline constexpr uint32_t kDisplayGreen = 0x00008000;   // RGB(0,128,0)
 inline constexpr uint32_t kDisplayRed = 0x000000FF;     // RGB(255,0,0)
 inline constexpr uint32_t kDisplayOrange = 0x000080F0;  // RGB(240,128,0)
+inline constexpr uint32_t kDisplayMaroon = 0x00000080;  // RGB(128,0,0)
 
-// Colours of the five result displays that the calculations decide.
+// Colours of the result displays that the calculations decide. A value no disk
+// parameter block can hold (SPT above 65535, a negative DSM) shows in red.
 struct DisplayColours {
+    uint32_t SPT = kDisplayMaroon;
     uint32_t DSM = kDisplayBlack;
     uint32_t CapacityUsed = kDisplayBlack;
     uint32_t TotalRecords = kDisplayBlack;

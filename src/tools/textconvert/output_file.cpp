@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <random>
 #include <string>
@@ -12,6 +14,32 @@ namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr int kTemporaryNameTries = 100;
+// Links followed before giving up, as the host's own path lookup does.
+constexpr int kMaxLinkHops = 40;
+
+// The file `name` leads to: every symbolic link followed, also when the last one points
+// at a name that does not exist yet (the file is then created there).
+fs::path FollowLinks(const fs::path& name, std::error_code& code)
+{
+    fs::path path = name;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        const fs::file_status status = fs::symlink_status(path, code);
+        if (code) {
+            if (code != std::errc::no_such_file_or_directory)
+                return {};
+            code.clear();
+            return path;
+        }
+        if (!fs::is_symlink(status))
+            return path;
+        const fs::path next = fs::read_symlink(path, code);
+        if (code)
+            return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    code = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return {};
+}
 
 // Creates a new file beside `target` under a name nobody else holds.
 std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary, int& failure)
@@ -42,8 +70,12 @@ bool OutputFile::Open(const fs::path& name, FileError& error)
 {
     Discard();
     std::error_code code;
-    target_ = name;
-    const fs::file_status status = fs::status(name, code);
+    target_ = FollowLinks(name, code);
+    if (code) {
+        error = FileError::FromCode(code, "stat");
+        return false;
+    }
+    const fs::file_status status = fs::status(target_, code);
     if (code && code != std::errc::no_such_file_or_directory) {
         error = FileError::FromCode(code, "stat");
         return false;
@@ -58,7 +90,7 @@ bool OutputFile::Open(const fs::path& name, FileError& error)
         }
     } else {
         if (exists) {
-            target_ = fs::canonical(name, code);
+            target_ = fs::canonical(target_, code);
             if (code) {
                 error = FileError::FromCode(code, "stat");
                 return false;
@@ -68,6 +100,14 @@ bool OutputFile::Open(const fs::path& name, FileError& error)
         file_ = CreateTemporaryBeside(target_, temporary_, failure);
         if (!file_) {
             error = FileError::FromErrno(failure, "open");
+            return false;
+        }
+        // The new file replaces the old one with the old one's permissions, before any
+        // byte is written to it.
+        struct stat old{};
+        if (exists && ::stat(target_.c_str(), &old) == 0 && ::fchmod(fileno(file_), old.st_mode & 07777) != 0) {
+            error = FileError::FromErrno(errno, "open");
+            Discard();
             return false;
         }
     }

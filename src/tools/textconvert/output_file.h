@@ -12,8 +12,10 @@ namespace perin {
 //
 // A new or regular file is written to a temporary file beside it and renamed
 // over it by Commit, so a failed conversion leaves an existing file as it
-// was. An existing file that is not a regular file (a device, a pipe) is
-// written in place. A symbolic link is followed: its target is replaced.
+// was; a replaced file keeps its permissions. An existing file that is not a
+// regular file (a device, a pipe) is written in place. Symbolic links are
+// followed: the file they lead to is replaced, or created when it does not
+// exist yet.
 class OutputFile {
 public:
     OutputFile() = default;

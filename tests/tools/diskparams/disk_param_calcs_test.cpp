@@ -171,7 +171,35 @@ TEST(DiskParamCalcs, NoDataTracks) {
         EXPECT_EQ(v.DiskSize, 0);
         EXPECT_EQ(v.CapacityUsed, 0);
         EXPECT_EQ(v.Colours.DiskSize, kDisplayBlack);
+        EXPECT_EQ(v.Colours.DSM, kDisplayRed) << "no block to number";
     }
+}
+
+TEST(DiskParamCalcs, ValuesNoParameterBlockCanHoldAreRed) {
+    DiskParamVars v = Defaults();
+    RecalcAll(v);
+    EXPECT_EQ(v.Colours.SPT, kDisplayMaroon);
+    EXPECT_EQ(v.Colours.DSM, kDisplayGreen);
+
+    const struct {
+        int32_t PhysSPT, SectorSize, SPT;
+        uint32_t Colour;
+    } cases[] = {{2048, 4096, 65536, kDisplayRed},     // one record too many
+                 {2047, 4096, 65504, kDisplayMaroon},
+                 {32767, 4096, 1048544, kDisplayRed}};
+    for (const auto& c : cases) {
+        v = Defaults();
+        v.PhysSPT = c.PhysSPT;
+        v.SectorSize = c.SectorSize;
+        RecalcAll(v);
+        EXPECT_EQ(v.SPT, c.SPT);
+        EXPECT_EQ(v.Colours.SPT, c.Colour) << c.SPT;
+    }
+
+    v = Defaults();
+    v.TotalTracks = 1;  // fewer tracks than system tracks
+    RecalcAll(v);
+    EXPECT_EQ(v.Colours.DSM, kDisplayRed);
 }
 
 TEST(DiskParamCalcs, FewerTracksThanSystemTracksGoNegative) {

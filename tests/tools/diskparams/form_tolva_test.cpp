@@ -119,6 +119,23 @@ TEST_F(FormTolvaTest, InvalidTextOnlyColoursItsBox) {
     EXPECT_TRUE(output->toPlainText().startsWith("PXLT=1,7,13,"));
 }
 
+TEST_F(FormTolvaTest, ImpossibleParameterBlockValuesAreRed) {
+    EXPECT_EQ(Colour("lblSPT"), QColor(128, 0, 0));
+    QComboBox* sectors = Find<QComboBox>("comboSectorSize");
+    const int size4096 = sectors->findText(QStringLiteral("4096"));
+    ASSERT_GE(size4096, 0);
+    sectors->setCurrentIndex(size4096);
+    emit sectors->activated(size4096);
+    Retype("txtPSPT", "2048");
+    EXPECT_EQ(Text("lblSPT"), "(65536) 0x10000");
+    EXPECT_EQ(Colour("lblSPT"), kRed);
+
+    Retype("txtPSPT", "26");
+    Retype("txtReservedTracks", "77");  // no data tracks: DSM -1
+    EXPECT_EQ(Colour("lblSPT"), QColor(128, 0, 0));
+    EXPECT_EQ(Colour("lblDSM"), kRed);
+}
+
 TEST_F(FormTolvaTest, ListsAndOptionsRecompute) {
     QComboBox* sectors = Find<QComboBox>("comboSectorSize");
     sectors->setFocus();

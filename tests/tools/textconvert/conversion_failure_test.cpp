@@ -143,6 +143,41 @@ TEST_F(ConversionFailureTest, SymbolicLinkOutputReplacesItsTarget)
     EXPECT_EQ(ReadBytes(target), "new");
 }
 
+TEST_F(ConversionFailureTest, DanglingSymbolicLinksAreFollowedToTheFileTheyName)
+{
+    WriteBytes(in, "new");
+    fs::create_directory(folder.Path() / "sub");
+    // A link to a file not yet there, and a chain of two links, the last one relative.
+    fs::create_symlink(folder.Path() / "sub" / "first.txt", folder.Path() / "direct.txt");
+    fs::create_symlink("second.txt", folder.Path() / "sub" / "hop.txt");
+    fs::create_symlink(folder.Path() / "sub" / "hop.txt", folder.Path() / "chain.txt");
+    const struct {
+        const char* Link;
+        const char* Created;
+    } cases[] = {{"direct.txt", "sub/first.txt"}, {"chain.txt", "sub/second.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        const ConversionResult result = ConvertFile({in, folder / c.Link, kAnsiCopy});
+        EXPECT_EQ(result.Outcome, ConversionOutcome::Completed);
+        EXPECT_TRUE(fs::is_symlink(folder.Path() / c.Link));
+        EXPECT_EQ(ReadBytes(folder / c.Created), "new");
+    }
+}
+
+TEST_F(ConversionFailureTest, ReplacedOutputKeepsItsPermissions)
+{
+    WriteBytes(in, "new");
+    WriteBytes(out, "old");
+    const fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(out, privateFile);
+
+    const ConversionResult result = ConvertFile({in, out, kAnsiCopy});
+
+    EXPECT_EQ(result.Outcome, ConversionOutcome::Completed);
+    EXPECT_EQ(ReadBytes(out), "new");
+    EXPECT_EQ(fs::status(out).permissions(), privateFile);
+}
+
 TEST_F(ConversionFailureTest, CancelEndsAsAtTheEndOfTheInput)
 {
     // The held CR of the last character read is still written.

@@ -360,6 +360,7 @@ void FormTolva::ShowResultDisplays() {
     lblCSVsize_->setText(ToQt(r.CSVsize));
 
     const DisplayColours& colours = calc_.Vars().Colours;
+    SetTextColour(lblSPT_, navo::ColourFromBgr(colours.SPT));
     SetTextColour(lblDSM_, navo::ColourFromBgr(colours.DSM));
     SetTextColour(lblCapacityUsed_, navo::ColourFromBgr(colours.CapacityUsed));
     SetTextColour(lblTotalRecords_, navo::ColourFromBgr(colours.TotalRecords));
