@@ -33,6 +33,7 @@ public:
     std::array<DeviceRecord, kDeviceCount> DeviceTable;
     std::array<int32_t, kDeviceCount> ConsoleTypes{};  // ConsoleTypeCode per device
     std::array<ConsoleSlot, kDeviceCount> Consoles{};   // the window serving each device
+    int16_t ActiveConsole = 0;  // the device of the TTY or CRT window activated last
 
     // Register access for the port maps and boards. Device numbers outside 0 to 15 read
     // as 0, report not ready and ignore writes.

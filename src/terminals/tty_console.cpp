@@ -1,0 +1,248 @@
+#include "terminals/tty_console.h"
+
+#include "core/file_utils.h"
+#include "core/settings_values.h"
+#include "core/util/number_format.h"
+#include "core/machine.h"
+#include "iobus/device_layer.h"
+#include "terminals/terminal_texts.h"
+
+namespace navo {
+
+namespace {
+
+constexpr int kKeyDelete = 46, kKeyA = 65, kKeyZ = 90, kKeyG = 71;
+constexpr int kCtrlOnly = 2;
+
+}  // namespace
+
+TtyConsole::TtyConsole(Machine& m, DeviceLayer& devices, int device) : DeviceConsole(devices), m_(m) {
+    DeviceNumber = device & 15;
+}
+
+Platform& TtyConsole::Host() { return m_.Host; }
+
+std::string TtyConsole::Caption() const {
+    return ConsoleWindowCaption(m_.ProfileName, DeviceNumber, texts::kTtyKind);
+}
+
+// ---- Output ---------------------------------------------------------------------------------
+
+void TtyConsole::NewlineRule() {
+    if (RemoveExtraCRLFs && NewlineRun >= 4) return;
+    page_.Append("\r\n");
+    ++NewlineRun;
+    Column = 0;
+}
+
+void TtyConsole::Marker(uint8_t b) {
+    std::string text;
+    if (b == 0) {
+        text = InHex ? "<00>" : "<NUL>";
+    } else if (b < 32) {
+        text = InHex ? "<" + HexByte(b) + ">" : std::string("<^") + static_cast<char>(64 + b) + ">";
+    } else if (b == 127) {
+        text = InHex ? "<7F>" : "<DEL>";
+    } else {
+        return;
+    }
+    page_.Append(text);
+    Column += static_cast<int32_t>(text.size());
+}
+
+void TtyConsole::OutPutByte(uint8_t value) {
+    page_.TrimIfLong();
+    uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
+    if (ShowControlCharacters) Marker(b);
+    switch (b) {
+        case 7:
+            if (view_ != nullptr) view_->Beep();
+            break;
+        case 8:
+            page_.DeleteLast();
+            --Column;
+            break;
+        case 9: {
+            // A spacing below 1 can only come from the settings store; it reads as 8.
+            const int spacing = TabSpacing >= 1 ? TabSpacing : 8;
+            const int n = spacing - Column % spacing;
+            page_.Append(std::string(static_cast<std::size_t>(n), ' '));
+            Column += n;
+            break;
+        }
+        case 10:
+            if (NewlineIs == 1) NewlineRule();
+            break;
+        case 12:
+            page_.Append("\r\n");
+            ++NewlineRun;
+            Column = 0;
+            break;
+        case 13:
+            if (NewlineIs == 0) NewlineRule();
+            break;
+        default:
+            if (b >= 32 && b != 127) {
+                page_.Append(static_cast<char>(b));
+                ++Column;
+            }
+            break;
+    }
+    if (!NoWrap && Column >= LineLength) {
+        page_.Append("\r\n");
+        Column = 0;
+    }
+    if (b != 13 && b != 10) NewlineRun = 0;
+    SetStatus(StatusTxEmpty);
+    Touch();
+}
+
+// ---- Input ----------------------------------------------------------------------------------
+
+uint8_t TtyConsole::InputByte() {
+    if (PastePending == 0) {
+        SetStatus(StatusRxEmpty);
+        return Line.Apply(static_cast<uint8_t>(KeyByte & 0xFF));
+    }
+    const uint8_t code = static_cast<uint8_t>(PasteText[PasteText.size() - PastePending]);
+    --PastePending;
+    SetStatus(PastePending != 0 ? StatusRxFull : StatusRxEmpty);
+    return Line.Apply(code);
+}
+
+void TtyConsole::KeyDown(int& keyCode, int shift) {
+    if (keyCode == kKeyDelete) {
+        KeyByte = 127;
+        keyCode = 0;
+        SetStatus(StatusRxFull);
+    }
+    if (shift == kCtrlOnly && keyCode >= kKeyA && keyCode <= kKeyZ) {
+        CtrlLetter = static_cast<int16_t>(keyCode);
+        keyCode = kKeyG;
+    } else {
+        CtrlLetter = -1;
+    }
+}
+
+void TtyConsole::KeyPress(int& keyAscii) {
+    if (CtrlLetter != -1) keyAscii = CtrlLetter - 64;
+    KeyByte = static_cast<int16_t>(keyAscii);
+    keyAscii = 0;
+    SetStatus(StatusRxFull);
+}
+
+void TtyConsole::PasteAsInput(std::string_view bytes) {
+    PasteText.clear();
+    for (char c : bytes)
+        if (c != '\n') PasteText.push_back(c);
+    PastePending = PasteText.size();
+    SetStatus(StatusRxFull);
+}
+
+// ---- Setters and commands -------------------------------------------------------------------
+
+void TtyConsole::SetNoWrap(bool flag) {
+    NoWrap = flag;
+    Touch();
+}
+
+void TtyConsole::SetAscii(bool flag) {
+    Line.SetASCII(flag);
+    Touch();
+}
+
+void TtyConsole::SetParity(int p) {
+    Line.SetParity(p);
+    Touch();
+}
+
+void TtyConsole::SetNewlineIs(int n) {
+    NewlineIs = static_cast<int16_t>(n);
+    Touch();
+}
+
+void TtyConsole::Clear() {
+    page_.Clear();
+    Column = 0;
+    Touch();
+}
+
+void TtyConsole::SetTabsCommand() {
+    if (TabSpacing == 0) return;
+    TabSpacing = static_cast<int16_t>(InputNewSize(Host(), texts::kSetTabsWhat, texts::kSetTabsTitle, TabSpacing, 1, 132, 3));
+}
+
+void TtyConsole::SetLineLength(int32_t length) { LineLength = length; }
+
+void TtyConsole::CustomLineLengthCommand() {
+    LineLength = InputNewSize(Host(), texts::kNewLineLengthWhat, texts::kCustomSizeTitle, LineLength, 16, 132, 3);
+}
+
+void TtyConsole::ToggleNoWrap() { SetNoWrap(!NoWrap); }
+
+void TtyConsole::ToggleShowControlCharacters() {
+    ShowControlCharacters = !ShowControlCharacters;
+    Touch();
+}
+
+void TtyConsole::ToggleInHex() {
+    InHex = !InHex;
+    Touch();
+}
+
+void TtyConsole::ToggleRemoveExtraCRLFs() {
+    RemoveExtraCRLFs = !RemoveExtraCRLFs;
+    Touch();
+}
+
+void TtyConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+void TtyConsole::Show() {
+    if (!loaded_) Load();
+    if (view_ != nullptr) view_->ShowWindow();
+}
+
+void TtyConsole::Load() {
+    SettingsSection = ConsoleSettingsSection(texts::kTtySectionWord, DeviceNumber);
+    CtrlLetter = -1;
+    devices_.DeviceLoadHook(DeviceNumber);
+    SettingsAccess a(Host());
+    LineLength = a.Decimal<int32_t>(SettingsSection, "LineLength", 80);
+    SetNoWrap(a.Bool(SettingsSection, "NoWrap", true));
+    Line.Load(Host(), SettingsSection);
+    SetNewlineIs(a.Decimal<int16_t>(SettingsSection, "NewlineIs", 0));
+    TabSpacing = a.Decimal<int16_t>(SettingsSection, "TabSpacing", 8);
+    Column = 0;
+    SetStatus(StatusTxEmpty);
+    SetStatus(StatusRxEmpty);
+    OnLine = false;
+    loaded_ = true;
+    Touch();
+}
+
+void TtyConsole::Unload() {
+    if (!loaded_) return;
+    ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleTTY);
+    SettingsAccess a(Host());
+    Line.Save(Host(), SettingsSection);
+    a.WriteDecimal(SettingsSection, "NewlineIs", NewlineIs);
+    a.WriteDecimal(SettingsSection, "TabSpacing", TabSpacing);
+    a.WriteBool(SettingsSection, "NoWrap", NoWrap);
+    a.WriteDecimal(SettingsSection, "LineLength", LineLength);
+    loaded_ = false;
+}
+
+void TtyConsole::Activate() { devices_.ActiveConsole = static_cast<int16_t>(DeviceNumber); }
+
+std::string TtyConsole::FontSetting(std::string_view key) { return Host().ReadSetting(SettingsSection, key, ""); }
+
+void TtyConsole::SaveFont(std::string_view name, std::string_view size, bool bold, bool italic) {
+    Host().WriteSetting(SettingsSection, "FontName", name);
+    Host().WriteSetting(SettingsSection, "FontSize", size);
+    Host().WriteSetting(SettingsSection, "FontBold", BoolSettingText(bold));
+    Host().WriteSetting(SettingsSection, "FontItalic", BoolSettingText(italic));
+}
+
+}  // namespace navo
