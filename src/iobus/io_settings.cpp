@@ -11,8 +11,10 @@ namespace navo {
 
 namespace {
 
+constexpr std::string_view kIO = "IO";
+
 int16_t DeviceSetting(Platform& host, std::string_view key, int16_t def) {
-    return static_cast<int16_t>(ReadNumberSetting(host, "IO", key, def, 0, kDeviceCount - 1));
+    return static_cast<int16_t>(ReadNumberSetting(host, kIO, key, def, 0, kDeviceCount - 1));
 }
 
 uint8_t ByteSetting(Platform& host, std::string_view section, std::string_view key, uint8_t def) {
@@ -41,34 +43,59 @@ int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_vi
     return static_cast<int16_t>(ReadNumberSetting(host, section, key, defaultValue, -1, kInterruptStubCount - 1));
 }
 
-void GetIOSettings(Machine& m, IoSystem& io) {
-    Platform& host = m.Host;
-    m.Mem.WaitRead = ReadNumberSetting(host, "IO", "WaitRead", 0, 0, kMaxWaitStates);
-    m.Mem.WaitWrite = ReadNumberSetting(host, "IO", "WaitWrite", 0, 0, kMaxWaitStates);
-    io.Router.WaitIORead = ReadNumberSetting(host, "IO", "WaitIORead", 0, 0, kMaxWaitStates);
-    io.Router.WaitIOWrite = ReadNumberSetting(host, "IO", "WaitIOWrite", 0, 0, kMaxWaitStates);
+IOSettings ReadIOSettings(Platform& host) {
+    IOSettings s;
+    const IOSettings d;
+    s.WaitRead = ReadNumberSetting(host, kIO, "WaitRead", d.WaitRead, 0, kMaxWaitStates);
+    s.WaitWrite = ReadNumberSetting(host, kIO, "WaitWrite", d.WaitWrite, 0, kMaxWaitStates);
+    s.WaitIORead = ReadNumberSetting(host, kIO, "WaitIORead", d.WaitIORead, 0, kMaxWaitStates);
+    s.WaitIOWrite = ReadNumberSetting(host, kIO, "WaitIOWrite", d.WaitIOWrite, 0, kMaxWaitStates);
 
-    BoardSettings& b = io.Boards;
-    const BoardSettings d;
-    b.MIOserialDev = DeviceSetting(host, "MIOserialDev", d.MIOserialDev);
-    b.MIOParONEinDev = DeviceSetting(host, "MIOParONEinDev", d.MIOParONEinDev);
-    b.MIOParONEoutDev = DeviceSetting(host, "MIOParONEoutDev", d.MIOParONEoutDev);
-    b.MIOParTWOinDev = DeviceSetting(host, "MIOParTWOinDev", d.MIOParTWOinDev);
-    b.MIOParTWOoutDev = DeviceSetting(host, "MIOParTWOoutDev", d.MIOParTWOoutDev);
-    b.PIO1DevA = DeviceSetting(host, "PIO1DevA", d.PIO1DevA);
-    b.PIO1DevB = DeviceSetting(host, "PIO1DevB", d.PIO1DevB);
-    b.PIO2DevA = DeviceSetting(host, "PIO2DevA", d.PIO2DevA);
-    b.PIO2DevB = DeviceSetting(host, "PIO2DevB", d.PIO2DevB);
-    b.PIO3DevA = DeviceSetting(host, "PIO3DevA", d.PIO3DevA);
-    b.PIO3DevB = DeviceSetting(host, "PIO3DevB", d.PIO3DevB);
-    b.PIO4DevA = DeviceSetting(host, "PIO4DevA", d.PIO4DevA);
-    b.PIO4DevB = DeviceSetting(host, "PIO4DevB", d.PIO4DevB);
-    b.UseWDsideSel = ReadBoolSetting(host, "IO", "UseWDsideSel", d.UseWDsideSel);
-    b.WDFlip = ByteSetting(host, "IO", "WDFlip", d.WDFlip);
-    b.C16FDCSerialDev = DeviceSetting(host, "C16FDCSerialDev", d.C16FDCSerialDev);
-    b.C16FDCDipSwitch = ByteSetting(host, "IO", "C16FDCDipSwitch", d.C16FDCDipSwitch);
-    b.C64FDCDipSwitch = ByteSetting(host, "IO", "C64FDCDipSwitch", d.C64FDCDipSwitch);
-    b.CPRIdmDev = DeviceSetting(host, "CPRIdmDev", d.CPRIdmDev);
+    BoardSettings& b = s.Boards;
+    const BoardSettings& db = d.Boards;
+    b.MIOserialDev = DeviceSetting(host, "MIOserialDev", db.MIOserialDev);
+    b.MIOParONEinDev = DeviceSetting(host, "MIOParONEinDev", db.MIOParONEinDev);
+    b.MIOParONEoutDev = DeviceSetting(host, "MIOParONEoutDev", db.MIOParONEoutDev);
+    b.MIOParTWOinDev = DeviceSetting(host, "MIOParTWOinDev", db.MIOParTWOinDev);
+    b.MIOParTWOoutDev = DeviceSetting(host, "MIOParTWOoutDev", db.MIOParTWOoutDev);
+    b.PIO1DevA = DeviceSetting(host, "PIO1DevA", db.PIO1DevA);
+    b.PIO1DevB = DeviceSetting(host, "PIO1DevB", db.PIO1DevB);
+    b.PIO2DevA = DeviceSetting(host, "PIO2DevA", db.PIO2DevA);
+    b.PIO2DevB = DeviceSetting(host, "PIO2DevB", db.PIO2DevB);
+    b.PIO3DevA = DeviceSetting(host, "PIO3DevA", db.PIO3DevA);
+    b.PIO3DevB = DeviceSetting(host, "PIO3DevB", db.PIO3DevB);
+    b.PIO4DevA = DeviceSetting(host, "PIO4DevA", db.PIO4DevA);
+    b.PIO4DevB = DeviceSetting(host, "PIO4DevB", db.PIO4DevB);
+    b.UseWDsideSel = ReadBoolSetting(host, kIO, "UseWDsideSel", db.UseWDsideSel);
+    b.WDFlip = ByteSetting(host, kIO, "WDFlip", db.WDFlip);
+    b.C16FDCSerialDev = DeviceSetting(host, "C16FDCSerialDev", db.C16FDCSerialDev);
+    b.C16FDCDipSwitch = ByteSetting(host, kIO, "C16FDCDipSwitch", db.C16FDCDipSwitch);
+    b.C64FDCDipSwitch = ByteSetting(host, kIO, "C64FDCDipSwitch", db.C64FDCDipSwitch);
+    b.CPRIdmDev = DeviceSetting(host, "CPRIdmDev", db.CPRIdmDev);
+
+    s.SystemIOmap = ByteSetting(host, kIO, "SystemIOmap", d.SystemIOmap);
+    s.UnusedPortValue = ReadNumberSetting(host, kIO, "UnusedPortValue", d.UnusedPortValue, 0, 255) == 0 ? 0x00 : 0xFF;
+    return s;
+}
+
+void GetIOSettings(Machine& m, IoSystem& io) {
+    const IOSettings s = ReadIOSettings(m.Host);
+    m.Mem.WaitRead = s.WaitRead;
+    m.Mem.WaitWrite = s.WaitWrite;
+    io.Router.WaitIORead = s.WaitIORead;
+    io.Router.WaitIOWrite = s.WaitIOWrite;
+    io.Boards = s.Boards;
+}
+
+void LoadIOMapSettings(Platform& host, PortRouter& router) {
+    const IOSettings s = ReadIOSettings(host);
+    router.SelectIOMap(s.SystemIOmap);
+    router.SelectPortValue(s.UnusedPortValue);
+}
+
+void SaveIOMapSettings(Platform& host, const PortRouter& router) {
+    host.WriteSetting(kIO, "UnusedPortValue", std::to_string(router.UnusedPortValue));
+    host.WriteSetting(kIO, "SystemIOmap", std::to_string(router.SystemIOmap));
 }
 
 void GetInterruptResetSettings(Machine& m) {

@@ -1,9 +1,9 @@
 #pragma once
 // The wiring of the machine kept in the settings store: wait states, the device numbers
 // behind the board ports, board switches, the timers of the 16/64FDC board, the interrupt
-// stub of every source and the reset values of the 64 stubs. Machine initialisation reads
-// them once. Every number read is range-checked; text that is not a number of the key's
-// range gives the key's default.
+// stub of every source and the reset values of the 64 stubs, and the map and unused-port
+// value the main window chooses. One reader per section. Every number read is
+// range-checked; text that is not a number of the key's range gives the key's default.
 
 #include <cstdint>
 #include <string_view>
@@ -13,6 +13,7 @@
 namespace navo {
 
 class IoSystem;
+class PortRouter;
 
 // The device numbers (0 to 15) behind the board ports and the board options.
 struct BoardSettings {
@@ -52,8 +53,26 @@ bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view 
 // An interrupt stub setting: -1 to 63, else the default.
 int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue);
 
-// Section "IO": wait states (into the memory and the bus), board device numbers and switches.
+// Every key of section "IO" the emulator reads.
+struct IOSettings {
+    int32_t WaitRead = 0;     // memory wait states
+    int32_t WaitWrite = 0;
+    int32_t WaitIORead = 0;   // port wait states
+    int32_t WaitIOWrite = 0;
+    BoardSettings Boards;
+    uint8_t SystemIOmap = 2;         // the main window's map choice
+    uint8_t UnusedPortValue = 0xFF;  // the main window's unused-port choice: 0 or FFh
+};
+// The one reader of section "IO".
+IOSettings ReadIOSettings(Platform& host);
+
+// Machine initialisation: the wait states (into the memory and the bus), the board device
+// numbers and switches of section "IO".
 void GetIOSettings(Machine& m, IoSystem& io);
+// The main window: while it loads, selects the stored map and unused-port value; when it
+// unloads, writes them.
+void LoadIOMapSettings(Platform& host, PortRouter& router);
+void SaveIOMapSettings(Platform& host, const PortRouter& router);
 // Section "Interrupts": the reset values of the 64 stubs, copied at once into each stub.
 void GetInterruptResetSettings(Machine& m);
 // Section "InterruptAssignments": the stub of every source (devices, timers, disks, NMI).

@@ -91,6 +91,51 @@ TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
     EXPECT_EQ(m.Timers.FDC16Timers[4], 14);
 }
 
+TEST_F(IoSettingsTest, TheMainWindowsMapAndPortValueAreSelectedFromTheStoreAndWrittenBack) {
+    FakeFrontPanel view;
+    io.Router.FrontPanel = &view;
+    LoadIOMapSettings(host, io.Router);  // empty store: the defaults
+    EXPECT_EQ(io.Router.SystemIOmap, 2);
+    EXPECT_EQ(io.Router.UnusedPortValue, 0xFF);
+
+    io.Router.SelectIOMap(5);
+    io.Router.SelectPortValue(0);
+    SaveIOMapSettings(host, io.Router);
+    EXPECT_EQ(host.ReadSetting("IO", "SystemIOmap", ""), "5");
+    EXPECT_EQ(host.ReadSetting("IO", "UnusedPortValue", ""), "0");
+    io.Router.SelectIOMap(2);
+    io.Router.SelectPortValue(255);
+    view.MapItems.clear();
+    view.PortValues.clear();
+    LoadIOMapSettings(host, io.Router);
+    EXPECT_EQ(io.Router.SystemIOmap, 5);
+    EXPECT_EQ(io.Router.UnusedPortValue, 0x00);
+    EXPECT_EQ(m.Mem.UnusedPortValue(), 0x00);
+    EXPECT_EQ(view.MapItems, std::vector<int>{5});
+    EXPECT_EQ(view.PortValues, std::vector<int>{0});
+
+    // Machine initialisation reads the same section but leaves both choices alone.
+    GetIOSettings(m, io);
+    EXPECT_EQ(io.Router.SystemIOmap, 5);
+    EXPECT_EQ(io.Router.UnusedPortValue, 0x00);
+
+    const struct {
+        const char *Map, *PortValue;
+        uint8_t SystemIOmap, UnusedPortValue;
+    } texts[] = {
+        {"9", "17", 9, 0xFF},         // a map without a menu item is kept; any value but 0 is FFh
+        {"300", "zero", 2, 0xFF},     // not a byte, not a number: the defaults
+        {" 0 ", "-1", 0, 0xFF},
+    };
+    for (const auto& t : texts) {
+        host.WriteSetting("IO", "SystemIOmap", t.Map);
+        host.WriteSetting("IO", "UnusedPortValue", t.PortValue);
+        const IOSettings read = ReadIOSettings(host);
+        EXPECT_EQ(read.SystemIOmap, t.SystemIOmap) << t.Map;
+        EXPECT_EQ(read.UnusedPortValue, t.UnusedPortValue) << t.PortValue;
+    }
+}
+
 TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
     const struct {
         const char* Section;

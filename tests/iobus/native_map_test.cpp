@@ -192,7 +192,8 @@ TEST_F(NativeMapTest, AbsentServicesAnswerAsUnusedPortsAndTheirOutputsGoNowhere)
     for (const uint8_t unused : {uint8_t{0x00}, uint8_t{0xFF}}) {
         io.Router.SelectPortValue(unused);
         for (int p = 0; p < 256; ++p) {
-            if (isServicePort(p) && p != 0xA2) EXPECT_EQ(In(uint8_t(p)), unused) << std::hex << p;
+            if (!isServicePort(p) || p == 0xA2) continue;  // A2h reads FFh
+            EXPECT_EQ(In(uint8_t(p)), unused) << std::hex << p;
         }
     }
     // Every port reads the same after outputs to all of them (7Dh flips on each read).
