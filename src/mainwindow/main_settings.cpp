@@ -9,7 +9,6 @@
 namespace navo {
 
 int NormalizedInstructionSet(int value) { return value == 1 ? 1 : 0; }
-int NormalizedPortValue(int value) { return value == 0 ? 0 : 255; }
 int NormalizedDropFor(int value) { return (value >= 0 && value <= 4) ? value : 2; }
 int NormalizedClockCompare(int value) { return (value >= 0 && value <= 4) ? value : 1; }
 
@@ -64,8 +63,6 @@ constexpr Entry kEntries[] = {
     {R::Main, W::Never, "Main", "DiskDebugMode", Form::Bool, "False", &M::DiskDebugMode},
     {R::Main, W::Unload, "Main", "InstructionSet", Form::Decimal, "0", &M::InstructionSet,
      NormalizedInstructionSet},
-    {R::Main, W::Unload, "IO", "SystemIOmap", Form::Decimal, "2", &M::SystemIOmap},
-    {R::Main, W::Unload, "IO", "UnusedPortValue", Form::Decimal, "255", &M::UnusedPortValue, NormalizedPortValue},
     {R::Main, W::Unload, "DropZone", "DropFor", Form::Decimal, "2", &M::DropFor, NormalizedDropFor},
 
     {R::CoMem, W::CoMem, "Main", "CommonStart", Form::Hex, "C0", &M::CommonStart},

@@ -1,8 +1,10 @@
 // The main settings of the emulator: their variables with the defaults of a first start,
-// and one table of every key of the sections "Main", "Devices", "Drives", "Disk", "IO"
-// and "DropZone" that says its form, its default, which group reads it and when it is
+// and one table of every key of the sections "Main", "Devices", "Drives", "Disk" and
+// "DropZone" that says its form, its default, which group reads it and when it is
 // written. The window applies the values it reads to the machine, the port bus and its
-// menus, and collects the live values again before it writes.
+// menus, and collects the live values again before it writes. Its two keys of section
+// "IO" (the map and the unused-port value) are read and written by the I/O bus's reader
+// of that section (iobus/io_settings.h).
 #pragma once
 
 #include <array>
@@ -68,9 +70,6 @@ struct MainSettings {
     int16_t DiskClockCompare = 1;
     bool Disk250eq300 = true;
     bool DiskAllow5inchHDClock = false;
-    // IO.
-    uint8_t SystemIOmap = 2;
-    uint8_t UnusedPortValue = 255;
     // DropZone.
     int16_t DropFor = 2;
 
@@ -113,7 +112,6 @@ inline void SaveUnloadSettings(Platform& host, const MainSettings& s) {
 
 // The values the option selectors accept.
 int NormalizedInstructionSet(int value);  // 1, anything else 0
-int NormalizedPortValue(int value);       // 0, anything else 255
 int NormalizedDropFor(int value);         // 0 to 4, anything else 2
 int NormalizedClockCompare(int value);    // 0 to 4, anything else 1
 

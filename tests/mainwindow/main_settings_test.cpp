@@ -55,8 +55,6 @@ TEST(MainSettings, AnEmptyStoreGivesTheFirstStartValues) {
     EXPECT_EQ(s.MaxCRTs, 8);
     EXPECT_EQ(s.BaseListenPort, 30000);
     EXPECT_EQ(s.MainListenPort, 23);
-    EXPECT_EQ(s.SystemIOmap, 2);
-    EXPECT_EQ(s.UnusedPortValue, 255);
     EXPECT_EQ(s.DropFor, 2);
     EXPECT_EQ(s.DiskClockCompare, 1);
     EXPECT_TRUE(s.Disk250eq300);
@@ -111,8 +109,6 @@ TEST(MainSettings, UnloadWritesOptionsAndConsoleTypes) {
     s.ConsoleTypes[0] = 2;
     s.ConsoleTypes[15] = 6;
     s.InstructionSet = 1;
-    s.UnusedPortValue = 0;
-    s.SystemIOmap = 5;
     s.DiskClockCompare = 4;
     s.DropFor = 3;
     s.DiskDebugMode = true;
@@ -122,8 +118,6 @@ TEST(MainSettings, UnloadWritesOptionsAndConsoleTypes) {
     EXPECT_EQ(store.Value("Devices/ConsoleType7"), "0");
     EXPECT_EQ(store.Value("Main/InstructionSet"), "1");
     EXPECT_EQ(store.Value("Main/UseZilogNmemonics"), "True");
-    EXPECT_EQ(store.Value("IO/UnusedPortValue"), "0");
-    EXPECT_EQ(store.Value("IO/SystemIOmap"), "5");
     EXPECT_EQ(store.Value("Disk/DiskClockCompare"), "4");
     EXPECT_EQ(store.Value("DropZone/DropFor"), "3");
     EXPECT_EQ(store.Value("Main/DiskDebugMode"), "<missing>") << "debug mode is never stored";
@@ -134,8 +128,6 @@ TEST(MainSettings, UnloadWritesOptionsAndConsoleTypes) {
     ReadAll(store, back);
     EXPECT_EQ(back.ConsoleTypes[15], 6);
     EXPECT_EQ(back.InstructionSet, 1);
-    EXPECT_EQ(back.UnusedPortValue, 0);
-    EXPECT_EQ(back.SystemIOmap, 5);
     EXPECT_EQ(back.DiskClockCompare, 4);
     EXPECT_EQ(back.DropFor, 3);
 }
@@ -153,7 +145,6 @@ TEST(MainSettings, UnreadableValuesFallBack) {
     store.WriteSetting("Devices", "MaxCRTs", "+-5");      // two signs: default 8
     store.WriteSetting("Devices", "ConsoleType2", "- 2"); // a blank after the sign: default 0
     store.WriteSetting("Main", "InstructionSet", "7");    // any CPU but 1 is the Z80
-    store.WriteSetting("IO", "UnusedPortValue", "17");    // any value but 0 is FFh
     store.WriteSetting("DropZone", "DropFor", "9");       // outside 0 to 4: 2
     store.WriteSetting("Disk", "DiskClockCompare", "-1"); // outside 0 to 4: 1
     MainSettings s;
@@ -169,7 +160,6 @@ TEST(MainSettings, UnreadableValuesFallBack) {
     EXPECT_EQ(s.MaxCRTs, 8);
     EXPECT_EQ(s.ConsoleTypes[2], 0);
     EXPECT_EQ(s.InstructionSet, 0);
-    EXPECT_EQ(s.UnusedPortValue, 255);
     EXPECT_EQ(s.DropFor, 2);
     EXPECT_EQ(s.DiskClockCompare, 1);
 }

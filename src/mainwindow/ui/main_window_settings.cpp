@@ -32,8 +32,7 @@ void MainWindow::Load() {
 
 void MainWindow::ApplySettings() {
     io_.Router.SelectCPU(settings_.InstructionSet);
-    io_.Router.SelectIOMap(settings_.SystemIOmap);
-    io_.Router.SelectPortValue(settings_.UnusedPortValue);
+    LoadIOMapSettings(host_, io_.Router);
     m_.Mem.CommonStart = settings_.CommonStart;
     m_.Mem.CommonEnd = settings_.CommonEnd;
     m_.Mem.SetCommonAddresses(settings_.CommonStart, settings_.CommonEnd);
@@ -47,8 +46,6 @@ void MainWindow::CollectLiveSettings() {
     settings_.CommonStart = m_.Mem.CommonStart;
     settings_.CommonEnd = m_.Mem.CommonEnd;
     settings_.InstructionSet = m_.InstructionSet;
-    settings_.SystemIOmap = io_.Router.SystemIOmap;
-    settings_.UnusedPortValue = io_.Router.UnusedPortValue;
     settings_.ConsoleTypes = io_.Devices.ConsoleTypes;
 }
 
@@ -113,6 +110,7 @@ void MainWindow::Unload() {
         settings_.WindowLeft = geometry().left() * kTwipsPerPixel;
     }
     SaveUnloadSettings(host_, settings_);
+    SaveIOMapSettings(host_, io_.Router);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isWindow() && w->isVisible()) w->close();
     SyncSettings();
