@@ -43,6 +43,8 @@ public:
 
     // Every port but the stub's goes to `bus` (null: answered here with FFh).
     void AttachPortBus(PortBus* bus) { next_ = bus; }
+    // Runs in every yield of the machine: a run with windows dispatches their events here.
+    void SetYieldHook(std::function<void()> hook) { platform_.OnYield = std::move(hook); }
 
     // Loads the program at 0100h of bank 0 and installs the call stub. False when the
     // program does not fit below the stub.
@@ -55,7 +57,15 @@ private:
     void OutPort(uint8_t port, uint8_t value) override;
     void Bdos();
 
-    HeadlessPlatform platform_;
+    class RunnerPlatform : public HeadlessPlatform {
+    public:
+        void Yield() override {
+            if (OnYield) OnYield();
+        }
+        std::function<void()> OnYield;
+    };
+
+    RunnerPlatform platform_;
     Machine machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;

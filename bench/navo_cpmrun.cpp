@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     Session session;
     OptionTable options;
     AddCoreOptions(options, session);
+    AddTerminalOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

@@ -16,6 +16,7 @@ NAVO_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev
   z80asm cpmtools libdsk-utils srecord
+  ncurses-term xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,89 @@
+#include "iobus/ui/console_window.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "iobus/console_window_common.h"
+
+namespace navo {
+
+ConsoleWindow::ConsoleWindow(Platform& host, QWidget* parent) : QMainWindow(parent), host_(host) {}
+
+int ConsoleWindow::WindowStateCode() const {
+    if (isMinimized()) return 1;
+    if (isMaximized()) return 2;
+    return 0;
+}
+
+void ConsoleWindow::RestorePlacement(std::string_view section, bool withSize) {
+    const QRect inner = geometry();
+    const WindowPlacement current{inner.y() * kTwipsPerPixel, inner.x() * kTwipsPerPixel,
+                                  inner.width() * kTwipsPerPixel, inner.height() * kTwipsPerPixel,
+                                  WindowStateCode()};
+    const WindowPlacement p = ReadWindowPlacement(host_, section, current, withSize);
+    QSize size = inner.size();
+    if (withSize && p.Width > 0 && p.Height > 0) size = QSize(p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel);
+    // The stored place is the inner area's top left; a place whose title bar would be on
+    // no screen now leaves the window where it is.
+    const QPoint topLeft(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
+    if (QGuiApplication::screenAt(topLeft + QPoint(16, -4)) != nullptr) {
+        setGeometry(QRect(topLeft, size));
+    } else {
+        resize(size);
+    }
+    if (p.State == 1) setWindowState(Qt::WindowMinimized);
+    if (p.State == 2) setWindowState(Qt::WindowMaximized);
+}
+
+void ConsoleWindow::SavePlacement(std::string_view section, bool withSize) {
+    const QRect inner = geometry();
+    const WindowPlacement p{inner.y() * kTwipsPerPixel, inner.x() * kTwipsPerPixel, inner.width() * kTwipsPerPixel,
+                            inner.height() * kTwipsPerPixel, WindowStateCode()};
+    SaveWindowPlacement(host_, section, p, withSize);
+}
+
+QAction* ConsoleWindow::AddItem(QMenu* menu, const char* caption, const char* objectName,
+                                std::function<void()> handler, bool checkable) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(objectName));
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return a;
+}
+
+ConsoleWindow::LineMenus ConsoleWindow::AddLineMenus(QMenu* settings, std::function<void(bool)> setAscii,
+                                                     std::function<void(int)> setParity) {
+    LineMenus m;
+    QMenu* size = settings->addMenu(QStringLiteral("Byte Size"));
+    size->setObjectName(QStringLiteral("mnuByteSize"));
+    m.Bits7 = AddItem(size, "7 bits", "mnu7bits", [setAscii] { setAscii(true); }, true);
+    m.Bits8 = AddItem(size, "8 bits", "mnu8bits", [setAscii] { setAscii(false); }, true);
+    QMenu* parity = settings->addMenu(QStringLiteral("Parity"));
+    parity->setObjectName(QStringLiteral("mnuParity"));
+    static constexpr const char* kCaptions[4] = {"Zero", "One", "Even", "Odd"};
+    static constexpr const char* kNames[4] = {"mnuZero", "mnuOne", "mnuEven", "mnuOdd"};
+    for (int p = 0; p < 4; ++p)
+        m.Parity[p] = AddItem(parity, kCaptions[p], kNames[p], [setParity, p] { setParity(p); }, true);
+    return m;
+}
+
+void ConsoleWindow::ShowLineChecks(const LineMenus& menus, bool ascii, int parity) {
+    menus.Bits7->setChecked(ascii);
+    menus.Bits8->setChecked(!ascii);
+    for (int p = 0; p < 4; ++p) menus.Parity[p]->setChecked(ParityMenuItem(parity) == p);
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+    UnloadWindow();
+    QMainWindow::closeEvent(event);
+}
+
+void ConsoleWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace navo
