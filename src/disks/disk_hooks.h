@@ -32,6 +32,8 @@ public:
     virtual void LoadIntellecFDCSettings() {}
     // After a mount (true) or an unmount (false).
     virtual void DriveReadyChanged(int drive, bool ready) {}
+    // The boot moves the DSfdc1's four drives to track 0 (HomeDrive = F0h).
+    virtual void BootHomeDrives() {}
 };
 
 }  // namespace navo

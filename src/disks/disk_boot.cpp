@@ -1,0 +1,72 @@
+#include "disks/disk_boot.h"
+
+#include "disks/disk_system.h"
+#include "disks/disk_texts.h"
+#include "iobus/machine_init.h"
+
+namespace navo {
+
+namespace {
+
+constexpr uint8_t kRead = 1;
+
+void AskTrackZero(DiskSystem& disks, uint32_t sector) {
+    NdiRequest& rq = disks.Request;
+    rq.Drive = 1;
+    rq.Track = 0;
+    rq.Sector = static_cast<int32_t>(sector);
+    rq.Clock = 0;
+    rq.Density = 0;
+}
+
+}  // namespace
+
+int32_t BootSectorSize(const DiskSystem& disks) {
+    const DriveRecord& a = disks.Drives[kFirstDrive];
+    return a.Zoned() && a.NumberOfTrack0 > 0 ? a.LogSecSizeTrack0 : a.LogSecSize;
+}
+
+int32_t MaxBootSector(const DiskSystem& disks) {
+    const DriveRecord& a = disks.Drives[kFirstDrive];
+    return a.Zoned() ? a.SectorsPerTrack0 : a.SectorsPerTrack;
+}
+
+BootOutcome BootDriveA(Machine& m, IoSystem& io, DiskSystem& disks, const BootValues& boot) {
+    const int64_t size = BootSectorSize(disks);
+    m.Run.Running = false;
+
+    AskTrackZero(disks, boot.BootSector);
+    if (disks.DiskCommand(kRead, false, false) != NdiOk)
+        return {BootResult::ReadFailed, std::string(texts::kBootReadFailed) + std::to_string(boot.BootSector) +
+                                            std::string(texts::kBootOfDriveA)};
+    const std::vector<uint8_t>& first = disks.SectorReadBuffer;
+    if (first.size() >= 4 && first[0] == 0xE5 && first[1] == 0xE5 && first[2] == 0xE5 && first[3] == 0xE5)
+        return {BootResult::NotBootable, std::string(texts::kBootSector) + std::to_string(boot.BootSector) +
+                                             std::string(texts::kBootNotBootable) + "\r\n" +
+                                             disks.Drives[kFirstDrive].ImagePath};
+
+    ResetCPUAndIO(m, io);
+    disks.Controllers->BootHomeDrives();
+    m.Mem.SetLowerBank(boot.BootBank);
+    m.Mem.SetBankSelect(BitMask(boot.BootBank));
+
+    AskTrackZero(disks, boot.BootSector);
+    disks.Request.DMABank = boot.BootBank;
+    int64_t address = boot.BootLoadAddress;
+    const bool debug = disks.Options.DiskDebugMode;
+    disks.Options.DiskDebugMode = false;
+    for (uint32_t i = 1; i <= boot.BootLength && address <= 0xFFFF; ++i) {
+        disks.Request.DMAAddress = static_cast<int32_t>(address);
+        if (disks.DiskCommand(kRead, true, false) != NdiOk) break;
+        ++disks.Request.Sector;
+        address += size;
+    }
+    disks.Request.DMABank = 255;
+    disks.Options.DiskDebugMode = debug;
+
+    if (disks.Request.Status0 != NdiOk) return {BootResult::LoadFailed, std::string(texts::kBootUnable)};
+    m.Cpu.RegPC = boot.BootExecAddress & 0xFFFF;
+    return {};
+}
+
+}  // namespace navo
