@@ -94,7 +94,7 @@ void ImdFile::PreScan(std::span<const uint8_t> image) {
     int largest = 0;
     int maxCount = 0;
     struct Seen {
-        uint8_t Cylinder, HeadBit;
+        uint8_t Cylinder, HeadBit, Count;
     };
     std::vector<Seen> seen;
     while (!in.AtEnd() && largest <= kMaxTrackIndex) {
@@ -104,8 +104,8 @@ void ImdFile::PreScan(std::span<const uint8_t> image) {
         const uint8_t head = in.Byte();
         if (head & 1) heads_ = 2;
         largest = std::max(largest, heads_ * cylinder + (head & 1));
-        seen.push_back({cylinder, static_cast<uint8_t>(head & 1)});
         const uint8_t n = in.Byte();
+        seen.push_back({cylinder, static_cast<uint8_t>(head & 1), n});
         maxCount = std::max<int>(maxCount, n);
         const int32_t size = SizeOfCode(in.Byte() & 7);
         in.Skip(n * (1u + ((head & 0x80) ? 1 : 0) + ((head & 0x40) ? 1 : 0)));
@@ -124,7 +124,16 @@ void ImdFile::PreScan(std::span<const uint8_t> image) {
     tracks_ = std::max(tracks, 1);
     maxSectors_ = maxCount;
     headers_.assign(static_cast<std::size_t>(tracks_), ImdTrackHeader{});
-    const std::size_t slots = static_cast<std::size_t>(tracks_) * static_cast<std::size_t>(maxSectors_);
+    // Each track gets the slots of its largest record: the tables grow with the image,
+    // never beyond one slot per sector number byte in it.
+    std::vector<uint32_t> capacity(static_cast<std::size_t>(tracks_), 0);
+    for (const Seen& s : seen) {
+        uint32_t& c = capacity[static_cast<std::size_t>(heads_ * s.Cylinder + s.HeadBit)];
+        c = std::max<uint32_t>(c, s.Count);
+    }
+    slotBase_.assign(static_cast<std::size_t>(tracks_) + 1, 0);
+    for (int t = 0; t < tracks_; ++t) slotBase_[t + 1] = slotBase_[t] + capacity[static_cast<std::size_t>(t)];
+    const std::size_t slots = slotBase_.back();
     for (auto* table : {&sectorIdMap_, &zeroBasedIdMap_, &sectorTypeTable_, &sectorFillTable_, &cylinderIdMap_,
                         &headIdMap_})
         table->assign(slots, 0);
@@ -162,7 +171,7 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
         const int n = h.SectorCount;
         h.HeaderLength = static_cast<uint16_t>(5 + n + (h.HasCylinderMap ? n : 0) + (h.HasHeadMap ? n : 0));
         // The tables were sized from every record this loop can reach; guard all the same.
-        const bool stored = ValidTrack(t) && n <= maxSectors_;
+        const bool stored = ValidTrack(t) && n <= SlotsOf(t);
         if (stored) headers_[t] = h;
         for (int k = 0; k < n; ++k) {
             const uint8_t id = in.Byte();
@@ -200,7 +209,7 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
     if (in.Truncated()) ro_ = true;
 
     for (int t = 0; t < tracks_; ++t) {
-        const int n = std::min<int>(headers_[t].SectorCount, maxSectors_);
+        const int n = std::min<int>(headers_[t].SectorCount, SlotsOf(t));
         uint8_t lowest = 255;
         for (int k = 0; k < n; ++k) lowest = std::min(lowest, sectorIdMap_[Slot(t, k)]);
         for (int k = 0; k < n; ++k)
@@ -208,7 +217,7 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
     }
     FindChanges();
     for (int t = 0; t < tracks_; ++t)
-        if (maxSectors_ == 0 || recordPosTable_[Slot(t, 0)] == 0) ro_ = true;
+        if (SlotsOf(t) == 0 || recordPosTable_[Slot(t, 0)] == 0) ro_ = true;
     parsed_ = true;
 }
 
@@ -246,23 +255,23 @@ const ImdTrackHeader& ImdFile::TrackHeader(int32_t track) const {
 }
 
 uint8_t ImdFile::SectorId(int32_t track, int slot) const {
-    return ValidTrack(track) && slot >= 0 && slot < maxSectors_ ? sectorIdMap_[Slot(track, slot)] : 0;
+    return HasSlot(track, slot) ? sectorIdMap_[Slot(track, slot)] : 0;
 }
 
 uint8_t ImdFile::SectorType(int32_t track, int slot) const {
-    return ValidTrack(track) && slot >= 0 && slot < maxSectors_ ? sectorTypeTable_[Slot(track, slot)] : 0;
+    return HasSlot(track, slot) ? sectorTypeTable_[Slot(track, slot)] : 0;
 }
 
 int64_t ImdFile::RecordPosition(int32_t track, int slot) const {
-    return ValidTrack(track) && slot >= 0 && slot < maxSectors_ ? recordPosTable_[Slot(track, slot)] : 0;
+    return HasSlot(track, slot) ? recordPosTable_[Slot(track, slot)] : 0;
 }
 
 int ImdFile::ScanForSector(uint8_t track, uint8_t sector) const {
-    if (!ValidTrack(track)) return -1;
-    const int n = std::min<int>(headers_[track].SectorCount, maxSectors_);
-    const std::vector<uint8_t>& ids = ZeroBaseAdjust ? zeroBasedIdMap_ : sectorIdMap_;
+    const int n = std::min<int>(TrackHeader(track).SectorCount, SlotsOf(track));
+    if (n == 0) return -1;
+    const uint8_t* ids = &(ZeroBaseAdjust ? zeroBasedIdMap_ : sectorIdMap_)[Slot(track, 0)];
     for (int k = 0; k < n; ++k)
-        if (ids[Slot(track, k)] == sector) return k;
+        if (ids[k] == sector) return k;
     return -1;
 }
 

@@ -113,9 +113,12 @@ private:
     void FindChanges();
     bool ValidTrack(int32_t track) const { return track >= 0 && track < tracks_; }
     const ImdTrackHeader& Header() const { return TrackHeader(rqTrack_); }
-    std::size_t Slot(int32_t track, int slot) const {
-        return static_cast<std::size_t>(track) * static_cast<std::size_t>(maxSectors_) + static_cast<std::size_t>(slot);
+    // The per-slot tables hold each track's slots one after the other.
+    int SlotsOf(int32_t track) const {
+        return ValidTrack(track) ? static_cast<int>(slotBase_[track + 1] - slotBase_[track]) : 0;
     }
+    bool HasSlot(int32_t track, int slot) const { return slot >= 0 && slot < SlotsOf(track); }
+    std::size_t Slot(int32_t track, int slot) const { return slotBase_[track] + static_cast<std::size_t>(slot); }
     // The slot of the request, or -1: RqTrack beyond 255 or outside the image is never found.
     int RequestedSlot() const;
 
@@ -132,6 +135,7 @@ private:
     bool parsed_ = false;
 
     std::vector<ImdTrackHeader> headers_;
+    std::vector<uint32_t> slotBase_ = std::vector<uint32_t>(1, 0);
     std::vector<uint8_t> sectorIdMap_, zeroBasedIdMap_, sectorTypeTable_, sectorFillTable_;
     std::vector<uint8_t> cylinderIdMap_, headIdMap_;
     std::vector<int64_t> recordPosTable_;

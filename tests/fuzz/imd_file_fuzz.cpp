@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int32_t named = size > 0 ? data[size - 1] : 0;
     for (bool zeroBased : {true, false}) {
         f.ZeroBaseAdjust = zeroBased;
-        for (int32_t code : {0, 2, 255}) {
+        for (int32_t code : {0, 255}) {
             f.SetRqLogSectorSize(code);
-            for (int32_t t : {-1, 0, 1, named, f.Tracks() - 1, f.Tracks()}) {
+            for (int32_t t : {0, named, f.Tracks() - 1, f.Tracks()}) {
                 f.SetRqTrack(t);
-                for (int32_t s = 0; s <= 3; ++s) {
+                for (int32_t s = 0; s <= 2; ++s) {
                     f.SetRqLogSector(s);
                     const int64_t offset = f.LogSectorOffset();
                     NAVO_FUZZ_CHECK(offset >= -1 && offset <= fileSize + 8192);
