@@ -80,7 +80,13 @@ uint8_t CpmRunner::InPort(uint8_t port) {
     return 0xFF;
 }
 
+void CpmRunner::Finish() {
+    finished_ = true;
+    machine_.Run.Running = false;
+}
+
 void CpmRunner::OutPort(uint8_t port, uint8_t value) {
+    ++outCount_;
     if (next_ != nullptr && port != kEndPort && port != kBdosPort) {
         next_->OutPort(port, value);
         return;

@@ -51,6 +51,10 @@ public:
     bool Load(const std::vector<uint8_t>& program, std::string& error);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
+    // Ends the run as a program that ended (from a device, say).
+    void Finish();
+    // The OUT instructions the machine has executed.
+    const uint64_t& OutCount() const { return outCount_; }
 
 private:
     uint8_t InPort(uint8_t port) override;
@@ -70,6 +74,7 @@ private:
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
     bool finished_ = false;
+    uint64_t outCount_ = 0;
     std::string unhandled_;
 };
 

@@ -4,8 +4,17 @@
 
 namespace navo {
 
+bool StdioConsole::GuestWaits() {
+    if (outputs_ != nullptr && *outputs_ != lastOutputs_) {
+        lastOutputs_ = *outputs_;
+        polls_ = 0;
+    }
+    if (polls_ < kWaitPolls) ++polls_;
+    return polls_ >= kWaitPolls;
+}
+
 bool StdioConsole::IsInputReady() {
-    if (!waiting_ && !atEnd_) {
+    if (GuestWaits() && !waiting_ && !atEnd_) {
         std::fflush(out_);  // the prompt first
         const int ch = std::fgetc(in_);
         if (ch == EOF) {
@@ -15,19 +24,25 @@ bool StdioConsole::IsInputReady() {
             waiting_ = true;
         }
     }
+    if (atEnd_ && !endTold_ && polls_ >= kWaitPolls) {
+        endTold_ = true;
+        if (OnInputEnd) OnInputEnd();
+    }
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
     if (waiting_ && !DeviceConsole::IsInputReady()) SetStatus(StatusRxFull);
     return DeviceConsole::IsInputReady();
 }
 
 uint8_t StdioConsole::InputByte() {
-    // The device layer dropped the receive request; the next status read fetches the next byte.
+    // The device layer dropped the receive request; the guest must wait again for the next.
     waiting_ = false;
+    polls_ = 0;
     return byte_;
 }
 
 void StdioConsole::OutPutByte(uint8_t value) {
     std::fputc(value, out_);
+    polls_ = 0;
     SetStatus(StatusTxEmpty);
 }
 

@@ -17,6 +17,9 @@ void AddCoreOptions(OptionTable& table, Session& session);
 // --crt, --tty, --crt-load, --crt-save, --paste, --screen-dump, --attr-dump, --window.
 void AddTerminalOptions(OptionTable& table, Session& session);
 
+// --drive and --boot; the disk side itself is always attached.
+void AddDiskOptions(OptionTable& table, Session& session);
+
 // A decimal number without sign up to `max`.
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
 

@@ -33,6 +33,8 @@ Session::Session()
       Io(M),
       Stdio(Io.Devices, stdin, stdout) {
     Io.Devices.ConsoleWindows = &Consoles;
+    Stdio.PaceBy(&Runner.OutCount());
+    Stdio.OnInputEnd = [this] { Runner.Finish(); };
 }
 
 Session::~Session() { Runner.AttachPortBus(nullptr); }

@@ -1,14 +1,13 @@
-// A CP/M 2.2 system disk booted from drive A: through the machine's run loop: the prompt,
-// DIR, TYPE, SAVE and PIP, on the Z80 and on the 8080, and what the guest wrote read back
-// with cpmtools.
+// A CP/M 2.2 system disk booted with navo-cpmrun from drive A:: the prompt, DIR, TYPE,
+// SAVE and PIP on the Z80 and on the 8080, and what the guest wrote read back with
+// cpmtools; a read-only image and a disk that is not bootable.
 
 #include <gtest/gtest.h>
 
-#include "core/port_bus.h"
-#include "core/run_loop.h"
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include "cpm_system_disk.h"
-#include "disks/disk_boot.h"
-#include "iobus/machine_init.h"
 
 namespace navo {
 namespace {
@@ -18,120 +17,51 @@ using testing::RunIn;
 using testing::ScratchDir;
 using testing::TestDataFile;
 
-// Counts the machine's OUT instructions on the way to the bus.
-class OutCounter : public PortBus {
-public:
-    explicit OutCounter(PortBus& next) : next_(next) {}
-    uint8_t InPort(uint8_t port) override { return next_.InPort(port); }
-    void OutPort(uint8_t port, uint8_t value) override {
-        ++Outs;
-        next_.OutPort(port, value);
-    }
-    uint64_t Outs = 0;
-
-private:
-    PortBus& next_;
+struct ToolRun {
+    int Code = -1;
+    std::string Out, Err;
 };
 
-// The console of device 0 as a typist who waits for the guest: the next byte is offered
-// only after four status reads with no OUT or input between them (a guest that prints reads the
-// status at most twice per byte); once the script is typed and the
-// guest waits again, the machine stops.
-class TypistConsole : public DeviceConsole {
-public:
-    TypistConsole(DeviceLayer& devices, Machine& m, const OutCounter& outs, std::string script)
-        : DeviceConsole(devices), m_(m), outs_(outs), script_(std::move(script)) {}
+// Runs navo-cpmrun in the folder with the typed input on standard input.
+ToolRun CpmRun(const ScratchDir& dir, const std::string& args, const std::string& typed) {
+    const std::vector<uint8_t> bytes(typed.begin(), typed.end());
+    dir.Write("typed.txt", bytes);
+    const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN + "' " + args +
+                                " < typed.txt > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ToolRun r;
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto out = ScratchDir::Read(dir.File("out.txt")), err = ScratchDir::Read(dir.File("err.txt"));
+    r.Out.assign(out.begin(), out.end());
+    r.Err.assign(err.begin(), err.end());
+    return r;
+}
 
-    uint8_t StatusByte() override {
-        if (outs_.Outs != lastOuts_) {
-            lastOuts_ = outs_.Outs;
-            polls_ = 0;
-        }
-        if (++polls_ >= 4) {
-            if (next_ < script_.size()) {
-                if (!DeviceConsole::IsInputReady()) SetStatus(StatusRxFull);
-            } else {
-                WaitedAtEnd = true;
-                m_.Run.Running = false;
-            }
-        }
-        return DeviceConsole::StatusByte();
-    }
-    uint8_t InputByte() override {
-        polls_ = 0;
-        return next_ < script_.size() ? static_cast<uint8_t>(script_[next_++]) : 0x1A;
-    }
-    void OutPutByte(uint8_t value) override {
-        Output.push_back(static_cast<char>(value));
-        SetStatus(StatusTxEmpty);
-    }
-
-    std::string Output;
-    bool WaitedAtEnd = false;
-
-private:
-    Machine& m_;
-    const OutCounter& outs_;
-    std::string script_;
-    std::size_t next_ = 0;
-    uint64_t lastOuts_ = 0;
-    int polls_ = 0;
-};
-
-class OneConsole : public ConsoleWindowFactory {
-public:
-    explicit OneConsole(ConsoleDevice& c) : c_(c) {}
-    ConsoleDevice* ConsoleWindow(int type, int device) override {
-        return type == ConsoleTTY && device == 0 ? &c_ : nullptr;
-    }
-
-private:
-    ConsoleDevice& c_;
-};
-
-class CpmBootTest : public testing::DiskTest, public ::testing::WithParamInterface<int16_t> {
+class CpmBootTest : public ::testing::TestWithParam<const char*> {
 protected:
-    // Boots the disk and types the script; returns what the console printed.
-    std::string BootAndType(const std::string& disk, const std::string& script) {
-        OutCounter outs(io.Router);
-        TypistConsole console(io.Devices, m, outs, script);
-        OneConsole windows(console);
-        io.Devices.ConsoleWindows = &windows;
-        io.Devices.ConsoleTypes[0] = ConsoleTTY;
-        m.AttachPorts(&outs);
-        InitMachine(m, io);
-        m.InstructionSet = GetParam();
-        EXPECT_TRUE(disks.MountDrive(1, disk, "sys.dsk", false));
-        const BootOutcome boot = BootDriveA(m, io, disks, BootValues{});
-        EXPECT_EQ(boot.Result, BootResult::Loaded) << boot.Message;
-        m.Run.Running = true;
-        uint64_t passes = 0;
-        while (m.Run.Running && passes < 400'000'000) passes += RunWhileRunning(m, 1u << 22);
-        EXPECT_TRUE(console.WaitedAtEnd) << console.Output;
-        m.AttachPorts(&io.Router);
-        io.Devices.ConsoleWindows = nullptr;
-        disks.UnmountDrive(1);
-        return console.Output;
+    void SetUp() override {
+        const std::string hello = "Hello from A:\r\n\x1A";
+        dir.Write("HELLO.TXT", std::vector<uint8_t>(hello.begin(), hello.end()));
+        std::filesystem::copy_file(TestDataFile("cpm22/pip.com"), dir.File("PIP.COM"));
+        std::filesystem::copy_file(TestDataFile("cpm22/stat.com"), dir.File("STAT.COM"));
+        std::string log;
+        ASSERT_TRUE(BuildCpmSystemDisk(dir, "sys.dsk", {"PIP.COM", "STAT.COM", "HELLO.TXT"}, log)) << log;
     }
+    ScratchDir dir;
 };
 
 TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
-    dir.Write("HELLO.TXT", std::vector<uint8_t>{'H', 'e', 'l', 'l', 'o', ' ', 'f', 'r', 'o', 'm', ' ', 'A',
-                                                ':', '\r', '\n', 0x1A});
-    std::filesystem::copy_file(TestDataFile("cpm22/pip.com"), dir.File("PIP.COM"));
-    std::filesystem::copy_file(TestDataFile("cpm22/stat.com"), dir.File("STAT.COM"));
-    std::string log;
-    ASSERT_TRUE(BuildCpmSystemDisk(dir, "sys.dsk", {"PIP.COM", "STAT.COM", "HELLO.TXT"}, log)) << log;
-
-    const std::string out = BootAndType(dir.File("sys.dsk"),
-                                        "DIR\rTYPE HELLO.TXT\rSAVE 1 S.COM\rPIP X.COM=STAT.COM\r");
-    EXPECT_NE(out.find("A>"), std::string::npos) << out;
-    EXPECT_NE(out.find("PIP      COM"), std::string::npos) << out;
-    EXPECT_NE(out.find("HELLO    TXT"), std::string::npos) << out;
-    EXPECT_NE(out.find("Hello from A:"), std::string::npos) << out;
-    EXPECT_EQ(out.find("NO FILE"), std::string::npos) << out;
+    const ToolRun r = CpmRun(dir, std::string("--cpu ") + GetParam() + " --drive A=sys.dsk --boot",
+                             "DIR\rTYPE HELLO.TXT\rSAVE 1 S.COM\rPIP X.COM=STAT.COM\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const std::string& out = r.Out;
+    EXPECT_EQ(out.rfind("\r\nA>", 0), 0u) << out;
+    EXPECT_NE(out.find("A: PIP      COM : STAT     COM : HELLO    TXT"), std::string::npos) << out;
+    EXPECT_NE(out.find("TYPE HELLO.TXT\r\r\nHello from A:\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('?'), std::string::npos) << out;  // every command understood
 
     // PIP's copy and SAVE's page, read back with cpmtools.
+    std::string log;
     ASSERT_TRUE(RunIn(dir, "cpmcp -f navo144 sys.dsk 0:X.COM 0:S.COM .", &log)) << log << out;
     EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
     // SAVE 1 wrote 0100h to 01FFh: the boot sector, then memory the boot left at 0.
@@ -141,8 +71,28 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
     EXPECT_EQ(ScratchDir::Read(dir.File("s.com")), page);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothProcessors, CpmBootTest, ::testing::Values(InstructionSetZ80, InstructionSet8080),
-                         [](const auto& info) { return info.param == InstructionSetZ80 ? "Z80" : "I8080"; });
+INSTANTIATE_TEST_SUITE_P(BothProcessors, CpmBootTest, ::testing::Values("z80", "8080"));
+
+TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
+    ASSERT_EQ(::chmod(dir.File("sys.dsk").c_str(), 0444), 0);
+    const auto before = ScratchDir::Read(dir.File("sys.dsk"));
+    const ToolRun r = CpmRun(dir, "--drive A=sys.dsk --boot", "SAVE 1 S.COM\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Err.find("[File has no write access] Opened file as R/O - sys.dsk"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Write Error\nR/O"), std::string::npos) << r.Err;
+    EXPECT_EQ(ScratchDir::Read(dir.File("sys.dsk")), before);
+}
+
+TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
+    dir.Write("blank.dsk", std::vector<uint8_t>(testing::kCpmDiskSize, 0xE5));
+    const ToolRun r = CpmRun(dir, "--drive A=blank.dsk --boot", "");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\r\nblank.dsk"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(CpmRun(dir, "--boot", "").Code, 1);  // no disk at all
+    EXPECT_EQ(CpmRun(dir, "--drive A=missing.dsk --boot", "").Code, 66);
+}
 
 }  // namespace
 }  // namespace navo

@@ -71,7 +71,8 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         {"", "ok", 0, "HIok|done"},            // the default map 2 leaves 20h-5Fh native
         {"--io-map 9", "ok", 0, "HIok|done"},  // codes outside 0 to 6 are the native map
         {"--io-map 1", "ok", 0, "|done"},      // the D80IDE-compatible map is absent here
-        {"--io-map 5 --max-instructions 100000", "o", 3, "HIo"},  // waits for a second byte
+        {"--io-map 5 --max-instructions 100000", "o", 0, "HIo"},  // input ended while it waits: the run ends
+        {"--io-map 5 --max-instructions 20", "ok", 3, "HI"},
     };
     for (const auto& c : cases) {
         const ToolRun r = RunTool(c.Args, c.Input);
@@ -126,15 +127,23 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
     InitMachine(m, io);
 
+    int ends = 0;
+    console.OnInputEnd = [&] { ++ends; };
+    // Input is offered only to a guest that waits: the fourth status read in a row.
+    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // input ready (the first byte read), output ready
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
     io.Native.NavoOut(0x2C, 'X');
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b' ahead
-    InitMachine(m, io);                // a reset does not lose it
+    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b'
+    InitMachine(m, io);                        // a reset does not lose it
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);  // end of input: never ready again
+    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);  // end of input: never ready again, and told once
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);
+    EXPECT_EQ(ends, 1);
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');   // an empty device repeats its last byte
     std::rewind(out);
     char text[8] = {};
