@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <fstream>
@@ -39,9 +40,11 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// A file name of the running test's own: ctest runs the tests as parallel processes.
+// A file name of the running test's own: ctest runs the tests as parallel processes, and
+// other checkouts on the same machine run the same tests.
 std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+    return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()) + "_" + name;
 }
 
 struct ToolRun {
