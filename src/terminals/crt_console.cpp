@@ -109,6 +109,7 @@ void CrtConsole::ReadColourSettings() {
 void CrtConsole::Load() {
     const bool first = !def_.LoadedBefore;
     SettingsSection = ConsoleSettingsSection(texts::kCrtSectionWord, DeviceNumber);
+    RebuildCaption();
     if (first) {
         screen_.Inverse = screen_.Bold = screen_.Strike = screen_.Underline = screen_.Italic = false;
         SetInsertMode(false);
@@ -124,6 +125,10 @@ void CrtConsole::Load() {
         def_.Columns = 0;
         def_.TextColorIndex = 7;
         def_.BackColorIndex = 0;
+    }
+    // On a first load the palette is not read yet: both colours are black.
+    TakeWindowColours();
+    if (first) {
         screen_.ClearScreenBuffer();
         ReadColourSettings();
         LoadDefaultAbilities();
@@ -217,12 +222,18 @@ void CrtConsole::RestoreScreenState() {
     ColorsCode = st.ColorsCode;
 }
 
-std::string CrtConsole::Caption() const {
+void CrtConsole::RebuildCaption() {
     std::string c = ConsoleWindowCaption(m_.ProfileName, DeviceNumber, texts::kCrtKind);
     if (!def_.LastTabFile.empty()) c += FileNamePart(def_.LastTabFile) + "   ";
     if (!def_.LastKbdFile.empty()) c += FileNamePart(def_.LastKbdFile) + "   ";
     if (!def_.LastFkyFile.empty()) c += FileNamePart(def_.LastFkyFile);
-    return c;
+    caption_ = std::move(c);
+    Touch();
+}
+
+void CrtConsole::TakeWindowColours() {
+    WindowFillColor = Palette[static_cast<std::size_t>(def_.TextColorIndex) & 15];
+    WindowBackColor = Palette[static_cast<std::size_t>(def_.BackColorIndex) & 15];
 }
 
 // ---- Setters --------------------------------------------------------------------------------
@@ -371,6 +382,7 @@ void CrtConsole::CustomSizeCommand() {
 void CrtConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
 
 void CrtConsole::ColoursChanged() {
+    TakeWindowColours();
     screen_.RepaintRegion(-1, -1, -1, -1);
     Touch();
 }
@@ -393,7 +405,7 @@ void CrtConsole::LoadDefaultAbilities() {
         LoadAbilitiesFile((std::filesystem::path(defaultFolder_) / "Default.tab").string());
         LoadAbilitiesFile(DefaultFilePath("tab"));
     }
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::LoadDefaultFunctionKeys() {
@@ -403,7 +415,7 @@ void CrtConsole::LoadDefaultFunctionKeys() {
         LoadFunctionKeyDefinitions(Host(), (std::filesystem::path(defaultFolder_) / "Default.fky").string(), def_);
         LoadFunctionKeyDefinitions(Host(), DefaultFilePath("fky"), def_);
     }
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::LoadDefaultKeyboard() {
@@ -414,7 +426,7 @@ void CrtConsole::LoadDefaultKeyboard() {
         LoadKeyboardDefinitions(Host(), (std::filesystem::path(defaultFolder_) / "Default.kbd").string(), def_);
         LoadKeyboardDefinitions(Host(), DefaultFilePath("kbd"), def_);
     }
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::ReturnAllToDefaults() {
@@ -442,7 +454,7 @@ bool CrtConsole::LoadAbilitiesFile(const std::string& path) {
 void CrtConsole::LoadAbilitiesCommand(const std::string& chosen) {
     def_.LastTabFile = chosen;
     if (!chosen.empty()) LoadAbilitiesFile(chosen);
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::SaveAbilitiesCommand(const std::string& chosen) {
@@ -458,7 +470,7 @@ void CrtConsole::SaveAbilitiesAsDefault() {
 void CrtConsole::LoadKeyboardCommand(const std::string& chosen) {
     def_.LastKbdFile = chosen;
     if (!chosen.empty()) LoadKeyboardDefinitions(Host(), chosen, def_);
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::SaveKeyboardCommand(const std::string& chosen) {
@@ -474,7 +486,7 @@ void CrtConsole::SaveKeyboardAsDefault() {
 void CrtConsole::LoadFunctionKeysCommand(const std::string& chosen) {
     def_.LastFkyFile = chosen;
     if (!chosen.empty()) LoadFunctionKeyDefinitions(Host(), chosen, def_);
-    Touch();
+    RebuildCaption();
 }
 
 void CrtConsole::SaveFunctionKeysCommand(const std::string& chosen) {

@@ -116,8 +116,14 @@ public:
     CrtPalette Palette{};
     uint32_t CursorColor = 0;
 
-    // The caption: profile, " DEV", number, " - CRT  " and the names of the last files.
-    std::string Caption() const;
+    // The window's colours outside the cells: its fill (text) and background colours, set
+    // when it loads and after the colour command.
+    uint32_t WindowFillColor = 0;
+    uint32_t WindowBackColor = 0;
+
+    // The caption: profile, " DEV", number, " - CRT  " and the names of the last files;
+    // built when the console loads, after a default sequence and after a "Load ...".
+    const std::string& Caption() const { return caption_; }
     // The menu item of the cursor shapes that is ticked, or -1.
     int CursorMenuItem() const { return cursorMenuItem_; }
     bool InsertItemVisible() const { return insertItemVisible_; }
@@ -202,6 +208,8 @@ private:
         }
     }
     void ResetInputAndInterpreters();
+    void RebuildCaption();
+    void TakeWindowColours();
     void SaveScreenState();
     void RestoreScreenState();
     void ReadFirstLoadSettings();
@@ -220,6 +228,7 @@ private:
     bool viewNotified_ = false;
     bool loaded_ = false;
     int cursorMenuItem_ = -1;
+    std::string caption_;
     bool insertItemVisible_ = true;
 };
 

@@ -108,6 +108,7 @@ TEST_F(DefinitionFilesTest, AbilitiesRoundTripAndApplyToTheScreen) {
     crt.SetCursorType(4);
     crt.SetParity(3);
     crt.SaveAbilitiesCommand(Path("a.tab"));
+    EXPECT_EQ(crt.Caption(), " DEV3 - CRT  ");  // a save does not rebuild the caption
     crt.LoadDefaultAbilities();
     crt.SetParity(0);
     EXPECT_EQ(d.Columns, 80);

@@ -58,9 +58,7 @@ CrtScreenWidget::FontVariant& CrtScreenWidget::VariantFor(uint32_t attribute) {
     return v;
 }
 
-QColor CrtScreenWidget::WindowBackground() const {
-    return ColourOf(console_.Palette[static_cast<std::size_t>(console_.Definition().BackColorIndex) & 15]);
-}
+QColor CrtScreenWidget::WindowBackground() const { return ColourOf(console_.WindowBackColor); }
 
 QSize CrtScreenWidget::sizeHint() const {
     const CrtDefinition& d = console_.Definition();
