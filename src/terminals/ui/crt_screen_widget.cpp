@@ -24,6 +24,7 @@ CrtScreenWidget::CrtScreenWidget(CrtConsole& console, QWidget* parent) : QWidget
 
 void CrtScreenWidget::SetScreenFont(const QFont& font) {
     font_ = font;
+    font_.setStyleStrategy(QFont::PreferNoShaping);  // one character a cell: nothing to shape
     font_.setBold(false);
     font_.setItalic(false);
     font_.setUnderline(false);

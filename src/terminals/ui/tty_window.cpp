@@ -36,6 +36,8 @@ TtyWindow::TtyWindow(TtyConsole& console, Platform& host, QWidget* parent)
     page_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(9);
+    // A teletype's text needs no shaping; laying it out without saves most of the cost.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     page_->setFont(font);
     page_->installEventFilter(this);
     setCentralWidget(page_);
