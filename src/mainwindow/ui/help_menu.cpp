@@ -16,15 +16,29 @@ QString HelpPagePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(texts::kHelpPageName));
 }
 
-bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath) {
+namespace {
+
+bool OpenHelpPage(Platform& host, const QString& pagePath, const QString& fragment) {
     if (!QFileInfo(pagePath).isFile()) {
         host.MessageBox(texts::kHelpNotInstalled, texts::kHelpTitle, MsgButtons::Ok, MsgIcon::Information);
         return false;
     }
     QUrl url = QUrl::fromLocalFile(pagePath);
-    if (topic == HelpTopic::Index) url.setFragment(QStringLiteral("index"));
-    if (topic == HelpTopic::HelpOnHelp) url.setFragment(QStringLiteral("using-help"));
+    if (!fragment.isEmpty()) url.setFragment(fragment);
     return QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath) {
+    QString fragment;
+    if (topic == HelpTopic::Index) fragment = QStringLiteral("index");
+    if (topic == HelpTopic::HelpOnHelp) fragment = QStringLiteral("using-help");
+    return OpenHelpPage(host, pagePath, fragment);
+}
+
+bool ShowHelpContext(Platform& host, int context, const QString& pagePath) {
+    return OpenHelpPage(host, pagePath, QStringLiteral("context-") + QString::number(context));
 }
 
 void SetTopMost(QWidget* window) {

@@ -16,6 +16,9 @@ QString HelpPagePath();
 // Opens the page at the topic, or says that help is not installed. Returns whether the
 // page was handed to the desktop's viewer.
 bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath = HelpPagePath());
+// The same at the topic of a window's help context number (the anchor "context-" and the
+// number: the CRT window's topic is 500).
+bool ShowHelpContext(Platform& host, int context, const QString& pagePath = HelpPagePath());
 
 // Makes this window the one top-most window of the program (releasing the previous one).
 void SetTopMost(QWidget* window);
