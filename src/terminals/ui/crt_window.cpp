@@ -123,7 +123,7 @@ void CrtWindow::BuildMenus() {
         if (dialogs_.EditColours) dialogs_.EditColours(c);
         c.ColoursChanged();
         screen_->FitToScreen();
-    });
+    })->setEnabled(static_cast<bool>(dialogs_.EditColours));
     options->addSeparator();
     ansi_ = AddItem(options, "ANSI", "mnuANSI", [this, &c] { c.SetANSI(ansi_->isChecked()); }, true);
 
