@@ -1,0 +1,227 @@
+#include "diskformats/new_disk_model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "core/file_utils.h"
+#include "core/util/number_parse.h"
+#include "core/util/text_box_check.h"
+#include "diskformats/disk_format_texts.h"
+#include "diskformats/imd_image.h"
+#include "diskformats/replacing_file.h"
+
+namespace navo {
+namespace {
+
+namespace t = format_texts;
+
+constexpr std::string_view kSection = "NewDisk";
+constexpr int32_t kRecord = 128;
+constexpr int32_t kMaxImageSize = 0x20000000;  // 512 MiB
+// Records per block of the raw writer: 1 MiB.
+constexpr int32_t kRecordsPerBlock = 8192;
+
+std::optional<double> ReadNumber(Platform& host, std::string_view key) {
+    const std::string text = host.ReadSetting(kSection, key, "");
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void Apply(ControlState& box, const TextBoxCheck& check) {
+    box.ForeColour = check.ForeColour;
+    if (check.BackColour) box.BackColour = *check.BackColour;
+}
+
+}  // namespace
+
+NewDiskModel::NewDiskModel(DriveTable& drives, DrivePropsModel& props, DrivePropsPresenter& presenter,
+                           Platform& host, FileNameService* files)
+    : drives_(drives), props_(props), presenter_(presenter), host_(host), files_(files) {
+    for (ControlState& b : boxes_) b.BackColour = kColourWhite;
+}
+
+DialogPlacement NewDiskModel::Load() {
+    DialogPlacement placement;
+    placement.Top = ReadNumber(host_, "Top");
+    placement.Left = ReadNumber(host_, "Left");
+    placement.WindowState = 0;
+    closed_ = false;
+    WritingImage = false;
+    createEnabled_ = true;
+    progress_ = 0;
+    for (ControlState& b : boxes_) {
+        b = ControlState{};
+        b.BackColour = kColourWhite;
+    }
+    SetText(DiskSizeBox, t::kDefaultDiskSize);
+    SetText(FillByteBox, t::kDefaultFillByte);
+    lblCount_.clear();
+    return placement;
+}
+
+void NewDiskModel::Unload(const DialogPlacement& placement) {
+    if (placement.WindowState.value_or(0) != 0) return;
+    auto text = [](double v) { return std::to_string(static_cast<int64_t>(std::lround(v))); };
+    if (placement.Top) host_.WriteSetting(kSection, "Top", text(*placement.Top));
+    if (placement.Left) host_.WriteSetting(kSection, "Left", text(*placement.Left));
+}
+
+void NewDiskModel::SetText(Box b, std::string_view text) {
+    ControlState& box = boxes_[b];
+    if (box.Text == text) return;
+    box.Text = std::string(text);
+    if (b == DiskSizeBox) {
+        ImageSize = ParseNumberText(box.Text);
+        lblDiskSize_ = std::to_string(ImageSize);
+        const bool valid = ImageSize % kRecord == 0 && ImageSize >= kRecord && ImageSize <= kMaxImageSize;
+        Apply(box, MarkTextBoxError(box.Text, valid));
+    } else {
+        FillValue = ParseNumberText(box.Text);
+        lblFillByte_ = std::to_string(FillValue);
+        Apply(box, CheckTextBoxRange(box.Text, 0, 255, 0, 0x7FFFFFFF));
+    }
+}
+
+bool NewDiskModel::CheckRawInputs(std::string& message) const {
+    message.clear();
+    if (boxes_[DiskSizeBox].ForeColour != kColourBlack) message += std::string(t::kBadDiskSize) + std::string(t::kCrLf);
+    if (boxes_[FillByteBox].ForeColour != kColourBlack) message += std::string(t::kBadFillByte) + std::string(t::kCrLf);
+    return message.empty();
+}
+
+bool NewDiskModel::CheckIMDInputs(std::string& message) const {
+    message = CheckIMDTemplate(drives_[kTemplateDrive]);
+    // The fill byte of every sector must be one.
+    if (boxes_[FillByteBox].ForeColour != kColourBlack) message += std::string(t::kBadFillByte) + std::string(t::kCrLf);
+    return message.empty();
+}
+
+void NewDiskModel::ClickDiskSize() {
+    props_.DriveIndex = kTemplateDrive;
+    presenter_.ShowDriveProps(props_);
+    if (props_.DriveDialogResult == -1) return;
+    ImageSize = props_.NewDiskSize;
+    SetText(DiskSizeBox, std::to_string(ImageSize));
+}
+
+std::string NewDiskModel::ChooseImagePath() {
+    return files_ != nullptr ? files_->GetFileName("", "SaveAs", "img", "Default") : std::string();
+}
+
+void NewDiskModel::ClickCreateRaw() {
+    std::string message;
+    if (!CheckRawInputs(message)) {
+        host_.MessageBox(message, t::kErrorInInput, MsgButtons::Ok);
+        return;
+    }
+    RunWriter(false);
+}
+
+void NewDiskModel::ClickCreateIMD() {
+    std::string message;
+    if (!CheckIMDInputs(message)) {
+        host_.MessageBox(message, t::kErrorInInput, MsgButtons::Ok);
+        return;
+    }
+    RunWriter(true);
+}
+
+void NewDiskModel::RunWriter(bool imd) {
+    NewImagePath = ChooseImagePath();
+    if (NewImagePath.empty()) return;
+    WritingImage = true;
+    createEnabled_ = false;
+    const bool done = imd ? WriteIMDImage() : WriteRawImage(ImageSize / kRecord);
+    createEnabled_ = true;
+    WritingImage = false;
+    if (done) closed_ = true;
+}
+
+void NewDiskModel::ClickCancel() {
+    if (!WritingImage) {
+        closed_ = true;
+        return;
+    }
+    WritingImage = false;
+    lblCount_.clear();
+    progress_ = 0;
+}
+
+void NewDiskModel::ShowProgress(int64_t done, int64_t total, int64_t bytes) {
+    if (bytes >= 0) lblCount_ = std::to_string(done) + "/" + std::to_string(bytes);
+    progress_ = total <= 0 ? 100 : static_cast<int>(std::nearbyint(100.0 * static_cast<double>(done) / total));
+}
+
+void NewDiskModel::Tick(int64_t done, int64_t total, int64_t bytes) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastYield_ < YieldInterval) return;
+    ShowProgress(done, total, bytes);
+    if (Refresh) Refresh();
+    host_.Yield();
+    lastYield_ = std::chrono::steady_clock::now();
+}
+
+bool NewDiskModel::Finish(ReplacingFile& out, std::string_view errorTitle) {
+    if (!WritingImage) {
+        out.Discard();
+        return false;
+    }
+    if (out.Commit()) return true;
+    const HostError& e = out.Error();
+    host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), errorTitle, MsgButtons::Ok);
+    return false;
+}
+
+bool NewDiskModel::WriteRawImage(int32_t records) {
+    const std::vector<uint8_t> block(static_cast<std::size_t>(kRecordsPerBlock) * kRecord,
+                                     static_cast<uint8_t>(FillValue & 0xFF));
+    progress_ = 0;
+    lastYield_ = std::chrono::steady_clock::now();
+    ReplacingFile out("WriteRawImage");
+    bool ok = out.Create(NewImagePath);
+    int64_t count = 0;
+    while (ok && WritingImage && count < records) {
+        const int64_t n = std::min<int64_t>(kRecordsPerBlock, records - count);
+        ok = out.Write(std::span(block).first(static_cast<std::size_t>(n * kRecord)));
+        if (!ok) break;
+        count += n;
+        Tick(count, records, count * kRecord);
+    }
+    if (!ok) {
+        const HostError& e = out.Error();
+        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), t::kRawWriteErrorTitle, MsgButtons::Ok);
+        return false;
+    }
+    if (WritingImage) ShowProgress(count, records, count * kRecord);
+    return Finish(out, t::kRawWriteErrorTitle);
+}
+
+bool NewDiskModel::WriteIMDImage() {
+    progress_ = 0;
+    lastYield_ = std::chrono::steady_clock::now();
+    const DriveRecord& r = drives_[kTemplateDrive];
+    const ImdImagePlan plan = PlanImdImage(r);
+    const uint8_t fill = static_cast<uint8_t>(FillValue & 0xFF);
+    ReplacingFile out("WriteIMDImage");
+    bool ok = out.Create(NewImagePath) && out.Write(ImdHeader(Version, ImdDateText(Now()), r.DiskFormatName));
+    std::vector<uint8_t> track;
+    const int64_t total = plan.TotalTracks();
+    for (int64_t t = 0; ok && WritingImage && t < total; ++t) {
+        BuildImdTrack(plan.LayoutOfTrack(t), t, plan.Heads, fill, track);
+        ok = out.Write(track);
+        if (ok) Tick(t + 1, total, -1);
+    }
+    if (!ok) {
+        const HostError& e = out.Error();
+        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), t::kImdWriteErrorTitle, MsgButtons::Ok);
+        return false;
+    }
+    if (WritingImage) ShowProgress(total, total, -1);
+    return Finish(out, t::kImdWriteErrorTitle);
+}
+
+}  // namespace navo
