@@ -70,9 +70,10 @@ void DrivePropsModel::ProcessIMDfile(int index) {
         if (img.NumberOfChanges() > 2)
             host_.MessageBox(t::kMoreThanThreeAreas, t::kMoreThanThreeAreasTitle, MsgButtons::Ok);
     }
+    // The flag box first: clearing it counts as an edit and would name the format "Custom".
+    ShowIDMFlag();
     SetListIndex(Ctl::comboDiskFormat, 0);
     SetCaption(Ctl::lblFormatName, t::kSetByImd);
-    ShowIDMFlag();
     SetZoneFieldColors();
     SetCaption(Ctl::lblDataTracks, std::to_string(dataTracks));
 }
