@@ -22,7 +22,7 @@ constexpr Ctl kResetFields[] = {
     Ctl::txtBootSector,      Ctl::txtBootLength,           Ctl::txtSectorsPerTrack, Ctl::txtSectorsPerTrack0,
     Ctl::txtSectorsPerSystemTrack, Ctl::txtNumberOfTrack0, Ctl::txtNumberOfSystemTrack, Ctl::txtCylinders,
     Ctl::txtHeads,           Ctl::lstLogSecSize,           Ctl::lstLogSecSizeT0,    Ctl::lstLogSecSizeSYS,
-    Ctl::comboPhySecSize,    Ctl::comboPhySecSizeT0,       Ctl::comboPhySecSizeSYS, Ctl::lblDiskSize,
+    Ctl::comboPhySecSize,    Ctl::comboPhySecSizeT0,       Ctl::comboPhySecSizeSYS,
 };
 
 // The rule texts of each field, in the order the message lists them. A text ending in
@@ -76,6 +76,9 @@ int64_t DrivePropsModel::Dec(Ctl c) const { return static_cast<int64_t>(DecTextT
 void DrivePropsModel::ResetFieldColors() {
     for (Ctl c : kResetFields) SetFore(c, kColourBlack);
     for (Ctl c : kPrePostBoxes) SetFore(c, kColourBlack);
+    // The size label stays red while it shows -1: a pass without a new size (the zone
+    // colours run one) must not let OK take a format whose size cannot be computed.
+    SetFore(Ctl::lblDiskSize, At(Ctl::lblDiskSize).Text == "-1" ? kColourRed : kColourBlack);
 }
 
 bool DrivePropsModel::CheckDriveFields() {

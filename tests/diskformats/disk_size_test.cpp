@@ -126,5 +126,22 @@ TEST_F(DiskSizeTest, NoSizeShowsMinusOneInRedAndBlocksOk) {
     EXPECT_EQ(props[Ctl::lblDiskSize].ForeColour, kColourRed);
 }
 
+TEST_F(DiskSizeTest, ARecordWithoutASizeIsRefusedWhateverRanLast) {
+    // A preset fills the pre/postambles, so the last pass of the loading is the zone
+    // colours' pass, which computes no size.
+    for (int preset : {0, 2}) {
+        SCOPED_TRACE(preset);
+        DriveRecord& r = drives[0];
+        r.DiskFormat = static_cast<int16_t>(preset);
+        r.Heads = 8, r.Cylinders = 256, r.SectorsPerTrack = 64, r.FormatType = 0;
+        r.LogSecSize = r.PhySecSize = 16384;
+        Open(0);
+        EXPECT_EQ(Text(Ctl::lblDiskSize), "-1");
+        EXPECT_TRUE(Red(Ctl::lblDiskSize));
+        props.ClickOK();
+        EXPECT_FALSE(props.Hidden());
+    }
+}
+
 }  // namespace
 }  // namespace navo::testing
