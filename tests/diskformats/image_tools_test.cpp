@@ -1,0 +1,140 @@
+// navo-diskfmt from a shell, and the images it makes as other tools see them: cpmtools
+// on raw images, libdsk's dskid and dsktrans on IMD images (with a ~/.libdskrc of the
+// test's own, in a HOME of its own).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "format_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+struct Result {
+    int Code = -1;
+    std::string Output;  // standard output and standard error
+};
+
+class ImageToolsTest : public ::testing::Test {
+protected:
+    // Runs a shell command in the scratch folder, with HOME there too.
+    Result Run(const std::string& command) {
+        const std::string log = dir.File("run.log");
+        const std::string line = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() + "' " +
+                                 command + " >'" + log + "' 2>&1";
+        Result r;
+        const int status = std::system(line.c_str());
+        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto bytes = dir.Read("run.log");
+        r.Output.assign(bytes.begin(), bytes.end());
+        std::filesystem::remove(log);
+        return r;
+    }
+    Result Tool(const std::string& arguments) { return Run(std::string(NAVO_DISKFMT) + " " + arguments); }
+    // Runs a command that must succeed; gives its output.
+    std::string Ok(const std::string& command) {
+        const Result r = Run(command);
+        EXPECT_EQ(r.Code, 0) << command << "\n" << r.Output;
+        return r.Output;
+    }
+
+    ScratchFolder dir;
+};
+
+TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
+    EXPECT_EQ(Tool("size --preset 6").Output, "NewDiskSize=259072\nDataTracks=75\n");
+    const Result refused = Tool("size --preset 2 --set Heads=0");
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Output,
+              "Error in Input: 1 <= Heads <= 256\n1 <= Cylinders <= 256\n"
+              "0 <= Number of Track 0 <= (Cylinders * Heads)-SystemTracks\n"
+              "0 <= Number of System Track <= (Cylinders * Heads)-Track0\n");
+    EXPECT_EQ(Tool("size --set Nothing=1").Code, 64);
+    EXPECT_EQ(Tool("raw 200 0xE5 x.img").Output, "Error in Input: Bad Disk Size Value\n");
+    EXPECT_FALSE(dir.Exists("x.img"));
+
+    const std::string saved = Ok(std::string(NAVO_DISKFMT) + " fmt-save --preset 9 --set Cylinders=70 j.fmt");
+    EXPECT_EQ(saved.substr(0, 9), "Layout=D\n");
+    EXPECT_NE(saved.find("\nCylinders=70\n"), std::string::npos);
+    EXPECT_EQ(Ok(std::string(NAVO_DISKFMT) + " fmt-show j.fmt"), saved);
+    EXPECT_EQ(Ok(std::string(NAVO_DISKFMT) + " size --fmt j.fmt"), "NewDiskSize=444928\nDataTracks=68\n");
+}
+
+TEST_F(ImageToolsTest, RawImagesPassCpmtools) {
+    dir.Write("HELLO.TXT", {'h', 'i', '\n'});
+    // IBM3740 is cpmtools' ibm-3740: empty, then holding the file copied in.
+    EXPECT_EQ(Tool("raw " + std::to_string(256256) + " 0xE5 ibm.img").Code, 0);
+    EXPECT_EQ(Ok("cpmls -f ibm-3740 ibm.img"), "");
+    Ok("cpmcp -f ibm-3740 ibm.img HELLO.TXT 0:");
+    EXPECT_EQ(Ok("cpmls -f ibm-3740 ibm.img"), "0:\nhello.txt\n");
+
+    // The hard disks, blank (cpmtools 2.23 fails on these after a write).
+    EXPECT_EQ(Tool("raw 4177920 0xE5 hd4.img").Code, 0);
+    EXPECT_EQ(Ok("cpmls -f z80pack-hd hd4.img"), "");
+    EXPECT_EQ(Tool("raw 512M 0xE5 hd512.img").Output, "ImageSize=536870912\nFillValue=229\nRecords=4194304\n");
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / "hd512.img"), 536870912u);
+    EXPECT_EQ(Ok("cpmls -f z80pack-hdb hd512.img"), "");
+    std::filesystem::remove(dir.Path() / "hd512.img");
+
+    // PC1440: the size of p112, and its tracks in order (the directory starts on track 2,
+    // 2 x 72 x 128 bytes in).
+    EXPECT_EQ(Tool("raw 1440k 0xE5 pc.img").Code, 0);
+    Ok("head -c 1474560 /dev/zero | tr '\\0' '\\345' > e5.img && cmp pc.img e5.img");
+    Ok("cpmcp -f p112 pc.img HELLO.TXT 0:");
+    EXPECT_EQ(Ok("cpmls -f p112 pc.img"), "0:\nhello.txt\n");
+    const auto pc = dir.Read("pc.img");
+    ASSERT_EQ(pc.size(), 1474560u);
+    EXPECT_EQ(std::string(pc.begin() + 2 * 72 * 128, pc.begin() + 2 * 72 * 128 + 9), std::string("\0HELLO   ", 9));
+}
+
+constexpr const char* kLibdskrc =
+    "[ibm3740]\n"
+    "description = 77 x 26 x 128, 500 kbit/s FM\n"
+    "sides = alt\ncylinders = 77\nheads = 1\nsecsize = 128\nsectors = 26\nsecbase = 1\n"
+    "datarate = HD\nfm = Y\nfiller = 0xe5\n"
+    "[navo-data]\n"
+    "description = 18 x 512, 250 kbit/s MFM\n"
+    "sides = alt\ncylinders = 77\nheads = 1\nsecsize = 512\nsectors = 18\nsecbase = 1\n"
+    "datarate = SD\nfm = N\nfiller = 0xe5\n";
+
+TEST_F(ImageToolsTest, ImdImagesReadByLibdsk) {
+    const std::string rc(kLibdskrc);
+    dir.Write(".libdskrc", std::vector<uint8_t>(rc.begin(), rc.end()));
+    // 77 x 1 x 26 x 128 in mode 0.
+    const Result made = Tool("imd --preset 2 --set Kind=8 --set Density=1 --set KindT0=8 --set DensityT0=1 "
+                             "--set KindSYS=8 --set DensitySys=1 ibm.imd");
+    ASSERT_EQ(made.Code, 0) << made.Output;
+    const auto imd = dir.Read("ibm.imd");
+    const std::string text(imd.begin(), imd.end());
+    EXPECT_EQ(text.rfind("IMD Created by Navo Version ", 0), 0u);
+    EXPECT_EQ(imd.size(), text.find('\x1A') + 1 + 77u * 3385u);
+    const std::string id = Ok("dskid -type imd ibm.imd");
+    EXPECT_NE(id.find("Cylinders:     77"), std::string::npos) << id;
+    EXPECT_NE(id.find("Sectors:       26"), std::string::npos) << id;
+    EXPECT_NE(id.find("Record mode:  FM"), std::string::npos) << id;
+    Ok("dsktrans -itype imd -otype raw -format ibm3740 ibm.imd ibm.raw");
+    EXPECT_EQ(dir.Read("ibm.raw"), std::vector<uint8_t>(256256, 0xE5));
+
+    // Three zones: one FM track 0, then data tracks of 18 x 512 in mode 5.
+    ASSERT_EQ(Tool("imd --fill 0 --set FormatType=1 --set NumberOfTrack0=1 --set NumberOfSystemTrack=0 "
+                   "--set Cylinders=77 --set Heads=1 --set SectorsPerTrack0=26 --set KindT0=8 --set DensityT0=1 "
+                   "--set SectorsPerTrack=72 --set PhySecSize=512 --set Kind=6 --set Density=2 "
+                   "--set KindSYS=6 --set DensitySys=2 zones.imd")
+                  .Code,
+              0);
+    Ok("dskid -type imd zones.imd");
+    Ok("dsktrans -itype imd -otype raw -first 1 -format navo-data zones.imd zones.raw");
+    const auto raw = dir.Read("zones.raw");
+    ASSERT_EQ(raw.size(), 77u * 18 * 512);
+    EXPECT_EQ(std::vector<uint8_t>(raw.begin() + 18 * 512, raw.end()), std::vector<uint8_t>(76u * 18 * 512, 0));
+
+    // The format taken back from the image.
+    const std::string fields = "\n" + Ok(std::string(NAVO_DISKFMT) + " imd-import zones.imd");
+    for (const char* line : {"FormatType=1", "NumberOfTrack0=1", "NumberOfSystemTrack=0", "SectorsPerTrack0=26",
+                             "SectorsPerTrack=18", "PhySecSize=512", "Kind=6", "Density=2", "KindT0=8",
+                             "DiskSectorPreamble=1", "DiskFormatName=Set by IMD file", "DataTracks=76"})
+        EXPECT_NE(fields.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << fields;
+}
+
+}  // namespace
+}  // namespace navo::testing
