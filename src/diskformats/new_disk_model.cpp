@@ -20,8 +20,8 @@ namespace t = format_texts;
 constexpr std::string_view kSection = "NewDisk";
 constexpr int32_t kRecord = 128;
 constexpr int32_t kMaxImageSize = 0x20000000;  // 512 MiB
-// Records per block of the raw writer: 1 MiB.
-constexpr int32_t kRecordsPerBlock = 8192;
+// Records per block of the raw writer: 256 KiB, a few hundred microseconds of writing.
+constexpr int32_t kRecordsPerBlock = 2048;
 
 std::optional<double> ReadNumber(Platform& host, std::string_view key) {
     const std::string text = host.ReadSetting(kSection, key, "");
