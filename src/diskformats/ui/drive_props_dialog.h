@@ -1,0 +1,62 @@
+// The "Drives Properties" window: a thin view over DrivePropsModel. Every user action goes
+// to the model; the widgets then show the model's controls again (texts, selections,
+// boxes, colours, visibility). Widgets carry the model's control names as object names.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "diskformats/drive_props_model.h"
+#include "diskformats/new_disk_model.h"
+
+class QWidget;
+
+namespace navo {
+
+class DrivePropsDialog : public QDialog {
+public:
+    // The model must be loaded (DrivePropsModel::Load) before.
+    DrivePropsDialog(DrivePropsModel& model, QWidget* parent = nullptr);
+
+    // Shows every control as the model holds it.
+    void Refresh();
+    QWidget* Control(Ctl c) const { return widgets_[Index(c)]; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Build();
+    void Connect(Ctl c);
+    // After an action: the view follows the model, and the window closes once hidden.
+    void Follow();
+
+    DrivePropsModel& model_;
+    std::array<QWidget*, kDrivePropsControlCount> widgets_{};
+    QWidget* okButton_ = nullptr;
+    class QAction* saveMenu_ = nullptr;
+};
+
+// The modal show of a caller: loads the model's window for its DriveIndex, runs
+// `afterLoad` (the IMD import of a mounting), shows the dialog and unloads it again.
+// Gives DriveDialogResult.
+int ShowDrivePropsDialog(DrivePropsModel& model, QWidget* parent,
+                         const std::function<void(DrivePropsModel&)>& afterLoad = {});
+
+// The presenter the new disk image dialog opens the template's dialog with.
+class QtDrivePropsPresenter : public DrivePropsPresenter {
+public:
+    explicit QtDrivePropsPresenter(QWidget* parent) : parent_(parent) {}
+    void ShowDriveProps(DrivePropsModel& props) override { ShowDrivePropsDialog(props, parent_); }
+
+private:
+    QWidget* parent_;
+};
+
+// Window places: the settings keep twips, 15 to a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+}  // namespace navo
