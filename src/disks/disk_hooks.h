@@ -18,8 +18,9 @@ public:
     // A drive (or transfer file, 17 and 18) was mounted or closed: its menu caption follows.
     virtual void DriveCaptionChanged(int drive) {}
     virtual void SetBootLabels() {}
-    // Shows the drive properties dialog for the drive; gives DriveDialogResult, or -1
-    // when there is no such dialog (the caller then acts as on Cancel).
+    // The IMD prompt's Yes: shows the drive properties dialog for the drive with the
+    // format taken from its IMD image; gives DriveDialogResult, or -1 when there is no
+    // such dialog (the caller then acts as on Cancel).
     virtual int ShowDriveProps(int drive) { return -1; }
 };
 

@@ -13,9 +13,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "disks/imd_file.h"
+#include "diskformats/ui/disk_format_windows.h"
 #include "diskformats/ui/drive_props_dialog.h"
 #include "diskformats/ui/new_disk_dialog.h"
 #include "format_fixture.h"
+#include "imd_builder.h"
 
 namespace navo::testing {
 namespace {
@@ -208,6 +211,34 @@ TEST_F(DialogsTest, ClosingTheNewDiskWindowWhileWritingCancels) {
     EXPECT_EQ(yields, 2);
     EXPECT_EQ(dir.Read("old.img"), std::vector<uint8_t>{9});
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"old.img"});
+}
+
+TEST_F(DialogsTest, TheImdPromptsYesShowsTheFormatOfTheImage) {
+    auto img = std::make_shared<ImdFile>();
+    img->ProcessIMDfile(ImdBytes("test", ImdRuns({{1, 0, 26, 0}, {76, 5, 9, 2}})));
+    drives[2].IMDFile = img;
+    drives[2].IsIMD = true;
+    drives[2].DiskFormatName = "Before";
+    DiskFormatWindows windows(drives, boot, host, files, nullptr);
+    WhenModal([&](QWidget* w) {
+        EXPECT_TRUE(Shown(w, "frameIMD"));
+        EXPECT_EQ(Shows(w, "lblFormatName"), "Set by IMD file");
+        EXPECT_EQ(Shows(w, "comboHomoHetero"), "Heterogeneous");
+        EXPECT_EQ(Shows(w, "txtSectorsPerTrack"), "9");
+        EXPECT_EQ(Shows(w, "comboDiskKind"), "250khz");
+        QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(windows.ShowDrivePropsFromIMD(2), -1);
+    EXPECT_EQ(drives[2].DiskFormatName, "Before");
+    WhenModal([&](QWidget* w) {
+        EXPECT_EQ(Shows(w, "lblFormatName"), "Before");
+        QTest::mouseClick(Find<QPushButton>(w, "cmdIMD"), Qt::LeftButton);
+        EXPECT_EQ(Shows(w, "lblFormatName"), "Set by IMD file");
+        QTest::mouseClick(Find<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(windows.ShowDriveProps(2), 2);
+    EXPECT_EQ(drives[2].SectorsPerTrack, 9);
+    EXPECT_EQ(drives[2].PhySecSize, 512);
 }
 
 }  // namespace
