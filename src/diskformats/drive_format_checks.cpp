@@ -127,11 +127,10 @@ bool DrivePropsModel::CheckDriveFields() {
         ok = false;
     }
     for (const ZoneControls& z : kZones)
-        for (Ctl c : {z.LogSize})
-            if (!IsDecText(text(c), 6) || Dec(c) < 1 || Dec(c) > 16384) {
-                red({c});
-                ok = false;
-            }
+        if (!IsDecText(text(z.LogSize), 6) || Dec(z.LogSize) < 1 || Dec(z.LogSize) > 16384) {
+            red({z.LogSize});
+            ok = false;
+        }
     for (const ZoneControls& z : kZones)
         if (!IsDecText(text(z.PhySize), 6) || Dec(z.PhySize) < 1 || Dec(z.PhySize) > 16384) {
             red({z.PhySize});

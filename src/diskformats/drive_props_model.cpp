@@ -5,7 +5,10 @@
 #include "diskformats/drive_props_model.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+
+#include "core/settings_values.h"
+#include "core/util/number_format.h"
 
 #include "core/util/number_parse.h"
 #include "disks/disk_format_names.h"
@@ -23,28 +26,9 @@ constexpr std::string_view kSection = "DriveProps";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
 
-std::string Hex(uint32_t value) {
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, 16).ptr;
-    std::string text(buffer, end);
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 32 : c; });
-    return text;
-}
-
 std::optional<double> ReadNumber(Platform& host, std::string_view key) {
-    const std::string text = host.ReadSetting(kSection, key, "");
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string NumberText(double value) {
-    std::string text = std::to_string(value);
-    // Whole numbers without a fraction, as the settings store shows them.
-    if (value == static_cast<double>(static_cast<int64_t>(value))) text = std::to_string(static_cast<int64_t>(value));
-    return text;
+    const auto value = ParseDecimalSetting(host.ReadSetting(kSection, key, ""));
+    return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
 }
 
 bool IsZoneGeometryOrSize(Ctl c) {
@@ -236,8 +220,8 @@ void DrivePropsModel::Unload(const DialogPlacement& placement) {
     const int state = placement.WindowState.value_or(0);
     host_.WriteSetting(kSection, "WindowState", Decimal(state));
     if (state == 0) {
-        if (placement.Top) host_.WriteSetting(kSection, "Top", NumberText(*placement.Top));
-        if (placement.Left) host_.WriteSetting(kSection, "Left", NumberText(*placement.Left));
+        if (placement.Top) host_.WriteSetting(kSection, "Top", Decimal(std::llround(*placement.Top)));
+        if (placement.Left) host_.WriteSetting(kSection, "Left", Decimal(std::llround(*placement.Left)));
     }
     loaded_ = false;
 }
@@ -248,11 +232,11 @@ void DrivePropsModel::FillDriveControls() {
     const DriveRecord& r = drives_[DriveIndex];
     fillingFields_ = true;
     SetGeometryLimit();
-    SetText(Ctl::txtBootSector, Hex(boot_.BootSector));
-    SetText(Ctl::txtBootLength, Hex(boot_.BootLength));
-    SetText(Ctl::txtBootBank, Hex(boot_.BootBank));
-    SetText(Ctl::txtBootLoadAddress, Hex(boot_.BootLoadAddress));
-    SetText(Ctl::txtBootExecAddress, Hex(boot_.BootExecAddress));
+    SetText(Ctl::txtBootSector, HexPlain(static_cast<int32_t>(boot_.BootSector)));
+    SetText(Ctl::txtBootLength, HexPlain(static_cast<int32_t>(boot_.BootLength)));
+    SetText(Ctl::txtBootBank, HexPlain(static_cast<int32_t>(boot_.BootBank)));
+    SetText(Ctl::txtBootLoadAddress, HexPlain(static_cast<int32_t>(boot_.BootLoadAddress)));
+    SetText(Ctl::txtBootExecAddress, HexPlain(static_cast<int32_t>(boot_.BootExecAddress)));
     if (r.IsIMD && r.IMDFile) {
         const ImdFile& img = *r.IMDFile;
         const std::pair<Ctl, bool> boxes[] = {{Ctl::ChkIMDuseHeadMap, img.UseHeadMap},

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <filesystem>
 
 #include "core/file_utils.h"
 #include "core/util/binary_io.h"
+#include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/drive_props_model.h"
@@ -29,14 +27,6 @@ bool HasFmtExtension(const std::string& path) {
     std::string tail = path.substr(path.size() - 4);
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
     return tail == ".fmt";
-}
-
-std::string HexText(int32_t value) {
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint32_t>(value), 16).ptr;
-    std::string text(buffer, end);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -166,11 +156,11 @@ bool DrivePropsModel::ReadFormatFile(const std::string& path) {
         {Ctl::txtHeads, f.Heads}};
     for (const auto& [box, value] : geometry) SetText(box, std::to_string(value));
     if (DriveIndex == 1) {
-        SetText(Ctl::txtBootSector, HexText(f.BootSector));
-        SetText(Ctl::txtBootLength, HexText(f.BootLength));
-        SetText(Ctl::txtBootLoadAddress, HexText(f.BootLoadAddress));
-        SetText(Ctl::txtBootExecAddress, HexText(f.BootExecAddress));
-        SetText(Ctl::txtBootBank, HexText(f.BootBank));
+        SetText(Ctl::txtBootSector, HexPlain(f.BootSector));
+        SetText(Ctl::txtBootLength, HexPlain(f.BootLength));
+        SetText(Ctl::txtBootLoadAddress, HexPlain(f.BootLoadAddress));
+        SetText(Ctl::txtBootExecAddress, HexPlain(f.BootExecAddress));
+        SetText(Ctl::txtBootBank, HexPlain(f.BootBank));
     }
     SetListIndex(Ctl::comboDData, f.Density);
     SetListIndex(Ctl::comboDT0, f.DensityT0);

@@ -1,11 +1,11 @@
 #include "diskformats/new_disk_model.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "core/file_utils.h"
+#include "core/settings_values.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_box_check.h"
 #include "diskformats/disk_format_texts.h"
@@ -24,11 +24,8 @@ constexpr int32_t kMaxImageSize = 0x20000000;  // 512 MiB
 constexpr int32_t kRecordsPerBlock = 2048;
 
 std::optional<double> ReadNumber(Platform& host, std::string_view key) {
-    const std::string text = host.ReadSetting(kSection, key, "");
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    const auto value = ParseDecimalSetting(host.ReadSetting(kSection, key, ""));
+    return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
 }
 
 void Apply(ControlState& box, const TextBoxCheck& check) {

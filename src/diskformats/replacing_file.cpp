@@ -54,11 +54,7 @@ bool ReplacingFile::Commit() {
     if (fd_ < 0) return Fail(EBADF, "The file " + path_ + " is not open");
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        fd_ = -1;
-        return Fail(err, "Cannot write the file " + tempPath_);
-    }
+    if (::close(fd) != 0) return Fail(errno, "Cannot write the file " + tempPath_);
     if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) return Fail(errno, "Cannot replace the file " + path_);
     tempPath_.clear();
     return true;
