@@ -1,0 +1,26 @@
+// The Windows-1252 code page, the byte form of the texts that the program's binary files
+// and the guest hold. Its five unassigned bytes (81h, 8Dh, 8Fh, 90h, 9Dh) map to the C1
+// controls of the same number, so every byte has a character and comes back unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace navo {
+
+// The Unicode character of a byte.
+char16_t CharOfWindows1252(uint8_t code);
+// The byte of a Unicode character, or -1 when the code page has none.
+int Windows1252OfChar(char32_t ch);
+
+// Bytes as UTF-8 text.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// UTF-8 text as bytes: "?" for a character the code page lacks and for each byte that is
+// not part of a well-formed UTF-8 sequence.
+std::string Utf8ToWindows1252(std::string_view text);
+
+// The number of characters of a UTF-8 text (a malformed byte counts as one).
+std::size_t Utf8Length(std::string_view text);
+
+}  // namespace navo

@@ -1,0 +1,41 @@
+// The Windows-1252 code page between bytes and UTF-8 text.
+
+#include "core/util/windows1252.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace navo {
+namespace {
+
+TEST(Windows1252Test, EveryByteComesBackThroughUtf8) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    const std::string text = Windows1252ToUtf8(all);
+    EXPECT_EQ(Utf8Length(text), 256u);
+    EXPECT_EQ(Utf8ToWindows1252(text), all);
+}
+
+TEST(Windows1252Test, HighControlsAndForeignCharacters) {
+    struct Case {
+        uint8_t Byte;
+        char16_t Char;
+    } cases[] = {{0x41, u'A'}, {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x9F, u'\u0178'}, {0xE9, u'\u00E9'}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CharOfWindows1252(c.Byte), c.Char) << int(c.Byte);
+        EXPECT_EQ(Windows1252OfChar(c.Char), c.Byte) << int(c.Byte);
+    }
+    EXPECT_EQ(Windows1252OfChar(U'\u0100'), -1);
+    EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC");
+    // A character the code page lacks, a cut sequence, a stray continuation byte and an
+    // overlong form each become one "?".
+    EXPECT_EQ(Utf8ToWindows1252("a\xE2\x88\x9E" "b"), "a?b");
+    EXPECT_EQ(Utf8ToWindows1252("a\xE2\x82"), "a??");
+    EXPECT_EQ(Utf8ToWindows1252("\x80z"), "?z");
+    EXPECT_EQ(Utf8ToWindows1252("\xC0\x80"), "??");
+    EXPECT_EQ(Utf8Length("Lamp\xC3\xA9"), 5u);
+}
+
+}  // namespace
+}  // namespace navo
