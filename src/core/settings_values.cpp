@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "core/util/number_format.h"
@@ -64,6 +65,29 @@ uint32_t ParseHexSetting(std::string_view text) {
     for (char c : trimmed)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
     return static_cast<uint32_t>(HexTextToValue(trimmed, 4));
+}
+
+std::string FloatSettingText(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+std::optional<float> ParseFloatSetting(std::string_view text) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // Digits, one point, an exponent: no "inf", "nan" or hexadecimal forms.
+    if (text.empty() || text.find_first_not_of("0123456789.-eE+") != std::string_view::npos) return std::nullopt;
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<float> SettingsAccess::Float(std::string_view section, std::string_view key) {
+    const std::string text = host_.ReadSetting(section, key, kMissing);
+    if (text == kMissing) return std::nullopt;
+    return ParseFloatSetting(text);
 }
 
 bool SettingsAccess::Bool(std::string_view section, std::string_view key, bool defaultValue) {

@@ -23,6 +23,12 @@ std::optional<int64_t> ParseDecimalSetting(std::string_view text);
 std::string HexSettingText(uint32_t value);
 // 1 to 4 hexadecimal digits of either case (blanks around ignored); anything else is 0.
 uint32_t ParseHexSetting(std::string_view text);
+// Window positions and sizes in twips as the text of a 32-bit float: the shortest text
+// that reads back as the same value ("1654", "-33.75").
+std::string FloatSettingText(float value);
+// A decimal number with an optional fraction and exponent (blanks around ignored); none
+// when it is anything else, not finite or beyond a float's range.
+std::optional<float> ParseFloatSetting(std::string_view text);
 
 class SettingsAccess {
 public:
@@ -32,6 +38,8 @@ public:
         return host_.ReadSetting(section, key, defaultValue);
     }
     bool Bool(std::string_view section, std::string_view key, bool defaultValue);
+    // The float value, or none when the key is missing or unreadable.
+    std::optional<float> Float(std::string_view section, std::string_view key);
     // Hex value; the default is given as the text the store would hold.
     uint32_t Hex(std::string_view section, std::string_view key, std::string_view defaultText,
                  uint32_t maxValue = 0xFFFF);
@@ -56,6 +64,9 @@ public:
     }
     void WriteDecimal(std::string_view section, std::string_view key, int64_t value) {
         host_.WriteSetting(section, key, std::to_string(value));
+    }
+    void WriteFloat(std::string_view section, std::string_view key, float value) {
+        host_.WriteSetting(section, key, FloatSettingText(value));
     }
     void WriteHex(std::string_view section, std::string_view key, uint32_t value) {
         host_.WriteSetting(section, key, HexSettingText(value));
