@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     AddCoreOptions(options, session);
     AddTerminalOptions(options, session);
     AddDiskOptions(options, session);
+    AddPanelOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

@@ -20,6 +20,9 @@ void AddTerminalOptions(OptionTable& table, Session& session);
 // --drive and --boot; the disk side itself is always attached.
 void AddDiskOptions(OptionTable& table, Session& session);
 
+// --panels and --save-panels: a hand-operated panel set without a window.
+void AddPanelOptions(OptionTable& table, Session& session);
+
 // A decimal number without sign up to `max`.
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
 

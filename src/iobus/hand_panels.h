@@ -164,8 +164,8 @@ public:
     // ---- Panel files. The paths come from the file dialog; "" means cancelled.
     // "Load From File ...": the file's panels replace the window's; false when none came.
     bool LoadFromFile(const std::string& path);
-    // "Save to File ...".
-    void SaveToFile(const std::string& path);
+    // "Save to File ..."; false when nothing was written.
+    bool SaveToFile(const std::string& path);
     bool OpenPanelsFile(const std::string& path);
     bool ReadPanelsFile(const std::string& path);
     bool WritePanelsFile(const std::string& path);

@@ -216,10 +216,10 @@ bool HandPanels::LoadFromFile(const std::string& path) {
     return true;
 }
 
-void HandPanels::SaveToFile(const std::string& path) {
+bool HandPanels::SaveToFile(const std::string& path) {
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ > 0 ? panelCount_ - 1 : 0);
-    if (path.empty() || !ExtensionAccepted(path)) return;
-    WritePanelsFile(path);
+    if (path.empty() || !ExtensionAccepted(path)) return false;
+    return WritePanelsFile(path);
 }
 
 bool HandPanels::OpenPanelsFile(const std::string& path) {
