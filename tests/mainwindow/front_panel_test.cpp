@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "core/run_loop.h"
-#include "mainwindow/ui/colour_widgets.h"
+#include "core/util/ui/colour_widgets.h"
 #include "mainwindow/ui/panel_colours.h"
 #include "window_fixture.h"
 

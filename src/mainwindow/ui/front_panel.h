@@ -17,7 +17,7 @@
 
 #include "core/machine.h"
 #include "iobus/io_system.h"
-#include "mainwindow/ui/colour_widgets.h"
+#include "core/util/ui/colour_widgets.h"
 
 namespace navo {
 

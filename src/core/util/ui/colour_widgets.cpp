@@ -1,4 +1,4 @@
-#include "mainwindow/ui/colour_widgets.h"
+#include "core/util/ui/colour_widgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,6 @@
-// Small widgets of the front panel: a button painted in one colour (the NMI, SID and
-// wait lamps), a round lamp (SOD) and a label that can be clicked (Fast/Slow).
+// Small widgets that windows share: a button painted in one colour (the front panel's
+// NMI, SID and wait lamps, the switches of the hand-operated panels), a round lamp (SOD,
+// the panels' lamps) and a label that can be clicked (Fast/Slow).
 #pragma once
 
 #include <QColor>
