@@ -53,3 +53,39 @@ TEST(NavoProgram, StartsRunsAndEndsWhenTheWindowCloses) {
 
 }  // namespace
 }  // namespace navo::testing
+
+namespace navo::testing {
+namespace {
+
+// Device 3 stored as a CRT and device 4 as a TTY: start-up shows both windows, and the
+// program's end unloads them, which writes their settings.
+TEST(NavoProgram, ShowsAndUnloadsTheStoredTerminalWindows) {
+    SettingsFolder settings;
+    const QString app = QtSettingsStore::ApplicationName("TEST2");
+    {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"), app);
+        ini.setValue(QStringLiteral("Devices/ConsoleType3"), QStringLiteral("2"));
+        ini.setValue(QStringLiteral("Devices/ConsoleType4"), QStringLiteral("1"));
+    }
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().contains(QStringLiteral(" DEV"))) captions << w->windowTitle();
+        FindMainWindow()->Menus().mnuFileExit->trigger();
+    });
+    EXPECT_EQ(RunNavo({QStringLiteral("test-2")}), 0);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("TEST2 DEV3 - CRT  "), QStringLiteral("TEST2 DEV4 - TTY")}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->windowTitle().contains(QStringLiteral(" DEV"))) << "a console window outlived the program";
+
+    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"), app);
+    EXPECT_EQ(ini.value(QStringLiteral("CRT3/ANSI")).toString(), "True");
+    EXPECT_EQ(ini.value(QStringLiteral("CRT3/CursorType")).toString(), "1");
+    EXPECT_EQ(ini.value(QStringLiteral("TTY4/LineLength")).toString(), "80");
+    // The stored console types are the ones the main window wrote before the windows unloaded.
+    EXPECT_EQ(ini.value(QStringLiteral("Devices/ConsoleType3")).toString(), "2");
+}
+
+}  // namespace
+}  // namespace navo::testing

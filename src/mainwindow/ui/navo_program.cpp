@@ -1,6 +1,8 @@
 #include "mainwindow/ui/navo_program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -10,10 +12,12 @@
 #include "iobus/machine_init.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
+#include "mainwindow/ui/help_menu.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "mainwindow/ui/qt_platform.h"
+#include "terminals/ui/terminal_windows.h"
 
 namespace navo {
 
@@ -24,6 +28,28 @@ namespace {
 constexpr uint64_t kPassesPerCall = 1u << 20;
 // Longest wait for events while the machine is stopped.
 constexpr int kStoppedWakeMs = 50;
+
+// What the console windows ask of the main window: its file chooser and its help.
+class MainWindowConsoleServices : public ConsoleWindowServices {
+public:
+    MainWindowConsoleServices(MainWindow& window, Platform& host) : window_(window), host_(host) {}
+    std::string GetFileName(std::string_view suggested, std::string_view openSave,
+                            std::string_view extension) override {
+        return window_.GetFileName(suggested, openSave, extension);
+    }
+    void ShowHelp(int context) override { ShowHelpContext(host_, context); }
+
+private:
+    MainWindow& window_;
+    Platform& host_;
+};
+
+// The CRT default definition files live in the per-user data folder.
+std::string DefaultFilesFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder.toStdString();
+}
 
 }  // namespace
 
@@ -53,6 +79,9 @@ int RunNavo(const QStringList& arguments) {
 
     QtFileDialogRunner fileDialog;
     MainWindow window(m, io, host, fileDialog);
+    MainWindowConsoleServices consoleServices(window, host);
+    TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder());
+    io.Devices.ConsoleWindows = &terminals;
     window.Load();
     window.show();
 
