@@ -2,6 +2,8 @@
 // trip, the older abilities versions, and files of another kind or damaged ones, which
 // are refused with their message and change nothing.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -15,8 +17,9 @@ namespace {
 class DefinitionFilesTest : public CrtTest {
 protected:
     DefinitionFilesTest() {
+        // Named with the process too: other checkouts may run the same tests at the same time.
         dir = std::filesystem::temp_directory_path() /
-              ("navo_crt_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("navo_crt_files_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

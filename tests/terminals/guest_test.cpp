@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -26,12 +28,28 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// A folder of this process's own (other checkouts may run the same tests at the same
+// time), removed when the tests end.
+const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path f = std::filesystem::path(::testing::TempDir()) /
+                                        ("navo_guests_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+struct RemoveScratchFolder : ::testing::Environment {
+    void TearDown() override { std::filesystem::remove_all(ScratchFolder()); }
+};
+const auto* const kScratchCleanUp = ::testing::AddGlobalTestEnvironment(new RemoveScratchFolder);
+
 std::string TempPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = std::string(info->test_suite_name()) + "_" + info->name() + "_" + name;
-    for (char& c : path)
+    std::string file = std::string(info->test_suite_name()) + "_" + info->name() + "_" + name;
+    for (char& c : file)
         if (c == '/') c = '_';  // parameterised tests have slashes in their names
-    return ::testing::TempDir() + path;
+    return (ScratchFolder() / file).string();
 }
 
 struct ToolRun {
