@@ -58,6 +58,7 @@ void DrivePropsDialog::Build() {
     auto list = [&](Ctl c) {
         auto* combo = new QComboBox;
         combo->setEditable(Info(c).Kind == ControlKind::SizeBox);
+        combo->setInsertPolicy(QComboBox::NoInsert);  // a typed size is a text, not a new entry
         for (std::string_view entry : DrivePropsModel::ListEntries(c)) combo->addItem(Q(entry));
         return static_cast<QComboBox*>(make(c, combo));
     };

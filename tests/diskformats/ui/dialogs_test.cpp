@@ -99,10 +99,18 @@ TEST_F(DialogsTest, TypingChecksAndRefusedOkKeepsTheWindow) {
         EXPECT_EQ(Shows(w, "lblDiskSize"), "737280");
         EXPECT_EQ(spt->palette().color(QPalette::Text), QColor(0, 0, 0));
         EXPECT_EQ(Shows(w, "comboDiskFormat"), "Custom");
-        QTest::mouseClick(Find<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        // A size typed into a size list is its text; Enter then presses OK.
+        auto* log = Find<QComboBox>(w, "lstLogSecSize");
+        log->lineEdit()->selectAll();
+        QTest::keyClicks(log->lineEdit(), "256");  // above the physical size
+        EXPECT_TRUE(Find<QLineEdit>(w, "txtSectorsPerTrack")->palette().color(QPalette::Text) == QColor(255, 0, 0));
+        log->lineEdit()->selectAll();
+        QTest::keyClicks(log->lineEdit(), "128");
+        QTest::keyClick(log->lineEdit(), Qt::Key_Return);
     });
     EXPECT_EQ(ShowDrivePropsDialog(props, nullptr), 2);
     EXPECT_EQ(drives[2].SectorsPerTrack, 36);
+    EXPECT_EQ(drives[2].LogSecSize, 128);
 }
 
 TEST_F(DialogsTest, LoadDefaultThenCancel) {
