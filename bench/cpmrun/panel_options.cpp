@@ -1,26 +1,54 @@
-// The options of the hand-operated panels: a panel set without a window, bound to the bus,
-// read from a panel file before the run as "Load From File ..." does and written after it
-// as "Save to File ..." does. Nobody flips its switches, so an I/O wait ends at once.
+// The options of the hand-operated panels: a panel set bound to the bus, read from a panel
+// file before the run as "Load From File ..." does and written after it as "Save to File
+// ..." does. Without a window nobody flips its switches, so an I/O wait ends at once; with
+// --window the set is shown in its real window, and a wait holds the guest until the
+// user clicks the wait lamp or closes the window.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "iobus/hand_panels.h"
+#include "iobus/ui/hand_panels_window.h"
 
 namespace navo::cpmrun {
 
 namespace {
 
-// Made by the first panel option; opened at initialisation like the window.
+// Made by the first panel option; opened at initialisation as the window opens.
 struct PanelSet {
     explicit PanelSet(Session& s) : Panels(s.M, s.Io.Router) {
-        Panels.WaitsForUser = false;
         s.Io.Router.Panels = &Panels;
-        s.InitSteps.push_back([this](Session&) {
-            Panels.Open();
+        // After --window has made the application (its step goes first).
+        s.AttachSteps.push_back([this](Session&) {
+            Windowed = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+            Panels.WaitsForUser = Windowed;
+            return true;
+        });
+        s.InitSteps.push_back([this](Session& s) {
+            if (!Windowed) {
+                Panels.Open();
+                return true;
+            }
+            Window = new HandPanelsWindow(Panels, s.M, [](bool save) {
+                return (save ? QFileDialog::getSaveFileName() : QFileDialog::getOpenFileName()).toStdString();
+            });
+            Window->Load();
+            Window->show();
+            // After every end step of the command line (the save among them), while the
+            // application still exists.
+            s.EndSteps.push_back([this](Session&) {
+                delete Window.data();
+                return true;
+            });
             return true;
         });
     }
     HandPanels Panels;
+    bool Windowed = false;
+    QPointer<HandPanelsWindow> Window;
 };
 
 PanelSet& ThePanelSet(Session& s, PanelSet*& set) {

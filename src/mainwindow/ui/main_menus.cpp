@@ -43,6 +43,9 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
     m.mnuMaxCRTs = Item(configure, "Max CRTs ...", "mnuMaxCRTs");
 
+    m.mnuTools = Menu(bar, "&Tools", "mnuTools");
+    m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
+
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
     m.mnuIOreturn00 = Item(m.mnuOptions, "Unused IO Ports return 00", "mnuIOreturn00", true);
     m.mnuIOreturnFF = Item(m.mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true);

@@ -25,6 +25,9 @@ struct MainMenus {
     // Devices, Configure
     QMenu* mnuDevices = nullptr;
     QAction* mnuMaxCRTs = nullptr;
+    // Tools
+    QMenu* mnuTools = nullptr;
+    QAction* mnuLS = nullptr;
     // Options
     QMenu* mnuOptions = nullptr;
     QAction* mnuIOreturn00 = nullptr;

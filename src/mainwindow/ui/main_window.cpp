@@ -21,6 +21,10 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ConnectMenus();
+    handPanels_ = std::make_unique<HandPanelsSwitch>(
+        m_, io_.Router,
+        [this](bool save) { return files_.GetFileName("", save ? "Save" : "Open", save ? "ioPanels" : "iopanels"); },
+        menus_.mnuLS);
     host_.AttachWindow(this);
     io_.Router.FrontPanel = this;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 #include "core/machine.h"
 #include "iobus/io_system.h"
+#include "iobus/ui/hand_panels_switch.h"
 #include "mainwindow/file_name_service.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/front_panel.h"
@@ -30,6 +32,7 @@ public:
     const MainMenus& Menus() const { return menus_; }
     MainSettings& Settings() { return settings_; }
     FileNameService& Files() { return files_; }
+    HandPanelsSwitch& HandPanelsItem() { return *handPanels_; }
 
     // The operations other windows use.
     void GoExe(uint32_t address, uint8_t bank) { panel_->GoExe(address, bank); }
@@ -86,6 +89,7 @@ private:
     MainMenus menus_;
     MainSettings settings_;
     FileNameService files_;
+    std::unique_ptr<HandPanelsSwitch> handPanels_;  // "Lights and Switches ..."
     bool unloaded_ = false;
 };
 

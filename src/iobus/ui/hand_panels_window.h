@@ -1,0 +1,106 @@
+// "Blinking Lights and Flipping Switches": the window of the hand-operated panels, a thin
+// view over HandPanels. It draws the model's frames, lamps, switches and texts at their
+// places in twips (15 to a pixel), and hands the user's clicks, drags, menu choices and
+// file names to the model. Changes are drawn together at the next turn of the event loop,
+// so a guest that writes to a panel port in a loop costs one redraw per yield.
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+#include <array>
+#include <bitset>
+#include <functional>
+#include <string>
+
+#include "core/machine.h"
+#include "iobus/hand_panels.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace navo {
+
+class ColourButton;
+class Lamp;
+class PanelFrameWidget;
+
+class HandPanelsWindow : public QMainWindow, public HandPanelsView {
+    Q_OBJECT
+public:
+    // `askPath(save)` asks the user for a panel file ("" when cancelled).
+    HandPanelsWindow(HandPanels& model, Machine& m, std::function<std::string(bool save)> askPath,
+                     QWidget* parent = nullptr);
+    ~HandPanelsWindow() override;
+
+    // The window's load: the model opens (settings read, panels made and bound) and the
+    // window takes its stored size and place.
+    void Load();
+
+    // The pop-up menu of a panel as it would open now (for the mouse's right button).
+    QMenu* PopupFor(int panel);
+    // The properties procedure of a panel: the dialog, and its result applied.
+    void ShowProperties(int panel);
+    // Draws what changed now instead of at the next turn of the event loop.
+    void DrawChanges();
+
+    PanelFrameWidget* FrameWidget(int panel) const { return frames_[static_cast<std::size_t>(panel)]; }
+    QWidget* Area() const { return area_; }
+
+    // HandPanelsView
+    void PanelCreated(int panel) override;
+    void PanelChanged(int panel) override;
+    void PanelRaised(int panel) override;
+    void PanelsRemoved() override;
+    void AddressChanged() override;
+    void IOWaitChanged() override;
+    void WindowSizeChanged() override;
+    void CloseWindow() override;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct AddressWidgets {
+        PanelFrameWidget* Frame = nullptr;
+        std::array<Lamp*, 8> Lamps{};
+        QLabel* Hex = nullptr;
+        QLabel* Decimal = nullptr;
+    };
+    void BuildMenus();
+    void BuildFixedControls();
+    AddressWidgets BuildAddressDisplay(const char* caption, const char* name, float left, uint32_t offColour);
+    void DrawPanel(int panel);
+    void DrawAddress(AddressWidgets& w, const AddressDisplay& d);
+    void ScheduleDraw();
+    void PanelPressed(int panel, QMouseEvent* event);
+    void FocusSink();
+    void KeepSize();
+
+    HandPanels& model_;
+    Machine& m_;
+    std::function<std::string(bool)> askPath_;
+    QWidget* area_;
+    QPushButton* cmdDummy_ = nullptr;
+    PanelFrameWidget* frmControlStatus_ = nullptr;
+    ColourButton* cmdIOWaitCancel_ = nullptr;
+    Lamp* shpPortRead_ = nullptr;
+    Lamp* shpPortWrite_ = nullptr;
+    AddressWidgets inputAddress_, outputAddress_;
+    QAction* mnuLocked_ = nullptr;
+    QMenu* popup_ = nullptr;
+    std::array<PanelFrameWidget*, kPanelSlots> frames_{};
+    std::bitset<kPanelSlots> dirty_;
+    bool addressDirty_ = false;
+    QTimer drawTimer_;
+    int dragging_ = -1;  // the panel the area's mouse grab moves
+    bool loaded_ = false;
+};
+
+}  // namespace navo
