@@ -15,7 +15,7 @@ NAVO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev
-  z80asm cpmtools libdsk-utils srecord
+  z80asm cpmtools libdsk-utils srecord binutils-z80 pasmo
   ncurses-term xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
 )
