@@ -48,9 +48,13 @@ struct ScriptedBoxes : BoxService {
 struct RecordingFileDialog : FileDialogRunner {
     std::optional<FileDialogAnswer> Run(const FileDialogRequest& request) override {
         Requests.push_back(request);
-        return std::nullopt;
+        if (Paths.empty()) return std::nullopt;
+        FileDialogAnswer answer{Paths.front()};
+        Paths.pop_front();
+        return answer;
     }
     std::vector<FileDialogRequest> Requests;
+    std::deque<std::string> Paths;  // answers in turn; cancel when none is left
 };
 
 // Points the settings store of every window made from now on at a new empty folder.

@@ -230,7 +230,7 @@ TEST_F(WindowSettingsTest, SaveMenuWritesEachGroup) {
     Program p("TEST");
     p.Retype("txtExecutionBank", "3");
     p.m.Mem.CommonStart = 0xE0;
-    p.window->Settings().LoadCode = false;
+    p.window->LoadSave().LoadCode = false;  // the live value the load/save dialog edits
     p.window->Menus().mnuSaveAll->trigger();
     EXPECT_EQ(Stored("TEST", "Main/ExecutionBank"), "3");
     EXPECT_EQ(Stored("TEST", "Main/CommonStart"), "E0");

@@ -28,8 +28,27 @@ QAction* Item(QMenu* menu, const char* caption, const char* name, bool checkable
 MainMenus BuildMainMenus(QMenuBar* bar) {
     MainMenus m;
     m.mnuFile = Menu(bar, "&File", "mnuFile");
-    m.mnuClearMemory = Item(m.mnuFile, "Clear Memory", "mnuClearMemory");
+    m.mnuLoadMemory = Item(m.mnuFile, "Load Memory...", "mnuLoadMemory");
+    m.mnuLoadAsROM = Item(m.mnuFile, "Load As ROM ...", "mnuLoadAsROM");
+    m.mnuSaveMemory = Item(m.mnuFile, "Save Memory ...", "mnuSaveMemory");
     m.mnuFile->addSeparator();
+    m.mnuLoadIOremap = Item(m.mnuFile, "Load I/O Port ReMap ...", "mnuLoadIOremap");
+    m.mnuSaveIOremap = Item(m.mnuFile, "Save I/O Port ReMap ...", "mnuSaveIOremap");
+    m.mnuFile->addSeparator();
+    m.mnuClearMemory = Item(m.mnuFile, "Clear Memory", "mnuClearMemory");
+    m.mnuClearIORemap = Item(m.mnuFile, "Clear I/O Port ReMap", "mnuClearIORemap");
+    m.mnuFile->addSeparator();
+    m.mnuLoadDad = Item(m.mnuFile, "Load Data Definition ...", "mnuLoadDad");
+    m.mnuSaveDAD = Item(m.mnuFile, "Save Data Definition ...", "mnuSaveDAD");
+    m.mnuFile->addSeparator();
+    // Present but never shown.
+    m.mnuSaveMPA = Item(m.mnuFile, "Save Memory Attributes", "mnuSaveMPA");
+    m.mnuLoadMPA = Item(m.mnuFile, "Load Memory Attributes", "mnuLoadMPA");
+    QAction* afterMPA = m.mnuFile->addSeparator();
+    for (QAction* hidden : {m.mnuSaveMPA, m.mnuLoadMPA, afterMPA}) {
+        hidden->setVisible(false);
+        hidden->setEnabled(false);
+    }
     m.mnuFileExit = Item(m.mnuFile, "Exit", "mnuFileExit");
 
     m.mnuRun = Menu(bar, "&Run", "mnuRun");
@@ -47,6 +66,8 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
 
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
+    m.mnuSetLoadSettings = Item(m.mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings");
+    m.mnuOptions->addSeparator();
     m.mnuIOreturn00 = Item(m.mnuOptions, "Unused IO Ports return 00", "mnuIOreturn00", true);
     m.mnuIOreturnFF = Item(m.mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true);
     m.mnuOptions->addSeparator();
@@ -60,6 +81,8 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuOptions->addSeparator();
     m.mnuISZ80 = Item(m.mnuOptions, "Instruction Set Z80", "mnuISZ80", true);
     m.mnuIS8080 = Item(m.mnuOptions, "Instruction Set I8080", "mnuIS8080", true);
+    m.mnuOptions->addSeparator();
+    m.mnuUseZilogNmemonics = Item(m.mnuOptions, "Use Zilog Mnemonics", "mnuUseZilogNmemonics", true);
 
     m.mnuSaveSettings = Menu(bar, "&Save", "mnuSaveSettings");
     m.mnuSaveMainSettings = Item(m.mnuSaveSettings, "Save Main Settings", "mnuSaveMainSettings");

@@ -14,7 +14,17 @@ namespace navo {
 struct MainMenus {
     // File
     QMenu* mnuFile = nullptr;
+    QAction* mnuLoadMemory = nullptr;
+    QAction* mnuLoadAsROM = nullptr;
+    QAction* mnuSaveMemory = nullptr;
+    QAction* mnuLoadIOremap = nullptr;
+    QAction* mnuSaveIOremap = nullptr;
     QAction* mnuClearMemory = nullptr;
+    QAction* mnuClearIORemap = nullptr;
+    QAction* mnuLoadDad = nullptr;
+    QAction* mnuSaveDAD = nullptr;
+    QAction* mnuSaveMPA = nullptr;  // hidden and disabled
+    QAction* mnuLoadMPA = nullptr;  // hidden and disabled
     QAction* mnuFileExit = nullptr;
     // Run
     QMenu* mnuRun = nullptr;
@@ -30,12 +40,14 @@ struct MainMenus {
     QAction* mnuLS = nullptr;
     // Options
     QMenu* mnuOptions = nullptr;
+    QAction* mnuSetLoadSettings = nullptr;
     QAction* mnuIOreturn00 = nullptr;
     QAction* mnuIOreturnFF = nullptr;
     std::array<QAction*, kIOMapCount> mnuMap{};
     QAction* mnuMHZ = nullptr;
     QAction* mnuISZ80 = nullptr;
     QAction* mnuIS8080 = nullptr;
+    QAction* mnuUseZilogNmemonics = nullptr;
     // Save
     QMenu* mnuSaveSettings = nullptr;
     QAction* mnuSaveMainSettings = nullptr;

@@ -12,7 +12,7 @@ namespace navo {
 
 MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
                        QWidget* parent)
-    : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog) {
+    : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog), dis_(m) {
     setObjectName(QStringLiteral("formNavo"));
     panel_ = new FrontPanel(m, io, this);
     setCentralWidget(panel_);
@@ -20,6 +20,7 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     // The window is its panel: it keeps the size the panel's layout asks for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    CreateMemoryFileCommands();
     ConnectMenus();
     handPanels_ = std::make_unique<HandPanelsSwitch>(
         m_, io_.Router,
@@ -27,17 +28,23 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
         menus_.mnuLS);
     host_.AttachWindow(this);
     io_.Router.FrontPanel = this;
+    io_.Disassembler = &dis_;
 }
 
 MainWindow::~MainWindow() {
     host_.AttachWindow(nullptr);
     if (io_.Router.FrontPanel == this) io_.Router.FrontPanel = nullptr;
+    if (io_.Disassembler == &dis_) io_.Disassembler = nullptr;
 }
 
 void MainWindow::ConnectMenus() {
     const MainMenus& mm = menus_;
-    connect(mm.mnuClearMemory, &QAction::triggered, this, [this] { ClearMemory(m_); });
+    connect(mm.mnuClearMemory, &QAction::triggered, this, [this] {
+        ClearMemory(m_);
+        dis_.Symbols.ClearSymbols();
+    });
     connect(mm.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    ConnectFileMenus();
 
     connect(mm.mnuRunStep, &QAction::triggered, panel_, &FrontPanel::RunButtonClick);
     connect(panel_, &FrontPanel::runButtonChanged, this, [this](const QString& caption, bool enabled) {

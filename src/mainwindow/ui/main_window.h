@@ -8,6 +8,10 @@
 #include <string>
 
 #include "core/machine.h"
+#include "disassembler/disassembler.h"
+#include "disassembler/load_save_values.h"
+#include "disassembler/memory_commands.h"
+#include "disassembler/ui/qt_memory_host.h"
 #include "iobus/io_system.h"
 #include "iobus/ui/hand_panels_switch.h"
 #include "mainwindow/file_name_service.h"
@@ -33,6 +37,10 @@ public:
     MainSettings& Settings() { return settings_; }
     FileNameService& Files() { return files_; }
     HandPanelsSwitch& HandPanelsItem() { return *handPanels_; }
+    // The disassembler with its symbols and data areas, and the memory file commands.
+    Disassembler& Disasm() { return dis_; }
+    MemoryCommands& MemoryFiles() { return *memoryCommands_; }
+    LoadSaveValues& LoadSave() { return loadSave_; }
 
     // The operations other windows use.
     void GoExe(uint32_t address, uint8_t bank) { panel_->GoExe(address, bank); }
@@ -71,6 +79,9 @@ protected:
 
 private:
     void ConnectMenus();
+    // The memory image and definition file items (main_window_files.cpp).
+    void CreateMemoryFileCommands();
+    void ConnectFileMenus();
     void ApplySettings();
     void CollectLiveSettings();
     void RestorePosition();
@@ -90,6 +101,10 @@ private:
     MainSettings settings_;
     FileNameService files_;
     std::unique_ptr<HandPanelsSwitch> handPanels_;  // "Lights and Switches ..."
+    Disassembler dis_;
+    LoadSaveValues loadSave_;
+    std::unique_ptr<QtMemoryHost> memoryHost_;
+    std::unique_ptr<MemoryCommands> memoryCommands_;
     bool unloaded_ = false;
 };
 

@@ -38,6 +38,16 @@ void MainWindow::ApplySettings() {
     m_.Mem.SetCommonAddresses(settings_.CommonStart, settings_.CommonEnd);
     panel_->SetGotoTexts(QString::fromStdString(settings_.ExecutionAddress),
                          QString::fromStdString(settings_.ExecutionBank));
+    dis_.UseZilogMnemonics = settings_.UseZilogMnemonics;
+    menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
+    loadSave_.LoadAddress = static_cast<int32_t>(settings_.LoadAddress);
+    loadSave_.LoadBank = settings_.LoadBank;
+    loadSave_.SaveAddress = static_cast<int32_t>(settings_.SaveAddress);
+    loadSave_.SaveBank = settings_.SaveBank;
+    loadSave_.SaveEnd = static_cast<int32_t>(settings_.SaveEnd);
+    loadSave_.SaveMod16 = settings_.SaveMod16;
+    loadSave_.LoadSymbols = settings_.LoadSymbols;
+    loadSave_.LoadCode = settings_.LoadCode;
 }
 
 void MainWindow::CollectLiveSettings() {
@@ -47,6 +57,15 @@ void MainWindow::CollectLiveSettings() {
     settings_.CommonEnd = m_.Mem.CommonEnd;
     settings_.InstructionSet = m_.InstructionSet;
     settings_.ConsoleTypes = io_.Devices.ConsoleTypes;
+    settings_.UseZilogMnemonics = dis_.UseZilogMnemonics;
+    settings_.LoadAddress = static_cast<uint32_t>(loadSave_.LoadAddress);
+    settings_.LoadBank = loadSave_.LoadBank;
+    settings_.SaveAddress = static_cast<uint32_t>(loadSave_.SaveAddress);
+    settings_.SaveBank = loadSave_.SaveBank;
+    settings_.SaveEnd = static_cast<uint32_t>(loadSave_.SaveEnd);
+    settings_.SaveMod16 = loadSave_.SaveMod16;
+    settings_.LoadSymbols = loadSave_.LoadSymbols;
+    settings_.LoadCode = loadSave_.LoadCode;
 }
 
 void MainWindow::RestorePosition() {

@@ -1,0 +1,91 @@
+// The main window's memory image and definition file items and the mnemonics option.
+#include <QFile>
+
+#include "window_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+QStringList VisibleItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (a->isVisible()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return items;
+}
+
+TEST(FileMenus, FileMenuItemsInOrderWithTheAttributeItemsHidden) {
+    SettingsFolder folder;
+    Program p("TEST");
+    const MainMenus& mm = p.window->Menus();
+    EXPECT_EQ(VisibleItems(mm.mnuFile),
+              (QStringList{"Load Memory...", "Load As ROM ...", "Save Memory ...", "-", "Load I/O Port ReMap ...",
+                           "Save I/O Port ReMap ...", "-", "Clear Memory", "Clear I/O Port ReMap", "-",
+                           "Load Data Definition ...", "Save Data Definition ...", "-", "Exit"}));
+    EXPECT_FALSE(mm.mnuSaveMPA->isVisible() || mm.mnuSaveMPA->isEnabled());
+    EXPECT_FALSE(mm.mnuLoadMPA->isVisible() || mm.mnuLoadMPA->isEnabled());
+    EXPECT_EQ(VisibleItems(mm.mnuOptions).front(), "Load/Save Settings ...");
+    EXPECT_EQ(VisibleItems(mm.mnuOptions).back(), "Use Zilog Mnemonics");
+}
+
+TEST(FileMenus, LoadMemoryReadsAHexFileAndSetsTheExecutionAddress) {
+    SettingsFolder folder;
+    Program p("TEST");
+    const QString file = folder.Path() + "/prog.hex";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(" 001 START 0100H\r\n$\r\n:03010000C3000138\r\n:00010000FF\r\n");
+    out.close();
+    p.files.Paths = {file.toStdString()};
+    p.window->Menus().mnuLoadMemory->trigger();
+    ASSERT_EQ(p.files.Requests.size(), 1u);
+    EXPECT_EQ(p.files.Requests[0].Title, "Open Load Memory File");
+    EXPECT_EQ(p.m.Mem.At(0x100, 0), 0xC3);
+    EXPECT_EQ(p.Text("txtExecutionAddress"), "0100");
+    Disassembler& dis = p.window->Disasm();
+    EXPECT_EQ(dis.Symbols.Record(1).TrimmedName(), "START");
+    EXPECT_EQ(dis.DisassembleInstruction(0x100, -1, 0), "C3 0001\tSTART\tjp\tSTART");
+    EXPECT_EQ(p.window->LoadSave().SaveEnd, 0x102);
+
+    // Clear Memory empties the symbols too.
+    p.window->Menus().mnuClearMemory->trigger();
+    EXPECT_EQ(dis.Symbols.SymbolCount(), 0);
+    EXPECT_EQ(p.m.Mem.At(0x100, 0), 0);
+}
+
+TEST(FileMenus, MnemonicsOptionComesFromAndGoesToTheSettings) {
+    SettingsFolder folder;
+    {
+        Program p("TEST");
+        EXPECT_TRUE(p.window->Menus().mnuUseZilogNmemonics->isChecked());
+        EXPECT_TRUE(p.window->Disasm().UseZilogMnemonics);
+        p.window->Menus().mnuUseZilogNmemonics->trigger();
+        EXPECT_FALSE(p.window->Disasm().UseZilogMnemonics);
+        p.window->close();
+    }
+    Program again("TEST");
+    EXPECT_FALSE(again.window->Disasm().UseZilogMnemonics);
+    EXPECT_FALSE(again.window->Menus().mnuUseZilogNmemonics->isChecked());
+}
+
+TEST(FileMenus, MachineInitialisationEmptiesTheDisassemblersTables) {
+    SettingsFolder folder;
+    Program p("TEST");
+    p.window->Disasm().Symbols.AddSymbol("X", 1, 0, 0);
+    p.window->Disasm().Areas.SetDataArea(1, 0, 1, 0);
+    InitMachine(p.m, p.io);
+    EXPECT_EQ(p.window->Disasm().Symbols.SymbolCount(), 0);
+    EXPECT_EQ(p.window->Disasm().Areas.DataAreaCount(), 0);
+}
+
+TEST(FileMenus, ClearIORemapResetsBothTables) {
+    SettingsFolder folder;
+    Program p("TEST");
+    p.io.Router.InPortRemap[4] = {9, 1};
+    p.io.Router.OutPortRemap[5] = {9, 1};
+    p.window->Menus().mnuClearIORemap->trigger();
+    EXPECT_EQ(p.io.Router.InPortRemap[4].Port, 4);
+    EXPECT_EQ(p.io.Router.OutPortRemap[5].Map, IOMapSystem);
+}
+
+}  // namespace
+}  // namespace navo::testing
