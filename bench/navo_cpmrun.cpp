@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     AddTerminalOptions(options, session);
     AddDiskOptions(options, session);
     AddPanelOptions(options, session);
+    AddDisassemblerOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

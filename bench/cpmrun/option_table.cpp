@@ -10,8 +10,15 @@ namespace navo::cpmrun {
 int ArgumentCount(const std::string& arguments) {
     std::istringstream words(arguments);
     int count = 0;
-    for (std::string w; words >> w;) ++count;
+    for (std::string w; words >> w && w[0] != '[';) ++count;
     return count;
+}
+
+int OptionalArgumentCount(const std::string& arguments) {
+    std::istringstream words(arguments);
+    int count = 0;
+    for (std::string w; words >> w;) ++count;
+    return count - ArgumentCount(arguments);
 }
 
 void OptionTable::Add(Option option) { options_.push_back(std::move(option)); }
@@ -27,8 +34,14 @@ std::string OptionTable::Parse(Session& session, const std::vector<std::string>&
         if (word.size() > 1 && word[0] == '-') {
             const Option* option = Find(word);
             if (option == nullptr) return "unknown option " + word;
-            const std::size_t count = static_cast<std::size_t>(ArgumentCount(option->Arguments));
+            std::size_t count = static_cast<std::size_t>(ArgumentCount(option->Arguments));
             if (words.size() - i - 1 < count) return word + " needs " + option->Arguments;
+            const std::size_t optional = static_cast<std::size_t>(OptionalArgumentCount(option->Arguments));
+            if (optional > 0 && option->OptionalWord && words.size() - i - 1 >= count + optional &&
+                std::all_of(words.begin() + static_cast<std::ptrdiff_t>(i + 1 + count),
+                            words.begin() + static_cast<std::ptrdiff_t>(i + 1 + count + optional),
+                            option->OptionalWord))
+                count += optional;
             const std::vector<std::string> args(words.begin() + i + 1, words.begin() + i + 1 + count);
             i += count;
             const std::string error = option->Take(session, args);

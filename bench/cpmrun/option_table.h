@@ -18,6 +18,9 @@ struct Option {
     // Takes the option's arguments while the command line is read; returns an error text,
     // empty when they are accepted. Most options record a step on the session here.
     std::function<std::string(Session&, const std::vector<std::string>&)> Take;
+    // Arguments from the first word in brackets on are optional, taken together when every
+    // one of the next words passes this test ("--save FILE [START END]").
+    std::function<bool(const std::string&)> OptionalWord = nullptr;
 };
 
 class OptionTable {
@@ -36,7 +39,9 @@ private:
     std::vector<Option> options_;
 };
 
-// How many words an option's argument text asks for: one per blank-separated word.
+// How many words an option's argument text asks for: one per blank-separated word before
+// the first that starts with "[", and how many it may take after them.
 int ArgumentCount(const std::string& arguments);
+int OptionalArgumentCount(const std::string& arguments);
 
 }  // namespace navo::cpmrun

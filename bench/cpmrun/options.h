@@ -19,6 +19,9 @@ void AddTerminalOptions(OptionTable& table, Session& session);
 
 // --drive and --boot; the disk side itself is always attached.
 void AddDiskOptions(OptionTable& table, Session& session);
+// --no-run, --load, --load-address, --rom, --save, --list, --dump, --create-symbols,
+// --intel, --exec-address.
+void AddDisassemblerOptions(OptionTable& table, Session& session);
 
 // --panels and --save-panels: a hand-operated panel set without a window.
 void AddPanelOptions(OptionTable& table, Session& session);

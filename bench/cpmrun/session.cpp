@@ -133,7 +133,7 @@ int RunSession(Session& s) {
         std::fprintf(stderr, "navo-cpmrun: writing standard output failed\n");
         return kExitOutputFailed;
     }
-    return code;
+    return s.Failed && code == kExitFinished ? kExitStopped : code;
 }
 
 }  // namespace navo::cpmrun

@@ -82,6 +82,8 @@ struct Session {
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
     Step Start;  // null: load Program under the call stub
     int ExitCode = kExitFinished;
+    // A step reported a failure and let the run go on; the run then ends with kExitStopped.
+    bool Failed = false;
 
     // Keeps an object of a subsystem alive for the whole run.
     template <class T, class... Args>

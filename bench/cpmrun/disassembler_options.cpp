@@ -1,0 +1,263 @@
+// The options of the disassembler and the memory image files: load and save memory images
+// and definition files by extension, list and dump memory, create symbols. They act in
+// command-line order after initialisation, before the program runs; messages go to
+// standard error, listings and dumps to standard output. A refused file is reported and
+// the run goes on (its exit code is then 1), so a dump after it shows what it left.
+
+#include <cstdio>
+#include <string>
+
+#include "core/memory_attributes_file.h"
+#include "core/util/number_format.h"
+#include "core/util/number_parse.h"
+#include "cpmrun/options.h"
+#include "cpmrun/session.h"
+#include "disassembler/data_definition_file.h"
+#include "disassembler/disassembler.h"
+#include "disassembler/memory_commands.h"
+#include "disassembler/port_remap_file.h"
+
+namespace navo::cpmrun {
+
+namespace {
+
+// Message boxes on standard error, answered Yes (treat as binary, load past the end of the
+// bank); the execution address box as a text; no progress window and no dialogs.
+class StderrFileHost : public MemoryCommandHost {
+public:
+    explicit StderrFileHost(bool& failed) : Failed(failed) {}
+    MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon) override {
+        std::string flat(text);
+        for (std::size_t at; (at = flat.find("\r\n")) != std::string::npos;) flat.replace(at, 2, " ");
+        std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), flat.c_str());
+        if (title != "Attempting to load pass end of bank" && title.find("Query") == std::string_view::npos)
+            Failed = true;
+        return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    }
+    std::string ExecutionAddressText() override { return Execution; }
+    void SetExecutionAddressText(std::string_view text) override { Execution = text; }
+    void ShowProgress(std::string_view) override {}
+    void SetProgressRange(int32_t, int32_t) override {}
+    void SetProgressValue(int32_t) override {}
+    void CloseProgress() override {}
+    void Yield() override {}
+    std::string GetFileName(std::string_view, std::string_view) override { return {}; }
+    bool ShowLoadSave(bool, std::string_view, LoadSaveValues&) override { return true; }
+    void RefreshDisplay() override {}
+
+    std::string Execution = "100";
+    bool& Failed;  // the session's: a file was refused or could not be written
+};
+
+struct DisassemblerRun {
+    explicit DisassemblerRun(Session& s) : Dis(s.M), Host(s.Failed), Commands(s.M, Dis, s.Io.Router, Host, Values) {}
+    Disassembler Dis;
+    LoadSaveValues Values;
+    StderrFileHost Host;
+    MemoryCommands Commands;
+    bool AsROM = false;
+};
+
+// An address of 1 to 4 hex digits with an optional "/B" bank of one hex digit.
+bool ParseAddress(const std::string& text, int32_t& address, int& bank) {
+    const std::size_t slash = text.find('/');
+    const std::string a = text.substr(0, slash);
+    if (!IsHexText(a, 4)) return false;
+    address = static_cast<int32_t>(HexTextToValue(a, 4));
+    if (slash == std::string::npos) return true;
+    const std::string b = text.substr(slash + 1);
+    if (!IsHexText(b, 1)) return false;
+    bank = static_cast<int>(HexTextToValue(b, 1));
+    return true;
+}
+
+enum class Kind { Memory, DataDefinition, PortRemap, Attributes };
+Kind KindOf(const std::string& file) {
+    if (EndsWithNoCase(file, ".dad")) return Kind::DataDefinition;
+    if (EndsWithNoCase(file, ".iom") || EndsWithNoCase(file, ".iomap")) return Kind::PortRemap;
+    if (EndsWithNoCase(file, ".rwe")) return Kind::Attributes;
+    return Kind::Memory;
+}
+
+bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
+    bool ok = true;
+    switch (KindOf(file)) {
+        case Kind::DataDefinition:
+            ok = LoadDataAreaFile(d.Dis.Areas, d.Host, file, 0, true);
+            break;
+        case Kind::PortRemap:
+            ok = ReadIORemapFile(s.Io.Router, d.Host, file);
+            break;
+        case Kind::Attributes:
+            ok = LoadMemoryAttributes(s.M.Mem, s.Host, file);
+            break;
+        case Kind::Memory:
+            ok = d.Commands.LoadMemoryFileNamed(file, d.AsROM) == LoadOutcome::Loaded;
+            break;
+    }
+    if (ok) {
+        std::fprintf(stderr, "navo-cpmrun: loaded %s\n", file.c_str());
+    } else {
+        std::fprintf(stderr, "navo-cpmrun: %s was not loaded\n", file.c_str());
+        s.Failed = true;
+    }
+    return true;
+}
+
+bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
+    bool ok = true;
+    switch (KindOf(file)) {
+        case Kind::DataDefinition:
+            ok = SaveDataAreaFile(d.Dis.Areas, d.Host, file);
+            break;
+        case Kind::PortRemap:
+            ok = WriteIORemapFile(s.Io.Router, s.M.InstructionSet, d.Host, file);
+            break;
+        case Kind::Attributes:
+            ok = SaveMemoryAttributes(s.M.Mem, s.Host, file);
+            break;
+        case Kind::Memory:
+            ok = d.Commands.SaveMemoryFileNamed(file);
+            break;
+    }
+    if (ok) {
+        std::fprintf(stderr, "navo-cpmrun: saved %s\n", file.c_str());
+    } else {
+        s.Failed = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AddDisassemblerOptions(OptionTable& table, Session& session) {
+    DisassemblerRun& d = session.Own<DisassemblerRun>(session);
+    // The disassembler starts with the machine, as in the program.
+    session.AttachSteps.push_back([&d](Session& s) {
+        s.Io.Disassembler = &d.Dis;
+        return true;
+    });
+
+    table.Add({"--no-run", "", "do not run a program",
+               [](Session& s, const std::vector<std::string>&) {
+                   s.RunGuest = false;
+                   return std::string();
+               }});
+    table.Add({"--load-address", "A[/B]", "load address and bank (hex) of binary images (default 100/0)",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int32_t address = 0;
+                   int bank = d.Values.LoadBank;
+                   if (!ParseAddress(a[0], address, bank)) return std::string("hex address, optional /bank 0 to F");
+                   s.InitSteps.push_back([&d, address, bank](Session&) {
+                       d.Values.LoadAddress = address;
+                       d.Values.LoadBank = static_cast<uint8_t>(bank);
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--rom", "", "the loads that follow mark their pages write-protected",
+               [&d](Session& s, const std::vector<std::string>&) {
+                   s.InitSteps.push_back([&d](Session&) {
+                       d.AsROM = true;
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--load", "FILE", "load by extension: .hex .ihx .mx .ent, .dad .iom .iomap .rwe, else binary",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   s.InitSteps.push_back([&d, file = a[0]](Session& s) { return Load(s, d, file); });
+                   return std::string();
+               }});
+    table.Add({"--exec-address", "HEX", "the execution address the hex and S-record writers end with",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   if (!IsHexText(a[0], 4)) return std::string("1 to 4 hex digits");
+                   s.InitSteps.push_back([&d, text = a[0]](Session&) {
+                       d.Host.Execution = text;
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--create-symbols", "", "run the five symbol passes over the range the last load wrote",
+               [&d](Session& s, const std::vector<std::string>&) {
+                   s.InitSteps.push_back([&d](Session& s) {
+                       d.Dis.CreateSymbolsSequence(s.M.LoadedLowAddress, s.M.LoadedHighAddress, d.Values.LoadBank,
+                                                   [] {});
+                       std::fprintf(stderr, "navo-cpmrun: %d symbols\n", d.Dis.Symbols.SymbolCount());
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--intel", "", "list Intel-style lines (default Zilog)",
+               [&d](Session& s, const std::vector<std::string>&) {
+                   s.InitSteps.push_back([&d](Session&) {
+                       d.Dis.UseZilogMnemonics = false;
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--save", "FILE [START[/B] END]",
+               "save by extension (.hex .ihx .mx .bin .com .dasm .dlst .dump, .dad .iom .rwe); "
+               "default range: the last load's",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int32_t start = -1, end = -1;
+                   int bank = -1;
+                   if (a.size() == 3) {
+                       int ignored = 0;
+                       if (!ParseAddress(a[1], start, bank) || !ParseAddress(a[2], end, ignored) || end < start)
+                           return std::string("START[/B] END: hex, END not below START");
+                   }
+                   s.InitSteps.push_back([&d, file = a[0], start, end, bank](Session& s) {
+                       if (start >= 0) {
+                           d.Values.SaveAddress = start;
+                           d.Values.SaveEnd = end;
+                       }
+                       if (bank >= 0) d.Values.SaveBank = static_cast<uint8_t>(bank);
+                       d.Values.SaveSize = d.Values.SaveEnd - d.Values.SaveAddress + 1;
+                       if (KindOf(file) == Kind::Memory && d.Values.SaveSize < 1) {
+                           std::fprintf(stderr, "navo-cpmrun: %s: no range to save\n", file.c_str());
+                           s.Failed = true;
+                           return true;
+                       }
+                       return Save(s, d, file);
+                   });
+                   return std::string();
+               },
+               [](const std::string& word) {
+                   int32_t address = 0;
+                   int bank = 0;
+                   return ParseAddress(word, address, bank);
+               }});
+    table.Add({"--list", "START[/B] COUNT", "print COUNT disassembled lines from START: address, two blanks, line",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int32_t start = 0;
+                   int bank = 0;
+                   uint64_t count = 0;
+                   if (!ParseAddress(a[0], start, bank) || !ParseUnsigned(a[1], 65536, count))
+                       return std::string("hex START[/B], decimal COUNT up to 65536");
+                   s.InitSteps.push_back([&d, start, bank, count](Session&) {
+                       int32_t address = start;
+                       for (uint64_t i = 0; i < count; ++i) {
+                           const std::string line = d.Dis.DisassembleInstruction(address, -1, bank);
+                           std::printf("%s  %s\n", HexWord(address).c_str(), line.c_str());
+                           address = d.Dis.NextAddress;
+                       }
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--dump", "START[/B] END", "print the hex dump of START to END",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int32_t start = 0, end = 0;
+                   int bank = 0, ignored = 0;
+                   if (!ParseAddress(a[0], start, bank) || !ParseAddress(a[1], end, ignored) || end < start)
+                       return std::string("hex START[/B] END, END not below START");
+                   s.InitSteps.push_back([start, end, bank](Session& s) {
+                       for (int32_t address = start; address <= end; address += 16)
+                           std::printf("%s\n", DumpLine(s.M.Mem, address, std::min(16, end - address + 1), bank).c_str());
+                       return true;
+                   });
+                   return std::string();
+               }});
+}
+
+}  // namespace navo::cpmrun
