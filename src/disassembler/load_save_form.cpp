@@ -17,8 +17,7 @@ int32_t HexValue(std::string_view text, int digits) {
     return static_cast<int32_t>(HexTextToValue(Trim(text), digits));
 }
 
-}  // namespace
-
+// The text of a box, in a form or a const form.
 template <typename Form>
 auto& FieldOf(Form& form, LoadSaveBox box) {
     switch (box) {
@@ -30,6 +29,8 @@ auto& FieldOf(Form& form, LoadSaveBox box) {
         default: return form.SaveBank;
     }
 }
+
+}  // namespace
 
 std::string& LoadSaveForm::Text(LoadSaveBox box) { return FieldOf(*this, box); }
 const std::string& LoadSaveForm::Text(LoadSaveBox box) const { return FieldOf(*this, box); }

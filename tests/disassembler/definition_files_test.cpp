@@ -31,6 +31,15 @@ TEST_F(DataDefinitionTest, EmptyTablesMakeASixteenByteFile) {
     EXPECT_EQ(TempFolder::Read(dir.File("e.dad")), std::string("\xC3\xA2\x95\x6E", 4) + std::string(12, '\0'));
 }
 
+TEST_F(DataDefinitionTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    const std::string file = dir.Write("keep.dad", "old");
+    std::filesystem::create_directory(dir.File("keep.dad.tmp"));  // the temporary file cannot be made
+    EXPECT_FALSE(SaveDataAreaFile(areas, host, file));
+    EXPECT_EQ(TempFolder::Read(file), "old");
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Error Writing Data Area Definition file");
+}
+
 TEST_F(DataDefinitionTest, SavedFileLoadsBackAndAddingMerges) {
     areas.SetDataArea(1, 0x100, 0x1FF, 0);
     areas.SetDataArea(1, 0x400, 0x40F, 255);
