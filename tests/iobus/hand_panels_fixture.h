@@ -29,6 +29,19 @@ public:
     std::vector<int> Raised;
 };
 
+// Binds panel p to `port` as the properties dialog would on OK.
+inline void BindPanel(HandPanels& panels, int p, int port, bool input, bool output, bool monitorOnly = false,
+                      bool wait = false) {
+    PanelPropsValues v = panels.PropertiesOf(p);
+    v.Confirmed = true;
+    v.PanelPort = port;
+    v.Input = input;
+    v.Output = output;
+    v.InMonitorOnly = v.OutMonitorOnly = monitorOnly;
+    v.InDoIOWait = v.OutDoIOWait = wait;
+    panels.ApplyProperties(p, v);
+}
+
 class HandPanelsTest : public IoTest {
 protected:
     HandPanelsTest() : panels(m, io.Router) {
@@ -50,14 +63,7 @@ protected:
         return p;
     }
     void Bind(int p, int port, bool input, bool output, bool monitorOnly = false, bool wait = false) {
-        PanelPropsValues v = panels.PropertiesOf(p);
-        v.Confirmed = true;
-        v.PanelPort = port;
-        v.Input = input;
-        v.Output = output;
-        v.InMonitorOnly = v.OutMonitorOnly = monitorOnly;
-        v.InDoIOWait = v.OutDoIOWait = wait;
-        panels.ApplyProperties(p, v);
+        BindPanel(panels, p, port, input, output, monitorOnly, wait);
     }
 
     // A scratch folder of this test, removed with it.

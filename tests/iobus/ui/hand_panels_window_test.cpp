@@ -19,13 +19,13 @@
 #include <string>
 
 #include "core/util/ui/colour_widgets.h"
+#include "hand_panels_fixture.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "iobus/ui/hand_panels_switch.h"
 #include "iobus/ui/hand_panels_window.h"
 #include "iobus/ui/panel_frame_widget.h"
 #include "iobus/ui/panel_props_dialog.h"
-#include "testkit/fake_platform.h"
 
 namespace navo::testing {
 namespace {
@@ -63,13 +63,7 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     void Bind(int p, int port, bool input, bool output, bool wait = false) {
-        PanelPropsValues v = model.PropertiesOf(p);
-        v.Confirmed = true;
-        v.PanelPort = port;
-        v.Input = input;
-        v.Output = output;
-        v.InDoIOWait = v.OutDoIOWait = wait;
-        model.ApplyProperties(p, v);
+        BindPanel(model, p, port, input, output, false, wait);
     }
 
     FakePlatform host;
