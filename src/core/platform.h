@@ -26,6 +26,9 @@ public:
 
     // Dispatches every pending window, timer and control event, then returns. Re-entrant.
     virtual void Yield() = 0;
+    // As Yield, but when no event is pending it first waits a short while for one: for the
+    // loops that wait for the user or a device, so that they do not keep a core busy.
+    virtual void YieldWaiting() { Yield(); }
 
     // Modal boxes; text may hold CR LF line breaks. InputBox gives "" on cancel.
     virtual MsgResult MessageBox(std::string_view text, std::string_view title,

@@ -12,9 +12,11 @@ public:
     virtual ~BoardPorts() = default;
     virtual uint8_t RealHardIn(uint8_t port) = 0;
     virtual void RealHardOut(uint8_t port, uint8_t value) = 0;
-    // Machine initialisation and reset.
+    // Machine initialisation and reset; the saves of the configuration dialogs.
     virtual void LoadTUARTSettings() = 0;
+    virtual void SaveTUARTSettings() = 0;
     virtual void LoadTUARTInterrupts() = 0;  // the TUART sense stubs of the interrupt assignments
+    virtual void SaveTUARTInterrupts() = 0;
     virtual void ResetMIOBoard() = 0;
     virtual void ResetPIOBoards() = 0;
     virtual void ResetTUART() = 0;

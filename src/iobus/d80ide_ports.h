@@ -11,8 +11,6 @@ public:
     virtual ~D80IdePorts() = default;
     virtual uint8_t D80IdeIn(uint8_t port) = 0;
     virtual void D80IdeOut(uint8_t port, uint8_t value) = 0;
-    // Machine reset: the console input wait ends.
-    virtual void ClearD80IdeInputWait() = 0;
 };
 
 }  // namespace navo

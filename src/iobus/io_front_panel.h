@@ -1,7 +1,7 @@
 #pragma once
-// The main window's view of what the port bus and its maps change: the checked menu items
-// and the common-memory labels. The main window implements it; every member does nothing
-// by default.
+// The main window's view of what the port bus and its maps change: the checked menu items,
+// the common-memory labels and the input-wait lamp. The main window implements it; every
+// member does nothing by default.
 
 #include <cstdint>
 
@@ -17,6 +17,8 @@ public:
     // lblCommonStart / lblCommonEnd: the page in hexadecimal without leading zeros.
     virtual void ShowCommonStart(uint8_t page) {}
     virtual void ShowCommonEnd(uint8_t page) {}
+    // cmdZsimIOWaitCancel: red while a console or TUART parallel input waits, dark red otherwise.
+    virtual void ShowInputWaitLight(bool waiting) {}
 };
 
 }  // namespace navo

@@ -25,6 +25,39 @@ uint8_t ByteSetting(Platform& host, std::string_view section, std::string_view k
 // instruction's T-state count.
 constexpr int32_t kMaxWaitStates = 65535;
 
+// The device numbers of the board ports.
+struct BoardDeviceKey {
+    std::string_view Key;
+    int16_t BoardSettings::*Field;
+};
+constexpr std::array<BoardDeviceKey, 15> kBoardDeviceKeys = {{
+    {"MIOserialDev", &BoardSettings::MIOserialDev},
+    {"MIOParONEinDev", &BoardSettings::MIOParONEinDev},
+    {"MIOParONEoutDev", &BoardSettings::MIOParONEoutDev},
+    {"MIOParTWOinDev", &BoardSettings::MIOParTWOinDev},
+    {"MIOParTWOoutDev", &BoardSettings::MIOParTWOoutDev},
+    {"PIO1DevA", &BoardSettings::PIO1DevA},
+    {"PIO1DevB", &BoardSettings::PIO1DevB},
+    {"PIO2DevA", &BoardSettings::PIO2DevA},
+    {"PIO2DevB", &BoardSettings::PIO2DevB},
+    {"PIO3DevA", &BoardSettings::PIO3DevA},
+    {"PIO3DevB", &BoardSettings::PIO3DevB},
+    {"PIO4DevA", &BoardSettings::PIO4DevA},
+    {"PIO4DevB", &BoardSettings::PIO4DevB},
+    {"C16FDCSerialDev", &BoardSettings::C16FDCSerialDev},
+    {"CPRIdmDev", &BoardSettings::CPRIdmDev},
+}};
+
+// The TUART's keys of channel A and B.
+constexpr std::array<std::string_view, 2> kTUARTSerialDevKeys = {"CTUARTSerialDevA", "CTUARTSerialDevB"};
+constexpr std::array<std::string_view, 2> kTUARTParDevKeys = {"CTUARTParDevA", "CTUARTParDevB"};
+constexpr std::array<std::string_view, 2> kTUARTParPortUsesSensKeys = {"CTUARTParPortUsesSensA",
+                                                                        "CTUARTParPortUsesSensB"};
+
+void WriteNumber(Platform& host, std::string_view section, std::string_view key, int64_t value) {
+    host.WriteSetting(section, key, std::to_string(value));
+}
+
 }  // namespace
 
 int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_view key,
@@ -53,25 +86,17 @@ IOSettings ReadIOSettings(Platform& host) {
 
     BoardSettings& b = s.Boards;
     const BoardSettings& db = d.Boards;
-    b.MIOserialDev = DeviceSetting(host, "MIOserialDev", db.MIOserialDev);
-    b.MIOParONEinDev = DeviceSetting(host, "MIOParONEinDev", db.MIOParONEinDev);
-    b.MIOParONEoutDev = DeviceSetting(host, "MIOParONEoutDev", db.MIOParONEoutDev);
-    b.MIOParTWOinDev = DeviceSetting(host, "MIOParTWOinDev", db.MIOParTWOinDev);
-    b.MIOParTWOoutDev = DeviceSetting(host, "MIOParTWOoutDev", db.MIOParTWOoutDev);
-    b.PIO1DevA = DeviceSetting(host, "PIO1DevA", db.PIO1DevA);
-    b.PIO1DevB = DeviceSetting(host, "PIO1DevB", db.PIO1DevB);
-    b.PIO2DevA = DeviceSetting(host, "PIO2DevA", db.PIO2DevA);
-    b.PIO2DevB = DeviceSetting(host, "PIO2DevB", db.PIO2DevB);
-    b.PIO3DevA = DeviceSetting(host, "PIO3DevA", db.PIO3DevA);
-    b.PIO3DevB = DeviceSetting(host, "PIO3DevB", db.PIO3DevB);
-    b.PIO4DevA = DeviceSetting(host, "PIO4DevA", db.PIO4DevA);
-    b.PIO4DevB = DeviceSetting(host, "PIO4DevB", db.PIO4DevB);
+    for (const BoardDeviceKey& k : kBoardDeviceKeys) b.*k.Field = DeviceSetting(host, k.Key, db.*k.Field);
     b.UseWDsideSel = ReadBoolSetting(host, kIO, "UseWDsideSel", db.UseWDsideSel);
     b.WDFlip = ByteSetting(host, kIO, "WDFlip", db.WDFlip);
-    b.C16FDCSerialDev = DeviceSetting(host, "C16FDCSerialDev", db.C16FDCSerialDev);
     b.C16FDCDipSwitch = ByteSetting(host, kIO, "C16FDCDipSwitch", db.C16FDCDipSwitch);
     b.C64FDCDipSwitch = ByteSetting(host, kIO, "C64FDCDipSwitch", db.C64FDCDipSwitch);
-    b.CPRIdmDev = DeviceSetting(host, "CPRIdmDev", db.CPRIdmDev);
+
+    for (int ch = 0; ch < 2; ++ch) {
+        s.TUART.SerialDev[ch] = DeviceSetting(host, kTUARTSerialDevKeys[ch], d.TUART.SerialDev[ch]);
+        s.TUART.ParDev[ch] = DeviceSetting(host, kTUARTParDevKeys[ch], d.TUART.ParDev[ch]);
+        s.TUART.ParPortUsesSens[ch] = ReadBoolSetting(host, kIO, kTUARTParPortUsesSensKeys[ch], d.TUART.ParPortUsesSens[ch]);
+    }
 
     s.SystemIOmap = ByteSetting(host, kIO, "SystemIOmap", d.SystemIOmap);
     s.UnusedPortValue = ReadNumberSetting(host, kIO, "UnusedPortValue", d.UnusedPortValue, 0, 255) == 0 ? 0x00 : 0xFF;
@@ -139,6 +164,53 @@ void GetFDC16TimerSettings(Machine& m) {
     for (int i = 0; i < static_cast<int>(timers.size()); ++i) {
         timers[i] = static_cast<int16_t>(ReadNumberSetting(m.Host, "FDC16", "FDCTimer" + std::to_string(i + 1),
                                                            kDefaultFDC16Timers[i], 0, kTsTimerCount - 1));
+    }
+}
+
+void SaveIOSettings(Machine& m, const IoSystem& io) {
+    Platform& host = m.Host;
+    const BoardSettings& b = io.Boards;
+    for (const BoardDeviceKey& k : kBoardDeviceKeys) WriteNumber(host, kIO, k.Key, b.*k.Field);
+    host.WriteSetting(kIO, "UseWDsideSel", BoolSettingText(b.UseWDsideSel));
+    WriteNumber(host, kIO, "WDFlip", b.WDFlip);
+    WriteNumber(host, kIO, "C16FDCDipSwitch", b.C16FDCDipSwitch);
+    WriteNumber(host, kIO, "C64FDCDipSwitch", b.C64FDCDipSwitch);
+}
+
+void SaveTUARTIOSettings(Platform& host, const TUARTIOSettings& t) {
+    for (int ch = 0; ch < 2; ++ch) {
+        WriteNumber(host, kIO, kTUARTSerialDevKeys[ch], t.SerialDev[ch]);
+        WriteNumber(host, kIO, kTUARTParDevKeys[ch], t.ParDev[ch]);
+        host.WriteSetting(kIO, kTUARTParPortUsesSensKeys[ch], BoolSettingText(t.ParPortUsesSens[ch]));
+    }
+}
+
+void SaveInterruptAssignments(Machine& m, const IoSystem& io) {
+    Platform& host = m.Host;
+    constexpr std::string_view section = "InterruptAssignments";
+    const InterruptAssignments& a = io.Assignments;
+    WriteNumber(host, section, "WDInterrupt", a.WDInterrupt);
+    WriteNumber(host, section, "NdiInterrupt", a.NdiInterrupt);
+    WriteNumber(host, section, "NmiDevInterrupt", a.NmiDevInterrupt);
+    WriteNumber(host, section, "IntelFDC0Interrupt", a.IntelFDC0Interrupt);
+    WriteNumber(host, section, "IntelFDC1Interrupt", a.IntelFDC1Interrupt);
+    WriteNumber(host, section, "DSfdc1Interrupt", a.DSfdc1Interrupt);
+    if (io.Router.RealHard != nullptr) io.Router.RealHard->SaveTUARTInterrupts();
+    for (int i = 0; i < kTsTimerCount; ++i)
+        WriteNumber(host, section, "TsTimerInterrupt" + std::to_string(i), m.Timers.TsTimers[i].InterruptStub);
+    for (int n = 0; n < kDeviceCount; ++n) {
+        const std::string index = std::to_string(n);
+        WriteNumber(host, section, "ConsoleRxInterrupt" + index, io.Devices.DeviceTable[n].RxStub);
+        WriteNumber(host, section, "ConsoleTxInterrupt" + index, io.Devices.DeviceTable[n].TxStub);
+    }
+}
+
+void SaveInterruptResetSettings(Machine& m) {
+    for (int s = 0; s < kInterruptStubCount; ++s) {
+        const InterruptStub& stub = m.Ints.InterruptStubs[s];
+        const std::string index = std::to_string(s);
+        WriteNumber(m.Host, "Interrupts", "AckTypeResetValue" + index, stub.AckModeResetValue);
+        WriteNumber(m.Host, "Interrupts", "VectorResetValue" + index, stub.VectorResetValue);
     }
 }
 

@@ -5,6 +5,7 @@
 // value the main window chooses. One reader per section. Every number read is
 // range-checked; text that is not a number of the key's range gives the key's default.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +54,13 @@ bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view 
 // An interrupt stub setting: -1 to 63, else the default.
 int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue);
 
+// The TUART's bindings of section "IO", channels A and B (its timers are in "CTUART").
+struct TUARTIOSettings {
+    std::array<int16_t, 2> SerialDev = {1, 2};
+    std::array<int16_t, 2> ParDev = {9, 10};
+    std::array<bool, 2> ParPortUsesSens = {true, true};
+};
+
 // Every key of section "IO" the emulator reads.
 struct IOSettings {
     int32_t WaitRead = 0;     // memory wait states
@@ -60,6 +68,7 @@ struct IOSettings {
     int32_t WaitIORead = 0;   // port wait states
     int32_t WaitIOWrite = 0;
     BoardSettings Boards;
+    TUARTIOSettings TUART;
     uint8_t SystemIOmap = 2;         // the main window's map choice
     uint8_t UnusedPortValue = 0xFF;  // the main window's unused-port choice: 0 or FFh
 };
@@ -79,5 +88,15 @@ void GetInterruptResetSettings(Machine& m);
 void GetInterruptAssignments(Machine& m, IoSystem& io);
 // Section "FDC16": the timers (0 to 14) behind the 16/64FDC board's timers 1 to 5.
 void GetFDC16TimerSettings(Machine& m);
+
+// The saves of the configuration dialogs. Section "IO": the board device numbers and
+// switches; the wait states are only read (they change only by hand in the store).
+void SaveIOSettings(Machine& m, const IoSystem& io);
+// Section "InterruptAssignments", with the TUART's sense stubs when the board is attached.
+void SaveInterruptAssignments(Machine& m, const IoSystem& io);
+// Section "Interrupts": the reset values of the 64 stubs.
+void SaveInterruptResetSettings(Machine& m);
+// The TUART's keys of section "IO".
+void SaveTUARTIOSettings(Platform& host, const TUARTIOSettings& t);
 
 }  // namespace navo

@@ -6,6 +6,7 @@ IoSystem::IoSystem(Machine& m)
     : ClockSource(HostLocalTime),
       Devices(m),
       Native(m, Router, Devices, {Clock, ClockSource, DMA, Assignments}),
-      Router(m, Native) {}
+      Router(m, Native),
+      Wait(m, Devices, Router) {}
 
 }  // namespace navo

@@ -10,6 +10,7 @@
 #include "iobus/block_move_dma.h"
 #include "iobus/calendar_clock.h"
 #include "iobus/device_layer.h"
+#include "iobus/input_wait.h"
 #include "iobus/io_settings.h"
 #include "iobus/native_map.h"
 #include "iobus/port_router.h"
@@ -34,6 +35,8 @@ public:
     DeviceLayer Devices;
     NativeMap Native;
     PortRouter Router;
+    // The waiting console and parallel inputs of the D80IDE-compatible map and the TUART.
+    InputWait Wait;
 
     // Cleared by machine initialisation; null = absent.
     DisassemblerHooks* Disassembler = nullptr;

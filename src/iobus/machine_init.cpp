@@ -95,9 +95,7 @@ void ResetHandIO(Machine& m, IoSystem& io) {
     io.Router.ClearPanelPortTables();
 }
 
-void ClearD80IdeInputWait(IoSystem& io) {
-    if (io.Router.D80Ide != nullptr) io.Router.D80Ide->ClearD80IdeInputWait();
-}
+void ClearD80IdeInputWait(IoSystem& io) { io.Wait.ClearInputWait(); }
 
 void ResetMIOBoard(IoSystem& io) {
     if (io.Router.RealHard != nullptr) io.Router.RealHard->ResetMIOBoard();

@@ -6,6 +6,7 @@
 #include "disks/disk_codes.h"
 #include "iobus/device_layer.h"
 #include "iobus/port_router.h"
+#include "iobus/register_bytes.h"
 
 #ifndef NAVO_VERSION_MAJOR
 #define NAVO_VERSION_MAJOR 0
@@ -20,15 +21,6 @@
 namespace navo {
 
 namespace {
-
-// Registers wider than a byte seen as low and high port pairs; both writes leave bits 16
-// and up at 0.
-constexpr uint8_t LowByte(int64_t reg) { return static_cast<uint8_t>(reg & 0xFF); }
-constexpr uint8_t HighByte(int64_t reg) { return static_cast<uint8_t>((reg >> 8) & 0xFF); }
-constexpr uint32_t WithLowByte(int64_t reg, uint8_t v) { return static_cast<uint32_t>((reg & 0xFF00) | v); }
-constexpr uint32_t WithHighByte(int64_t reg, uint8_t v) { return static_cast<uint32_t>((v << 8) | (reg & 0x00FF)); }
-constexpr uint32_t WithByte(int64_t reg, uint8_t v, bool high) { return high ? WithHighByte(reg, v) : WithLowByte(reg, v); }
-constexpr uint8_t ByteOf(int64_t reg, bool high) { return high ? HighByte(reg) : LowByte(reg); }
 
 
 // Device register aliases outside 20h-5Fh.

@@ -20,7 +20,9 @@
 #include "core/execute_step.h"
 #include "core/machine.h"
 #include "core/run_loop.h"
+#include "iobus/io_boards.h"
 #include "iobus/io_system.h"
+#include "iobus/machine_init.h"
 #include "testkit/fake_platform.h"
 #include "testkit/machine_fixture.h"
 
@@ -90,11 +92,12 @@ class RecordingMap : public D80IdePorts, public BoardPorts {
 public:
     uint8_t D80IdeIn(uint8_t port) override { return Record("D80In", port, 0); }
     void D80IdeOut(uint8_t port, uint8_t value) override { Record("D80Out", port, value); }
-    void ClearD80IdeInputWait() override { Calls.push_back("ClearD80IdeInputWait"); }
     uint8_t RealHardIn(uint8_t port) override { return Record("HardIn", port, 0); }
     void RealHardOut(uint8_t port, uint8_t value) override { Record("HardOut", port, value); }
     void LoadTUARTSettings() override { Calls.push_back("LoadTUARTSettings"); }
+    void SaveTUARTSettings() override { Calls.push_back("SaveTUARTSettings"); }
     void LoadTUARTInterrupts() override { Calls.push_back("LoadTUARTInterrupts"); }
+    void SaveTUARTInterrupts() override { Calls.push_back("SaveTUARTInterrupts"); }
     void ResetMIOBoard() override { Calls.push_back("ResetMIOBoard"); }
     void ResetPIOBoards() override { Calls.push_back("ResetPIOBoards"); }
     void ResetTUART() override { Calls.push_back("ResetTUART"); }
@@ -179,7 +182,138 @@ public:
     void ShowCPU(int cpu) override { Cpus.push_back(cpu); }
     void ShowCommonStart(uint8_t page) override { CommonStarts.push_back(page); }
     void ShowCommonEnd(uint8_t page) override { CommonEnds.push_back(page); }
+    void ShowInputWaitLight(bool waiting) override { WaitLights.push_back(waiting); }
     std::vector<int> MapItems, PortValues, Cpus, CommonStarts, CommonEnds;
+    std::vector<bool> WaitLights;
+};
+
+// The download and upload files, recording what the guest asks.
+class FakeTransfers : public TransferFilePorts {
+public:
+    uint8_t ReadDownloadByte() override { return Log("ReadDownloadByte", 0xD1); }
+    uint8_t DownloadNotAtEOF() override { return Log("DownloadNotAtEOF", 0xD2); }
+    void RewindDownloadFile(uint8_t v) override { Log("RewindDownloadFile " + std::to_string(v), 0); }
+    void WriteUploadByte(uint8_t v) override { Log("WriteUploadByte " + std::to_string(v), 0); }
+    uint8_t UploadNotAtEOF() override { return Log("UploadNotAtEOF", 0xD3); }
+    void RewindUploadFile(uint8_t v) override { Log("RewindUploadFile " + std::to_string(v), 0); }
+    std::vector<std::string> Calls;
+
+private:
+    uint8_t Log(std::string call, uint8_t answer) {
+        Calls.push_back(std::move(call));
+        return answer;
+    }
+};
+
+// The boards and windows the real-hardware map reaches besides devices: every call goes
+// to one log as "Name member [value]"; inputs answer a byte made from the name's first
+// letter and the member.
+class BoardLog {
+public:
+    std::vector<std::string> Calls;
+    uint8_t Record(const std::string& call, uint8_t answer) {
+        Calls.push_back(call);
+        return answer;
+    }
+};
+
+class FakeFdc16 : public Fdc16BoardPorts {
+public:
+    explicit FakeFdc16(BoardLog& log) : log_(log) {}
+    uint8_t FDC16In(uint8_t port) override { return log_.Record("FDC16 In " + std::to_string(port), uint8_t(0x80 | port)); }
+    void FDC16Out(uint8_t port, uint8_t v) override {
+        log_.Record("FDC16 Out " + std::to_string(port) + " " + std::to_string(v), 0);
+    }
+
+private:
+    BoardLog& log_;
+};
+
+class FakeIntellec : public IntellecFdcPorts {
+public:
+    FakeIntellec(BoardLog& log, std::string name, uint8_t base) : log_(log), name_(std::move(name)), base_(base) {}
+    uint8_t Status() override { return log_.Record(name_ + " Status", base_); }
+    uint8_t ResultType() override { return log_.Record(name_ + " ResultType", uint8_t(base_ + 1)); }
+    uint8_t ResultByte() override { return log_.Record(name_ + " ResultByte", uint8_t(base_ + 3)); }
+    void SetIOPBlow(uint8_t v) override { Set("IOPBlow", v); }
+    void SetIOPBhigh(uint8_t v) override { Set("IOPBhigh", v); }
+    void SetStopOperation(uint8_t v) override { Set("StopOperation", v); }
+    void SetReset(uint8_t v) override { Set("Reset", v); }
+    void SetInterruptsMasked(bool masked) override { Set("InterruptsMasked", masked); }
+
+private:
+    void Set(const char* what, int v) { log_.Record(name_ + " " + what + " " + std::to_string(v), 0); }
+    BoardLog& log_;
+    std::string name_;
+    uint8_t base_;
+};
+
+class FakeDSfdc1 : public DSfdc1Ports {
+public:
+    explicit FakeDSfdc1(BoardLog& log) : log_(log) {}
+    uint8_t Status() override { return log_.Record("DSfdc1 Status", 0x7F); }
+    uint8_t DMAlow() override { return log_.Record("DSfdc1 DMAlow", 0x7D); }
+    uint8_t DMAhigh() override { return log_.Record("DSfdc1 DMAhigh", 0x7E); }
+    void SetCommand(uint8_t v) override { Set("Command", v); }
+    void SetDMAlow(uint8_t v) override { Set("DMAlow", v); }
+    void SetDMAhigh(uint8_t v) override { Set("DMAhigh", v); }
+    void SetHomeDrive(uint8_t v) override { Set("HomeDrive", v); }
+    void SetIreset(bool v) override { Set("Ireset", v); }
+    void SetBootstrap(bool v) override { Set("Bootstrap", v); }
+    void SetDZprot(bool v) override { Set("DZprot", v); }
+
+private:
+    void Set(const char* what, int v) { log_.Record(std::string("DSfdc1 ") + what + " " + std::to_string(v), 0); }
+    BoardLog& log_;
+};
+
+class FakeFif : public FifPorts {
+public:
+    explicit FakeFif(BoardLog& log) : log_(log) {}
+    uint8_t Port0() override { return log_.Record("FIF0 Port0", 0x2A); }
+    void SetPort0(uint8_t v) override { log_.Record("FIF0 Port0 " + std::to_string(v), 0); }
+
+private:
+    BoardLog& log_;
+};
+
+// The cassette window: ready states as fields; the host's OpenWindows say whether it is open.
+class FakeCassette : public CassettePorts {
+public:
+    explicit FakeCassette(BoardLog& log) : log_(log) {}
+    bool IsInputReady() override { return InputReady; }
+    bool IsOutputReady() override { return OutputReady; }
+    uint8_t StatusByte() override { return log_.Record("Cassette StatusByte", 0xCB); }
+    uint8_t InputByte() override { return log_.Record("Cassette InputByte", 0xCA); }
+    void OutPutByte(uint8_t v) override { log_.Record("Cassette OutPutByte " + std::to_string(v), 0); }
+    void ControlACR(uint8_t v) override { log_.Record("Cassette ControlACR " + std::to_string(v), 0); }
+    bool InputReady = false;
+    bool OutputReady = false;
+
+private:
+    BoardLog& log_;
+};
+
+// The settings of one host stored into another, as a restart under the same profile sees them.
+inline void CopySettings(const FakePlatform& from, Platform& to) {
+    for (const auto& [key, value] : from.Settings()) {
+        const std::size_t slash = key.find('/');
+        to.WriteSetting(key.substr(0, slash), key.substr(slash + 1), value);
+    }
+}
+
+// A machine started afresh on a host that holds a copy of `from`'s settings: what a
+// restart under the same profile reads.
+struct RestartedMachine {
+    explicit RestartedMachine(const FakePlatform& from) : M(Host), Io(M), Boards(M, Io) {
+        CopySettings(from, Host);
+        Boards.Attach();
+        InitMachine(M, Io);
+    }
+    FakePlatform Host;
+    Machine M;
+    IoSystem Io;
+    IoBoards Boards;
 };
 
 // A machine on a fake host with the I/O bus attached.

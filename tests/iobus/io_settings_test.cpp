@@ -184,5 +184,65 @@ TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
     }
 }
 
+// What the configuration dialogs save is what a restarted machine reads.
+TEST_F(IoSettingsTest, SavedWiringIsReadBackByAFreshMachine) {
+    IoBoards boards(m, io);
+    boards.Attach();
+    host.WriteSetting("IO", "WaitIORead", "2");  // edited by hand in the store
+    InitMachine(m, io);
+    ASSERT_EQ(io.Router.WaitIORead, 2);
+
+    BoardSettings& b = io.Boards;
+    b.MIOserialDev = 3, b.MIOParONEinDev = 4, b.MIOParONEoutDev = 5, b.MIOParTWOinDev = 6, b.MIOParTWOoutDev = 7;
+    b.PIO1DevA = 1, b.PIO1DevB = 2, b.PIO2DevA = 3, b.PIO2DevB = 4, b.PIO3DevA = 5, b.PIO3DevB = 6;
+    b.PIO4DevA = 14, b.PIO4DevB = 15;
+    b.UseWDsideSel = true, b.WDFlip = 0xFF, b.C16FDCSerialDev = 11, b.C16FDCDipSwitch = 0, b.C64FDCDipSwitch = 0;
+    b.CPRIdmDev = 12;
+    io.Router.WaitIORead = 9;  // never saved
+    InterruptAssignments& a = io.Assignments;
+    a.NmiDevInterrupt = 1, a.NdiInterrupt = 2, a.WDInterrupt = 3;
+    a.IntelFDC0Interrupt = 4, a.IntelFDC1Interrupt = 5, a.DSfdc1Interrupt = -1;
+    m.Timers.TsTimers[14].InterruptStub = 50;
+    io.Devices.DeviceTable[15].RxStub = -1;
+    io.Devices.DeviceTable[0].TxStub = 63;
+    boards.RealHard.TUARTBoard.Channels[0].SensInterrupt = 19;
+    m.Ints.InterruptStubs[5].AckModeResetValue = AckDuringReti;
+    m.Ints.InterruptStubs[5].VectorResetValue = 0xCF;
+    SaveIOSettings(m, io);
+    SaveInterruptAssignments(m, io);
+    SaveInterruptResetSettings(m);
+    EXPECT_EQ(host.ReadSetting("IO", "WaitIORead", ""), "2");
+    EXPECT_EQ(host.ReadSetting("IO", "UseWDsideSel", ""), "True");
+
+    RestartedMachine restarted(host);
+    Machine& m2 = restarted.M;
+    IoSystem& io2 = restarted.Io;
+    const TUART& tuart2 = restarted.Boards.RealHard.TUARTBoard;
+    const BoardSettings& r = io2.Boards;
+    EXPECT_EQ(io2.Router.WaitIORead, 2);
+    EXPECT_EQ(std::vector<int>({r.MIOserialDev, r.MIOParONEinDev, r.MIOParONEoutDev, r.MIOParTWOinDev,
+                                r.MIOParTWOoutDev, r.PIO1DevA, r.PIO1DevB, r.PIO2DevA, r.PIO2DevB, r.PIO3DevA,
+                                r.PIO3DevB, r.PIO4DevA, r.PIO4DevB, r.C16FDCSerialDev, r.CPRIdmDev}),
+              std::vector<int>({3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 14, 15, 11, 12}));
+    EXPECT_TRUE(r.UseWDsideSel);
+    EXPECT_EQ(r.WDFlip, 0xFF);
+    EXPECT_EQ(r.C16FDCDipSwitch, 0);
+    EXPECT_EQ(r.C64FDCDipSwitch, 0);
+    const InterruptAssignments& ra = io2.Assignments;
+    EXPECT_EQ(std::vector<int>({ra.NmiDevInterrupt, ra.NdiInterrupt, ra.WDInterrupt, ra.IntelFDC0Interrupt,
+                                ra.IntelFDC1Interrupt, ra.DSfdc1Interrupt}),
+              std::vector<int>({1, 2, 3, 4, 5, -1}));
+    EXPECT_EQ(m2.Timers.TsTimers[14].InterruptStub, 50);
+    EXPECT_EQ(m2.Timers.TsTimers[13].InterruptStub, 14);
+    EXPECT_EQ(io2.Devices.DeviceTable[15].RxStub, -1);
+    EXPECT_EQ(io2.Devices.DeviceTable[0].TxStub, 63);
+    EXPECT_EQ(tuart2.Channels[0].SensInterrupt, 19);
+    EXPECT_EQ(tuart2.Channels[1].SensInterrupt, 26);
+    EXPECT_EQ(m2.Ints.InterruptStubs[5].AckMode, AckDuringReti);
+    EXPECT_EQ(m2.Ints.InterruptStubs[5].Vector, 0xCF);
+    EXPECT_EQ(m2.Ints.InterruptStubs[0].AckMode, AckDuringIntAck);
+    EXPECT_EQ(m2.Ints.InterruptStubs[0].Vector, 0x66);
+}
+
 }  // namespace
 }  // namespace navo::testing

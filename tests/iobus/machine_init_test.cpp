@@ -41,6 +41,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     QueueAdvance(m.Trace.TraceQueue);
     io.Router.InPortRemap[5] = {9, 252};
     m.Timers.TsTimers[4].Enabled = true;
+    io.Wait.InputWaitActive = true;
 
     InitMachine(m, io);
 
@@ -79,8 +80,9 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
 
     // The neighbours were reset and read their settings, in order.
     const std::vector<std::string> boardCalls = {"LoadTUARTInterrupts", "LoadTUARTSettings", "ResetMIOBoard",
-                                                 "ResetPIOBoards", "ResetTUART", "ClearD80IdeInputWait"};
+                                                 "ResetPIOBoards", "ResetTUART"};
     EXPECT_EQ(boards.Calls, boardCalls);
+    EXPECT_FALSE(io.Wait.InputWaitActive);
     const std::vector<std::string> diskCalls = {"LoadIntellecFDCSettings", "ResetDisks", "ResetDiskInterface",
                                                 "ResetDiskControllers"};
     EXPECT_EQ(ndi.Calls, diskCalls);

@@ -342,7 +342,7 @@ void FrontPanel::OnIOWaitCancelClicked() {
 }
 
 void FrontPanel::OnInputWaitCancelClicked() {
-    if (io_.Router.D80Ide != nullptr) io_.Router.D80Ide->ClearD80IdeInputWait();
+    io_.Wait.SetInputWaitLight(false);
     FocusDummy();
 }
 

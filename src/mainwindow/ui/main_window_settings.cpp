@@ -138,7 +138,7 @@ void MainWindow::Unload() {
     r.QuitRequested = true;
     r.Running = false;
     r.IOWaitActive = false;
-    if (io_.Router.D80Ide != nullptr) io_.Router.D80Ide->ClearD80IdeInputWait();
+    io_.Wait.ClearInputWait();
 }
 
 }  // namespace navo

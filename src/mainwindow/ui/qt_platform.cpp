@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,6 +32,15 @@ void QtPlatform::WriteSetting(std::string_view section, std::string_view key, st
 }
 
 void QtPlatform::Yield() { QCoreApplication::processEvents(); }
+
+void QtPlatform::YieldWaiting() {
+    // The timer bounds the wait, so a loop that also watches machine state sees it often.
+    constexpr int kWakeMs = 20;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kWakeMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 MsgResult QtPlatform::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                  MsgIcon icon) {

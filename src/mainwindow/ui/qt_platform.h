@@ -46,6 +46,7 @@ public:
                             std::string_view defaultValue) override;
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
     void Yield() override;
+    void YieldWaiting() override;
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                          MsgIcon icon) override;
     std::string InputBox(std::string_view prompt, std::string_view title,

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     void StopRefresh(std::string_view runButtonWord) override { StopRefreshes.emplace_back(runButtonWord); }
     void UpdateCaption(std::string_view word) override { Captions.emplace_back(word); }
     void RefreshFrontPanel() override { ++Refreshes; }
+    bool IsFormOpen(std::string_view caption) const override { return OpenWindows.count(std::string(caption)) != 0; }
 
     // The stored settings, for checks.
     const auto& Settings() const { return settings_; }
@@ -57,6 +59,7 @@ public:
     std::vector<std::string> StopRefreshes;
     std::vector<std::string> Captions;
     int Refreshes = 0;
+    std::set<std::string> OpenWindows;  // captions of the windows that count as open
 };
 
 }  // namespace navo::testing

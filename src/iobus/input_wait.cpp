@@ -1,0 +1,36 @@
+#include "iobus/input_wait.h"
+
+#include "iobus/device_layer.h"
+#include "iobus/port_router.h"
+
+namespace navo {
+
+InputWait::InputWait(Machine& m, DeviceLayer& devices, PortRouter& router)
+    : m_(m), devices_(devices), router_(router) {}
+
+void InputWait::SetInputWaitLight(bool wait) {
+    InputWaitActive = wait;
+    if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowInputWaitLight(wait);
+}
+
+void InputWait::SetIOWaitEnabled(bool enabled) {
+    D80ideIOWaitEnabled = enabled;
+    if (!enabled) SetInputWaitLight(false);
+}
+
+void InputWait::WaitForInput(int device) {
+    if (!D80ideIOWaitEnabled) return;
+    const int outer = waitingDevice_;  // a wait entered from a yield of another one
+    waitingDevice_ = device;
+    SetInputWaitLight(true);
+    for (;;) {
+        m_.Host.YieldWaiting();
+        if (devices_.DeviceIsInputReady(device)) break;
+        if (!InputWaitActive || m_.Run.QuitRequested) break;
+        if (Arrival != nullptr && !Arrival->InputCanArrive(device)) break;  // as a cancel would
+    }
+    waitingDevice_ = outer;
+    SetInputWaitLight(false);
+}
+
+}  // namespace navo
