@@ -11,9 +11,11 @@
 // Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
 // attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/headless_platform.h"
@@ -45,6 +47,7 @@ public:
     void AttachPortBus(PortBus* bus) { next_ = bus; }
     // Runs in every yield of the machine: a run with windows dispatches their events here.
     void SetYieldHook(std::function<void()> hook) { platform_.OnYield = std::move(hook); }
+    bool HasWindows() const { return static_cast<bool>(platform_.OnYield); }
 
     // Loads the program at 0100h of bank 0 and installs the call stub. False when the
     // program does not fit below the stub.
@@ -65,6 +68,11 @@ private:
     public:
         void Yield() override {
             if (OnYield) OnYield();
+        }
+        // A wait for the user's typing sleeps between looks at the windows.
+        void YieldWaiting() override {
+            Yield();
+            if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::function<void()> OnYield;
     };

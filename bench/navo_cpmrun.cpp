@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     AddDiskOptions(options, session);
     AddPanelOptions(options, session);
     AddDisassemblerOptions(options, session);
+    AddBoardOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

@@ -32,6 +32,9 @@ public:
     uint8_t InputByte() override;
     void OutPutByte(uint8_t value) override;
 
+    // Standard input has ended and every byte of it has been taken.
+    bool AtEnd() const { return atEnd_ && !waiting_; }
+
 private:
     bool GuestWaits();
 

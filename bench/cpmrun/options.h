@@ -16,6 +16,9 @@ struct Session;
 void AddCoreOptions(OptionTable& table, Session& session);
 // --crt, --tty, --crt-load, --crt-save, --paste, --screen-dump, --attr-dump, --window.
 void AddTerminalOptions(OptionTable& table, Session& session);
+// --console-device; attaches the D80IDE-compatible and real-hardware maps, the TUART and
+// the floating-point unit.
+void AddBoardOptions(OptionTable& table, Session& session);
 
 // --drive and --boot; the disk side itself is always attached.
 void AddDiskOptions(OptionTable& table, Session& session);

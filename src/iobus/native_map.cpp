@@ -22,7 +22,6 @@ namespace navo {
 
 namespace {
 
-
 // Device register aliases outside 20h-5Fh.
 struct DeviceAlias {
     uint8_t Port;

@@ -73,7 +73,7 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         {"--io-map 5", "ok", 0, "HIok|done"},
         {"", "ok", 0, "HIok|done"},            // the default map 2 leaves 20h-5Fh native
         {"--io-map 9", "ok", 0, "HIok|done"},  // codes outside 0 to 6 are the native map
-        {"--io-map 1", "ok", 0, "|done"},      // the D80IDE-compatible map is absent here
+        {"--io-map 1", "ok", 0, "|done"},      // the D80IDE-compatible map has no device at 20h and 21h
         {"--io-map 5 --max-instructions 100000", "o", 0, "HIo"},  // input ended while it waits: the run ends
         {"--io-map 5 --max-instructions 20", "ok", 3, "HI"},
     };
@@ -85,6 +85,59 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
     for (const char* refused : {"--io-map 256", "--io-map x", "--max-instructions 99999999999999999999",
                                 "--max-instructions -1", "--cpu z180", "--setting Main", "--no-such-option"})
         EXPECT_EQ(RunTool(refused, "").Code, 64) << refused;
+}
+
+// Guests of the D80IDE-compatible and real-hardware maps, the TUART and the floating-point
+// unit, assembled from guests/. A run that hangs ends by time-out and fails.
+TEST(CpmRunTool, GuestsOfTheBoardMaps) {
+    const struct {
+        const char* Guest;
+        const char* Args;
+        const char* Input;
+        int Code;
+        const char* Out;
+    } cases[] = {
+        {"d80_echo", "--io-map 1", "Q", 0, "Q"},                          // IN 1 waits, OUT 1
+        {"d80_echo", "--io-map 1", "", 0, ""},   // standard input has ended: the IN returns, the run ends
+        {"d80_wait_end", "--io-map 1 --console-device 8", "x", 0, "|returned"},  // device 0 gets nothing
+        {"d80_wait_end", "--io-map 1 --setting Main/D80ideIOWaitEnabled=False", "", 0, "|returned"},
+        {"pri_byte", "--io-map 6 --console-device 8", "", 0, "P"},        // PRI is device 8
+        {"pri_byte", "--io-map 6 --max-instructions 20000", "", 3, ""},   // a generic device 8 is never ready
+        {"tuart_timer", "--io-map 6", "", 0, "tick C7"},
+        {"fpu_add", "", "", 0, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Guest) + " " + c.Args);
+        const std::string in = TempPath("guest.in"), out = TempPath("guest.out");
+        std::ofstream(in, std::ios::binary) << c.Input;
+        const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" " + c.Args + " \"" + NAVO_GUESTS +
+                                    "/" + c.Guest + ".com\" < \"" + in + "\" > \"" + out + "\" 2> /dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), c.Code);
+        EXPECT_EQ(ReadFile(out), c.Out);
+    }
+}
+
+// The D80IDE-compatible disk ports reach the disk interface of a mounted image.
+TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
+    const std::string image = TempPath("d80.img"), out = TempPath("d80.out");
+    std::string bytes(80 * 2 * 72 * 128, '\0');  // the default geometry of drive A:
+    const std::string first = "D80 DISK OK$";
+    bytes.replace(0, first.size(), first);
+    std::ofstream(image, std::ios::binary) << bytes;
+    const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" --io-map 1 --drive A=\"" + image +
+                                "\" \"" + NAVO_GUESTS + "/d80_disk.com\" < /dev/null > \"" + out + "\" 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_EQ(ReadFile(out), "0D80 DISK OK0");
+    EXPECT_EQ(ReadFile(image).substr(128, 20), "WRITTEN BY THE GUEST");
+}
+
+TEST(CpmRunTool, ConsoleDeviceIsChecked) {
+    for (const char* bad : {"16", "-1", "x"}) {
+        const int status = std::system(
+            (std::string("\"") + NAVO_CPMRUN + "\" --console-device " + bad + " x.com > /dev/null 2>&1").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 64) << bad;
+    }
 }
 
 // Every option of the help text is named in the README's list, and the help describes

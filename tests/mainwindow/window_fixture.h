@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/machine.h"
+#include "iobus/io_boards.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/box_service.h"
@@ -69,10 +70,11 @@ private:
 
 // One program: platform, machine, bus and main window, started as the program starts.
 struct Program {
-    explicit Program(std::string_view profile) : host(profile, boxes), m(host), io(m) {
+    explicit Program(std::string_view profile) : host(profile, boxes), m(host), io(m), boards(m, io) {
         m.ProfileName = std::string(profile);
         host.AttachMachine(&m);
         m.AttachPorts(&io.Router);
+        boards.Attach();
         window = std::make_unique<MainWindow>(m, io, host, files);
         window->Load();
         window->show();
@@ -102,6 +104,7 @@ struct Program {
     QtPlatform host;
     Machine m;
     IoSystem io;
+    IoBoards boards;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -351,6 +351,10 @@ void FrontPanel::OnOneSecond() {
     m_.Run.TStatesThisSecond = 0;
 }
 
+void FrontPanel::SetInputWaitLamp(bool waiting) {
+    cmdZsimIOWaitCancel_->SetColour(waiting ? colours::kLampRed : colours::kLampDark);
+}
+
 void FrontPanel::RefreshWaitLamps() {
     cmdIOWaitCancel_->SetColour(m_.Run.IOWaitActive ? colours::kLampRed : colours::kLampDark);
 }

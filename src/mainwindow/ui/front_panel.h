@@ -51,6 +51,8 @@ public:
     void SetSodLamp(bool on);
     // The I/O-wait lamp follows IOWaitActive.
     void RefreshWaitLamps();
+    // cmdZsimIOWaitCancel: red while a console or parallel input waits.
+    void SetInputWaitLamp(bool waiting);
 
     // ---- Used by the window.
     void SetThrottle(int position);

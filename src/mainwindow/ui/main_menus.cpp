@@ -68,6 +68,9 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
     m.mnuSetLoadSettings = Item(m.mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings");
     m.mnuOptions->addSeparator();
+    m.mnuD80IDEIOWaitEnabled = Item(m.mnuOptions, "ioWait Enabled (D80IDE or TUART)", "mnuD80IDEIOWaitEnabled", true);
+    m.mnuD80IDEIOWaitEnabled->setChecked(true);
+    m.mnuOptions->addSeparator();
     m.mnuIOreturn00 = Item(m.mnuOptions, "Unused IO Ports return 00", "mnuIOreturn00", true);
     m.mnuIOreturnFF = Item(m.mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true);
     m.mnuOptions->addSeparator();

@@ -41,6 +41,7 @@ struct MainMenus {
     // Options
     QMenu* mnuOptions = nullptr;
     QAction* mnuSetLoadSettings = nullptr;
+    QAction* mnuD80IDEIOWaitEnabled = nullptr;
     QAction* mnuIOreturn00 = nullptr;
     QAction* mnuIOreturnFF = nullptr;
     std::array<QAction*, kIOMapCount> mnuMap{};

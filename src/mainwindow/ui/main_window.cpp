@@ -58,6 +58,8 @@ void MainWindow::ConnectMenus() {
 
     // The exclusive groups act only on an item that is not checked yet; the selectors set
     // the check marks again from the values either way.
+    connect(mm.mnuD80IDEIOWaitEnabled, &QAction::triggered, this,
+            [this](bool checked) { io_.Wait.SetIOWaitEnabled(checked); });
     connect(mm.mnuIOreturn00, &QAction::triggered, this, [this] {
         if (io_.Router.UnusedPortValue != 0) io_.Router.SelectPortValue(0);
         ShowPortValue(io_.Router.UnusedPortValue);

@@ -73,6 +73,7 @@ public:
     void ShowIOMap(int item) override;
     void ShowPortValue(uint8_t unusedPortValue) override;
     void ShowCPU(int instructionSet) override;
+    void ShowInputWaitLight(bool waiting) override { panel_->SetInputWaitLamp(waiting); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

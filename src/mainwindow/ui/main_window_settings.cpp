@@ -32,6 +32,8 @@ void MainWindow::Load() {
 
 void MainWindow::ApplySettings() {
     io_.Router.SelectCPU(settings_.InstructionSet);
+    io_.Wait.D80ideIOWaitEnabled = settings_.D80ideIOWaitEnabled;
+    menus_.mnuD80IDEIOWaitEnabled->setChecked(settings_.D80ideIOWaitEnabled);
     LoadIOMapSettings(host_, io_.Router);
     m_.Mem.CommonStart = settings_.CommonStart;
     m_.Mem.CommonEnd = settings_.CommonEnd;
@@ -56,6 +58,7 @@ void MainWindow::CollectLiveSettings() {
     settings_.CommonStart = m_.Mem.CommonStart;
     settings_.CommonEnd = m_.Mem.CommonEnd;
     settings_.InstructionSet = m_.InstructionSet;
+    settings_.D80ideIOWaitEnabled = io_.Wait.D80ideIOWaitEnabled;
     settings_.ConsoleTypes = io_.Devices.ConsoleTypes;
     settings_.UseZilogMnemonics = dis_.UseZilogMnemonics;
     settings_.LoadAddress = static_cast<uint32_t>(loadSave_.LoadAddress);

@@ -8,6 +8,7 @@
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
+#include "iobus/io_boards.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/main_texts.h"
@@ -75,6 +76,8 @@ int RunNavo(const QStringList& arguments) {
     host.AttachMachine(&m);
     IoSystem io(m);
     m.AttachPorts(&io.Router);
+    IoBoards boards(m, io);
+    boards.Attach();
     m.Run.TraceShowDisassembly = true;
 
     QtFileDialogRunner fileDialog;

@@ -1,0 +1,49 @@
+// The boards' options: which device standard input and output serve. The D80IDE-compatible
+// and real-hardware maps, the TUART and the floating-point unit are always attached; an
+// input that waits for a byte nothing can send ends as if the user had cancelled it.
+
+#include "core/settings_values.h"
+#include "cpmrun/options.h"
+#include "cpmrun/session.h"
+#include "iobus/io_boards.h"
+
+namespace navo::cpmrun {
+
+namespace {
+
+// Standard input's device gets bytes until standard input ends; with windows shown, a
+// device whose console window the user can type into gets them too.
+class ConsoleArrival : public InputArrival {
+public:
+    explicit ConsoleArrival(Session& s) : s_(s) {}
+    bool InputCanArrive(int device) override {
+        if (device == s_.StdioDevice) return !s_.Stdio.AtEnd();
+        return s_.Runner.HasWindows() && s_.Io.Devices.ConsoleWindowOf(device) != nullptr;
+    }
+
+private:
+    Session& s_;
+};
+
+}  // namespace
+
+void AddBoardOptions(OptionTable& table, Session& session) {
+    session.AttachSteps.push_back([](Session& s) {
+        s.Own<IoBoards>(s.M, s.Io).Attach();
+        s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
+        // The main window's option, read the way it reads it.
+        s.Io.Wait.D80ideIOWaitEnabled =
+            ParseBoolSetting(s.Host.ReadSetting("Main", "D80ideIOWaitEnabled", "True")).value_or(true);
+        return true;
+    });
+    table.Add({"--console-device", "N",
+               "the device (0 to 15) standard input and output serve, set before initialisation (default 0)",
+               [](Session& s, const std::vector<std::string>& a) {
+                   uint64_t device = 0;
+                   if (!ParseUnsigned(a[0], kDeviceCount - 1, device)) return std::string("a device number 0 to 15");
+                   s.StdioDevice = static_cast<int>(device);
+                   return std::string();
+               }});
+}
+
+}  // namespace navo::cpmrun
