@@ -152,7 +152,7 @@ void SetIOWaitIndicator(Machine& m, bool active) {
 
 void RunPass(Machine& m) { Pass(m); }
 
-uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
+uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses, uint64_t* quietPasses) {
     const RunState& r = m.Run;
     uint64_t passes = 0;
     while (passes < maxPasses) {
@@ -160,6 +160,7 @@ uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses) {
             const QuietRun run = m.InstructionSet == InstructionSet8080 ? RunQuiet8080(m, maxPasses - passes)
                                                                         : RunQuietZ80(m, maxPasses - passes);
             passes += run.Passes;
+            if (quietPasses != nullptr) *quietPasses += run.Passes;
             if (run.AfterYield) PassAfterYields(m);
             if (run.AfterInstruction) ServeAfterInstruction(m);
         } else if (r.Running && !r.QuitRequested) {

@@ -18,8 +18,8 @@ void RunPass(Machine& m);
 
 // Runs passes while the machine runs, until it stops, the program quits or `maxPasses`
 // have run; returns the passes run. The same passes as RunPass, without the per-call
-// overhead.
-uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses);
+// overhead. `quietPasses`, when given, is increased by the passes begun on the quiet path.
+uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses, uint64_t* quietPasses = nullptr);
 
 // Takes a maskable interrupt by the current interrupt mode (the caller has checked IFF1,
 // IntPending, DisableIRQ and the EI delay). A request that no stub answers any longer is

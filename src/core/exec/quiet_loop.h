@@ -104,10 +104,9 @@ window_end:
     e.Store();
     m.Host.Yield();
     e.Load();
-    r.StopRequest = false;
-    // A window event may have raised a request: the next instruction is then one whose
-    // pass serves it, so the rest of this pass goes the full way.
-    if (!Quiet(m) || m.InstructionSet != Instructions::kInstructionSet) {
+    // A window event may have raised a request or asked for a stop (a new throttle): the
+    // rest of this pass then goes the full way.
+    if (!Quiet(m) || r.StopRequest || m.InstructionSet != Instructions::kInstructionSet) {
         result.AfterYield = true;
         goto done;
     }

@@ -75,6 +75,7 @@ NAVO_INLINE void Sim(Core& e) {
     c.RimSimMask = c.RegA & 0x0F;
     if (c.RegA & 0x40) {
         c.SodState = (c.RegA & 0x80) != 0;
+        e.Store();
         e.m.Host.SetSodLamp(c.SodState);
     }
 }
