@@ -1,14 +1,21 @@
 #pragma once
 // The executors' working state for one stretch of execution: PC, the refresh count and
 // the current instruction's T-states live in locals (registers) while the handlers run,
-// and go back to the machine before anything outside the executor can look at them
-// (ports, halts, data watch points) and when the stretch ends.
+// and go back to the machine before anything outside the executor can look at them and
+// when the stretch ends.
+//
+// A handler reaches nothing of the machine but the registers and memory except through
+// Outside (ports, halts, the interrupt state, the host, data watch points), which marks
+// the instruction as needing the run loop's service after it. The quiet path of the run
+// loop serves exactly the instructions so marked, so what needs serving follows from
+// the handlers' own code.
 //
 // Every handler takes the Core by reference and is inlined into its dispatch, so the Core
 // never leaves the executor's frame. Both processors use it; the 8080 leaves R alone.
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/data_watch.h"
 #include "core/halt.h"
@@ -20,33 +27,60 @@ namespace navo::exec {
 
 static_assert(std::endian::native == std::endian::little, "register halves assume a little-endian host");
 
-struct Core {
-    explicit Core(Machine& machine) : m(machine), c(machine.Cpu) { Load(); }
+class Core {
+    Machine& m_;
 
-    Machine& m;
+public:
+    explicit Core(Machine& machine) : m_(machine), c(machine.Cpu) { Load(); }
+
     CpuState& c;
     uint16_t pc;
-    int32_t t;           // T-states of the current instruction
+    // The T-states of the current instruction and the access costs are held 64 bits wide,
+    // so adding the instruction's time to the 64-bit count needs no widening.
+    int64_t t;
     uint8_t rHigh;       // bit 7 of R, which the refresh count never changes
     uint32_t rCount;     // bits 0 to 6 of R are the low bits of this count
-    int32_t readCost;    // 3 + WaitRead
-    int32_t writeCost;   // 3 + WaitWrite
+    int64_t readCost;    // 3 + WaitRead
+    int64_t writeCost;   // 3 + WaitWrite
     uint64_t timeThisSecond;  // the run loop's TStatesThisSecond
+    // Set by Outside: the instruction reached beyond registers and memory, so the run
+    // loop must serve what it may have changed (the quiet path clears it after).
+    bool needsServing = false;
 
     NAVO_INLINE void Store() {
         c.RegPC = pc;
         c.RegR = R();
-        m.TStates = t;
-        m.Run.TStatesThisSecond = timeThisSecond;
+        m_.TStates = static_cast<int32_t>(t);
+        m_.Run.TStatesThisSecond = timeThisSecond;
     }
     NAVO_INLINE void Load() {
         pc = c.RegPC;
         SetR(c.RegR);
-        t = m.TStates;
-        timeThisSecond = m.Run.TStatesThisSecond;
-        readCost = 3 + m.Mem.WaitRead;
-        writeCost = 3 + m.Mem.WaitWrite;
+        t = m_.TStates;
+        timeThisSecond = m_.Run.TStatesThisSecond;
+        readCost = 3 + int64_t{m_.Mem.WaitRead};
+        writeCost = 3 + int64_t{m_.Mem.WaitWrite};
     }
+
+    // Runs f(machine) with the working state stored (f may yield, and a window event may
+    // change the machine, so the state is loaded again after) and marks the instruction
+    // as needing service. The only way a handler reaches the rest of the machine.
+    template <class F>
+    NAVO_INLINE decltype(auto) Outside(F&& f) {
+        needsServing = true;
+        Store();
+        if constexpr (std::is_void_v<std::invoke_result_t<F, Machine&>>) {
+            f(m_);
+            Load();
+        } else {
+            auto result = f(m_);
+            Load();
+            return result;
+        }
+    }
+
+    // The interrupt state, to read only (LD A,I and LD A,R show IFF2).
+    NAVO_INLINE const InterruptController& Ints() const { return m_.Ints; }
 
     NAVO_INLINE uint8_t R() const { return static_cast<uint8_t>(rHigh | (rCount & 0x7F)); }
     NAVO_INLINE void SetR(uint8_t value) {
@@ -59,11 +93,11 @@ struct Core {
     // Timed memory access: 3 T-states plus the wait states.
     NAVO_INLINE uint8_t Read(uint16_t a) {
         t += readCost;
-        return m.Mem.Read(a);
+        return m_.Mem.Read(a);
     }
     NAVO_INLINE void Write(uint16_t a, uint8_t v) {
         t += writeCost;
-        m.Mem.Write(a, v);
+        m_.Mem.Write(a, v);
     }
 
     // Fetches (never tested by data points).
@@ -83,16 +117,12 @@ struct Core {
 
     // Data accesses, handed to the data watch points while they are enabled.
     NAVO_INLINE void WatchRead(uint16_t a, uint32_t v) {
-        if (m.Run.DataPointsEnabled) [[unlikely]] {
-            Store();
-            CheckReadWatch(m, a, v);
-        }
+        if (m_.Run.DataPointsEnabled) [[unlikely]]
+            Outside([a, v](Machine& m) { CheckReadWatch(m, a, v); });
     }
     NAVO_INLINE void WatchWrite(uint16_t a, uint32_t v) {
-        if (m.Run.DataPointsEnabled) [[unlikely]] {
-            Store();
-            CheckWriteWatch(m, a, v);
-        }
+        if (m_.Run.DataPointsEnabled) [[unlikely]]
+            Outside([a, v](Machine& m) { CheckWriteWatch(m, a, v); });
     }
     NAVO_INLINE uint8_t ReadByte(uint16_t a) {
         const uint8_t v = Read(a);
@@ -140,26 +170,34 @@ struct Core {
     }
 
     // Ports: the access's T-states, then the port bus, which adds its wait states and may
-    // yield, so the state goes out and comes back (a window event may have changed it).
+    // yield.
     NAVO_INLINE uint8_t In(uint8_t port) {
         t += kPortAccessTStates;
-        Store();
-        const uint8_t v = m.Ports->InPort(port);
-        Load();
-        return v;
+        return Outside([port](Machine& m) { return m.Ports->InPort(port); });
     }
     NAVO_INLINE void Out(uint8_t port, uint8_t v) {
         t += kPortAccessTStates;
-        Store();
-        m.Ports->OutPort(port, v);
-        Load();
+        Outside([port, v](Machine& m) { m.Ports->OutPort(port, v); });
     }
 
     // One pass of HALT or SLP.
     NAVO_INLINE void Halt(const char* word, int length) {
-        Store();
-        HaltPass(m, word, length);
-        Load();
+        Outside([word, length](Machine& m) { HaltPass(m, word, length); });
+    }
+
+    // EI (interrupts taken again after the next instruction) and DI.
+    NAVO_INLINE void EnableInterrupts() {
+        Outside([](Machine& m) {
+            m.Ints.IFF1 = 1;
+            m.Ints.IFF2 = 1;
+            m.Ints.EIDelay = true;
+        });
+    }
+    NAVO_INLINE void DisableInterrupts() {
+        Outside([](Machine& m) {
+            m.Ints.IFF1 = 0;
+            m.Ints.IFF2 = 0;
+        });
     }
 };
 
@@ -202,13 +240,5 @@ NAVO_INLINE bool Condition(uint8_t f) {
     const bool set = (f & kMask[Cc >> 1]) != 0;
     return (Cc & 1) ? set : !set;
 }
-
-// What an instruction can change of the things the run loop serves between two
-// instructions, so the run loop's quiet path knows which checks to make after it.
-enum class RunStateEffect {
-    None,        // registers, jumps, calls: nothing to check
-    DataAccess,  // data accesses: a data watch point could stop the machine
-    Any,         // ports and their yields, halts, EI, interrupt returns
-};
 
 }  // namespace navo::exec

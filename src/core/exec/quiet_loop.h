@@ -2,8 +2,9 @@
 // The run loop's quiet path, shared by both executors: while the machine runs freely
 // (fast mode, no debug checks, trace, timers, floppy clock, interrupt switch or interrupt
 // to serve) it makes exactly the passes of the full run loop without the tests that
-// cannot hit. `Instructions` gives the processor: kInstructionSet, FetchOpcode(core),
-// Execute<op>(core) and EffectOf(op).
+// cannot hit. `Instructions` gives the processor: kInstructionSet, FetchOpcode(core) and
+// Execute<op>(core). An instruction that went outside the executor (Core::Outside) ends
+// its pass with the tests of the full pass; any other leaves nothing to serve.
 
 #include <cstdint>
 
@@ -62,32 +63,22 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
 #undef NAVO_LABEL_ADDRESS
 
     // Start of a pass: count it, fetch and dispatch.
-#define NAVO_NEXT_PASS                            \
-    do {                                          \
-        if (--left == 0) goto window_end;         \
-        e.t = 0;                                  \
-        goto* kLabels[Instructions::FetchOpcode(e)];           \
+#define NAVO_NEXT_PASS                                  \
+    do {                                                \
+        if (--left == 0) goto window_end;               \
+        e.t = 0;                                        \
+        goto* kLabels[Instructions::FetchOpcode(e)];    \
     } while (0)
-    // End of a pass: count its time; leave when something needs serving.
-#define NAVO_END_PASS                                                                   \
-    do {                                                                                \
-        e.timeThisSecond += static_cast<uint32_t>(e.t);                                 \
-        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) [[unlikely]]            \
-            goto after_instruction;                                                     \
-        NAVO_NEXT_PASS;                                                                 \
-    } while (0)
-#define NAVO_OPCODE_LABEL(n)                                                  \
-    op_##n : Instructions::template Execute<n>(e);                            \
-    if constexpr (Instructions::EffectOf(n) == RunStateEffect::None) {        \
-        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
-        NAVO_NEXT_PASS;                                                       \
-    } else if constexpr (Instructions::EffectOf(n) == RunStateEffect::DataAccess) { \
-        if (r.DataPointsEnabled) NAVO_END_PASS;                               \
-        e.timeThisSecond += static_cast<uint32_t>(e.t);                       \
-        NAVO_NEXT_PASS;                                                       \
-    } else {                                                                  \
-        NAVO_END_PASS;                                                        \
-    }
+    // End of a pass: count its time; after an instruction that went outside the executor,
+    // leave when something needs serving.
+#define NAVO_OPCODE_LABEL(n)                                                          \
+    op_##n : Instructions::template Execute<n>(e);                                    \
+    e.timeThisSecond += static_cast<uint64_t>(e.t);                                   \
+    if (e.needsServing) [[unlikely]] {                                                \
+        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) goto after_instruction; \
+        e.needsServing = false;                                                       \
+    }                                                                                 \
+    NAVO_NEXT_PASS;
 
     r.StopRequest = false;
     NAVO_OPEN_WINDOW;
@@ -123,7 +114,6 @@ done:
     return result;
 
 #undef NAVO_OPCODE_LABEL
-#undef NAVO_END_PASS
 #undef NAVO_NEXT_PASS
 #undef NAVO_OPEN_WINDOW
 }

@@ -18,7 +18,6 @@ NAVO_INLINE uint8_t FetchOpcode8080(Core& e) {
 
 struct I8080Instructions {
     static constexpr int16_t kInstructionSet = InstructionSet8080;
-    static constexpr exec::RunStateEffect EffectOf(int op) { return i8080::EffectOf(op); }
     NAVO_INLINE static uint8_t FetchOpcode(Core& e) { return FetchOpcode8080(e); }
     template <uint8_t Op>
     NAVO_INLINE static void Execute(Core& e) {

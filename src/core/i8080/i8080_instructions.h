@@ -20,30 +20,6 @@ using exec::Pair;
 using exec::Reg8;
 using exec::SetPair;
 
-// What an opcode can change of the things the run loop serves between two instructions.
-constexpr exec::RunStateEffect EffectOf(int op) {
-    const int x = op >> 6, y = (op >> 3) & 7, z = op & 7;
-    switch (op) {
-        case 0x76:                                   // HLT
-        case 0xD3: case 0xDB:                        // OUT, IN
-        case 0xFB:                                   // EI
-        case 0x30:                                   // SIM (the SOD lamp)
-            return exec::RunStateEffect::Any;
-        case 0x02: case 0x12: case 0x22: case 0x32:  // stores through B, D, nn
-        case 0x0A: case 0x1A: case 0x2A: case 0x3A:  // loads through B, D, nn
-        case 0x34: case 0x35: case 0x36:             // M read-modify-write and store
-        case 0xE3:                                   // XTHL
-            return exec::RunStateEffect::DataAccess;
-        default:
-            break;
-    }
-    if (x == 1 && (y == 6 || z == 6)) return exec::RunStateEffect::DataAccess;            // MOV with M
-    if (x == 2 && z == 6) return exec::RunStateEffect::DataAccess;                        // ALU M
-    if (x == 3 && (z == 1 || z == 5) && (y & 1) == 0) return exec::RunStateEffect::DataAccess;  // POP, PUSH
-    return exec::RunStateEffect::None;
-}
-
-
 // ADD, ADC, SUB, SBB, ANA, XRA, ORA, CMP by index.
 template <int Op>
 NAVO_INLINE void Alu(CpuState& c, uint8_t v) {
@@ -75,8 +51,7 @@ NAVO_INLINE void Sim(Core& e) {
     c.RimSimMask = c.RegA & 0x0F;
     if (c.RegA & 0x40) {
         c.SodState = (c.RegA & 0x80) != 0;
-        e.Store();
-        e.m.Host.SetSodLamp(c.SodState);
+        e.Outside([on = c.SodState](Machine& m) { m.Host.SetSodLamp(on); });
     }
 }
 
@@ -222,12 +197,9 @@ NAVO_INLINE void Instruction(Core& e) {
         std::swap(c.RegD, c.RegH);
         std::swap(c.RegE, c.RegL);
     } else if constexpr (Op == 0xF3) {  // DI: 4
-        e.m.Ints.IFF1 = 0;
-        e.m.Ints.IFF2 = 0;
+        e.DisableInterrupts();
     } else if constexpr (Op == 0xFB) {  // EI: 4
-        e.m.Ints.IFF1 = 1;
-        e.m.Ints.IFF2 = 1;
-        e.m.Ints.EIDelay = true;
+        e.EnableInterrupts();
     } else if constexpr (x == 3 && z == 4) {  // Ccc: 17 taken, 11 not taken
         if (Condition<y>(c.RegF)) {
             const uint16_t target = e.FetchWord();

@@ -198,12 +198,16 @@ NAVO_INLINE void EdOperation(Core& e) {
         c.RegF = f | SZTable[c.RegA];
     } else if constexpr (Op == 0x45) {  // RETN: 14
         e.PopPC();
-        e.m.Ints.IFF1 = e.m.Ints.IFF2;
-        FinishInterruptOnRetn(e.m.Ints);
+        e.Outside([](Machine& m) {
+            m.Ints.IFF1 = m.Ints.IFF2;
+            FinishInterruptOnRetn(m.Ints);
+        });
     } else if constexpr (Op == 0x4D) {  // RETI: 14
         e.PopPC();
-        e.m.Ints.IFF1 = e.m.Ints.IFF2;
-        FinishInterruptOnReti(e.m.Ints);
+        e.Outside([](Machine& m) {
+            m.Ints.IFF1 = m.Ints.IFF2;
+            FinishInterruptOnReti(m.Ints);
+        });
     } else if constexpr (Op == 0x46 || Op == 0x56 || Op == 0x5E) {  // IM 0/1/2: 8
         c.InterruptMode = Op == 0x46 ? 0 : (Op == 0x56 ? 1 : 2);
     } else if constexpr (Op == 0x47) {  // LD I,A: 9
@@ -214,7 +218,7 @@ NAVO_INLINE void EdOperation(Core& e) {
         e.t += 1;
     } else if constexpr (Op == 0x57 || Op == 0x5F) {  // LD A,I / LD A,R: 9
         c.RegA = Op == 0x57 ? c.RegI : e.R();
-        c.RegF = static_cast<uint8_t>((c.RegF & 0x29) | SZTable[c.RegA] | (e.m.Ints.IFF2 == 1 ? FlagPV : 0));
+        c.RegF = static_cast<uint8_t>((c.RegF & 0x29) | SZTable[c.RegA] | (e.Ints().IFF2 == 1 ? FlagPV : 0));
         e.t += 1;
     } else if constexpr (Op == 0x67 || Op == 0x6F) {  // RRD / RLD: 18
         const uint16_t hl = c.HL();

@@ -41,7 +41,6 @@ namespace {
 
 struct Z80Instructions {
     static constexpr int16_t kInstructionSet = InstructionSetZ80;
-    static constexpr exec::RunStateEffect EffectOf(int op) { return z80::EffectOf(op); }
     NAVO_INLINE static uint8_t FetchOpcode(Core& e) { return e.FetchOpcode(); }
     template <uint8_t Op>
     NAVO_INLINE static void Execute(Core& e) {

@@ -15,7 +15,6 @@ using exec::HighByte;
 using exec::LowByte;
 using exec::Pair;
 using exec::Reg8;
-using exec::RunStateEffect;
 using exec::SetPair;
 
 // The eight ALU operations by index: ADD, ADC, SUB, SBC, AND, XOR, OR, CP.

@@ -13,30 +13,6 @@
 
 namespace navo::z80 {
 
-// What an opcode can change of the things the run loop serves between two instructions.
-constexpr RunStateEffect EffectOf(int op) {
-    const int x = op >> 6, y = (op >> 3) & 7, z = op & 7;
-    switch (op) {
-        case 0x76:                                   // HALT
-        case 0xD3: case 0xDB:                        // OUT, IN
-        case 0xFB:                                   // EI
-        case 0xED:                                   // ED group
-            return RunStateEffect::Any;
-        case 0x02: case 0x12: case 0x22: case 0x32:  // stores through BC, DE, nn
-        case 0x0A: case 0x1A: case 0x2A: case 0x3A:  // loads through BC, DE, nn
-        case 0x34: case 0x35: case 0x36:             // (HL) read-modify-write and store
-        case 0xE3:                                   // EX (SP),HL
-        case 0xCB: case 0xDD: case 0xFD:             // CB and index groups: data only
-            return RunStateEffect::DataAccess;
-        default:
-            break;
-    }
-    if (x == 1 && (y == 6 || z == 6)) return RunStateEffect::DataAccess;            // LD with (HL)
-    if (x == 2 && z == 6) return RunStateEffect::DataAccess;                        // ALU (HL)
-    if (x == 3 && (z == 1 || z == 5) && (y & 1) == 0) return RunStateEffect::DataAccess;  // POP, PUSH
-    return RunStateEffect::None;
-}
-
 NAVO_INLINE void CbGroup(Core& e, uint8_t prefix);
 template <bool IY>
 NAVO_INLINE void IndexGroup(Core& e);
@@ -235,12 +211,9 @@ NAVO_INLINE void Unprefixed(Core& e) {
         std::swap(c.RegD, c.RegH);
         std::swap(c.RegE, c.RegL);
     } else if constexpr (Op == 0xF3) {  // DI: 4
-        e.m.Ints.IFF1 = 0;
-        e.m.Ints.IFF2 = 0;
+        e.DisableInterrupts();
     } else if constexpr (Op == 0xFB) {  // EI: 4
-        e.m.Ints.IFF1 = 1;
-        e.m.Ints.IFF2 = 1;
-        e.m.Ints.EIDelay = true;
+        e.EnableInterrupts();
     } else if constexpr (x == 3 && z == 4) {  // CALL cc,nn: 17 taken, 10 not taken
         if (Condition<y>(c.RegF)) {
             const uint16_t target = e.FetchWord();
