@@ -1,10 +1,14 @@
 // The run loop: counting and yielding as the throttle says, the breakpoints, the single
 // step count, time accounting, and the acceptance of the NMI and of maskable interrupts
-// in modes 0, 1 and 2. Every case runs twice: one RunPass per pass, and RunWhileRunning
-// for the same number of passes, which must behave exactly alike.
+// in modes 0, 1 and 2. The cases of the Drivers suites run twice: one RunPass per pass,
+// and RunWhileRunning for the same number of passes, which must behave exactly alike and
+// take its quiet path on the way (the interrupts and breakpoints arrive from a window
+// event while the machine runs freely). FullPassTest holds what only the full pass does:
+// slow mode, single steps, a stopped machine, what a breakpoint shows.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,26 +22,46 @@ namespace {
 
 enum class Driver { RunPass, RunWhileRunning };
 
-class RunLoopTest : public MachineTest, public ::testing::WithParamInterface<Driver> {
+class RunLoopFixture : public MachineTest {
 protected:
-    RunLoopTest() {
+    explicit RunLoopFixture(Driver driver) : driver_(driver) {
         m.Run.Running = true;
         m.Cpu.RegSP = 0x8000;
         m.AttachDebugger(&debugger);
         m.AttachDiskClock(&disk);
     }
-    ~RunLoopTest() override {
+    ~RunLoopFixture() override {
         m.AttachDebugger(nullptr);
         m.AttachDiskClock(nullptr);
     }
 
     // n passes (the second driver stops early when the machine stops).
     void Run(int n) {
-        if (GetParam() == Driver::RunPass) {
+        if (driver_ == Driver::RunPass) {
             for (int i = 0; i < n; ++i) RunPass(m);
         } else {
-            RunWhileRunning(m, static_cast<uint64_t>(n));
+            RunWhileRunning(m, static_cast<uint64_t>(n), &quietPasses);
         }
+    }
+    uint64_t RunWhileRunningCounted(uint64_t n) { return RunWhileRunning(m, n, &quietPasses); }
+    void TearDown() override {
+        if (driver_ == Driver::RunWhileRunning) EXPECT_GT(quietPasses, 0u) << "the quiet path was never taken";
+    }
+
+    // Two passes over NOPs from the current PC while the machine runs freely; a window
+    // event in the yield of the second pass calls `event`, and that pass's NOP runs and
+    // is served after it.
+    void RunWithEventInSecondPass(const std::function<void()>& event) {
+        m.Run.SetYieldPeriod(2);
+        m.Run.InstructionCounter = 0;
+        m.Run.SetYieldPeriod(2);
+        bool done = false;
+        host.OnYield = [&] {
+            if (!done) event();
+            done = true;
+        };
+        Run(2);
+        host.OnYield = nullptr;
     }
 
     // Stub 5, enabled, acknowledged by dropping its request.
@@ -57,10 +81,30 @@ protected:
 
     RecordingDebugger debugger;
     RecordingDiskClock disk;
+    uint64_t quietPasses = 0;
+
+private:
+    Driver driver_;
+};
+
+class RunLoopTest : public RunLoopFixture, public ::testing::WithParamInterface<Driver> {
+protected:
+    RunLoopTest() : RunLoopFixture(GetParam()) {}
 };
 
 // The acceptance of the NMI and of maskable interrupts after an instruction.
 class InterruptAcceptanceTest : public RunLoopTest {};
+
+class FullPassTest : public RunLoopFixture {
+protected:
+    FullPassTest() : RunLoopFixture(Driver::RunPass) {}
+};
+
+// What RunWhileRunning alone does: how many passes it runs and when it returns.
+class WhileRunningTest : public RunLoopFixture {
+protected:
+    WhileRunningTest() : RunLoopFixture(Driver::RunWhileRunning) {}
+};
 
 // ---- counting and yielding
 
@@ -99,7 +143,7 @@ TEST_P(RunLoopTest, FastModeTreatsAPeriodBelowOneAsOne) {
     EXPECT_EQ(host.Yields, 10);
 }
 
-TEST_P(RunLoopTest, SlowModeYieldsOneMinusThePeriodTimesUntilAStopRequest) {
+TEST_F(FullPassTest, SlowModeYieldsOneMinusThePeriodTimesUntilAStopRequest) {
     m.Run.FastMode = false;
     m.Run.SetYieldPeriod(-20);
     Run(2);
@@ -121,7 +165,7 @@ TEST_P(RunLoopTest, SlowModeYieldsOneMinusThePeriodTimesUntilAStopRequest) {
     EXPECT_EQ(m.Cpu.RegPC, 7);
 }
 
-TEST_P(RunLoopTest, AStoppedMachineOnlyYields) {
+TEST_F(FullPassTest, AStoppedMachineOnlyYields) {
     m.Run.Running = false;
     RunPass(m);
     EXPECT_EQ(host.Yields, 1);
@@ -130,20 +174,21 @@ TEST_P(RunLoopTest, AStoppedMachineOnlyYields) {
     EXPECT_EQ(m.Run.InstructionCounter, 0u);
 }
 
-TEST_P(RunLoopTest, AProgramThatStopsTheMachineEndsTheLoop) {
+TEST_F(WhileRunningTest, AProgramThatStopsTheMachineEndsTheLoop) {
     ScriptedPortBus bus;
     bus.OnOut = [&](uint8_t port, uint8_t) {
         if (port == 0xFF) m.Run.Running = false;
     };
     m.AttachPorts(&bus);
     Load(0x0100, {0x00, 0x00, 0xD3, 0xFF, 0x00});
-    EXPECT_EQ(RunWhileRunning(m, 100), 3u);
+    EXPECT_EQ(RunWhileRunningCounted(100), 3u);
     EXPECT_EQ(m.Cpu.RegPC, 0x0104);
+    EXPECT_EQ(quietPasses, 3u);
     m.AttachPorts(nullptr);
 
     m.Run.Running = true;
     m.Run.QuitRequested = true;
-    EXPECT_EQ(RunWhileRunning(m, 100), 0u);
+    EXPECT_EQ(RunWhileRunningCounted(100), 0u);
 }
 
 TEST_P(RunLoopTest, WindowEventsInAYieldSeeAndChangeTheMachineBetweenInstructions) {
@@ -221,14 +266,13 @@ TEST_P(RunLoopTest, TimeOfInstructionsReachesTheCounterAndTheFloppyClock) {
 }
 
 TEST_P(InterruptAcceptanceTest, TheTimeOfAnInterruptIsNotCounted) {
-    RequestMaskable(0xFF);
     EnableInterrupts();
     m.Cpu.InterruptMode = 1;
-    Load(0x0100, {0x00});
-    Run(1);
+    Load(0x0100, {0x00, 0x00});
+    RunWithEventInSecondPass([&] { RequestMaskable(0xFF); });
     EXPECT_EQ(m.Cpu.RegPC, 0x0038);
     EXPECT_EQ(m.TStates, 4 + 6);  // the push is counted on the instruction's total
-    EXPECT_EQ(m.Run.TStatesThisSecond, 4u);
+    EXPECT_EQ(m.Run.TStatesThisSecond, 8u);
 }
 
 // ---- maskable interrupts
@@ -244,22 +288,21 @@ TEST_P(InterruptAcceptanceTest, InterruptModes) {
         {0, 0xCF, 0x0008},  // RST 08h
         {1, 0xCF, 0x0038},  // mode 1 always 38h
         {2, 0x10, 0x1234},  // the word at I x 256 + vector
-        {3, 0x10, 0x0101},  // no such mode: pushed, PC unchanged
+        {3, 0x10, 0x0102},  // no such mode: pushed, PC unchanged
     };
     for (const Case& c : cases) {
         ResetInterrupts(m.Ints);
-        RequestMaskable(c.Vector);
         EnableInterrupts();
         m.Cpu.InterruptMode = c.Mode;
         m.Cpu.RegI = 0x80;
         m.Mem.At(0x8010, 0) = 0x34;
         m.Mem.At(0x8011, 0) = 0x12;
         m.Cpu.RegSP = 0x7000;
-        Load(0x0100, {0x00});
-        Run(1);
+        Load(0x0100, {0x00, 0x00});
+        RunWithEventInSecondPass([&] { RequestMaskable(c.Vector); });
         EXPECT_EQ(m.Cpu.RegPC, c.Target) << "mode " << c.Mode << " vector " << int(c.Vector);
         EXPECT_EQ(m.Cpu.RegSP, 0x6FFE);
-        EXPECT_EQ(StackTop(), 0x0101);
+        EXPECT_EQ(StackTop(), 0x0102);
         EXPECT_EQ(m.Ints.IFF1, 0);
         EXPECT_EQ(m.Ints.IFF2, 0);
         EXPECT_FALSE(m.Ints.InterruptStubs[5].Pending);
@@ -317,11 +360,10 @@ TEST_P(InterruptAcceptanceTest, ARequestRaisedDuringAYieldIsTakenAfterTheNextIns
 
 TEST_P(InterruptAcceptanceTest, APendingFlagWithoutAQualifyingStubIsDropped) {
     EnableInterrupts();
-    m.Ints.IntPending = true;  // no stub requests
     m.Cpu.InterruptMode = 2;
-    Load(0x0100, {0x00});
-    Run(1);
-    EXPECT_EQ(m.Cpu.RegPC, 0x0101);
+    Load(0x0100, {0x00, 0x00});
+    RunWithEventInSecondPass([&] { m.Ints.IntPending = true; });  // no stub requests
+    EXPECT_EQ(m.Cpu.RegPC, 0x0102);
     EXPECT_EQ(m.Cpu.RegSP, 0x8000);
     EXPECT_EQ(m.Ints.IFF1, 1);
     EXPECT_FALSE(m.Ints.IntPending);
@@ -339,14 +381,15 @@ TEST_P(RunLoopTest, InterruptsWaitWhileIFF1IsZero) {
 // ---- NMI
 
 TEST_P(InterruptAcceptanceTest, NmiIsTakenBeforeAMaskableRequest) {
-    RequestMaskable(0xFF);
     EnableInterrupts();
     m.Cpu.InterruptMode = 1;
-    m.Ints.InterruptStubs[0].Pending = true;
-    Load(0x0100, {0x00});
-    Run(1);
+    Load(0x0100, {0x00, 0x00});
+    RunWithEventInSecondPass([&] {
+        RequestMaskable(0xFF);
+        m.Ints.InterruptStubs[0].Pending = true;
+    });
     EXPECT_EQ(m.Cpu.RegPC, 0x0066);
-    EXPECT_EQ(StackTop(), 0x0101);
+    EXPECT_EQ(StackTop(), 0x0102);
     EXPECT_EQ(m.Ints.IFF1, 0);
     EXPECT_EQ(m.Ints.IFF2, 1);  // kept for RETN
     EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending);
@@ -359,9 +402,8 @@ TEST_P(InterruptAcceptanceTest, NmiIgnoresEnableAndAckModeAndUsesTheStubVector) 
     nmi.Vector = 0x80;
     nmi.AckMode = AckDuringReti;
     nmi.Enabled = false;
-    nmi.Pending = true;
-    Load(0x0100, {0x00});
-    Run(1);
+    Load(0x0100, {0x00, 0x00});
+    RunWithEventInSecondPass([&] { nmi.Pending = true; });
     EXPECT_EQ(m.Cpu.RegPC, 0x0080);
     EXPECT_FALSE(nmi.Pending);
 }
@@ -377,14 +419,16 @@ TEST_P(InterruptAcceptanceTest, NmiRaisedDuringAYieldInsideATightLoop) {
 }
 
 TEST_P(InterruptAcceptanceTest, DisableIRQHoldsBackBothKindsUntilCleared) {
-    RequestMaskable(0xFF);
     EnableInterrupts();
     m.Cpu.InterruptMode = 1;
-    m.Ints.InterruptStubs[0].Pending = true;
-    m.Run.DisableIRQ = true;
-    Load(0x0100, {0x00, 0x00, 0x00});
-    Run(2);
-    EXPECT_EQ(m.Cpu.RegPC, 0x0102);
+    Load(0x0100, {0x00, 0x00, 0x00, 0x00});
+    RunWithEventInSecondPass([&] {
+        RequestMaskable(0xFF);
+        m.Ints.InterruptStubs[0].Pending = true;
+        m.Run.DisableIRQ = true;  // the check box
+    });
+    Run(1);
+    EXPECT_EQ(m.Cpu.RegPC, 0x0103);
     EXPECT_TRUE(m.Ints.InterruptStubs[0].Pending);
     EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);
     EXPECT_EQ(m.Ints.IFF1, 1);
@@ -395,11 +439,15 @@ TEST_P(InterruptAcceptanceTest, DisableIRQHoldsBackBothKindsUntilCleared) {
 
 // ---- breakpoints and single steps
 
-TEST_P(RunLoopTest, BreakpointStopsBeforeTheInstruction) {
-    m.Points.BreakPoint[2] = {0x0103, true};
-    m.Run.BreakPointsEnabled = AnyBreakPointEnabled(m.Points);
-    SetDebugChecks();
+TEST_P(RunLoopTest, ABreakpointArmedWhileRunningStopsBeforeTheInstruction) {
     Load(0x0100, {0x00, 0x00, 0x00, 0x3E, 0x42});
+    m.Run.SetYieldPeriod(2);
+    host.OnYield = [&] {
+        if (m.Run.BreakPointsEnabled) return;
+        m.Points.BreakPoint[2] = {0x0103, true};  // the breakpoint editor
+        m.Run.BreakPointsEnabled = AnyBreakPointEnabled(m.Points);
+        SetDebugChecks();
+    };
     Run(4);
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(m.Cpu.RegPC, 0x0103);
@@ -407,7 +455,7 @@ TEST_P(RunLoopTest, BreakpointStopsBeforeTheInstruction) {
     EXPECT_EQ(host.StatusText(), "Break BP2 @ 0/0103");
     EXPECT_EQ(m.Run.RunButtonWord, "Cont");
     EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
-    EXPECT_EQ(host.Yields, 3);  // around the refresh, and the stopped pass's own
+    EXPECT_EQ(host.Yields, 5);  // the loop's in passes 2 and 4, around the refresh, the stopped pass's own
     EXPECT_EQ(m.Run.InstructionCounter, 4u);
 
     // "Cont": the instruction at the breakpoint runs without stopping again.
@@ -419,7 +467,7 @@ TEST_P(RunLoopTest, BreakpointStopsBeforeTheInstruction) {
     EXPECT_FALSE(m.Run.SkipBreakOnce);
 }
 
-TEST_P(RunLoopTest, BreakpointChoiceAndBankOfTheStatus) {
+TEST_F(FullPassTest, BreakpointChoiceAndBankOfTheStatus) {
     m.Points.BreakPoint[0] = {0x0100, false};  // disabled: never stops
     m.Points.BreakPoint[1] = {0x0100, true};
     m.Points.BreakPoint[3] = {0x0100, true};
@@ -447,7 +495,7 @@ TEST_P(RunLoopTest, BreakpointsAreTestedOnlyWithDebugChecks) {
     EXPECT_EQ(m.Cpu.RegPC, 3);
 }
 
-TEST_P(RunLoopTest, ALoopBackToTheBreakpointStopsOnTheNextVisit) {
+TEST_F(FullPassTest, ALoopBackToTheBreakpointStopsOnTheNextVisit) {
     m.Points.BreakPoint[0] = {0x0100, true};
     m.Run.BreakPointsEnabled = true;
     SetDebugChecks();
@@ -459,7 +507,7 @@ TEST_P(RunLoopTest, ALoopBackToTheBreakpointStopsOnTheNextVisit) {
     EXPECT_EQ(host.StatusText(), "Break BP0 @ 0/0100");
 }
 
-TEST_P(RunLoopTest, SingleStepRunsStepCountInstructions) {
+TEST_F(FullPassTest, SingleStepRunsStepCountInstructions) {
     for (const int32_t count : {1, 5}) {
         m.Cpu.RegPC = 0x0100;
         m.Run.SingleStep = true;
@@ -478,7 +526,7 @@ TEST_P(RunLoopTest, SingleStepRunsStepCountInstructions) {
     }
 }
 
-TEST_P(RunLoopTest, SingleStepHandsEachCountToTheTraceWindow) {
+TEST_F(FullPassTest, SingleStepHandsEachCountToTheTraceWindow) {
     m.Run.SingleStep = true;
     m.Run.TraceOn = true;
     SetDebugChecks();
@@ -504,21 +552,22 @@ TEST_P(RunLoopTest, AStopDuringTheYieldsSkipsTheInstruction) {
 }
 
 TEST_P(RunLoopTest, AVectorReadThatHitsADataPointStopsAfterTheInterrupt) {
-    RequestMaskable(0x10);
     EnableInterrupts();
     m.Cpu.InterruptMode = 2;
     m.Cpu.RegI = 0x80;
     m.Mem.At(0x8010, 0) = 0x34;
     m.Mem.At(0x8011, 0) = 0x12;
-    m.Points.DataPoint[0] = {0x8010, false, true, false, false, 0, 0};
-    m.Run.DataPointsEnabled = true;
-    SetDebugChecks();
     m.Cpu.RegSP = 0x7000;
-    Load(0x0100, {0x00});
-    Run(1);
+    Load(0x0100, {0x00, 0x00});
+    RunWithEventInSecondPass([&] {
+        m.Points.DataPoint[0] = {0x8010, false, true, false, false, 0, 0};  // the breakpoint editor
+        m.Run.DataPointsEnabled = true;
+        SetDebugChecks();
+        RequestMaskable(0x10);
+    });
     EXPECT_EQ(m.Cpu.RegPC, 0x1234);
     EXPECT_FALSE(m.Run.Running);
-    EXPECT_EQ(host.StatusText(), "Read 8010=1234 PC=0/0101");
+    EXPECT_EQ(host.StatusText(), "Read 8010=1234 PC=0/0102");
     EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
 }
 
