@@ -22,6 +22,7 @@
 #include "core/interrupts.h"
 #include "core/machine.h"
 #include "core/run_loop.h"
+#include "core/stop_status.h"
 #include "core/timers.h"
 
 namespace navo::testing {
@@ -146,7 +147,7 @@ private:
     size_t yields_ = 0;
 };
 
-// A port bus with the real one's habits (3 T-states, a yield in fast mode, before an
+// A port bus with the real one's habits (wait states, a yield in fast mode, before an
 // input and after an output, I/O watch points) and ports that act on the machine:
 // 00h-1Fh raise or drop a request, 20h-3Fh start a timer counting, 40h-5Fh switch the
 // lower bank, 60h-7Fh raise the NMI.
@@ -155,7 +156,7 @@ public:
     HostilePorts(Machine& m, HostileHost& host) : m_(m), host_(host) {}
 
     uint8_t InPort(uint8_t port) override {
-        m_.TStates += 3;
+        m_.TStates += 1;
         if (m_.Run.FastMode) host_.Yield();
         const uint8_t value = static_cast<uint8_t>(port * 37 + inputs_++ * 11);
         host_.Log.push_back("in " + std::to_string(port) + "=" + std::to_string(value) + " " + Seen(m_));
@@ -163,7 +164,7 @@ public:
         return value;
     }
     void OutPort(uint8_t port, uint8_t value) override {
-        m_.TStates += 3;
+        m_.TStates += 2;
         host_.Log.push_back("out " + std::to_string(port) + "=" + std::to_string(value) + " " + Seen(m_));
         switch (port >> 5) {
             case 0: SetInterruptRequest(m_.Ints, 5, (value & 1) != 0); break;
