@@ -18,6 +18,7 @@ constexpr uint64_t kSlicePasses = 1u << 20;
 }  // namespace
 
 CpmRunner::CpmRunner(std::function<void(char)> output) : machine_(platform_), output_(std::move(output)) {
+    machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }
 

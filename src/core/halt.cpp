@@ -9,11 +9,11 @@ namespace navo {
 
 void HaltPass(Machine& m, std::string_view word, int length) {
     if (HaltWakes(m)) {
-        if (!m.Run.FastMode) m.Host.SetStatusText(texts::kStatusRunning);
+        if (!m.Run.FastMode) m.Panel->SetStatusText(texts::kStatusRunning);
         return;
     }
     if (!m.Run.FastMode) {
-        m.Host.SetStatusText(std::string(word) + texts::kStatusAt + PCText(m));
+        m.Panel->SetStatusText(std::string(word) + texts::kStatusAt + PCText(m));
     }
     m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC - length);
     m.HaltCounter = (m.HaltCounter + 1) & m.Run.HaltFactor;
@@ -24,7 +24,7 @@ void HaltPass(Machine& m, std::string_view word, int length) {
         // there and not to the halt itself.
         if (HaltWakes(m)) {
             m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC + length);
-            if (!m.Run.FastMode) m.Host.SetStatusText(texts::kStatusRunning);
+            if (!m.Run.FastMode) m.Panel->SetStatusText(texts::kStatusRunning);
         }
     }
 }

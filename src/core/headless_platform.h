@@ -1,17 +1,19 @@
 #pragma once
 // A platform without windows: settings kept in memory, yields that do nothing, message
-// boxes written to standard error and answered with their first button. Used by the
-// exerciser runner and as the base of the tests' fake.
+// boxes written to standard error and answered with their first button, and a front
+// panel that only keeps its status text and lamps (attach it with Machine::AttachPanel).
+// Used by the exerciser runner and as the base of the tests' fake.
 
 #include <array>
 #include <map>
 #include <string>
 
+#include "core/machine_hooks.h"
 #include "core/platform.h"
 
 namespace navo {
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Platform, public FrontPanel {
 public:
     std::string ReadSetting(std::string_view section, std::string_view key,
                             std::string_view defaultValue) override;
@@ -21,15 +23,14 @@ public:
                          MsgIcon icon) override;
     std::string InputBox(std::string_view prompt, std::string_view title,
                          std::string_view defaultAnswer) override;
-    void SetStatusText(std::string_view text) override { status_ = text; }
-    std::string StatusText() const override { return status_; }
-    void UpdateCaption(std::string_view) override {}
-    void StopRefresh(std::string_view) override {}
-    void RefreshFrontPanel() override {}
     bool IsFormOpen(std::string_view) const override { return false; }
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
+
+    // FrontPanel
+    void SetStatusText(std::string_view text) override { status_ = text; }
     void SetSodLamp(bool on) override { sodLamp_ = on; }
     void SetIOWaitLamps(bool active, bool) override { ioWaitLamps_ = active; }
+    std::string StatusText() const { return status_; }
 
     struct WindowTimerState {
         int32_t IntervalMs = 0;

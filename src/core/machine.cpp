@@ -16,6 +16,7 @@ Machine::Machine(Platform& host)
       Ports(nullptr),
       Debugger(&defaultDebugger_),
       Disk(&defaultDisk_),
+      Panel(&defaultPanel_),
       defaultPorts_(std::make_unique<AbsentPortBus>()) {
     Ports = defaultPorts_.get();
 }

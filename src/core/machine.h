@@ -57,15 +57,18 @@ struct Machine {
     PortBus* Ports;
     DebuggerHooks* Debugger;
     DiskClock* Disk;
+    FrontPanel* Panel;
 
     void AttachPorts(PortBus* bus) { Ports = bus != nullptr ? bus : defaultPorts_.get(); }
     void AttachDebugger(DebuggerHooks* hooks) { Debugger = hooks != nullptr ? hooks : &defaultDebugger_; }
     void AttachDiskClock(DiskClock* clock) { Disk = clock != nullptr ? clock : &defaultDisk_; }
+    void AttachPanel(FrontPanel* panel) { Panel = panel != nullptr ? panel : &defaultPanel_; }
 
 private:
     std::unique_ptr<PortBus> defaultPorts_;
     DebuggerHooks defaultDebugger_;
     DiskClock defaultDisk_;
+    FrontPanel defaultPanel_;
 };
 
 }  // namespace navo

@@ -1,7 +1,8 @@
 #pragma once
-// The machine core's only window onto the host: settings store, yield, message and
-// input boxes, and the few front-panel texts the core sets. The Qt front end implements
-// it; tests use a fake that records what was asked and answers from a script.
+// The machine core's window onto the host: settings store, yield, message and input
+// boxes, the window timers. The Qt front end implements it; tests use a fake that records
+// what was asked and answers from a script. What the core shows on the front panel goes
+// to the panel itself (FrontPanel, core/machine_hooks.h).
 
 #include <cstdint>
 #include <string>
@@ -37,20 +38,6 @@ public:
     virtual std::string InputBox(std::string_view prompt, std::string_view title,
                                  std::string_view defaultAnswer) = 0;
 
-    // The main window's status label and caption.
-    virtual void SetStatusText(std::string_view text) = 0;
-    virtual std::string StatusText() const = 0;
-    virtual void UpdateCaption(std::string_view word) = 0;
-
-    // The front panel after the run loop stops the machine: the run button and its menu
-    // entry show `runButtonWord`, the start controls are enabled again, the caption follows
-    // the status label, and the display window is refreshed when it is shown.
-    virtual void StopRefresh(std::string_view runButtonWord) = 0;
-
-    // The front panel shows the run state again (switches, step count, run button,
-    // status) after machine initialisation changed it.
-    virtual void RefreshFrontPanel() = 0;
-
     // True when one of the program's windows has this caption (case ignored).
     virtual bool IsFormOpen(std::string_view caption) const = 0;
 
@@ -58,13 +45,6 @@ public:
     // milliseconds (at least 1) and started or stopped. While it runs, the host calls
     // TsTimerExpired(machine, index) on every tick, inside a yield.
     virtual void SetWindowTimer(int index, int32_t intervalMs, bool running) = 0;
-
-    // The 8085 serial output lamp of the front panel.
-    virtual void SetSodLamp(bool on) = 0;
-
-    // The I/O-wait lamps: red while a hand-operated panel waits for input, dark red
-    // otherwise (the panel window's lamp too when `panelShown`).
-    virtual void SetIOWaitLamps(bool active, bool panelShown) = 0;
 };
 
 }  // namespace navo

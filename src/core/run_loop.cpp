@@ -51,7 +51,7 @@ void CountStep(Machine& m) {
     RunState& r = m.Run;
     --r.StepCounter;
     if (r.StepCounter < 1) {
-        m.Host.SetStatusText(texts::kStatusStoppedAt + PCText(m));
+        m.Panel->SetStatusText(texts::kStatusStoppedAt + PCText(m));
         r.Running = false;
     }
     if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
@@ -143,11 +143,11 @@ void AcceptInterrupt(Machine& m) {
     }
 }
 
-void StopRefresh(Machine& m) { m.Host.StopRefresh(m.Run.RunButtonWord); }
+void StopRefresh(Machine& m) { m.Panel->StopRefresh(m.Run.RunButtonWord); }
 
 void SetIOWaitIndicator(Machine& m, bool active) {
     m.Run.IOWaitActive = active;
-    m.Host.SetIOWaitLamps(active, m.Run.HandIOShown);
+    m.Panel->SetIOWaitLamps(active, m.Run.HandIOShown);
 }
 
 void RunPass(Machine& m) { Pass(m); }

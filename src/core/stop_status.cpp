@@ -12,7 +12,7 @@ std::string PCText(const Machine& m) {
 void StopAtDebugPoint(Machine& m, std::string_view status) {
     m.Run.Running = false;
     m.Run.RunButtonWord = RunButtonCaption(m.Run, texts::kCont);
-    m.Host.SetStatusText(status);
+    m.Panel->SetStatusText(status);
 }
 
 }  // namespace navo

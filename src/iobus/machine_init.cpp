@@ -182,8 +182,8 @@ void InitMachine(Machine& m, IoSystem& io) {
     r.TraceOn = false;
     r.StepCount = 1;
     r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? texts::kStep : texts::kRun);
-    m.Host.SetStatusText(texts::kStatusStoppedAt + PCText(m));
-    m.Host.RefreshFrontPanel();
+    m.Panel->SetStatusText(texts::kStatusStoppedAt + PCText(m));
+    m.Panel->RefreshFrontPanel();
 
     if (io.Native.DropZone != nullptr) io.Native.DropZone->ResetDropZone();
 }

@@ -211,7 +211,7 @@ TEST_F(FrontPanelTest, ThrottleSetsYieldPeriodAndFastLabel) {
     } cases[] = {{20, 65536, "Fast"}, {12, 16, "Fast"}, {11, 11, "Fast"},
                  {1, 1, "Fast"},      {0, 0, "Slow"},   {-20, -20, "Slow"}};
     for (const auto& c : cases) {
-        p.window->Panel().SetThrottle(c.Position);
+        p.window->PanelModel().SetThrottle(c.Position);
         EXPECT_EQ(p.m.Run.YieldPeriod(), c.Period) << c.Position;
         EXPECT_EQ(p.m.Run.FastMode, c.Position > 0) << c.Position;
         EXPECT_EQ(p.Text("lblFast"), c.Label) << c.Position;
@@ -227,10 +227,10 @@ TEST_F(FrontPanelTest, ThrottleSetsYieldPeriodAndFastLabel) {
     EXPECT_TRUE(p.m.Run.StopRequest);
 
     auto* halt = p.Find<QScrollBar>("vsHaltFactor");
-    p.window->Panel().SetHaltFactor(0);
+    p.window->PanelModel().SetHaltFactor(0);
     EXPECT_EQ(p.m.Run.HaltFactor, 0u);
     EXPECT_EQ(halt->value(), halt->maximum()) << "the smallest factor is at the bottom";
-    p.window->Panel().SetHaltFactor(16);
+    p.window->PanelModel().SetHaltFactor(16);
     EXPECT_EQ(p.m.Run.HaltFactor, 65535u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(FrontPanelTest, ScrollBarControlsMoveTheHandleTheWayTheyPoint) {
     const QPoint bottomArrow(throttle->width() / 2, throttle->height() - 3);
     const QPoint troughAboveHandle(throttle->width() / 2, throttle->width() + 2);
 
-    p.window->Panel().SetThrottle(5);
+    p.window->PanelModel().SetThrottle(5);
     QTest::mouseClick(throttle, Qt::LeftButton, {}, topArrow);
     EXPECT_EQ(p.m.Run.YieldPeriod(), 6);
     QTest::mouseClick(throttle, Qt::LeftButton, {}, bottomArrow);
@@ -257,7 +257,7 @@ TEST_F(FrontPanelTest, ScrollBarControlsMoveTheHandleTheWayTheyPoint) {
     EXPECT_GT(p.m.Run.YieldPeriod(), 9);
 
     auto* halt = p.Find<QScrollBar>("vsHaltFactor");
-    p.window->Panel().SetHaltFactor(8);
+    p.window->PanelModel().SetHaltFactor(8);
     QTest::mouseClick(halt, Qt::LeftButton, {}, QPoint(halt->width() / 2, 2));
     EXPECT_EQ(p.m.Run.HaltFactor, 511u);
     QTest::mouseClick(halt, Qt::LeftButton, {}, QPoint(halt->width() / 2, halt->height() - 3));
@@ -276,7 +276,7 @@ TEST_F(FrontPanelTest, ResizingTheWindowKeepsThePanelsShape) {
 }
 
 TEST_F(FrontPanelTest, SlowModeYieldsAsOftenAsTheThrottleSays) {
-    p.window->Panel().SetThrottle(-20);
+    p.window->PanelModel().SetThrottle(-20);
     int yields = 0;
     // Count the yields of one pass through a zero-time timer that fires in each of them.
     QTimer counter;
@@ -320,9 +320,9 @@ TEST_F(FrontPanelTest, NmiAndSid) {
     EXPECT_FALSE(p.m.Cpu.SidState);
     EXPECT_EQ(sid->Colour(), colours::kSidLow);
 
-    p.host.SetSodLamp(true);
+    p.m.Panel->SetSodLamp(true);
     EXPECT_EQ(p.Find<Lamp>("shpSOD")->Colour(), colours::kLampRed);
-    p.host.SetSodLamp(false);
+    p.m.Panel->SetSodLamp(false);
     EXPECT_EQ(p.Find<Lamp>("shpSOD")->Colour(), colours::kSodOff);
 }
 

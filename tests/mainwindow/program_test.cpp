@@ -29,11 +29,12 @@ TEST(NavoProgram, StartsRunsAndEndsWhenTheWindowCloses) {
         MainWindow* window = FindMainWindow();
         ASSERT_NE(window, nullptr);
         caption = window->windowTitle();
-        status = QString::fromStdString(window->StatusText());
-        window->Panel().RunButtonClick();
+        status = QString::fromStdString(window->Panel().StatusText());
+        window->PanelModel().RunButtonClick();
         QTimer::singleShot(50, [&, window] {
             // 50 ms of running through NOPs at full speed.
-            ranWhileOpen = window->Panel().RunButtonCaption() == "Stop";
+            auto* runButton = window->findChild<QPushButton*>(QStringLiteral("cmdStep"));
+            ranWhileOpen = runButton->text() == "Stop";
             window->Menus().mnuFileExit->trigger();
         });
     });

@@ -79,8 +79,8 @@ struct Program {
         window->Load();
         window->show();
         InitMachine(m, io);
-        window->Panel().SetThrottle(20);
-        window->Panel().SetHaltFactor(8);
+        window->PanelModel().SetThrottle(20);
+        window->PanelModel().SetHaltFactor(8);
     }
 
     template <typename T>

@@ -51,7 +51,7 @@ NAVO_INLINE void Sim(Core& e) {
     c.RimSimMask = c.RegA & 0x0F;
     if (c.RegA & 0x40) {
         c.SodState = (c.RegA & 0x80) != 0;
-        e.Outside([on = c.SodState](Machine& m) { m.Host.SetSodLamp(on); });
+        e.Outside([on = c.SodState](Machine& m) { m.Panel->SetSodLamp(on); });
     }
 }
 

@@ -1,7 +1,7 @@
 // The front panel of the main window: the buttons, switches, fields, scroll bars and
-// lamps with which the user starts, steps, stops and resets the machine, sets its speed,
-// raises an NMI, toggles SID and reads the effective clock. It never executes an
-// instruction: it sets the run state and returns, and the run loop acts on it.
+// lamps of FrontPanelModel. Every control goes to the model, and the model shows its
+// state back through FrontPanelView; the machine reaches the panel directly as its
+// FrontPanel.
 #pragma once
 
 #include <QCheckBox>
@@ -12,90 +12,67 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "core/machine.h"
 #include "iobus/io_system.h"
 #include "core/util/ui/colour_widgets.h"
+#include "mainwindow/front_panel_model.h"
 
 namespace navo {
 
-class FrontPanel : public QWidget {
+class FrontPanelWidget : public QWidget, public FrontPanelView {
     Q_OBJECT
 public:
-    FrontPanel(Machine& m, IoSystem& io, QWidget* parent = nullptr);
+    FrontPanelWidget(Machine& m, IoSystem& io, QWidget* parent = nullptr);
 
-    // ---- Operations of the main window, also used by the boot, the debugger and the disks.
-    // Sets PC and bank and starts, or only positions in single-step mode.
-    void GoExe(uint32_t address, uint8_t bank);
-    // Resets processor and devices, then starts, or only positions in single-step mode.
-    void ResetExe();
-    // Acts on the run button's caption.
-    void StepRunContStop();
-    // Stops the machine and restores the panel.
-    void StopExe();
-    // The window caption from pString, or from the status when it is empty.
-    void UpdateCaption(std::string_view word = "");
-    void SetFast(bool fast);
-    void StartRun();
-    void ShowSystemConsole();
-    // "Reset Emu": initialises the whole machine again.
-    void ResetEmu();
+    FrontPanelModel& Model() { return model_; }
+    const FrontPanelModel& Model() const { return model_; }
 
-    // ---- What the run loop and machine initialisation ask through the platform.
-    void SetStatusText(std::string_view text);
-    std::string StatusText() const;
-    void StopRefresh(std::string_view runButtonWord);
-    void RefreshFrontPanel();
-    void SetSodLamp(bool on);
-    // The I/O-wait lamp follows IOWaitActive.
-    void RefreshWaitLamps();
     // cmdZsimIOWaitCancel: red while a console or parallel input waits.
     void SetInputWaitLamp(bool waiting);
-
-    // ---- Used by the window.
-    void SetThrottle(int position);
-    void SetHaltFactor(int value);
     // Shows the NMI frame for the Z80 and the SID/SOD frame for the 8080/8085.
     void ShowCpuFrames(int instructionSet);
-    QString ExecutionAddressText() const { return txtExecutionAddress_->text(); }
-    QString ExecutionBankText() const { return txtExecutionBank_->text(); }
-    void SetGotoTexts(const QString& address, const QString& bank);
     void SetVersionText(const QString& text) { lblVersion_->setText(text); }
-    QString RunButtonCaption() const { return cmdStep_->text(); }
-    // A click on the run button (or its menu entry): checks the step count, then acts.
-    void RunButtonClick();
+
+    // FrontPanel: what the machine shows.
+    void SetStatusText(std::string_view text) override;
+    void StopRefresh(std::string_view runButtonWord) override { model_.MachineStopped(runButtonWord); }
+    void RefreshFrontPanel() override { model_.Refresh(); }
+    void SetSodLamp(bool on) override;
+    void SetIOWaitLamps(bool active, bool panelShown) override;
+
+    // FrontPanelView: what the model shows.
+    void ShowRunButton(RunButton button) override;
+    void EnableStartControls(bool enabled) override;
+    std::string StatusText() const override;
+    void ShowCaption(std::string_view caption) override;
+    void ShowField(PanelField field, std::string_view text, const TextBoxCheck& check) override;
+    void ShowSwitches(bool singleStep, bool trace, bool disableIrq) override;
+    void ShowThrottle(int position) override;
+    void ShowFast(bool fast) override;
+    void ShowHaltFactor(int value) override;
+    void ShowSid(bool high) override;
+    void ShowSpeed(std::string_view text) override;
+    void RefreshDisplay() override {}  // the hex display arrives with the debugger
+    void FocusDummy() override;
+    void FocusRunButton() override;
+    void RepaintNow() override;
+    void ShowBusy(bool busy) override;
 
 signals:
-    // The run button's caption or availability changed (the Run menu's entry follows).
-    void runButtonChanged(const QString& caption, bool enabled);
+    // The run button's caption changed (the Run menu's entry follows).
+    void runButtonChanged(const QString& caption);
 
 private:
     void BuildControls();
     void Connect();
-
-    void SetRunButton(const QString& caption);
-    void SetStartControlsEnabled(bool enabled);
-    void ShowStopStatus();
-    void FocusDummy();
-    bool ValidateStepCount();
-    bool ValidateExecutionFields();
-
-    void OnStepModeToggled(bool checked);
-    void OnStepCountChanged(const QString& text);
-    void OnGoClicked();
-    void OnThrottleChanged(int position);
-    void OnFastClicked();
-    void OnHaltFactorChanged(int value);
-    void OnNmiClicked();
-    void OnSidClicked();
-    void OnIOWaitCancelClicked();
-    void OnInputWaitCancelClicked();
-    void OnOneSecond();
+    QLineEdit* FieldBox(PanelField field) const;
 
     Machine& m_;
-    IoSystem& io_;
+    FrontPanelModel model_;
 
     QPushButton* cmdStep_;
     QCheckBox* chkStep_;
@@ -124,10 +101,6 @@ private:
     QPushButton* cmdDummy_;
     QTimer* timerOneSec_;
     QTimer* timerFDC512MS_;
-
-    bool stepCountInvalid_ = false;
-    bool executionAddressInvalid_ = false;
-    bool executionBankInvalid_ = false;
 };
 
 }  // namespace navo

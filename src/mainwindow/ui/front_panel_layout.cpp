@@ -33,7 +33,7 @@ QScrollBar* VerticalBar(const char* name, int top, int bottom, int small, int la
 
 }  // namespace
 
-void FrontPanel::BuildControls() {
+void FrontPanelWidget::BuildControls() {
     cmdStep_ = Named(new QPushButton(QString::fromLatin1(texts::kRun)), "cmdStep");
     chkStep_ = Named(new QCheckBox(QStringLiteral("Single Step")), "chkStep");
     txtStepCount_ = Named(new QLineEdit(QStringLiteral("1")), "txtStepCount");

@@ -14,7 +14,8 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
                        QWidget* parent)
     : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog), dis_(m) {
     setObjectName(QStringLiteral("formNavo"));
-    panel_ = new FrontPanel(m, io, this);
+    panel_ = new FrontPanelWidget(m, io, this);
+    m_.AttachPanel(panel_);
     setCentralWidget(panel_);
     menus_ = BuildMainMenus(menuBar());
     // The window is its panel: it keeps the size the panel's layout asks for.
@@ -26,15 +27,14 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
         m_, io_.Router,
         [this](bool save) { return files_.GetFileName("", save ? "Save" : "Open", save ? "ioPanels" : "iopanels"); },
         menus_.mnuLS);
-    host_.AttachWindow(this);
     io_.Router.FrontPanel = this;
     io_.Disassembler = &dis_;
 }
 
 MainWindow::~MainWindow() {
-    host_.AttachWindow(nullptr);
     if (io_.Router.FrontPanel == this) io_.Router.FrontPanel = nullptr;
     if (io_.Disassembler == &dis_) io_.Disassembler = nullptr;
+    if (m_.Panel == panel_) m_.AttachPanel(nullptr);
 }
 
 void MainWindow::ConnectMenus() {
@@ -46,11 +46,9 @@ void MainWindow::ConnectMenus() {
     connect(mm.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     ConnectFileMenus();
 
-    connect(mm.mnuRunStep, &QAction::triggered, panel_, &FrontPanel::RunButtonClick);
-    connect(panel_, &FrontPanel::runButtonChanged, this, [this](const QString& caption, bool enabled) {
-        menus_.mnuRunStep->setText(caption);
-        menus_.mnuRunStep->setEnabled(enabled);
-    });
+    connect(mm.mnuRunStep, &QAction::triggered, this, [this] { PanelModel().RunButtonClick(); });
+    connect(panel_, &FrontPanelWidget::runButtonChanged, this,
+            [this](const QString& caption) { menus_.mnuRunStep->setText(caption); });
 
     connect(mm.mnuMaxDrives, &QAction::triggered, this, &MainWindow::AskMaxDrives);
     connect(mm.mnuMaxCRTs, &QAction::triggered, this, &MainWindow::AskMaxCRTs);

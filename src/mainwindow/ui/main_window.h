@@ -22,7 +22,7 @@
 
 namespace navo {
 
-class MainWindow : public QMainWindow, public PlatformWindow, public IoFrontPanel {
+class MainWindow : public QMainWindow, public IoFrontPanel {
     Q_OBJECT
 public:
     MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
@@ -32,7 +32,9 @@ public:
     // The window's load: every main setting read and applied, the position restored.
     void Load();
 
-    FrontPanel& Panel() { return *panel_; }
+    // The front panel; the machine shows its status and lamps there directly.
+    FrontPanelWidget& Panel() { return *panel_; }
+    FrontPanelModel& PanelModel() { return panel_->Model(); }
     const MainMenus& Menus() const { return menus_; }
     MainSettings& Settings() { return settings_; }
     FileNameService& Files() { return files_; }
@@ -42,11 +44,6 @@ public:
     MemoryCommands& MemoryFiles() { return *memoryCommands_; }
     LoadSaveValues& LoadSave() { return loadSave_; }
 
-    // The operations other windows use.
-    void GoExe(uint32_t address, uint8_t bank) { panel_->GoExe(address, bank); }
-    void ResetExe() { panel_->ResetExe(); }
-    void StepRunContStop() { panel_->StepRunContStop(); }
-    void StopExe() { panel_->StopExe(); }
     std::string GetFileName(std::string_view suggested, std::string_view openSave, std::string_view extension = "",
                             std::string_view dialogTitle = "Default") {
         return files_.GetFileName(suggested, openSave, extension, dialogTitle);
@@ -59,15 +56,6 @@ public:
     void SaveLoadSettings();
     void SaveBootSettings();
     void SaveAllSettings();
-
-    // PlatformWindow
-    void SetStatusText(std::string_view text) override { panel_->SetStatusText(text); }
-    std::string StatusText() const override { return panel_->StatusText(); }
-    void UpdateCaption(std::string_view word) override { panel_->UpdateCaption(word); }
-    void StopRefresh(std::string_view runButtonWord) override { panel_->StopRefresh(runButtonWord); }
-    void RefreshFrontPanel() override { panel_->RefreshFrontPanel(); }
-    void SetSodLamp(bool on) override { panel_->SetSodLamp(on); }
-    void SetIOWaitLamps(bool) override { panel_->RefreshWaitLamps(); }
 
     // IoFrontPanel: the menu check marks of the bus's selectors.
     void ShowIOMap(int item) override;
@@ -97,7 +85,7 @@ private:
     Machine& m_;
     IoSystem& io_;
     QtPlatform& host_;
-    FrontPanel* panel_;
+    FrontPanelWidget* panel_;
     MainMenus menus_;
     MainSettings settings_;
     FileNameService files_;

@@ -38,8 +38,8 @@ void MainWindow::ApplySettings() {
     m_.Mem.CommonStart = settings_.CommonStart;
     m_.Mem.CommonEnd = settings_.CommonEnd;
     m_.Mem.SetCommonAddresses(settings_.CommonStart, settings_.CommonEnd);
-    panel_->SetGotoTexts(QString::fromStdString(settings_.ExecutionAddress),
-                         QString::fromStdString(settings_.ExecutionBank));
+    PanelModel().EditField(PanelField::ExecutionAddress, settings_.ExecutionAddress);
+    PanelModel().EditField(PanelField::ExecutionBank, settings_.ExecutionBank);
     dis_.UseZilogMnemonics = settings_.UseZilogMnemonics;
     menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
     loadSave_.LoadAddress = static_cast<int32_t>(settings_.LoadAddress);
@@ -53,8 +53,8 @@ void MainWindow::ApplySettings() {
 }
 
 void MainWindow::CollectLiveSettings() {
-    settings_.ExecutionAddress = panel_->ExecutionAddressText().toStdString();
-    settings_.ExecutionBank = panel_->ExecutionBankText().toStdString();
+    settings_.ExecutionAddress = PanelModel().FieldText(PanelField::ExecutionAddress);
+    settings_.ExecutionBank = PanelModel().FieldText(PanelField::ExecutionBank);
     settings_.CommonStart = m_.Mem.CommonStart;
     settings_.CommonEnd = m_.Mem.CommonEnd;
     settings_.InstructionSet = m_.InstructionSet;

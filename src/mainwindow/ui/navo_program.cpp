@@ -88,17 +88,17 @@ int RunNavo(const QStringList& arguments) {
     window.Load();
     window.show();
 
-    host.SetStatusText(texts::kStatusInitializing);
-    host.UpdateCaption("");
+    FrontPanelModel& panel = window.PanelModel();
+    panel.SetStatus(texts::kStatusInitializing);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window.repaint();
     InitMachine(m, io);
-    host.UpdateCaption(texts::kCaptionReady);
+    panel.UpdateCaption(texts::kCaptionReady);
     QApplication::restoreOverrideCursor();
     window.repaint();
-    window.Panel().SetThrottle(kThrottleFastest);
+    panel.SetThrottle(kThrottleFastest);
     m.Run.StopRequest = false;
-    window.Panel().SetHaltFactor(kHaltFactorStart);
+    panel.SetHaltFactor(kHaltFactorStart);
 
     RunMainLoop(m);
     return 0;

@@ -52,28 +52,6 @@ std::string QtPlatform::InputBox(std::string_view prompt, std::string_view title
     return boxes_.InputBox(prompt, title, defaultAnswer);
 }
 
-void QtPlatform::SetStatusText(std::string_view text) {
-    if (window_ != nullptr) {
-        window_->SetStatusText(text);
-    } else {
-        status_ = text;
-    }
-}
-
-std::string QtPlatform::StatusText() const { return window_ != nullptr ? window_->StatusText() : status_; }
-
-void QtPlatform::UpdateCaption(std::string_view word) {
-    if (window_ != nullptr) window_->UpdateCaption(word);
-}
-
-void QtPlatform::StopRefresh(std::string_view runButtonWord) {
-    if (window_ != nullptr) window_->StopRefresh(runButtonWord);
-}
-
-void QtPlatform::RefreshFrontPanel() {
-    if (window_ != nullptr) window_->RefreshFrontPanel();
-}
-
 bool QtPlatform::IsFormOpen(std::string_view caption) const {
     const QString wanted = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -92,15 +70,6 @@ void QtPlatform::SetWindowTimer(int index, int32_t intervalMs, bool running) {
     } else {
         timer.stop();
     }
-}
-
-void QtPlatform::SetSodLamp(bool on) {
-    if (window_ != nullptr) window_->SetSodLamp(on);
-}
-
-void QtPlatform::SetIOWaitLamps(bool active, bool) {
-    // The hand-operated panel window paints its own lamp once it exists.
-    if (window_ != nullptr) window_->SetIOWaitLamps(active);
 }
 
 }  // namespace navo

@@ -1,7 +1,8 @@
 #pragma once
 // A scriptable host for machine tests: records message boxes, status texts, stop
 // refreshes and yields, answers input boxes from a queue, and can run a callback inside
-// each yield to play the part of a window event.
+// each yield to play the part of a window event. It is the machine's front panel too
+// once attached (MachineTest does so).
 
 #include <deque>
 #include <functional>
@@ -42,7 +43,6 @@ public:
         StatusHistory.emplace_back(text);
     }
     void StopRefresh(std::string_view runButtonWord) override { StopRefreshes.emplace_back(runButtonWord); }
-    void UpdateCaption(std::string_view word) override { Captions.emplace_back(word); }
     void RefreshFrontPanel() override { ++Refreshes; }
     bool IsFormOpen(std::string_view caption) const override { return OpenWindows.count(std::string(caption)) != 0; }
 
@@ -57,7 +57,6 @@ public:
     MsgResult NextMessageAnswer = MsgResult::Ok;
     std::vector<std::string> StatusHistory;
     std::vector<std::string> StopRefreshes;
-    std::vector<std::string> Captions;
     int Refreshes = 0;
     std::set<std::string> OpenWindows;  // captions of the windows that count as open
 };

@@ -18,6 +18,7 @@ namespace navo::testing {
 class MachineTest : public ::testing::Test {
 protected:
     MachineTest() : m(host) {
+        m.AttachPanel(&host);
         ClearRegisters(m.Cpu);
         ResetCPU(m);
         m.Run.SetYieldPeriod(65536);

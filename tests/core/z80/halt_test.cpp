@@ -31,7 +31,6 @@ TEST_F(HaltTest, WithoutAWakingRequestItRepeats) {
     }
     EXPECT_EQ(host.StatusText(), "Halted @ 0/0101");
     EXPECT_EQ(host.StatusHistory.size(), 3u);  // set again on every pass
-    EXPECT_TRUE(host.Captions.empty());        // the label alone, not the window caption
 
     m.Mem.SetLowerBank(3);  // the bank shown is that of the address after the HALT
     m.Mem.At(0x0100, 3) = 0x76;

@@ -1,0 +1,130 @@
+// The front panel's behaviour without a window: a click acts on the run button's state,
+// and go and reset work on the machine alone, as the debug console will use them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/run_loop.h"
+#include "iobus/machine_init.h"
+#include "mainwindow/front_panel_model.h"
+#include "testkit/fake_platform.h"
+
+namespace navo::testing {
+namespace {
+
+// Keeps what the model shows; the machine's calls go to the model as the window's do.
+struct RecordingView : FrontPanelView {
+    void SetStatusText(std::string_view text) override { Status = text; }
+    void StopRefresh(std::string_view word) override { Model->MachineStopped(word); }
+    void RefreshFrontPanel() override { Model->Refresh(); }
+    void ShowRunButton(RunButton button) override { Button = std::string(RunButtonText(button)); }
+    void EnableStartControls(bool enabled) override { StartControls = enabled; }
+    std::string StatusText() const override { return Status; }
+    void ShowCaption(std::string_view caption) override { Caption = caption; }
+    void ShowField(PanelField field, std::string_view text, const TextBoxCheck&) override {
+        Fields[field] = std::string(text);
+    }
+    void ShowSwitches(bool, bool, bool) override {}
+    void ShowThrottle(int) override {}
+    void ShowFast(bool) override {}
+    void ShowHaltFactor(int) override {}
+    void ShowSid(bool) override {}
+    void ShowSpeed(std::string_view) override {}
+    void RefreshDisplay() override {}
+    void FocusDummy() override {}
+    void FocusRunButton() override {}
+    void RepaintNow() override {}
+    void ShowBusy(bool) override {}
+
+    FrontPanelModel* Model = nullptr;
+    std::string Status, Button, Caption;
+    bool StartControls = true;
+    std::map<PanelField, std::string> Fields;
+};
+
+class FrontPanelModelTest : public ::testing::Test {
+protected:
+    FrontPanelModelTest() : m(host), io(m), model(m, io, view) {
+        m.ProfileName = "TEST";
+        m.AttachPorts(&io.Router);
+        view.Model = &model;
+        m.AttachPanel(&view);
+        InitMachine(m, io);
+        model.SetThrottle(20);
+    }
+
+    FakePlatform host;
+    Machine m;
+    IoSystem io;
+    RecordingView view;
+    FrontPanelModel model;
+};
+
+TEST_F(FrontPanelModelTest, TheRunButtonActsOnItsState) {
+    const struct {
+        const char* Name;
+        void (*Enter)(FrontPanelModel&, Machine&);
+        bool Running;
+        bool SkipBreakOnce;
+        const char* ButtonAfter;
+    } cases[] = {
+        {"Run", [](FrontPanelModel&, Machine&) {}, true, false, "Stop"},
+        {"Step", [](FrontPanelModel& p, Machine&) { p.SetSingleStep(true); }, true, true, "Wait"},
+        {"Cont", [](FrontPanelModel& p, Machine& m) {
+             m.Run.RunButtonWord = "Cont";  // as a stop at a breakpoint leaves it
+             p.MachineStopped(m.Run.RunButtonWord);
+         }, true, true, "Stop"},
+        {"Stop", [](FrontPanelModel& p, Machine&) { p.StartRun(); }, false, false, "Run"},
+        {"Wait", [](FrontPanelModel& p, Machine&) {
+             p.SetSingleStep(true);
+             p.RunButtonClick();
+         }, true, true, "Wait"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        model.SetSingleStep(false);
+        model.StopExe();
+        m.Run.SkipBreakOnce = false;
+        c.Enter(model, m);
+        EXPECT_EQ(view.Button, c.Name);
+        model.RunButtonClick();
+        EXPECT_EQ(m.Run.Running, c.Running);
+        EXPECT_EQ(m.Run.SkipBreakOnce, c.SkipBreakOnce);
+        EXPECT_EQ(view.Button, c.ButtonAfter);
+        EXPECT_EQ(RunButtonText(model.Button()), c.ButtonAfter);
+        EXPECT_EQ(view.StartControls, !c.Running);
+    }
+    EXPECT_TRUE(host.Boxes.empty());
+}
+
+TEST_F(FrontPanelModelTest, GoAndResetWorkWithoutAWindow) {
+    m.Mem.CommonStart = 0xE0;
+    model.GoExe(0x1234, 2);
+    EXPECT_TRUE(m.Run.Running);
+    EXPECT_EQ(m.Cpu.RegPC, 0x1234);
+    EXPECT_EQ(m.Mem.LowerBank(), 2);
+    EXPECT_EQ(m.Mem.BankSelect(), 4);
+    EXPECT_EQ(m.Mem.CommonStartAddress(), 0xE000u);
+    EXPECT_EQ(view.Button, "Stop");
+    EXPECT_EQ(view.Caption, "TEST - Running");
+    EXPECT_EQ(RunWhileRunning(m, 2), 2u);
+    EXPECT_EQ(m.Cpu.RegPC, 0x1236);
+
+    model.StopExe();
+    model.SetSingleStep(true);
+    model.ResetExe();
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_EQ(m.Cpu.RegPC, 0);
+    EXPECT_EQ(view.Status, "Stopped @ 0/0000");
+    EXPECT_EQ(view.Caption, "TEST - Stopped @ 0/0000");
+    EXPECT_EQ(view.Button, "Step");
+
+    PositionMachine(m, 0x4000, 9);
+    EXPECT_EQ(m.Cpu.RegPC, 0x4000);
+    EXPECT_EQ(m.Mem.BankSelect(), 0) << "banks above 7 have no select bit";
+    EXPECT_FALSE(m.Run.Running);
+}
+
+}  // namespace
+}  // namespace navo::testing
