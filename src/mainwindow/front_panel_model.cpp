@@ -160,7 +160,13 @@ void FrontPanelModel::StepRunContStop() {
 
 void FrontPanelModel::ShowSystemConsole() {
     view_.FocusDummy();
-    // Bringing the active TTY or CRT window to the front arrives with the terminal windows.
+    // The console window activated last comes to the front when it is a TTY or a CRT.
+    DeviceLayer& devices = io_.Devices;
+    const int device = devices.ActiveConsole;
+    if (device < 0 || device >= kDeviceCount || devices.ConsoleWindows == nullptr) return;
+    const int32_t type = devices.ConsoleTypes[static_cast<std::size_t>(device)];
+    if (type != ConsoleTTY && type != ConsoleCRT) return;
+    if (ConsoleDevice* window = devices.ConsoleWindows->ConsoleWindow(type, device)) window->Show();
 }
 
 void FrontPanelModel::ResetEmu() {

@@ -98,6 +98,46 @@ TEST_F(FrontPanelModelTest, TheRunButtonActsOnItsState) {
     EXPECT_TRUE(host.Boxes.empty());
 }
 
+// A console window that only counts how often it was brought to the front.
+struct ShownConsole : DeviceConsole {
+    explicit ShownConsole(DeviceLayer& devices) : DeviceConsole(devices) {}
+    uint8_t InputByte() override { return 0; }
+    void OutPutByte(uint8_t) override {}
+    void Show() override { ++Shown; }
+    int Shown = 0;
+};
+
+struct OneConsoleFactory : ConsoleWindowFactory {
+    ConsoleDevice* ConsoleWindow(int type, int device) override {
+        return type == Type && device == Device ? Console : nullptr;
+    }
+    ConsoleDevice* Console = nullptr;
+    int Type = ConsoleCRT;
+    int Device = 3;
+};
+
+TEST_F(FrontPanelModelTest, RunAndContBringTheActiveTerminalToTheFront) {
+    ShownConsole crt(io.Devices);
+    OneConsoleFactory windows;
+    windows.Console = &crt;
+    io.Devices.ConsoleWindows = &windows;
+    io.Devices.ConsoleTypes[3] = ConsoleCRT;
+    io.Devices.ActiveConsole = 3;
+
+    model.RunButtonClick();  // Run
+    EXPECT_EQ(crt.Shown, 1);
+    model.RunButtonClick();  // Stop
+    model.SetSingleStep(true);
+    model.RunButtonClick();  // Step
+    EXPECT_EQ(crt.Shown, 1) << "a single step leaves the focus on the panel";
+    model.StopExe();
+    model.SetSingleStep(false);
+    io.Devices.ConsoleTypes[3] = ConsoleGeneric;
+    model.RunButtonClick();
+    EXPECT_EQ(crt.Shown, 1) << "a generic device has no window";
+    io.Devices.ConsoleWindows = nullptr;
+}
+
 TEST_F(FrontPanelModelTest, GoAndResetWorkWithoutAWindow) {
     m.Mem.CommonStart = 0xE0;
     model.GoExe(0x1234, 2);
