@@ -42,6 +42,25 @@ TEST_F(ConsoleWindowCommonTest, UnloadHandsBackOnlyItsOwnType) {
     ReleaseConsoleDevice(io.Devices, 16, ConsolePrinter);  // no such device: nothing
 }
 
+TEST_F(ConsoleWindowCommonTest, RunShowsTheActiveTerminalOnly) {
+    TestConsoleFactory factory(io);
+    for (const auto& [device, type] : {std::pair{2, ConsoleCRT}, std::pair{5, ConsoleTTY}, std::pair{6, ConsolePrinter}}) {
+        io.Devices.ConsoleTypes[device] = type;
+        io.Devices.AttachConsole(device, type, factory.ConsoleWindow(type, device));
+    }
+    for (int active : {2, 5, 6, 7, 16}) {
+        io.Devices.ActiveConsole = static_cast<int16_t>(active);
+        ShowActiveConsole(io.Devices);
+    }
+    EXPECT_EQ(factory.Window(ConsoleCRT, 2)->Shows, 1);
+    EXPECT_EQ(factory.Window(ConsoleTTY, 5)->Shows, 1);
+    EXPECT_EQ(factory.Window(ConsolePrinter, 6)->Shows, 0);  // not a terminal
+    io.Devices.ConsoleTypes[2] = ConsoleGeneric;  // its window was closed
+    io.Devices.ActiveConsole = 2;
+    ShowActiveConsole(io.Devices);
+    EXPECT_EQ(factory.Window(ConsoleCRT, 2)->Shows, 1);
+}
+
 TEST_F(ConsoleWindowCommonTest, PlacementInTwipsOnlyInTheNormalState) {
     const WindowPlacement normal{1500, 3000, 9000, 6000, 0};
     SaveWindowPlacement(host, "LPT2", normal, true);
