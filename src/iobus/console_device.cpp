@@ -15,4 +15,12 @@ void DeviceConsole::SetStatus(int32_t code) { devices_.DeviceSetStatus(DeviceNum
 void DeviceConsole::EnableRxFullInt(bool enable) { devices_.DeviceEnableRxFullInt(DeviceNumber, enable); }
 void DeviceConsole::EnableTxReadyInt(bool enable) { devices_.DeviceEnableTxReadyInt(DeviceNumber, enable); }
 
+void ShowActiveConsole(DeviceLayer& devices) {
+    const int device = devices.ActiveConsole;
+    if (device < 0 || device >= kDeviceCount) return;
+    const int32_t type = devices.ConsoleTypes[device];
+    if (type != ConsoleTTY && type != ConsoleCRT) return;
+    if (ConsoleDevice* window = devices.ConsoleWindowOf(device)) window->Show();
+}
+
 }  // namespace navo

@@ -80,4 +80,8 @@ public:
     virtual ConsoleDevice* ConsoleWindow(int type, int device) = 0;
 };
 
+// Run and Continue: the window of the console activated last (ActiveConsole) is shown
+// and takes the focus when the device is a TTY or a CRT.
+void ShowActiveConsole(DeviceLayer& devices);
+
 }  // namespace navo

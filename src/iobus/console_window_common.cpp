@@ -48,14 +48,6 @@ void ReleaseConsoleDevice(DeviceLayer& devices, int device, int32_t type) {
     if (devices.ConsoleTypes[device] == type) devices.ConsoleTypes[device] = ConsoleGeneric;
 }
 
-void ShowActiveConsole(DeviceLayer& devices) {
-    const int device = devices.ActiveConsole;
-    if (device < 0 || device >= kDeviceCount) return;
-    const int32_t type = devices.ConsoleTypes[device];
-    if (type != ConsoleTTY && type != ConsoleCRT) return;
-    if (ConsoleDevice* window = devices.ConsoleWindowOf(device)) window->Show();
-}
-
 namespace {
 
 // A number the store may hold as decimal text with a fraction; nothing when it is not one

@@ -46,10 +46,6 @@ std::string ConsoleWindowCaption(std::string_view profile, int device, std::stri
 // becomes 0, so the port bus treats the device as generic until it is set up again.
 void ReleaseConsoleDevice(DeviceLayer& devices, int device, int32_t type);
 
-// Run and Continue: the window of the console activated last (ActiveConsole) is shown
-// and takes the focus when the device is a TTY or a CRT.
-void ShowActiveConsole(DeviceLayer& devices);
-
 // Window position and size in twips (15 to a pixel) and the window state (0 normal,
 // 1 minimised, 2 maximised), as the settings keep them.
 inline constexpr int kTwipsPerPixel = 15;
