@@ -5,6 +5,7 @@
 #include "core/stop_status.h"
 #include "core/timers.h"
 #include "core/util/number_parse.h"
+#include "iobus/console_device.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/speed_text.h"
@@ -160,13 +161,7 @@ void FrontPanelModel::StepRunContStop() {
 
 void FrontPanelModel::ShowSystemConsole() {
     view_.FocusDummy();
-    // The console window activated last comes to the front when it is a TTY or a CRT.
-    DeviceLayer& devices = io_.Devices;
-    const int device = devices.ActiveConsole;
-    if (device < 0 || device >= kDeviceCount || devices.ConsoleWindows == nullptr) return;
-    const int32_t type = devices.ConsoleTypes[static_cast<std::size_t>(device)];
-    if (type != ConsoleTTY && type != ConsoleCRT) return;
-    if (ConsoleDevice* window = devices.ConsoleWindows->ConsoleWindow(type, device)) window->Show();
+    ShowActiveConsole(io_.Devices);
 }
 
 void FrontPanelModel::ResetEmu() {
