@@ -201,6 +201,21 @@ TEST_F(NdiCommandTest, ImdRecordsCompressedMissingAndUnplaceable) {
     EXPECT_EQ(disks.DiskCommand(2, true, false), 2);  // compressed image: read-only
 }
 
+TEST_F(NdiCommandTest, ImdRecordOfAnUnknownTypeIsNotFound) {
+    ImdTrackSpec t = DataTrack(0, 0, 3, 1, 0, 0x30);
+    t.Records[2] = {9, 0};  // a type the format does not have: no data follows
+    MountBytes(1, "odd.imd", BuildImd("IMD 1.18", {t}));
+    DriveRecord& r = disks.Drives[1];
+    r.Heads = 1, r.Cylinders = 1, r.SectorsPerTrack = 3;
+    Ask(1, 0, 3);
+    disks.SectorReadBuffer = {7};
+    EXPECT_EQ(disks.DiskCommand(1, false, false), 1);
+    EXPECT_EQ(disks.Request.Status1 & kStatus1RecordNotFound, kStatus1RecordNotFound);
+    Ask(1, 0, 2);
+    EXPECT_EQ(disks.DiskCommand(1, false, false), 0);
+    EXPECT_EQ(disks.SectorReadBuffer[0], 0x30 + 16);
+}
+
 TEST_F(NdiCommandTest, WritesToAWritableImdLandInTheirRecord) {
     const auto image = BuildImd("IMD 1.18", {DataTrack(0, 0, 4, 1, 0, 0x30), DataTrack(1, 0, 4, 1, 0, 0x50)});
     const std::string path = MountBytes(1, "w.imd", image);
