@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compares the speed of the Z80 exerciser run as a plain .COM under navo-cpmrun's call stub
 # with the same program started from a booted CP/M 2.2 disk (the test disk's loader and
-# BIOS for the native map), and prints both rates and their ratio.
+# BIOS for the native map), run side by side, and prints both rates and their ratio.
 #
 #   bench/zexdoc_boot_bench.sh [build-dir]        (default: build)
 set -euo pipefail
@@ -38,8 +38,11 @@ cp "$testdata/zexdoc.com" ZEXDOC.COM
 cpmcp -f navo144 sys.dsk ZEXDOC.COM 0:
 
 rate() { sed -n 's/.*mips=\([0-9.]*\).*/\1/p' "$1" | tail -1; }
-"$cpmrun" ZEXDOC.COM </dev/null >plain.out 2>plain.err
+# Side by side, so that both see the same load on a shared machine.
+"$cpmrun" ZEXDOC.COM </dev/null >plain.out 2>plain.err &
+plain_pid=$!
 printf 'ZEXDOC\r' | "$cpmrun" --drive A=sys.dsk --boot >boot.out 2>boot.err
+wait "$plain_pid"
 grep -q 'Tests complete' plain.out || { echo "plain run did not complete" >&2; exit 1; }
 grep -q 'Tests complete' boot.out || { echo "booted run did not complete" >&2; cat boot.err >&2; exit 1; }
 plain="$(rate plain.err)" booted="$(rate boot.err)"
