@@ -23,7 +23,9 @@ TEST(FileMenus, FileMenuItemsInOrderWithTheAttributeItemsHidden) {
                            "Load Data Definition ...", "Save Data Definition ...", "-", "Exit"}));
     EXPECT_FALSE(mm.mnuSaveMPA->isVisible() || mm.mnuSaveMPA->isEnabled());
     EXPECT_FALSE(mm.mnuLoadMPA->isVisible() || mm.mnuLoadMPA->isEnabled());
-    EXPECT_EQ(VisibleItems(mm.mnuOptions).front(), "Load/Save Settings ...");
+    EXPECT_EQ(VisibleItems(mm.mnuOptions).mid(0, 5),
+              (QStringList{"Common Memory Setting ...", "Reset Settings ...", "Boot Settings ...",
+                           "Load/Save Settings ...", "-"}));
     EXPECT_EQ(VisibleItems(mm.mnuOptions).back(), "Use Zilog Mnemonics");
 }
 

@@ -55,8 +55,28 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuRunStep = Item(m.mnuRun, "Run", "mnuRunStep");
 
     m.mnuDisks = Menu(bar, "&Disks", "mnuDisks");
-    QMenu* diskTools = SubMenu(m.mnuDisks, "Tools and Options", "mnuDiskTools");
-    m.mnuMaxDrives = Item(diskTools, "Max Drives ...", "mnuMaxDrives");
+    m.mnuDiskTools = SubMenu(m.mnuDisks, "Tools and Options", "mnuDiskTools");
+    m.mnuNewDisk = Item(m.mnuDiskTools, "Create New Image ...", "mnuNewDisk");
+    m.mnuDiskTools->addSeparator();
+    m.mnuDispPath = Item(m.mnuDiskTools, "Display Full Paths", "mnuDispPath", true);
+    m.mnuDisplayDiskFormats = Item(m.mnuDiskTools, "Display Disk Format", "mnuDisplayDiskFormats", true);
+    m.mnuDisplayDiskErrMsg = Item(m.mnuDiskTools, "Display Disk Error Messages", "mnuDisplayDiskErrMsg", true);
+    m.mnuDiskTools->addSeparator();
+    m.mnuDiskDebugMode = Item(m.mnuDiskTools, "Debug Mode", "mnuDiskDebugMode", true);
+    m.mnuDiskTools->addSeparator();
+    m.mnuMaxDrives = Item(m.mnuDiskTools, "Max Drives ...", "mnuMaxDrives");
+    m.mnuDriveProps = SubMenu(m.mnuDisks, "Drive Properties", "mnuDriveProps");
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray letter(1, static_cast<char>('A' + i));
+        const QByteArray index = QByteArray::number(i + 1);
+        m.mnuRD[static_cast<std::size_t>(i)] = Item(m.mnuDriveProps, (letter + ":").constData(), ("mnuRD" + index).constData());
+    }
+    m.mnuDisks->addSeparator();
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray letter(1, static_cast<char>('A' + i));
+        const QByteArray index = QByteArray::number(i + 1);
+        m.mnuDisk[static_cast<std::size_t>(i)] = Item(m.mnuDisks, (letter + ":").constData(), ("mnuDisk" + index).constData());
+    }
 
     m.mnuDevices = Menu(bar, "D&evices", "mnuDevices");
     QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
@@ -66,6 +86,11 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
 
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
+    m.mnuSetMainProp = Item(m.mnuOptions, "Main Settings ...", "mnuSetMainProp");
+    m.mnuSetMainProp->setVisible(false);  // the other three open the same dialog
+    m.mnuSetCoMemSetting = Item(m.mnuOptions, "Common Memory Setting ...", "mnuSetCoMemSetting");
+    m.mnuSetResetSettings = Item(m.mnuOptions, "Reset Settings ...", "mnuSetResetSettings");
+    m.mnuSetBootSettings = Item(m.mnuOptions, "Boot Settings ...", "mnuSetBootSettings");
     m.mnuSetLoadSettings = Item(m.mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings");
     m.mnuOptions->addSeparator();
     m.mnuD80IDEIOWaitEnabled = Item(m.mnuOptions, "ioWait Enabled (D80IDE or TUART)", "mnuD80IDEIOWaitEnabled", true);
@@ -95,6 +120,7 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuSaveBootSettings = Item(m.mnuSaveSettings, "Save Boot Settings", "mnuSaveBootSettings");
     m.mnuSaveLoadSettings = Item(m.mnuSaveSettings, "Save Load/Save Settings", "mnuSaveLoadSettings");
     m.mnuSaveGotoSettings = Item(m.mnuSaveSettings, "Save Goto Settings", "mnuSaveGotoSettings");
+    m.mnuSaveDriveProps = Item(m.mnuSaveSettings, "Save Drive Properties", "mnuSaveDriveProps");
     m.mnuSaveAll = Item(m.mnuSaveSettings, "Save All", "mnuSaveAll");
 
     m.mnuHelp = Menu(bar, "&Help", "mnuHelp");

@@ -31,7 +31,16 @@ struct MainMenus {
     QAction* mnuRunStep = nullptr;
     // Disks, Tools and Options
     QMenu* mnuDisks = nullptr;
+    QMenu* mnuDiskTools = nullptr;
+    QAction* mnuNewDisk = nullptr;
+    QAction* mnuDispPath = nullptr;
+    QAction* mnuDisplayDiskFormats = nullptr;
+    QAction* mnuDisplayDiskErrMsg = nullptr;
+    QAction* mnuDiskDebugMode = nullptr;
     QAction* mnuMaxDrives = nullptr;
+    QMenu* mnuDriveProps = nullptr;
+    std::array<QAction*, 16> mnuRD{};    // drive properties of A: to P:
+    std::array<QAction*, 16> mnuDisk{};  // mount and unmount A: to P:
     // Devices, Configure
     QMenu* mnuDevices = nullptr;
     QAction* mnuMaxCRTs = nullptr;
@@ -40,6 +49,10 @@ struct MainMenus {
     QAction* mnuLS = nullptr;
     // Options
     QMenu* mnuOptions = nullptr;
+    QAction* mnuSetMainProp = nullptr;
+    QAction* mnuSetCoMemSetting = nullptr;
+    QAction* mnuSetResetSettings = nullptr;
+    QAction* mnuSetBootSettings = nullptr;
     QAction* mnuSetLoadSettings = nullptr;
     QAction* mnuD80IDEIOWaitEnabled = nullptr;
     QAction* mnuIOreturn00 = nullptr;
@@ -57,6 +70,7 @@ struct MainMenus {
     QAction* mnuSaveBootSettings = nullptr;
     QAction* mnuSaveLoadSettings = nullptr;
     QAction* mnuSaveGotoSettings = nullptr;
+    QAction* mnuSaveDriveProps = nullptr;
     QAction* mnuSaveAll = nullptr;
     // Help
     QMenu* mnuHelp = nullptr;

@@ -22,6 +22,13 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     CreateMemoryFileCommands();
+    disks_ = std::make_unique<MainWindowDisks>(
+        m_, io_, host_, files_, settings_, menus_, this,
+        MainWindowDiskHooks{[this] { StopExe(); }, nullptr, nullptr, [this] {
+                                SaveResetSettings();
+                                SaveCoMemSettings();
+                                SaveBootSettings();
+                            }});
     ConnectMenus();
     handPanels_ = std::make_unique<HandPanelsSwitch>(
         m_, io_.Router,
@@ -137,6 +144,7 @@ void MainWindow::AskMaxDrives() {
     const std::optional<int32_t> n = AskNumber(host_, kMaxDrivesDialog, settings_.MaxDrives);
     if (!n) return;
     settings_.MaxDrives = static_cast<uint8_t>(*n);
+    disks_->SetMaxDrives(settings_.MaxDrives);
     WriteSetting(host_, settings_, "Drives", "MaxDrives");
 }
 

@@ -18,6 +18,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/front_panel.h"
 #include "mainwindow/ui/main_menus.h"
+#include "mainwindow/ui/main_window_disks.h"
 #include "mainwindow/ui/qt_platform.h"
 
 namespace navo {
@@ -43,6 +44,8 @@ public:
     Disassembler& Disasm() { return dis_; }
     MemoryCommands& MemoryFiles() { return *memoryCommands_; }
     LoadSaveValues& LoadSave() { return loadSave_; }
+    // The drives, the disk menus and "Main Properties".
+    MainWindowDisks& DiskSide() { return *disks_; }
 
     std::string GetFileName(std::string_view suggested, std::string_view openSave, std::string_view extension = "",
                             std::string_view dialogTitle = "Default") {
@@ -94,6 +97,7 @@ private:
     LoadSaveValues loadSave_;
     std::unique_ptr<QtMemoryHost> memoryHost_;
     std::unique_ptr<MemoryCommands> memoryCommands_;
+    std::unique_ptr<MainWindowDisks> disks_;
     bool unloaded_ = false;
 };
 

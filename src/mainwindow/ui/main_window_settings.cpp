@@ -42,6 +42,7 @@ void MainWindow::ApplySettings() {
     PanelModel().EditField(PanelField::ExecutionBank, settings_.ExecutionBank);
     dis_.UseZilogMnemonics = settings_.UseZilogMnemonics;
     menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
+    disks_->ApplySettings();
     loadSave_.LoadAddress = static_cast<int32_t>(settings_.LoadAddress);
     loadSave_.LoadBank = settings_.LoadBank;
     loadSave_.SaveAddress = static_cast<int32_t>(settings_.SaveAddress);
@@ -53,6 +54,7 @@ void MainWindow::ApplySettings() {
 }
 
 void MainWindow::CollectLiveSettings() {
+    disks_->CollectSettings();
     settings_.ExecutionAddress = PanelModel().FieldText(PanelField::ExecutionAddress);
     settings_.ExecutionBank = PanelModel().FieldText(PanelField::ExecutionBank);
     settings_.CommonStart = m_.Mem.CommonStart;
@@ -112,6 +114,7 @@ void MainWindow::SyncSettings() {
 
 void MainWindow::SaveAllSettings() {
     CollectLiveSettings();
+    disks_->SaveDriveProperties();
     navo::SaveLoadSettings(host_, settings_);
     navo::SaveGotoSettings(host_, settings_);
     navo::SaveCoMemSettings(host_, settings_);

@@ -1,0 +1,133 @@
+#include "mainwindow/ui/main_window_disks.h"
+
+#include "diskformats/drive_menu_caption.h"
+#include "diskformats/ui/disk_format_windows.h"
+#include "disks/disk_boot.h"
+#include "mainwindow/ui/dialog_main_properties.h"
+
+namespace navo {
+
+MainWindowDisks::MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileNameService& files,
+                                 MainSettings& settings, MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks)
+    : m_(m),
+      host_(host),
+      settings_(settings),
+      menus_(menus),
+      window_(window),
+      hooks_(std::move(hooks)),
+      io_(io),
+      disks_(m, io),
+      driveMenu_(disks_, files),
+      report_(window),
+      formats_(std::make_unique<DiskFormatWindows>(disks_.Drives, settings, host, files, window)) {
+    io_.Native.Ndi = &disks_;
+    disks_.AttachReports(&report_);
+    disks_.AttachWindow(this);
+    driveMenu_.afterwards = [this] {
+        if (hooks_.ShowSystemConsole) hooks_.ShowSystemConsole();
+    };
+    BuildMenus();
+}
+
+MainWindowDisks::~MainWindowDisks() {
+    if (io_.Native.Ndi == &disks_) io_.Native.Ndi = nullptr;
+}
+
+void MainWindowDisks::BuildMenus() {
+    const MainMenus& mm = menus_;
+    for (int d = 1; d <= kLastDrive; ++d) {
+        connect(DriveItem(d), &QAction::triggered, this, [this, d] { driveMenu_.DriveItemClick(d); });
+        connect(mm.mnuRD[static_cast<std::size_t>(d - 1)], &QAction::triggered, this, [this, d] {
+            // Only drive A:'s dialog carries the boot values.
+            if (formats_->ShowDriveProps(d) == 1) SetBootLabels();
+        });
+    }
+    connect(mm.mnuDriveProps, &QMenu::aboutToShow, this, [this] {
+        for (int d = 1; d <= kLastDrive; ++d)
+            menus_.mnuRD[static_cast<std::size_t>(d - 1)]->setText(
+                QString::fromStdString(DrivePropsMenuCaption(d, disks_.Drives[d], settings_.DisplayDiskFormats)));
+    });
+    connect(mm.mnuNewDisk, &QAction::triggered, this, [this] { formats_->ShowNewDisk(); });
+    connect(mm.mnuDispPath, &QAction::triggered, this, [this](bool checked) {
+        settings_.DisplayTitleOnly = !checked;
+        RefreshDriveCaptions();
+    });
+    connect(mm.mnuDisplayDiskFormats, &QAction::triggered, this,
+            [this](bool checked) { settings_.DisplayDiskFormats = checked; });
+    connect(mm.mnuDisplayDiskErrMsg, &QAction::triggered, this,
+            [this](bool checked) { disks_.SelectDisplayErrorMessages(checked); });
+    connect(mm.mnuDiskDebugMode, &QAction::triggered, this,
+            [this](bool checked) { disks_.SelectDiskDebugMode(checked); });
+    for (QAction* item : {mm.mnuSetMainProp, mm.mnuSetCoMemSetting, mm.mnuSetResetSettings, mm.mnuSetBootSettings})
+        connect(item, &QAction::triggered, this, &MainWindowDisks::ShowMainProperties);
+    connect(mm.mnuSaveDriveProps, &QAction::triggered, this, &MainWindowDisks::SaveDriveProperties);
+}
+
+void MainWindowDisks::ApplySettings() {
+    DiskOptions& o = disks_.Options;
+    o.OldLogin = settings_.OldLogin;
+    o.UseRQDiskSecForLogin = settings_.UseRQDiskSecForLogin;
+    o.DiskClockCompare = settings_.DiskClockCompare;
+    o.Disk250eq300 = settings_.Disk250eq300;
+    o.DiskAllow5inchHDClock = settings_.DiskAllow5inchHDClock;
+    disks_.SelectDisplayErrorMessages(settings_.DisplayDiskErrMsg);
+    disks_.SelectDiskDebugMode(settings_.DiskDebugMode);
+    menus_.mnuDispPath->setChecked(!settings_.DisplayTitleOnly);
+    menus_.mnuDisplayDiskFormats->setChecked(settings_.DisplayDiskFormats);
+    SetMaxDrives(settings_.MaxDrives);
+    RefreshDriveCaptions();
+}
+
+void MainWindowDisks::CollectSettings() {
+    settings_.DisplayDiskErrMsg = disks_.Options.DisplayDiskErrMsg;
+    settings_.DiskDebugMode = disks_.Options.DiskDebugMode;
+}
+
+void MainWindowDisks::SetMaxDrives(int maxDrives) {
+    disks_.SetMaxDrives(maxDrives);
+    for (int d = 1; d <= kLastDrive; ++d) {
+        DriveItem(d)->setVisible(d <= disks_.MaxDrives());
+        menus_.mnuRD[static_cast<std::size_t>(d - 1)]->setVisible(d <= disks_.MaxDrives());
+    }
+}
+
+void MainWindowDisks::RefreshDriveCaptions() {
+    for (int d = 1; d <= kLastDrive; ++d) DriveCaptionChanged(d);
+}
+
+void MainWindowDisks::ShowMainProperties() {
+    // The common-memory pages live in the memory until the next reset, boot or go.
+    auto takeCommonPages = [this] {
+        m_.Mem.CommonStart = settings_.CommonStart;
+        m_.Mem.CommonEnd = settings_.CommonEnd;
+    };
+    DialogSetMainProp dialog(host_, settings_, MaxBootSector(disks_),
+                             [this, takeCommonPages] {
+                                 takeCommonPages();
+                                 if (hooks_.SaveStartUpGroups) hooks_.SaveStartUpGroups();
+                             },
+                             window_);
+    if (dialog.exec() == QDialog::Accepted) takeCommonPages();
+    if (hooks_.SetLabels) hooks_.SetLabels();
+}
+
+void MainWindowDisks::StopExe() {
+    if (hooks_.StopExe) hooks_.StopExe();
+}
+
+void MainWindowDisks::ShowDiskDebugMode(bool on) { menus_.mnuDiskDebugMode->setChecked(on); }
+
+void MainWindowDisks::ShowDisplayDiskErrMsg(bool on) { menus_.mnuDisplayDiskErrMsg->setChecked(on); }
+
+void MainWindowDisks::DriveCaptionChanged(int drive) {
+    if (drive < kFirstDrive || drive > kLastDrive) return;
+    DriveItem(drive)->setText(QString::fromStdString(driveMenu_.Caption(drive, settings_.DisplayTitleOnly)));
+}
+
+void MainWindowDisks::SetBootLabels() {
+    if (hooks_.SetLabels) hooks_.SetLabels();
+}
+
+int MainWindowDisks::ShowDriveProps(int drive) { return formats_->ShowDrivePropsFromIMD(drive); }
+
+}  // namespace navo

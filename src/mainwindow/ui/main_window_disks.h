@@ -1,0 +1,83 @@
+// The main window's disk side: the drives A: to P: of the Disks menu, its switches for
+// disk error messages and disk debug mode, the drive properties and new image windows,
+// the disk report window, "Main Properties" with its four Options items, and the drive
+// records of the Save menu. It owns the machine's disks (the native map's disk interface).
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/machine.h"
+#include "disks/disk_system.h"
+#include "disks/ui/dialog_disk_report.h"
+#include "iobus/io_system.h"
+#include "mainwindow/drive_menu.h"
+#include "mainwindow/file_name_service.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/ui/main_menus.h"
+
+class QWidget;
+
+namespace navo {
+
+class DiskFormatWindows;
+
+// What the disk side asks of the rest of the window.
+struct MainWindowDiskHooks {
+    std::function<void()> StopExe;
+    std::function<void()> ShowSystemConsole;
+    std::function<void()> SetLabels;          // boot, reset and common-memory labels
+    std::function<void()> SaveStartUpGroups;  // "Save" of Main Properties: reset, common memory, boot
+};
+
+class MainWindowDisks : public QObject, private DiskWindow {
+    Q_OBJECT
+public:
+    MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileNameService& files, MainSettings& settings,
+                    MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks);
+    ~MainWindowDisks() override;
+
+    DiskSystem& Disks() { return disks_; }
+
+    // The disk options and MaxDrives from the settings, with their check marks and the
+    // drive items.
+    void ApplySettings();
+    // The live disk options back into the settings.
+    void CollectSettings();
+    // A new MaxDrives: the drive items shown, hidden drives unmounted.
+    void SetMaxDrives(int maxDrives);
+    // "Save Drive Properties": drives 1 to 16 to section "Drives".
+    void SaveDriveProperties() { disks_.SaveAllDriveSettings(); }
+    // "Main Settings ...", "Common Memory Setting ...", "Reset Settings ...", "Boot Settings ...".
+    void ShowMainProperties();
+
+    QAction* DriveItem(int drive) const { return menus_.mnuDisk[static_cast<std::size_t>(drive - 1)]; }
+
+private:
+    // DiskWindow
+    void StopExe() override;
+    void ShowDiskDebugMode(bool on) override;
+    void ShowDisplayDiskErrMsg(bool on) override;
+    void DriveCaptionChanged(int drive) override;
+    void SetBootLabels() override;
+    int ShowDriveProps(int drive) override;
+
+    void BuildMenus();
+    void RefreshDriveCaptions();
+
+    Machine& m_;
+    Platform& host_;
+    MainSettings& settings_;
+    MainMenus& menus_;
+    QWidget* window_;
+    MainWindowDiskHooks hooks_;
+    IoSystem& io_;
+    DiskSystem disks_;
+    DriveMenu driveMenu_;
+    QtDiskReport report_;
+    std::unique_ptr<DiskFormatWindows> formats_;
+};
+
+}  // namespace navo
