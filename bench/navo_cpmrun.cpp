@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     AddPanelOptions(options, session);
     AddDisassemblerOptions(options, session);
     AddBoardOptions(options, session);
+    AddDebuggerOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

@@ -135,6 +135,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
     // The disassembler starts with the machine, as in the program.
     session.AttachSteps.push_back([&d](Session& s) {
         s.Io.Disassembler = &d.Dis;
+        s.Disasm = &d.Dis;
         return true;
     });
 

@@ -26,6 +26,10 @@ void AddDiskOptions(OptionTable& table, Session& session);
 // --intel, --exec-address.
 void AddDisassemblerOptions(OptionTable& table, Session& session);
 
+// --console-script, --break and --dialog-answer: the debug console and the breakpoint
+// editor without their windows.
+void AddDebuggerOptions(OptionTable& table, Session& session);
+
 // --panels and --save-panels: a hand-operated panel set without a window.
 void AddPanelOptions(OptionTable& table, Session& session);
 

@@ -23,6 +23,10 @@
 #include "iobus/io_system.h"
 #include "stdio_console.h"
 
+namespace navo {
+class Disassembler;
+}
+
 namespace navo::cpmrun {
 
 // The console windows of the run: each (type, device) pair an option asked for.
@@ -81,6 +85,7 @@ struct Session {
     std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
     Step Start;  // null: load Program under the call stub
+    Disassembler* Disasm = nullptr;  // the run's disassembler, once the attach steps ran
     int ExitCode = kExitFinished;
     // A step reported a failure and let the run go on; the run then ends with kExitStopped.
     bool Failed = false;

@@ -1,0 +1,199 @@
+// The debugger's options: a debug console driven by a script and breakpoints armed through
+// the breakpoint editor's model. With --console-script the program is loaded under the
+// call stub but not started; each line of the script is typed into the console key by key
+// and Enter pressed; everything the console writes on its screen goes to standard output
+// (in UTF-8). A command that starts the machine runs it until it stops (or for at most
+// --max-instructions), and "status: " with the status text goes to standard error.
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/run_loop.h"
+#include "core/stop_status.h"
+#include "core/util/binary_io.h"
+#include "core/util/number_parse.h"
+#include "core/util/text_filters.h"
+#include "core/util/windows1252.h"
+#include "cpmrun/options.h"
+#include "cpmrun/session.h"
+#include "debugger/breakpoint_editor.h"
+#include "debugger/debug_console.h"
+#include "iobus/machine_init.h"
+
+namespace navo::cpmrun {
+
+namespace {
+
+// What the console asks of the program: go and reset as the front panel does them, the
+// execution boxes at their start values, file dialogs answered from --dialog-answer.
+class RunnerControl : public MachineControl {
+public:
+    explicit RunnerControl(Session& s) : s_(s) {}
+
+    void GoExe(uint32_t address, uint8_t bank) override {
+        Machine& m = s_.M;
+        m.Run.Running = false;
+        m.Cpu.RegPC = static_cast<uint16_t>(address);
+        m.Mem.SetLowerBank(bank);
+        m.Mem.SetBankSelect(BitMask(bank));
+        m.Mem.SetCommonAddresses(m.Mem.CommonStart, m.Mem.CommonEnd);
+        Start();
+    }
+    void ResetExe() override {
+        s_.M.Run.Running = false;
+        ResetCPUAndIO(s_.M, s_.Io);
+        Start();
+    }
+    std::string ExecutionAddressText() override { return "100"; }
+    std::string ExecutionBankText() override { return "0"; }
+    std::string GetFileName(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        if (Answers.empty()) return "";  // a dialog without an answer is cancelled
+        std::string answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    void RefreshDisplay() override {}
+    void Yield() override { s_.Host.Yield(); }
+    std::vector<std::string> FormCaptions() override { return {s_.M.ProfileName + " Debug Console"}; }
+
+    std::deque<std::string> Answers;
+
+private:
+    // Runs, or in single-step mode only stands at PC.
+    void Start() {
+        Machine& m = s_.M;
+        if (m.Run.SingleStep) {
+            m.Host.SetStatusText(std::string("Stopped @ ") + PCText(m));
+            return;
+        }
+        m.Run.StepCounter = m.Run.StepCount;
+        m.Run.Running = true;
+        m.Host.SetStatusText("Running");
+    }
+
+    Session& s_;
+};
+
+// The console's screen on standard output: every text it appends.
+class ScreenToStdout : public RichText::Observer {
+public:
+    explicit ScreenToStdout(const RichText& screen) : screen_(screen) {}
+    void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t) override {
+        if (!inserted.empty() && position + static_cast<int>(inserted.size()) == screen_.Length()) {
+            const std::string utf8 = Windows1252ToUtf8(inserted);
+            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        }
+    }
+
+private:
+    const RichText& screen_;
+};
+
+struct DebuggerRun {
+    explicit DebuggerRun(Session& s) : Control(s) {}
+    RunnerControl Control;
+    std::string Script;
+    std::vector<std::string> Breaks;
+};
+
+bool ReadScript(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    while (in.peek() != std::char_traits<char>::eof()) {
+        std::string line;
+        ReadTextLine(in, line);
+        lines.push_back(Utf8ToWindows1252(line));
+    }
+    return !in.bad();
+}
+
+// Runs the machine after a command started it, then reports where it stopped.
+void RunAfterCommand(Session& s) {
+    Machine& m = s.M;
+    if (!m.Run.Running) return;
+    const CpmRunResult result = s.Runner.Run(s.MaxInstructions);
+    if (result.End != CpmRunEnd::Stopped) {
+        // Ended by the program or by the limit: stopped as the Stop button stops it.
+        m.Run.Running = false;
+        m.Host.SetStatusText(std::string("Stopped @ ") + PCText(m));
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "status: %s\n", m.Host.StatusText().c_str());
+}
+
+bool RunScript(Session& s, DebuggerRun& d) {
+    std::vector<std::string> lines;
+    if (!ReadScript(d.Script, lines)) {
+        std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", d.Script.c_str());
+        s.ExitCode = kExitNoInput;
+        return false;
+    }
+    if (!s.Program.empty()) {
+        std::vector<uint8_t> program;
+        std::string error;
+        if (!ReadWholeFile(s.Program, program, error) || !s.Runner.Load(program, error)) {
+            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+            s.ExitCode = kExitNoInput;
+            return false;
+        }
+    }
+    if (s.Disasm == nullptr) return false;
+    DebugConsole console(s.M, *s.Disasm, d.Control);
+    ScreenToStdout out(console.Screen);
+    console.Screen.View = &out;
+    console.Load();
+    for (const std::string& line : lines) {
+        console.TypeLine(line);
+        RunAfterCommand(s);
+    }
+    console.Screen.View = nullptr;
+    std::fputc('\n', stdout);
+    return true;
+}
+
+}  // namespace
+
+void AddDebuggerOptions(OptionTable& table, Session& session) {
+    DebuggerRun& d = session.Own<DebuggerRun>(session);
+    table.Add({"--console-script", "FILE",
+               "type each line of FILE into the debug console (the program is loaded, not started)",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   if (!d.Script.empty()) return std::string("one console script");
+                   d.Script = a[0];
+                   s.RunGuest = false;
+                   // After every other step that acts before the run.
+                   s.AttachSteps.push_back([&d](Session& s) {
+                       s.InitSteps.push_back([&d](Session& s) { return RunScript(s, d); });
+                       return true;
+                   });
+                   return std::string();
+               }});
+    table.Add({"--break", "ADDR", "arm the next of the four breakpoints at ADDR (hex), as the breakpoint editor does",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   if (!IsHexText(a[0], 4)) return std::string("1 to 4 hex digits");
+                   if (d.Breaks.size() == 4) return std::string("at most four breakpoints");
+                   d.Breaks.push_back(a[0]);
+                   if (d.Breaks.size() == 1) {
+                       s.InitSteps.push_back([&d](Session& s) {
+                           BreakpointEditor editor(s.M);
+                           editor.Load();
+                           for (std::size_t row = 0; row < d.Breaks.size(); ++row) {
+                               editor.SetText(BreakText::BreakPoint, static_cast<int>(row), d.Breaks[row]);
+                               editor.SetChecked(BreakBox::BPE, static_cast<int>(row), true);
+                           }
+                           return true;
+                       });
+                   }
+                   return std::string();
+               }});
+    table.Add({"--dialog-answer", "PATH", "answer the next file dialog with PATH (once they run out: cancelled)",
+               [&d](Session&, const std::vector<std::string>& a) {
+                   d.Control.Answers.push_back(a[0]);
+                   return std::string();
+               }});
+}
+
+}  // namespace navo::cpmrun
