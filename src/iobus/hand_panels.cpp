@@ -181,7 +181,7 @@ bool HandPanels::IOWait() {
     if (!WaitsForUser) return true;
     SetIOWaitIndicator(m_, true);
     if (view_ != nullptr) view_->IOWaitChanged();
-    while (m_.Run.IOWaitActive && !m_.Run.QuitRequested) m_.Host.Yield();
+    while (m_.Run.IOWaitActive && !m_.Run.QuitRequested) m_.Host.YieldWaiting();
     if (m_.Run.IOWaitActive) SetIOWaitIndicator(m_, false);  // the program is closing
     if (view_ != nullptr) view_->IOWaitChanged();
     return generation == generation_;
