@@ -66,12 +66,12 @@ private:
     void Start() {
         Machine& m = s_.M;
         if (m.Run.SingleStep) {
-            m.Host.SetStatusText(std::string("Stopped @ ") + PCText(m));
+            m.Panel->SetStatusText(std::string("Stopped @ ") + PCText(m));
             return;
         }
         m.Run.StepCounter = m.Run.StepCount;
         m.Run.Running = true;
-        m.Host.SetStatusText("Running");
+        m.Panel->SetStatusText("Running");
     }
 
     Session& s_;
@@ -118,10 +118,10 @@ void RunAfterCommand(Session& s) {
     if (result.End != CpmRunEnd::Stopped) {
         // Ended by the program or by the limit: stopped as the Stop button stops it.
         m.Run.Running = false;
-        m.Host.SetStatusText(std::string("Stopped @ ") + PCText(m));
+        m.Panel->SetStatusText(std::string("Stopped @ ") + PCText(m));
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "status: %s\n", m.Host.StatusText().c_str());
+    std::fprintf(stderr, "status: %s\n", s.Host.StatusText().c_str());
 }
 
 bool RunScript(Session& s, DebuggerRun& d) {

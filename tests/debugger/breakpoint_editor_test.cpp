@@ -19,10 +19,14 @@ protected:
         ClearRegisters(m.Cpu);
         ResetCPU(m);
         m.AttachPorts(&io.Router);
+        m.AttachPanel(&host);
         m.Run.SetYieldPeriod(65536);
         editor.Load();
     }
-    ~BreakpointEditorTest() override { m.AttachPorts(nullptr); }
+    ~BreakpointEditorTest() override {
+        m.AttachPorts(nullptr);
+        m.AttachPanel(nullptr);
+    }
 
     // Runs from PC until the machine stops (at most n passes); the status it stopped with.
     std::string RunUntilStop(uint16_t pc, int n = 1000) {

@@ -107,21 +107,10 @@ struct ShownConsole : DeviceConsole {
     int Shown = 0;
 };
 
-struct OneConsoleFactory : ConsoleWindowFactory {
-    ConsoleDevice* ConsoleWindow(int type, int device) override {
-        return type == Type && device == Device ? Console : nullptr;
-    }
-    ConsoleDevice* Console = nullptr;
-    int Type = ConsoleCRT;
-    int Device = 3;
-};
-
 TEST_F(FrontPanelModelTest, RunAndContBringTheActiveTerminalToTheFront) {
     ShownConsole crt(io.Devices);
-    OneConsoleFactory windows;
-    windows.Console = &crt;
-    io.Devices.ConsoleWindows = &windows;
     io.Devices.ConsoleTypes[3] = ConsoleCRT;
+    io.Devices.AttachConsole(3, ConsoleCRT, &crt);
     io.Devices.ActiveConsole = 3;
 
     model.RunButtonClick();  // Run
@@ -135,7 +124,7 @@ TEST_F(FrontPanelModelTest, RunAndContBringTheActiveTerminalToTheFront) {
     io.Devices.ConsoleTypes[3] = ConsoleGeneric;
     model.RunButtonClick();
     EXPECT_EQ(crt.Shown, 1) << "a generic device has no window";
-    io.Devices.ConsoleWindows = nullptr;
+    io.Devices.AttachConsole(3, ConsoleCRT, nullptr);
 }
 
 TEST_F(FrontPanelModelTest, GoAndResetWorkWithoutAWindow) {

@@ -24,7 +24,7 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     CreateMemoryFileCommands();
     disks_ = std::make_unique<MainWindowDisks>(
         m_, io_, host_, files_, settings_, menus_, this,
-        MainWindowDiskHooks{[this] { StopExe(); }, nullptr, nullptr, [this] {
+        MainWindowDiskHooks{[this] { PanelModel().StopExe(); }, nullptr, nullptr, [this] {
                                 SaveResetSettings();
                                 SaveCoMemSettings();
                                 SaveBootSettings();

@@ -91,7 +91,6 @@ public:
         Log.push_back("status " + std::string(text) + " " + Seen(*M));
     }
     void StopRefresh(std::string_view word) override { Log.push_back("refresh " + std::string(word)); }
-    void UpdateCaption(std::string_view word) override { Log.push_back("caption " + std::string(word)); }
     void RefreshFrontPanel() override { Log.push_back("panel"); }
     void SetWindowTimer(int index, int32_t ms, bool running) override {
         Log.push_back("window timer " + std::to_string(index) + " " + std::to_string(ms) + " " +
@@ -205,8 +204,12 @@ struct Rig {
     Rig() : m(host), ports(m, host) {
         host.M = &m;
         m.AttachPorts(&ports);
+        m.AttachPanel(&host);
     }
-    ~Rig() { m.AttachPorts(nullptr); }
+    ~Rig() {
+        m.AttachPorts(nullptr);
+        m.AttachPanel(nullptr);
+    }
     HostileHost host;
     Machine m;
     HostilePorts ports;
@@ -412,7 +415,7 @@ std::string State(const Machine& m) {
         out << " [" << t.PCBefore << ">" << t.PCAfter << " " << t.SP << " " << int(t.A) << int(t.F) << " b"
             << int(t.Bank) << " " << int(t.Opcodes[0]) << "," << int(t.Opcodes[1]) << "]";
     }
-    out << "\nstatus " << m.Host.StatusText() << "\n";
+    out << "\nstatus " << static_cast<const HeadlessPlatform&>(m.Host).StatusText() << "\n";
     return out.str();
 }
 
