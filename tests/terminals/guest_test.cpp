@@ -226,14 +226,11 @@ TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
         kCapabilities.at(cap)(m);
         const int markerX = m.X, markerY = m.Y;
         m.Put('*');
-        // The guest copies its standard input, a count and the bytes, to device 3.
-        const std::string input = std::string(1, static_cast<char>(output.size() & 0xFF)) +
-                                  static_cast<char>(output.size() >> 8) + output;
-
+        // The guest copies its standard input to device 3.
         const std::string dump = TempPath("dump_" + cap), attrs = TempPath("attr_" + cap);
         const ToolRun r = CpmRun(std::string(ansi ? "" : "--setting CRT3/ANSI=False ") + "--crt 3 --screen-dump \"" +
                                      dump + "\" --attr-dump \"" + attrs + "\"",
-                                 "crt_pipe.com", input);
+                                 "crt_pipe.com", output);
         ASSERT_EQ(r.Code, 0) << cap << r.Err;
         const std::vector<std::string> rows = Lines(ReadFile(dump));
         ASSERT_EQ(rows.size(), 24u) << cap;
