@@ -11,6 +11,7 @@
 #include "disks/disk_boot.h"
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
+#include "mainwindow/boot_command.h"
 #include "mainwindow/main_settings.h"
 
 namespace navo::cpmrun {
@@ -82,13 +83,7 @@ void AddDiskOptions(OptionTable& table, Session& session) {
                [&side](Session& s, const std::vector<std::string>&) {
                    s.ProgramNeeded = false;
                    s.Start = [&side](Session& s) {
-                       BootValues b;
-                       b.BootSector = side.Settings.BootSector;
-                       b.BootLength = side.Settings.BootLength;
-                       b.BootLoadAddress = side.Settings.BootLoadAddress;
-                       b.BootExecAddress = side.Settings.BootExecAddress;
-                       b.BootBank = side.Settings.BootBank;
-                       const BootOutcome out = BootDriveA(s.M, s.Io, side.Disks, b);
+                       const BootOutcome out = BootDriveA(s.M, s.Io, side.Disks, BootValuesOf(side.Settings));
                        if (out.Result != BootResult::Loaded) {
                            static_cast<Platform&>(s.Host).MessageBox(out.Message, texts::kTitleBootError);
                            s.ExitCode = kExitStopped;

@@ -89,6 +89,8 @@ public:
     void SetStatus(std::string_view text);
     // "Reset Emu": initialises the whole machine again.
     void ResetEmu();
+    // The end of a go, a reset or a boot: run, or in single-step mode only show where PC is.
+    void StartOrShowPosition();
 
     // ---- The controls.
     // The run button or its menu entry: checks the step count, then acts.
@@ -133,8 +135,6 @@ private:
 
     void ShowButton(RunButton button);
     void ShowStopStatus();
-    // The end of a go or a reset: run, or in single-step mode only show where PC is.
-    void StartOrShowPosition();
     void CheckField(PanelField field, std::string_view text);
     // True when the named fields are usable; otherwise one "Parameter Error" box.
     bool Validate(std::initializer_list<PanelField> fields);

@@ -117,6 +117,8 @@ TEST(DiskMenus, BootSettingsOpenMainProperties) {
     EXPECT_EQ(p.boxes.Messages[0].Text, "1 <= Boot Sector <= 72\r\n");
     EXPECT_EQ(p.window->Settings().BootSector, 3u);
     EXPECT_EQ(p.m.Mem.CommonStart, 0xB0);
+    EXPECT_EQ(p.Text("lblBootSector"), "3");
+    EXPECT_EQ(p.Text("lblCommonStart"), "B0");
 }
 
 TEST(DiskMenus, SaveDrivePropertiesWritesTheDrives) {

@@ -42,6 +42,7 @@ void FrontPanelWidget::Connect() {
     connect(cmdGo_, &QPushButton::clicked, this, [&model] { model.GoClick(); });
     connect(cmdReset_, &QPushButton::clicked, this, [&model] { model.ResetClick(); });
     connect(cmdResetEmu_, &QPushButton::clicked, this, [&model] { model.ResetEmu(); });
+    connect(cmdBoot_, &QPushButton::clicked, this, &FrontPanelWidget::bootClicked);
     // The bars hold the negated position, so that the fastest end is at the top.
     connect(vsThrottle_, &QScrollBar::valueChanged, this, [&model](int value) { model.SetThrottle(-value); });
     connect(lblFast_, &ClickLabel::clicked, this, [&model] { model.FastLabelClick(); });
@@ -92,7 +93,10 @@ void FrontPanelWidget::ShowRunButton(RunButton button) {
     emit runButtonChanged(caption);
 }
 
-void FrontPanelWidget::EnableStartControls(bool enabled) { cmdGo_->setEnabled(enabled); }
+void FrontPanelWidget::EnableStartControls(bool enabled) {
+    cmdGo_->setEnabled(enabled);
+    cmdBoot_->setEnabled(enabled);
+}
 
 std::string FrontPanelWidget::StatusText() const { return Std(lblStatus_->text()); }
 

@@ -65,6 +65,8 @@ public:
 signals:
     // The run button's caption changed (the Run menu's entry follows).
     void runButtonChanged(const QString& caption);
+    // cmdBoot: the window boots drive A:.
+    void bootClicked();
 
 private:
     void BuildControls();
@@ -84,6 +86,7 @@ private:
     QLineEdit* txtExecutionBank_;
     QPushButton* cmdReset_;
     QPushButton* cmdResetEmu_;
+    QPushButton* cmdBoot_;
     QLabel* lblStatus_;
     QScrollBar* vsThrottle_;
     ClickLabel* lblFast_;

@@ -51,6 +51,8 @@ void FrontPanelWidget::BuildControls() {
     txtExecutionBank_->setToolTip(QStringLiteral("Go-to bank (hexadecimal)"));
     cmdReset_ = Named(new QPushButton(QStringLiteral("Reset")), "cmdReset");
     cmdResetEmu_ = Named(new QPushButton(QStringLiteral("Reset Emu")), "cmdResetEmu");
+    cmdBoot_ = Named(new QPushButton(QStringLiteral("Boot")), "cmdBoot");
+    cmdBoot_->setToolTip(QStringLiteral("Boot from drive A:"));
     lblStatus_ = Named(new QLabel, "lblStatus");
     lblStatus_->setFrameShape(QFrame::Panel);
     lblStatus_->setFrameShadow(QFrame::Sunken);
@@ -107,7 +109,8 @@ void FrontPanelWidget::BuildControls() {
     controls->addLayout(gotoFields, 1, 1, 1, 2);
     controls->addWidget(cmdReset_, 1, 3);
     controls->addWidget(cmdResetEmu_, 1, 4);
-    controls->addWidget(lblStatus_, 2, 0, 1, 5);
+    controls->addWidget(cmdBoot_, 1, 5);
+    controls->addWidget(lblStatus_, 2, 0, 1, 6);
 
     auto* lamps = new QHBoxLayout;
     lamps->addWidget(lblSpeedMHZ_);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include "iobus/machine_init.h"
 #include "mainwindow/number_dialogs.h"
@@ -14,9 +15,15 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
                        QWidget* parent)
     : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog), dis_(m) {
     setObjectName(QStringLiteral("formNavo"));
-    panel_ = new FrontPanelWidget(m, io, this);
+    auto* central = new QWidget(this);
+    panel_ = new FrontPanelWidget(m, io, central);
+    labels_ = new StartUpLabels(central);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(panel_);
+    column->addWidget(labels_);
     m_.AttachPanel(panel_);
-    setCentralWidget(panel_);
+    setCentralWidget(central);
     menus_ = BuildMainMenus(menuBar());
     // The window is its panel: it keeps the size the panel's layout asks for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -24,7 +31,9 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     CreateMemoryFileCommands();
     disks_ = std::make_unique<MainWindowDisks>(
         m_, io_, host_, files_, settings_, menus_, this,
-        MainWindowDiskHooks{[this] { PanelModel().StopExe(); }, nullptr, nullptr, [this] {
+        MainWindowDiskHooks{[this] { PanelModel().StopExe(); }, [this] { PanelModel().ShowSystemConsole(); },
+                            [this] { SetLabels(); },
+                            [this] {
                                 SaveResetSettings();
                                 SaveCoMemSettings();
                                 SaveBootSettings();
@@ -56,6 +65,7 @@ void MainWindow::ConnectMenus() {
     connect(mm.mnuRunStep, &QAction::triggered, this, [this] { PanelModel().RunButtonClick(); });
     connect(panel_, &FrontPanelWidget::runButtonChanged, this,
             [this](const QString& caption) { menus_.mnuRunStep->setText(caption); });
+    connect(panel_, &FrontPanelWidget::bootClicked, this, [this] { disks_->Boot(PanelModel(), *panel_); });
 
     connect(mm.mnuMaxDrives, &QAction::triggered, this, &MainWindow::AskMaxDrives);
     connect(mm.mnuMaxCRTs, &QAction::triggered, this, &MainWindow::AskMaxCRTs);
@@ -104,6 +114,24 @@ void MainWindow::ConnectMenus() {
     connect(mm.mnuHelpIndex, &QAction::triggered, this, [this] { ShowHelp(host_, HelpTopic::Index); });
     connect(mm.mnuHelpHelp, &QAction::triggered, this, [this] { ShowHelp(host_, HelpTopic::HelpOnHelp); });
     connect(mm.mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::SetBootLabels() {
+    labels_->SetBootLabels(settings_.BootSector, settings_.BootBank, settings_.BootLoadAddress,
+                           settings_.BootExecAddress);
+}
+
+void MainWindow::SetResetLabels() { labels_->SetResetLabels(settings_.ResetAddress, settings_.ResetBank); }
+
+void MainWindow::SetCommonStartLabels() {
+    labels_->SetCommonStart(m_.Mem.CommonStart);
+    labels_->SetCommonEnd(m_.Mem.CommonEnd);
+}
+
+void MainWindow::SetLabels() {
+    SetBootLabels();
+    SetResetLabels();
+    SetCommonStartLabels();
 }
 
 void MainWindow::ShowIOMap(int item) {

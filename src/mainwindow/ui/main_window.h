@@ -20,6 +20,7 @@
 #include "mainwindow/ui/main_menus.h"
 #include "mainwindow/ui/main_window_disks.h"
 #include "mainwindow/ui/qt_platform.h"
+#include "mainwindow/ui/start_up_labels.h"
 
 namespace navo {
 
@@ -60,11 +61,19 @@ public:
     void SaveBootSettings();
     void SaveAllSettings();
 
+    // The start-up labels from the boot, reset and common-memory values.
+    void SetBootLabels();
+    void SetResetLabels();
+    void SetCommonStartLabels();
+    void SetLabels();
+
     // IoFrontPanel: the menu check marks of the bus's selectors.
     void ShowIOMap(int item) override;
     void ShowPortValue(uint8_t unusedPortValue) override;
     void ShowCPU(int instructionSet) override;
     void ShowInputWaitLight(bool waiting) override { panel_->SetInputWaitLamp(waiting); }
+    void ShowCommonStart(uint8_t page) override { labels_->SetCommonStart(page); }
+    void ShowCommonEnd(uint8_t page) override { labels_->SetCommonEnd(page); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +98,7 @@ private:
     IoSystem& io_;
     QtPlatform& host_;
     FrontPanelWidget* panel_;
+    StartUpLabels* labels_;
     MainMenus menus_;
     MainSettings settings_;
     FileNameService files_;

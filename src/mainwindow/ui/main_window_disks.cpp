@@ -3,6 +3,7 @@
 #include "diskformats/drive_menu_caption.h"
 #include "diskformats/ui/disk_format_windows.h"
 #include "disks/disk_boot.h"
+#include "mainwindow/boot_command.h"
 #include "mainwindow/ui/dialog_main_properties.h"
 
 namespace navo {
@@ -109,6 +110,10 @@ void MainWindowDisks::ShowMainProperties() {
                              window_);
     if (dialog.exec() == QDialog::Accepted) takeCommonPages();
     if (hooks_.SetLabels) hooks_.SetLabels();
+}
+
+void MainWindowDisks::Boot(FrontPanelModel& panel, FrontPanelView& view) {
+    BootClick(panel, view, m_, io_, disks_, settings_);
 }
 
 void MainWindowDisks::StopExe() {

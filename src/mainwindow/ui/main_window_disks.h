@@ -15,6 +15,7 @@
 #include "iobus/io_system.h"
 #include "mainwindow/drive_menu.h"
 #include "mainwindow/file_name_service.h"
+#include "mainwindow/front_panel_model.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/main_menus.h"
 
@@ -52,6 +53,8 @@ public:
     void SaveDriveProperties() { disks_.SaveAllDriveSettings(); }
     // "Main Settings ...", "Common Memory Setting ...", "Reset Settings ...", "Boot Settings ...".
     void ShowMainProperties();
+    // The Boot button.
+    void Boot(FrontPanelModel& panel, FrontPanelView& view);
 
     QAction* DriveItem(int drive) const { return menus_.mnuDisk[static_cast<std::size_t>(drive - 1)]; }
 

@@ -25,6 +25,7 @@ void MainWindow::Load() {
     GetLoadSettings(host_, settings_);
     GetResetSettings(host_, settings_);
     ApplySettings();
+    SetLabels();
     RestorePosition();
     GetConsoleTypeSettings(host_, settings_);
     io_.Devices.ConsoleTypes = settings_.ConsoleTypes;

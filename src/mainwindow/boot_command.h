@@ -1,0 +1,25 @@
+// The Boot button: drive A:'s boot with the front panel's status and caption, the "Boot
+// Error" boxes, and the start at the execution address with the system console in front
+// (a generic device 0 becomes a TTY console first); in single-step mode the machine waits
+// at the execution address for the run button.
+#pragma once
+
+#include "core/machine.h"
+#include "disks/disk_boot.h"
+#include "iobus/io_system.h"
+
+namespace navo {
+
+class DiskSystem;
+class FrontPanelModel;
+class FrontPanelView;
+struct MainSettings;
+
+// The boot values of the main settings.
+BootValues BootValuesOf(const MainSettings& s);
+
+// cmdBoot's click. Gives the outcome; a failure has shown its box and left "Stopped".
+BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, Machine& m, IoSystem& io, DiskSystem& disks,
+                     const MainSettings& s);
+
+}  // namespace navo
