@@ -14,6 +14,7 @@ void MainWindow::CreateMemoryFileCommands() {
     hooks.GetFileName = [this](std::string_view openSave, std::string_view kind) {
         return files_.GetFileName("", openSave, kind, "Default");
     };
+    hooks.SetLabels = [this] { SetLabels(); };
     hooks.SaveLoadSettings = [this](const LoadSaveValues& values) {
         loadSave_ = values;
         SaveLoadSettings();
