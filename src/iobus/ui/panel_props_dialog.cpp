@@ -1,5 +1,6 @@
 #include "iobus/ui/panel_props_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -46,21 +47,21 @@ PanelPropsDialog::PanelPropsDialog(const HandPanels& panels, const PanelPropsVal
     auto* captionLabel = Place(new QLabel(QStringLiteral("Panel Caption")), this, 0, 240, 1335, 255);
     captionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtPanelCaption_ = Place(new QLineEdit, this, 1440, 240, 2415, 285, "txtPanelCaption");
-    auto* hexOnly = Place(new QLabel(QStringLiteral("Hex Only")), this, 240, 720, 735, 255);
+    auto* hexOnly = Place(new QLabel(QStringLiteral("Hex Only")), this, 60, 720, 735, 255);
     hexOnly->setStyleSheet(QStringLiteral("color: blue"));
-    auto* portLabel = Place(new QLabel(QStringLiteral("Port")), this, 840, 720, 495, 255);
+    auto* portLabel = Place(new QLabel(QStringLiteral("Port")), this, 840, 720, 555, 255);
     portLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtPanelPort_ = Place(new QLineEdit, this, 1440, 720, 495, 285, "txtPanelPort");
     chkPanelInput_ = Box(this, "Input", "chkPanelInput", 2160, 720, 735, 255);
     chkPanelOutput_ = Box(this, "Output", "chkPanelOutput", 3000, 720, 975, 255);
     chkPanelHexLabel_ = Box(this, "Hex Label", "chkPanelHexLabel", 360, 1680, 1215, 255);
-    frmInputPort_ = Place(new QGroupBox(QStringLiteral("Input Port")), this, 2040, 1800, 1455, 855, "frmInputPort");
-    chkPanelInputDoWait_ = Box(frmInputPort_, "Do IO wait", "chkPanelInputDoWait", 120, 240, 1335, 255);
-    chkPanelInputMonitor_ = Box(frmInputPort_, "Monitor Only", "chkPanelInputMonitor", 120, 480, 1335, 255);
+    frmInputPort_ = Place(new QGroupBox(QStringLiteral("Input Port")), this, 2040, 1800, 1695, 855, "frmInputPort");
+    chkPanelInputDoWait_ = Box(frmInputPort_, "Do IO wait", "chkPanelInputDoWait", 120, 240, 1545, 255);
+    chkPanelInputMonitor_ = Box(frmInputPort_, "Monitor Only", "chkPanelInputMonitor", 120, 480, 1545, 255);
     frmOutputPort_ =
-        Place(new QGroupBox(QStringLiteral("Output Port")), this, 3840, 1800, 1455, 855, "frmOutputPort");
-    chkPanelOutputDoWait_ = Box(frmOutputPort_, "Do IO wait", "chkPanelOutputDoWait", 120, 240, 1335, 255);
-    chkPanelOutputMonitor_ = Box(frmOutputPort_, "Monitor Only", "chkPanelOutputMonitor", 120, 480, 1335, 255);
+        Place(new QGroupBox(QStringLiteral("Output Port")), this, 3840, 1800, 1695, 855, "frmOutputPort");
+    chkPanelOutputDoWait_ = Box(frmOutputPort_, "Do IO wait", "chkPanelOutputDoWait", 120, 240, 1545, 255);
+    chkPanelOutputMonitor_ = Box(frmOutputPort_, "Monitor Only", "chkPanelOutputMonitor", 120, 480, 1545, 255);
     chkPanelDecimalLabel_ = Box(this, "Decimal Label", "chkPanelDecimalLabel", 120, 2040, 1455, 255);
     chkPanelAllowModify_ = Box(this, "Allow Modify", "chkPanelAllowModify", 120, 2400, 1455, 375);
     okButton_ = Place(new QPushButton(QStringLiteral("OK")), this, 4680, 120, 1215, 375, "OKButton");
@@ -112,6 +113,12 @@ void PanelPropsDialog::ShowForm() {
     if (txtPanelPort_->text() != port) txtPanelPort_->setText(port);
     txtPanelPort_->setEnabled(form_.PortEnabled);
     ApplyTextBoxCheck(txtPanelPort_, form_.PortCheck);
+    // The check colours every state; a port that cannot be changed keeps the disabled look.
+    QPalette palette = txtPanelPort_->palette();
+    const QPalette standard = QApplication::palette(txtPanelPort_);
+    for (auto role : {QPalette::Text, QPalette::Base})
+        palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+    txtPanelPort_->setPalette(palette);
     const QString caption = QString::fromStdString(form_.CaptionText);
     if (txtPanelCaption_->text() != caption) txtPanelCaption_->setText(caption);
     ApplyTextBoxCheck(txtPanelCaption_, {form_.CaptionTooLong ? kColourRed : kColourBlack, std::nullopt, false});
