@@ -1,6 +1,7 @@
 // A CP/M 2.2 system disk booted with navo-cpmrun from drive A:: the prompt, DIR, TYPE,
 // SAVE and PIP on the Z80 and on the 8080, and what the guest wrote read back with
-// cpmtools; a read-only image and a disk that is not bootable.
+// cpmtools; a read-only image, a disk that is not bootable, and the settings file and
+// single settings that give the boot values and the number of drives.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,24 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
         << r.Err;
     EXPECT_EQ(CpmRun(dir, "--boot", "").Code, 1);  // no disk at all
     EXPECT_EQ(CpmRun(dir, "--drive A=missing.dsk --boot", "").Code, 66);
+}
+
+TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
+    // Sectors 1 to 5 of the system track are empty.
+    ToolRun r = CpmRun(dir, "--setting Main/BootSector=3 --drive A=sys.dsk --boot", "");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("[Boot Error] Sector 3 of Disk in Drive A: is not bootable"), std::string::npos) << r.Err;
+
+    const std::string ini = "[Drives]\nMaxDrives=1\n";
+    dir.Write("profile.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
+    r = CpmRun(dir, "--settings profile.ini --drive B=sys.dsk --boot", "");
+    EXPECT_EQ(r.Code, 64);
+    EXPECT_NE(r.Err.find("drive B: is beyond MaxDrives (1)"), std::string::npos) << r.Err;
+    // A setting after the file wins.
+    r = CpmRun(dir, "--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot",
+               "DIR B:\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("B: PIP      COM : STAT     COM : HELLO    TXT"), std::string::npos) << r.Out;
 }
 
 }  // namespace
