@@ -58,8 +58,10 @@ TEST_F(CpmtoolsImdTest, ReadsLikeTheRawImageAndRefusesWrites) {
     EXPECT_EQ(differing, 0u);
 
     for (int i = 0; i < 128; ++i) m.Mem.At(0x4000 + i, 0) = 0x42;
+    // The guest's write, through the command register.
     Ask(2, 2, 1, 0x4000);
-    EXPECT_EQ(disks.DiskCommand(2, true, false), 2);
+    disks.DiskPortOut(0, 0, 2);
+    EXPECT_EQ(disks.DiskPortIn(8, 0), 2);
     EXPECT_EQ(disks.Request.Status1 & kStatus1WriteProtected, kStatus1WriteProtected);
     EXPECT_EQ(ScratchDir::Read(dir.File("disk.imd")), imd);
 }
