@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     AddPanelOptions(options, session);
     AddDisassemblerOptions(options, session);
     AddBoardOptions(options, session);
+    AddFloppyOptions(options, session);
     AddDebuggerOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);

@@ -20,6 +20,9 @@ void AddTerminalOptions(OptionTable& table, Session& session);
 // the floating-point unit.
 void AddBoardOptions(OptionTable& table, Session& session);
 
+// --remap; attaches the floppy controllers (after the boards and the disk side).
+void AddFloppyOptions(OptionTable& table, Session& session);
+
 // --drive and --boot; the disk side itself is always attached.
 void AddDiskOptions(OptionTable& table, Session& session);
 // --no-run, --load, --load-address, --rom, --save, --list, --dump, --create-symbols,

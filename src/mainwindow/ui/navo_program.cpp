@@ -8,6 +8,7 @@
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
+#include "disks/floppy_controllers.h"
 #include "iobus/io_boards.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
@@ -85,6 +86,9 @@ int RunNavo(const QStringList& arguments) {
     MainWindowConsoleServices consoleServices(window, host);
     TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder());
     io.Devices.ConsoleWindows = &terminals;
+    FloppyControllers floppies(m, io, window.DiskSide().Disks());
+    floppies.Attach(boards.RealHard);
+    floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     window.Load();
     window.show();
 

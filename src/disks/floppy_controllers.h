@@ -1,0 +1,57 @@
+#pragma once
+// The floppy controllers behind the disk side: the 16/64FDC board with its WD179x, the two
+// Intellec MDS controllers, the DSfdc1 and the FIF. They answer the disk side's resets,
+// ready changes and boot, put themselves on the real-hardware map, the WD179x clock on
+// the machine and its registers in the disk report.
+//
+//   FloppyControllers floppies(machine, io, disks);
+//   floppies.Attach(boards.RealHard);   // detached again when it goes
+
+#include "core/machine.h"
+#include "disks/disk_hooks.h"
+#include "disks/dsfdc1.h"
+#include "disks/fif.h"
+#include "disks/intellec_fdc.h"
+#include "disks/wd179x.h"
+#include "iobus/fdc16_board.h"
+
+namespace navo {
+
+class DiskSystem;
+class IoSystem;
+class RealHardwareMap;
+
+class FloppyControllers : public DiskControllers {
+public:
+    FloppyControllers(Machine& m, IoSystem& io, DiskSystem& disks);
+    ~FloppyControllers() override;
+    FloppyControllers(const FloppyControllers&) = delete;
+    FloppyControllers& operator=(const FloppyControllers&) = delete;
+
+    void Attach(RealHardwareMap& map);
+
+    Wd179x WD;
+    Fdc16Board FDC16;
+    IntellecFdc IntelFDC0;
+    IntellecFdc IntelFDC1;
+    DSfdc1Controller DSfdc1;
+    FifController FIF0;
+
+    // The Intellec keys of section "IO", as the I/O configuration's Save writes them.
+    void SaveIntellecFDCSettings();
+
+    // ---- DiskControllers
+    void ResetFDC16Board() override;
+    void ResetControllers() override;
+    void LoadIntellecFDCSettings() override;
+    void DriveReadyChanged(int drive, bool ready) override;
+    void BootHomeDrives() override;
+
+private:
+    Machine& m_;
+    IoSystem& io_;
+    DiskSystem& disks_;
+    RealHardwareMap* map_ = nullptr;
+};
+
+}  // namespace navo
