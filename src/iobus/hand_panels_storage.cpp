@@ -230,7 +230,7 @@ bool HandPanels::OpenPanelsFile(const std::string& path) {
 
 bool HandPanels::ReadPanelsFile(const std::string& path) {
     const auto failed = [&](int number, const std::string& description) {
-        m_.Host.MessageBox(std::string(texts::kFailedToLoadPanels) + "\r\n" +
+        m_.Host.MessageBox(std::string(texts::kFailedToLoadPanels) + "\r" +
                                ErrorReportText(number, kErrorSource, description),
                            texts::kErrorTitle);
         DeleteAllPanels();

@@ -182,7 +182,7 @@ TEST_F(HandPanelFilesTest, DamagedForeignAndMissingFiles) {
         EXPECT_FALSE(panels.LoadFromFile(cut));
         ASSERT_EQ(host.Boxes.size(), 1u);
         EXPECT_EQ(host.Boxes[0].Title, "Error");
-        EXPECT_EQ(host.Boxes[0].Text.rfind("Failed to load Panels\r\nError # ", 0), 0u) << host.Boxes[0].Text;
+        EXPECT_EQ(host.Boxes[0].Text.rfind("Failed to load Panels\rError # ", 0), 0u) << host.Boxes[0].Text;
         EXPECT_EQ(panels.PanelCount(), 1);
         EXPECT_EQ(io.Router.InPortPanels[0x20].Panel, kNoPanel);
     }
