@@ -18,6 +18,7 @@
 #include "terminals/crt_console.h"
 #include "terminals/crt_definition_files.h"
 #include "terminals/tty_console.h"
+#include "terminals/ui/crt_dialogs.h"
 #include "terminals/ui/crt_window.h"
 #include "terminals/ui/tty_window.h"
 
@@ -96,7 +97,8 @@ std::string TakeConsole(Session& s, Terminals& t, const std::string& word, int t
         s.Io.Devices.ConsoleTypes[n] = type;
         if (!t.Window) return true;
         if (type == ConsoleCRT) {
-            t.Windows.push_back(std::make_unique<CrtWindow>(*t.Crt(n), s.Host, t.Services));
+            t.Windows.push_back(
+                std::make_unique<CrtWindow>(*t.Crt(n), s.Host, t.Services, StandardCrtDialogs(s.Host, t.Services)));
         } else {
             t.Windows.push_back(std::make_unique<TtyWindow>(*t.Tty(n), s.Host));
         }

@@ -19,6 +19,7 @@
 #include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "mainwindow/ui/qt_platform.h"
+#include "terminals/ui/crt_dialogs.h"
 #include "terminals/ui/terminal_windows.h"
 
 namespace navo {
@@ -84,7 +85,8 @@ int RunNavo(const QStringList& arguments) {
     QtFileDialogRunner fileDialog;
     MainWindow window(m, io, host, fileDialog);
     MainWindowConsoleServices consoleServices(window, host);
-    TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder());
+    TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder(),
+                              StandardCrtDialogs(host, consoleServices));
     io.Devices.ConsoleWindows = &terminals;
     FloppyControllers floppies(m, io, window.DiskSide().Disks());
     floppies.Attach(boards.RealHard);
