@@ -97,8 +97,9 @@ CrtColorsDialog::CrtColorsDialog(CrtColorsModel& model, Platform& host, ConsoleW
     schemes_ = new QComboBox(this);
     schemes_->setObjectName(QStringLiteral("comboColors"));
     for (const char* n : kColorSchemeNames) schemes_->addItem(QString::fromLatin1(n));
-    connect(schemes_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (filling_ || index < 0) return;
+    // Every choice of an entry, the one shown included, selects its scheme again.
+    connect(schemes_, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
         model_.SelectScheme(index);
         ShowModel();
     });
@@ -139,9 +140,7 @@ CrtColorsDialog::CrtColorsDialog(CrtColorsModel& model, Platform& host, ConsoleW
 CrtColorsDialog::~CrtColorsDialog() = default;
 
 void CrtColorsDialog::ShowModel() {
-    filling_ = true;
     schemes_->setCurrentIndex(model_.ColorsCode);
-    filling_ = false;
     name_->setText(QString::fromStdString(model_.ColorsName));
     for (int f = 0; f < kPaletteSize; ++f)
         for (int bg = 0; bg < kPaletteSize; ++bg)

@@ -48,7 +48,6 @@ private:
     QLabel* name_;
     std::array<QLabel*, 256> samples_{};
     std::array<QPushButton*, kPaletteSize + 1> buttons_{};
-    bool filling_ = false;
 };
 
 // The "Colors ..." command of a CRT window: the console's colours into the dialog, and

@@ -106,6 +106,9 @@ TEST_F(DialogsTest, ColoursOpenWithTheSchemeAndOkHandsItBack) {
     EXPECT_EQ(crt.CursorColor, RgbColor(0, 255, 0));
     EXPECT_EQ(crt.ColorsName, "Green");
     EXPECT_EQ(crt.Definition().CursorType, 3);
+    // The place is kept without a window state.
+    EXPECT_NE(host.ReadSetting("ColorConfig", "Top", "none"), "none");
+    EXPECT_EQ(host.ReadSetting("ColorConfig", "WindowState", "none"), "none");
 }
 
 TEST_F(DialogsTest, EditedColourTurnsCustomAndCancelReturnsNothing) {
@@ -204,6 +207,10 @@ TEST_F(KeyDialogTest, ApplyBlacksFieldsAndCancelKeepsTheStrings) {
     Click("cmdCancel");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(crt.Definition().EditKeys[0][4], "x\ty");
+    // Closing keeps the place, and the state.
+    EXPECT_EQ(host.ReadSetting("CRToptions", "WindowState", "none"), "0");
+    EXPECT_NE(host.ReadSetting("CRToptions", "Top", "none"), "none");
+    EXPECT_NE(host.ReadSetting("CRToptions", "Left", "none"), "none");
 }
 
 TEST_F(KeyDialogTest, F6AltDisabledAndCtrlTabWraps) {
