@@ -166,6 +166,14 @@ TEST_F(Wd179xTest, ReadAddressGivesSixBytesAndTheHeadInTheSectorRegister) {
     EXPECT_EQ(ReadWhileDrq(), (std::vector<uint8_t>{1, 0x81, 1, 0, 0, 0}));
 }
 
+TEST_F(Wd179xTest, ReadAddressGivesSixBytesBesideTinySectors) {
+    DriveRecord& r = disks.Drives[1];
+    r.LogSecSize = r.LogSecSizeTrack0 = r.LogSecSizeSystemTrack = 4;
+    MountBytes(1, "a.dsk", PatternImage(kSsSdSize));
+    EXPECT_EQ(Command(0xC0), 0x03);
+    EXPECT_EQ(ReadWhileDrq(), (std::vector<uint8_t>{0, 0, 1, 0xFF, 0, 0}));  // no size code for 4 bytes
+}
+
 TEST_F(Wd179xTest, ForceInterrupt) {
     MountBytes(1, "a.dsk", PatternImage(kSsSdSize));
     Command(0x08);
