@@ -104,5 +104,33 @@ TEST_F(WdCpmBootTest, ImdImage) {
     EXPECT_NE(out.find("TYPE HELLO.TXT\r\r\nHello through the WD179x\r\n"), std::string::npos) << out;
 }
 
+// The FIF's port reaches the guest under map 2 only through navo-cpmrun's --remap.
+TEST(CpmRunRemapTest, AGuestCopiesASectorThroughTheFif) {
+    ScratchDir dir;
+    const auto pattern = testing::PatternImage(kSsSdSize);
+    dir.Write("a.dsk", pattern);
+    dir.Write("wd.ini", Text(kSettings));
+    std::filesystem::copy_file(NAVO_FIF_COPY, dir.File("fifcopy.com"));
+    auto run = [&dir](const std::string& options) {
+        const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
+                                    "' --settings wd.ini --drive A=a.dsk " + options +
+                                    " fifcopy.com </dev/null > out.txt 2> err.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const auto out = ScratchDir::Read(dir.File("out.txt"));
+        return std::string(out.begin(), out.end());
+    };
+    const std::size_t from = 3 * testing::kTrackBytes + 4 * 128, to = 4 * testing::kTrackBytes + 5 * 128;
+
+    EXPECT_EQ(run(""), " 00 00\r\n");  // the native map: nothing answers
+    EXPECT_EQ(ScratchDir::Read(dir.File("a.dsk")), pattern);
+
+    EXPECT_EQ(run("--remap 2A=6"), " 01 01\r\n");
+    const auto image = ScratchDir::Read(dir.File("a.dsk"));
+    ASSERT_EQ(image.size(), pattern.size());
+    EXPECT_EQ(std::vector<uint8_t>(image.begin() + to, image.begin() + to + 128),
+              std::vector<uint8_t>(pattern.begin() + from, pattern.begin() + from + 128));
+    EXPECT_NE(pattern[to], pattern[from]);
+}
+
 }  // namespace
 }  // namespace navo
