@@ -337,6 +337,22 @@ TEST_F(Wd179xTest, WriteTrackFormatsLikeCpmtools) {
     EXPECT_EQ(track(image, 3), std::vector<uint8_t>(kTrackBytes, 0x00));
 }
 
+// The image refuses the bytes although the drive is not marked read-only: Write Sector
+// and Write Track both end with Write Fault.
+TEST_F(Wd179xTest, AnImageWriteThatFailsIsAWriteFault) {
+    const std::string path = MountBytes(1, "a.dsk", std::vector<uint8_t>(kSsSdSize, 0x00));
+    disks.Files[1].Close();
+    ASSERT_TRUE(disks.Files[1].Open(path, true));
+    Command(0xA0);
+    for (int i = 0; i < 128; ++i) Out(11, 0x77);
+    EXPECT_EQ(In(8), 0x30);
+    Command(0xF0);
+    for (uint8_t b : Ibm3740Track(0)) Out(11, b);
+    while ((In(8) & 0x02) != 0) Out(11, 0xFF);
+    EXPECT_EQ(In(8), 0x20);
+    EXPECT_EQ(testing::ScratchDir::Read(path), std::vector<uint8_t>(kSsSdSize, 0x00));
+}
+
 TEST_F(Wd179xTest, WriteTrackOnAProtectedDriveEndsAtOnce) {
     MountBytes(1, "a.dsk", std::vector<uint8_t>(kSsSdSize, 0x00), true);
     EXPECT_EQ(Command(0xF0), 0x40);
