@@ -15,6 +15,7 @@
 
 #include "core/platform.h"
 #include "ioconfig/device_props_dialog.h"
+#include "ioconfig/field_state.h"
 #include "ioconfig/io_type_presets.h"
 
 namespace navo {
@@ -24,8 +25,6 @@ inline constexpr uint32_t kIOPropsMagic = 0x8DE63AFC;      // 32 bytes
 inline constexpr uint32_t kIOPropsMagicNoInvert = 0x41FEA2E8;  // 28 bytes, no invert flags
 inline constexpr uint32_t kIOPropsMagicReadyOnly = 0x14EF2A8E;  // 20 bytes, no enable groups
 inline constexpr std::size_t kIOPropsFileSize = 32;
-
-enum class FieldState { Valid, Invalid, NotApplicable, Empty };
 
 class IOPropsModel {
 public:
