@@ -17,6 +17,7 @@ NAVO_PACKAGES=(
   libgtest-dev libgmock-dev
   z80asm cpmtools libdsk-utils srecord binutils-z80 pasmo
   ncurses-term xvfb xauth xdotool imagemagick
+  unrtf socat netcat-openbsd
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,363 @@
+#include "devices/printer_console.h"
+
+#include <QTextBlock>
+
+#include "core/machine.h"
+#include "core/settings_values.h"
+#include "core/util/binary_io.h"
+#include "core/util/number_format.h"
+#include "core/util/number_parse.h"
+#include "core/util/windows1252.h"
+#include "devices/device_files.h"
+#include "devices/device_texts.h"
+#include "devices/rtf_writer.h"
+#include "iobus/device_layer.h"
+
+namespace navo {
+
+namespace {
+
+QColor ToColor(PrinterRgb c) { return QColor(c.R, c.G, c.B); }
+
+}  // namespace
+
+PrinterConsole::PrinterConsole(Machine& m, DeviceLayer& devices, int device)
+    : DeviceConsole(devices), m_(m), cursor_(&page_) {
+    DeviceNumber = device & 15;
+    SettingsSection = ConsoleSettingsSection(texts::kLptSectionWord, DeviceNumber);
+    WindowFont.Name = texts::kDefaultPrinterFont;
+    page_.setUndoRedoEnabled(false);
+    QFont base(QString::fromLatin1(texts::kDefaultPrinterFont));
+    base.setPointSizeF(8.25);
+    page_.setDefaultFont(base);
+    ResetPrinter();
+}
+
+Platform& PrinterConsole::Host() { return m_.Host; }
+
+std::string PrinterConsole::Caption() const {
+    return ConsoleWindowCaption(m_.ProfileName, DeviceNumber, texts::kLptKind);
+}
+
+// ---- Page ---------------------------------------------------------------------------------------
+
+QTextDocument& PrinterConsole::Page() {
+    Flush();
+    return page_;
+}
+
+std::string PrinterConsole::PageText() {
+    Flush();
+    return DocumentToText(page_);
+}
+
+void PrinterConsole::ClearPage() {
+    pending_.clear();
+    page_.clear();
+    cursor_ = QTextCursor(&page_);
+}
+
+void PrinterConsole::Flush() {
+    if (pending_.isEmpty()) return;
+    cursor_.movePosition(QTextCursor::End);
+    cursor_.insertText(pending_, pendingFormat_);
+    pending_.clear();
+}
+
+// Characters with the caret's formatting; runs of one format go into the page together.
+void PrinterConsole::Insert(const QString& text) {
+    if (!pending_.isEmpty() && pendingFormat_ != caret_) Flush();
+    if (pending_.isEmpty()) pendingFormat_ = caret_;
+    pending_ += text;
+}
+
+void PrinterConsole::CaretFontName(const std::string& name) {
+    caret_.setFontFamilies(QStringList{QString::fromStdString(name)});
+}
+
+void PrinterConsole::Print(uint8_t b) {
+    if (Pitch == 0) {
+        caret_.setFontPointSize(WindowFont.Size);
+    } else if (const double size = PitchPointSize(Pitch); size > 0) {
+        caret_.setFontPointSize(size);
+    }
+    int twips = 0;
+    if (Superscript != Subscript) twips = static_cast<int>(Superscript ? CharOffset : -CharOffset);
+    caret_.setProperty(kCharOffsetTwipsProperty, twips);
+    const double points = caret_.fontPointSize() > 0 ? caret_.fontPointSize() : WindowFont.Size;
+    caret_.setBaselineOffset(twips / 20.0 / points * 100.0);
+    caret_.setFontWeight(Bold ? QFont::Bold : QFont::Normal);
+    caret_.setFontItalic(Italic);
+    caret_.setFontStrikeOut(Strikeout);
+    caret_.setFontUnderline(Underline);
+    caret_.setForeground(ToColor(PenColor));
+    Insert(QString(QChar(CharOfWindows1252(b))));
+}
+
+void PrinterConsole::Marker(uint8_t b) {
+    std::string text;
+    if (b == 0) {
+        text = InHex ? "<00>" : "<NUL>";
+    } else if (b < 32) {
+        text = InHex ? "<" + HexByte(b) + ">" : std::string("<^") + static_cast<char>(64 + b) + ">";
+    } else if (b == 127) {
+        text = InHex ? "<7F>" : "<DEL>";
+    } else {
+        return;
+    }
+    Insert(QString::fromLatin1(text.c_str()));
+}
+
+void PrinterConsole::Perform(int32_t action, uint8_t b) {
+    switch (action) {
+        case ActEscape: EscPending = true; break;
+        case ActBell:
+            if (view_ != nullptr) view_->Beep();
+            break;
+        case ActBackspace:
+            if (!pending_.isEmpty()) {
+                pending_.chop(1);
+            } else if (page_.characterCount() > 1) {
+                cursor_.movePosition(QTextCursor::End);
+                cursor_.deletePreviousChar();
+            }
+            break;
+        case ActInsertAsIs: Insert(QString(QChar(CharOfWindows1252(b)))); break;
+        case ActNewLine:
+            Flush();
+            cursor_.movePosition(QTextCursor::End);
+            cursor_.insertBlock(QTextBlockFormat(), caret_);
+            break;
+        case ActIgnore: break;
+        case ActStrikeOn: Strikeout = true; break;
+        case ActStrikeOff: Strikeout = false; break;
+        case ActStrikeToggle: Strikeout = !Strikeout; break;
+        case ActUnderlineOn: Underline = true; break;
+        case ActUnderlineOff: Underline = false; break;
+        case ActUnderlineToggle: Underline = !Underline; break;
+        case ActBoldOn: Bold = true; break;
+        case ActBoldOff: Bold = false; break;
+        case ActBoldToggle: Bold = !Bold; break;
+        case ActItalicOn: Italic = true; break;
+        case ActItalicOff: Italic = false; break;
+        case ActItalicToggle: Italic = !Italic; break;
+        case ActSuperOn: Superscript = true; break;
+        case ActSuperOff: Superscript = false; break;
+        case ActSuperToggle: Superscript = !Superscript; break;
+        case ActSubOn: Subscript = true; break;
+        case ActSubOff: Subscript = false; break;
+        case ActSubToggle: Subscript = !Subscript; break;
+        case ActPitch10: Pitch = 10; CharOffset = 50; break;
+        case ActPitch12: Pitch = 12; CharOffset = 50; break;
+        case ActPitch17: Pitch = 17; CharOffset = 50; break;
+        case ActBeginJob:
+            InJob = true;
+            SelectJobFont();
+            break;
+        case ActEndJob:
+            SelectNonJobFont();
+            InJob = false;
+            break;
+        case ActBrightOn:
+        case ActBrightOff:
+            Bright = action == ActBrightOn;
+            PenColor = PaletteColor(ColorIndex, Bright);
+            break;
+        case ActColor0:
+            ColorIndex = 0;
+            PenColor = kPrinterPalette[0];
+            break;
+        case ActColor7:
+            ColorIndex = 7;
+            PenColor = kPrinterPalette[15];
+            break;
+        case ActPrint:
+            if (!EscPending && b >= 32) Print(b);
+            break;
+        default:
+            if (action > ActColor0 && action < ActColor7) {
+                ColorIndex = static_cast<int16_t>(action - ActColor0);
+                PenColor = PaletteColor(ColorIndex, Bright);
+            }
+            break;
+    }
+}
+
+void PrinterConsole::OutPutByte(uint8_t value) {
+    uint8_t b = value;
+    if (ShowControlCharacters) Marker(b);
+    if (Line.Ascii) b &= 0x7F;
+    const int32_t action = EscPending ? esc_[b] : plain_[b];
+    Perform(action, b);
+    if (action != ActEscape) EscPending = false;
+    SetStatus(StatusTxEmpty);
+}
+
+// ---- Fonts ------------------------------------------------------------------------------------
+
+void PrinterConsole::SelectJobFont() {
+    CaretFontName(JobFontName);
+    Bold = Italic = Underline = Strikeout = Superscript = Subscript = false;
+    caret_.setFontWeight(QFont::Normal);
+    caret_.setFontItalic(false);
+    caret_.setFontUnderline(false);
+    caret_.setFontStrikeOut(false);
+    Pitch = 10;
+    CharOffset = 50;
+    ColorIndex = 0;
+    PenColor = kPrinterPalette[0];
+    Bright = false;
+}
+
+void PrinterConsole::SelectNonJobFont() {
+    CaretFontName(WindowFont.Name);
+    Bold = WindowFont.Bold;
+    Italic = WindowFont.Italic;
+    Underline = WindowFont.Underline;
+    Strikeout = WindowFont.Strikeout;
+    caret_.setFontWeight(Bold ? QFont::Bold : QFont::Normal);
+    caret_.setFontItalic(Italic);
+    caret_.setFontUnderline(Underline);
+    caret_.setFontStrikeOut(Strikeout);
+    caret_.setFontPointSize(WindowFont.Size);
+    Superscript = Subscript = false;
+    PenColor = WindowFont.Color;
+    Pitch = 0;
+    CharOffset = 0;
+}
+
+void PrinterConsole::SetWindowFont(const PrinterFont& font) {
+    WindowFont = font;
+    if (!InJob) SelectNonJobFont();
+}
+
+void PrinterConsole::ResetPrinter() {
+    plain_ = PlainPrinterActions(NewlineIs);
+    esc_ = EscPrinterActions();
+    SelectNonJobFont();
+}
+
+void PrinterConsole::SetNewline(int mode) {
+    NewlineIs = static_cast<int16_t>(mode == 1 ? 1 : 0);
+    const PrinterActionTable t = PlainPrinterActions(NewlineIs);
+    plain_[10] = t[10];
+    plain_[13] = t[13];
+}
+
+// ---- Input and status -----------------------------------------------------------------------------
+
+void PrinterConsole::SetStatus(int32_t code) {
+    DeviceConsole::SetStatus(code);
+    LampsChanged();
+}
+
+bool PrinterConsole::IsInputReady() {
+    return OnInput >= 0 && OnInput <= 2 ? DeviceConsole::IsInputReady() : false;
+}
+
+uint8_t PrinterConsole::InputByte() {
+    switch (OnInput) {
+        case PrinterInputEOF: SetStatus(StatusRxFull); return Line.Apply(0x1A);
+        case PrinterInputValue: SetStatus(StatusRxFull); return Line.Apply(ReturnValue);
+        case PrinterInputNotReady: SetStatus(StatusRxEmpty); return 0;
+        default: return 0;
+    }
+}
+
+void PrinterConsole::SetInputMode(int mode) {
+    if (mode == PrinterInputEOF || mode == PrinterInputValue) {
+        SetStatus(StatusRxFull);
+    } else {
+        SetStatus(StatusRxEmpty);
+    }
+    OnInput = static_cast<int16_t>(mode);
+}
+
+void PrinterConsole::SetOnLine(bool onLine) {
+    if (onLine) {
+        ReturnValue = OnLineReturnValue;
+        SetStatus(StatusTxEmpty);
+    } else {
+        ReturnValue = OffLineReturnValue;
+        SetStatus(StatusTxFull);
+    }
+    OnLine = onLine;
+    SetInputMode(OnInput);
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------------
+
+void PrinterConsole::Show() {
+    if (!loaded_) Load();
+    if (view_ != nullptr) view_->ShowWindow();
+}
+
+void PrinterConsole::Load() {
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    if (std::string name = s.Text(sec, "FontName", ""); !name.empty()) WindowFont.Name = name;
+    if (auto size = ParseFloatSetting(s.Text(sec, "FontSize", "")); size && *size > 0) WindowFont.Size = *size;
+    if (auto b = ParseBoolSetting(s.Text(sec, "FontBold", ""))) WindowFont.Bold = *b;
+    if (auto i = ParseBoolSetting(s.Text(sec, "FontItalic", ""))) WindowFont.Italic = *i;
+    JobFontName = s.Text(sec, "JobFontName", "");
+    if (JobFontName.empty()) JobFontName = WindowFont.Name;
+    devices_.DeviceLoadHook(DeviceNumber);
+    Line.Load(m_.Host, sec);
+    SetNewline(s.Decimal<int16_t>(sec, "NewlineIs", 0));
+    ReturnValue = s.Decimal<uint8_t>(sec, "ReturnValue", 0);
+    OnLineReturnValue = s.Decimal<uint8_t>(sec, "OnLineReturnValue", ReturnValue);
+    OffLineReturnValue = s.Decimal<uint8_t>(sec, "OffLineReturnValue", ReturnValue);
+    SetInputMode(s.Decimal<int16_t>(sec, "OnInput", PrinterInputNotReady));
+    ShowLEDs = s.Bool(sec, "ShowLEDs", true);
+    ResetPrinter();
+    loaded_ = true;
+}
+
+void PrinterConsole::Unload() {
+    if (!loaded_) return;
+    ReleaseConsoleDevice(devices_, DeviceNumber, ConsolePrinter);
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    Line.Save(m_.Host, sec);
+    s.WriteText(sec, "OnInput", std::to_string(OnInput));
+    s.WriteText(sec, "NewlineIs", std::to_string(NewlineIs));
+    s.WriteText(sec, "ShowLEDs", BoolSettingText(ShowLEDs));
+    loaded_ = false;
+}
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+void PrinterConsole::AskOnLineReturnValue() {
+    if (auto v = AskByte(m_.Host, texts::kOnLineReturnPrompt, texts::kReturnOnInputTitle, OnLineReturnValue)) {
+        OnLineReturnValue = *v;
+        m_.Host.WriteSetting(SettingsSection, "OnLineReturnValue", std::to_string(*v));
+    }
+}
+
+void PrinterConsole::AskOffLineReturnValue() {
+    if (auto v = AskByte(m_.Host, texts::kOffLineReturnPrompt, texts::kReturnOnInputTitle, OffLineReturnValue)) {
+        OffLineReturnValue = *v;
+        m_.Host.WriteSetting(SettingsSection, "OffLineReturnValue", std::to_string(*v));
+    }
+}
+
+void PrinterConsole::SaveFont() {
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    s.WriteText(sec, "JobFontName", JobFontName);
+    s.WriteText(sec, "FontName", WindowFont.Name);
+    s.WriteText(sec, "FontSize", FloatSettingText(static_cast<float>(WindowFont.Size)));
+    s.WriteText(sec, "FontBold", BoolSettingText(WindowFont.Bold));
+    s.WriteText(sec, "FontItalic", BoolSettingText(WindowFont.Italic));
+}
+
+bool PrinterConsole::SaveText(const std::string& path) {
+    return WriteDeviceFile(m_.Host, path, PageText(), texts::kSaveTxtErrorTitle);
+}
+
+bool PrinterConsole::SaveRtf(const std::string& path) {
+    Flush();
+    return WriteDeviceFile(m_.Host, path, DocumentToRtf(page_), texts::kSaveRtfErrorTitle);
+}
+
+}  // namespace navo

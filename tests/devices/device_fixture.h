@@ -1,0 +1,37 @@
+#pragma once
+// A machine with its I/O bus on a fake host, and the stub requests of one device number,
+// for the device models.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "iobus/io_system.h"
+#include "testkit/machine_fixture.h"
+
+namespace navo::testing {
+
+class DeviceTest : public MachineTest {
+protected:
+    DeviceTest() : io(m), dev(io.Devices) {
+        m.AttachPorts(&io.Router);
+        dev.DeviceTable[kDevice].RxStub = DefaultRxStub(kDevice);
+        dev.DeviceTable[kDevice].TxStub = DefaultTxStub(kDevice);
+    }
+    ~DeviceTest() override { m.AttachPorts(nullptr); }
+
+    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending; }
+    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending; }
+
+    static constexpr int kDevice = 3;
+    IoSystem io;
+    DeviceLayer& dev;
+};
+
+// A scratch folder per test, removed afterwards.
+std::string ScratchDir();
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, std::string_view bytes);
+
+}  // namespace navo::testing
