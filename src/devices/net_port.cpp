@@ -1,0 +1,523 @@
+#include "devices/net_port.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <chrono>
+#include <cmath>
+
+#include "core/machine.h"
+#include "core/settings_values.h"
+#include "devices/device_texts.h"
+#include "iobus/device_layer.h"
+#include "mainwindow/number_dialogs.h"
+
+namespace navo {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+// Longest single block inside a send wait before the window events run again.
+constexpr int kSendWaitSliceMs = 20;
+
+int32_t MapState(QAbstractSocket::SocketState s) {
+    switch (s) {
+        case QAbstractSocket::UnconnectedState: return NetClosed;
+        case QAbstractSocket::HostLookupState: return NetResolving;
+        case QAbstractSocket::ConnectingState: return NetConnecting;
+        case QAbstractSocket::ConnectedState: return NetConnected;
+        case QAbstractSocket::BoundState: return 1;
+        case QAbstractSocket::ListeningState: return NetListening;
+        case QAbstractSocket::ClosingState: return NetClosing;
+    }
+    return NetError;
+}
+
+std::string NowText() {
+    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+}
+
+std::string SecondsText(double seconds) {
+    if (seconds == std::floor(seconds)) return std::to_string(static_cast<long long>(seconds));
+    return QString::number(seconds).toStdString();
+}
+
+}  // namespace
+
+std::string NetBanner(int device) {
+    return std::string(texts::kBannerStart) + texts::kProgramName + texts::kBannerMiddle + std::to_string(device) +
+           kCrLf;
+}
+
+NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, const NetPortPorts& ports)
+    : DeviceConsole(devices), m_(m), ports_(ports) {
+    DeviceNumber = device & 15;
+    SettingsSection = ConsoleSettingsSection(texts::kNetSectionWord, DeviceNumber);
+    CaptionPrefix = m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - NET ";
+    caption_ = CaptionPrefix;
+    ListenPort = ports_.BaseListenPort + DeviceNumber;
+}
+
+NetPortConsole::~NetPortConsole() {
+    CloseSocket();
+    CloseServer();
+}
+
+Platform& NetPortConsole::Host() { return m_.Host; }
+
+// ---- Log --------------------------------------------------------------------------------------
+
+void NetPortConsole::LogNetEvent(const std::string& text, const std::string& detail) {
+    caption_ = CaptionPrefix + text;
+    if (static_cast<int>(log_.size()) >= kLogTrimAt) log_.erase(1, kLogTrimCount);
+    log_ += "- " + NowText() + " - " + text + kCrLf;
+    if (!detail.empty()) log_ += "+ " + detail + kCrLf;
+    Changed();
+}
+
+std::string NetPortConsole::ChildDetail() const {
+    return "Waiting for Main at " + std::to_string(ports_.MainListenPort) + kCrLf + "+ Child";
+}
+
+// ---- Socket plumbing -------------------------------------------------------------------------------
+
+int32_t NetPortConsole::State() const {
+    if (socket_ != nullptr) {
+        const int32_t s = MapState(socket_->state());
+        if (s != NetClosed) return s;
+    }
+    if (server_ != nullptr && server_->isListening()) return NetListening;
+    return NetClosed;
+}
+
+void NetPortConsole::TakeSocket(QTcpSocket* socket) {
+    CloseSocket();
+    socket_ = socket;
+    socket->setParent(nullptr);
+    // Received data waits in the host's buffers while the guest's queue is full.
+    socket->setReadBufferSize(64 * 1024);
+    QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this] { DataArrival(); });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this] {
+        if (socket_ != nullptr && socket_->bytesToWrite() == 0) SendComplete();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this] { PeerClosed(); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError e) {
+        if (e == QAbstractSocket::RemoteHostClosedError) return;  // the close itself reports it
+        SocketError(static_cast<int>(e), socket_ != nullptr ? socket_->errorString().toStdString() : "");
+    });
+    QObject::connect(socket, &QTcpSocket::connected, &context_, [this] {
+        ResetConnectionState();
+        ClearSendState();
+        LogNetEvent("Connected", "To - " + RemoteHost + ":" + std::to_string(RemotePort) + kCrLf + "+ Client");
+        SetStatus(StatusTxEmpty);
+    });
+}
+
+void NetPortConsole::CloseSocket() {
+    if (socket_ == nullptr) return;
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    s->disconnect(&context_);
+    s->abort();
+    s->deleteLater();
+}
+
+void NetPortConsole::CloseServer() {
+    if (server_ == nullptr) return;
+    QTcpServer* s = server_;
+    server_ = nullptr;
+    s->disconnect(&context_);
+    s->close();
+    s->deleteLater();
+}
+
+// ---- Connections ------------------------------------------------------------------------------------
+
+void NetPortConsole::ResetConnectionState() {
+    LastInByte = 0;
+    InBuffer.clear();
+    SendDone = true;
+    SetStatus(StatusRxEmpty);
+    SetStatus(StatusTxEmpty);
+}
+
+void NetPortConsole::ClearSendState() {
+    OutBuffer.clear();
+    MessageCount = 0;
+    DataCount = 0;
+    MessageLength = 255;
+}
+
+void NetPortConsole::ResetSendState() {
+    ClearSendState();
+    SendDone = true;
+    SetStatus(StatusTxEmpty);
+}
+
+void NetPortConsole::StartNetServer(int32_t mode) {
+    ServerMode = mode;
+    ResetConnectionState();
+    const std::string portText = "Port =" + std::to_string(ListenPort);
+    if (mode == NetStandalone) {
+        CloseServer();
+        auto* server = new QTcpServer();
+        server_ = server;
+        QObject::connect(server, &QTcpServer::newConnection, &context_, [this] { NewConnection(); });
+        QHostAddress address;
+        if (!address.setAddress(QString::fromStdString(ports_.ListenAddress)) ||
+            ListenPort < 1 || ListenPort > 65535 ||
+            !server->listen(address, static_cast<quint16>(ListenPort))) {
+            const std::string number = std::to_string(static_cast<int>(server->serverError()));
+            const std::string description = address.isNull() ? "Bad listen address " + ports_.ListenAddress
+                                                             : server->errorString().toStdString();
+            CloseServer();
+            LogNetEvent("Error Starting Server", portText + kCrLf + "+ Error # = " + number + " - " + description);
+            return;
+        }
+        LogNetEvent("Started Server", portText + kCrLf + "+ Standalone");
+    } else if (mode == NetClient) {
+        auto* socket = new QTcpSocket();
+        TakeSocket(socket);
+        const auto start = std::chrono::steady_clock::now();
+        int32_t previous = State();
+        socket->connectToHost(QString::fromStdString(RemoteHost), static_cast<quint16>(RemotePort));
+        const double limit = TimeOut * 86400.0;
+        for (;;) {
+            const int32_t s = socket_ == socket ? State() : NetError;
+            if (s == NetConnected || s == NetError) break;
+            const double elapsed =
+                std::floor(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (elapsed >= limit) break;
+            if (s != previous) {
+                const std::string where = RemoteHost + ":" + std::to_string(RemotePort) + kCrLf + "+ Client";
+                if (s == NetResolving) LogNetEvent("Resolving Host", where);
+                if (s == NetConnecting) LogNetEvent("Connecting", where);
+                previous = s;
+            }
+            if (s == NetClosed) break;  // the attempt failed and was logged
+            m_.Host.YieldWaiting();
+        }
+        const int32_t s = socket_ == socket ? State() : NetError;
+        if (s != NetConnected && s != NetError && s != NetClosed)
+            LogNetEvent("Connect Timeout", "Local Timeout=" + SecondsText(TimeOut * 86400.0) + " seconds");
+    } else if (mode == NetChild) {
+        LogNetEvent("Server is stopped", ChildDetail());
+    }
+}
+
+void NetPortConsole::StopNetServer(int32_t mode) {
+    if (mode == NetStandalone) {
+        if (State() != NetClosed) {
+            const int port = server_ != nullptr ? server_->serverPort() : (socket_ != nullptr ? socket_->localPort() : 0);
+            CloseSocket();
+            CloseServer();
+            LogNetEvent("Stopped Server ", "Port =" + std::to_string(port) + kCrLf + "+ Standalone");
+        }
+        LogNetEvent("Server is stopped", "Client");
+    } else if (mode == NetClient) {
+        if (State() != NetClosed) {
+            CloseSocket();
+            LogNetEvent("Server is stopped", "Client");
+        }
+    } else if (mode == NetChild) {
+        if (State() != NetClosed) {
+            CloseSocket();
+            LogNetEvent("Closed Server", ChildDetail());
+        }
+    }
+    CloseSocket();
+    CloseServer();
+    ClearSendState();
+    SendDone = true;
+    SetStatus(StatusTxFull);
+    SetStatus(StatusRxEmpty);
+}
+
+void NetPortConsole::NewConnection() {
+    QTcpServer* server = server_;
+    if (server == nullptr) return;
+    QTcpSocket* pending = server->nextPendingConnection();
+    // One connection at a time: the listener closes while it is served.
+    CloseServer();
+    if (pending != nullptr) AcceptConnection(pending);
+}
+
+void NetPortConsole::AcceptConnection(QTcpSocket* pending) {
+    if (pending == nullptr || pending->state() != QAbstractSocket::ConnectedState) {
+        const std::string why = pending != nullptr ? pending->errorString().toStdString() : "no request";
+        if (pending != nullptr) pending->deleteLater();
+        LogNetEvent("Error Connecting ", "Error # = " + std::to_string(static_cast<int>(QAbstractSocket::UnknownSocketError)) +
+                                             " - " + why);
+        return;
+    }
+    TakeSocket(pending);
+    const std::string details = "From= " + pending->peerAddress().toString().toStdString() + " (" +
+                                pending->peerName().toStdString() + ")" + kCrLf + "+ To= " +
+                                pending->localAddress().toString().toStdString() + " (" +
+                                QHostInfo::localHostName().toStdString() + ")" + kCrLf + "+ Port= " +
+                                std::to_string(pending->localPort());
+    if (State() != NetConnected) {
+        LogNetEvent("Connection Error", details);
+        return;
+    }
+    ResetConnectionState();
+    ClearSendState();
+    if (Issue) {
+        const std::string banner = NetBanner(DeviceNumber);
+        SendDone = false;
+        socket_->write(banner.data(), static_cast<qint64>(banner.size()));
+        WaitForSend();
+    }
+    LogNetEvent("Connected ", details);
+    if (socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival();
+}
+
+void NetPortConsole::PeerClosed() {
+    if (socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival();
+    CloseSocket();
+    ClearSendState();
+    SendDone = true;
+    switch (ServerMode) {
+        case NetStandalone:
+            LogNetEvent("Connection Closed", "Standalone");
+            StartNetServer(NetStandalone);
+            break;
+        case NetClient:
+            ServerMode = NetClient;
+            LogNetEvent("Connection Closed", "Client");
+            break;
+        case NetChild: LogNetEvent("Connection Closed", ChildDetail()); break;
+        default: break;
+    }
+}
+
+void NetPortConsole::SocketError(int number, const std::string& description) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(number));
+    LogNetEvent("Error - " + std::to_string(number), description + kCrLf + "+ 0x" + code);
+    CloseSocket();
+    CloseServer();
+    SendDone = true;
+    SetStatus(StatusRxEmpty);
+    SetStatus(StatusTxFull);
+}
+
+// ---- Data path -------------------------------------------------------------------------------------
+
+void NetPortConsole::DataArrival() {
+    if (socket_ == nullptr) return;
+    const std::size_t room = kInBufferLimit > InBuffer.size() ? kInBufferLimit - InBuffer.size() : 0;
+    if (room == 0) return;
+    const QByteArray data = socket_->read(static_cast<qint64>(room));
+    if (data.isEmpty()) return;
+    std::string s(data.constData(), static_cast<std::size_t>(data.size()));
+    if (s.size() >= 2 && CRLFeqLF && s[s.size() - 2] == '\r' && s.back() == '\n') s.pop_back();
+    InBuffer.insert(InBuffer.end(), s.begin(), s.end());
+    SetStatus(StatusRxFull);
+}
+
+uint8_t NetPortConsole::InputByte() {
+    if (InBuffer.empty()) {
+        SetStatus(StatusRxEmpty);
+    } else {
+        LastInByte = static_cast<uint8_t>(InBuffer.front());
+        InBuffer.pop_front();
+        SetStatus(InBuffer.empty() ? StatusRxEmpty : StatusRxFull);
+        // Room again: take what waited in the host's buffers.
+        if (InBuffer.empty() && socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival();
+    }
+    return Line.Apply(LastInByte);
+}
+
+void NetPortConsole::SendComplete() {
+    ++Sends;
+    ResetSendState();
+}
+
+// Waits, running the window events, while the connection stands and the send is out.
+bool NetPortConsole::WaitForSend() {
+    while (State() == NetConnected && !SendDone) {
+        QPointer<QTcpSocket> s = socket_;
+        m_.Host.Yield();
+        if (SendDone || s == nullptr || s != socket_) break;
+        if (s->bytesToWrite() > 0) s->waitForBytesWritten(kSendWaitSliceMs);
+        else if (!SendDone) m_.Host.YieldWaiting();
+    }
+    return SendDone;
+}
+
+void NetPortConsole::OutPutByte(uint8_t value) {
+    SetStatus(StatusTxFull);
+    if (State() != NetConnected) return;
+    uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
+    WaitForSend();
+    if (State() != NetConnected) return;
+    const char c = static_cast<char>(b);
+    bool complete = false;
+    switch (SendType) {
+        case SendOneByte:
+            MessageLength = 1;
+            OutBuffer.assign(1, c);
+            MessageCount = 1;
+            DataCount = 1;
+            complete = true;
+            break;
+        case SendFirstByteLength:
+        case SendFirstByteLengthNoTx:
+            if (MessageCount == 0) {
+                MessageLength = b;
+                if (SendType == SendFirstByteLength) OutBuffer.assign(1, c);
+                MessageCount = 1;
+            } else {
+                OutBuffer.push_back(c);
+                ++MessageCount;
+                ++DataCount;
+            }
+            complete = DataCount >= MessageLength;
+            break;
+        case SendFirstWordLength:
+        case SendFirstWordLengthNoTx:
+        case SendD80IDE:
+            if (MessageCount == 0) {
+                if (SendType != SendD80IDE) MessageLength = b;
+                if (SendType != SendFirstWordLengthNoTx) OutBuffer.assign(1, c);
+                MessageCount = 1;
+            } else if (MessageCount == 1) {
+                MessageLength = SendType == SendD80IDE ? b : ((MessageLength << 8) | b) & 0xFFFF;
+                if (SendType != SendFirstWordLengthNoTx) OutBuffer.push_back(c);
+                MessageCount = 2;
+            } else {
+                OutBuffer.push_back(c);
+                ++MessageCount;
+                ++DataCount;
+            }
+            complete = DataCount >= MessageLength && MessageCount >= 2;
+            break;
+        case SendLastByteTerminates:
+            OutBuffer.push_back(c);
+            ++MessageCount;
+            complete = b == Terminator || MessageCount >= kMaxTerminatedMessage;
+            break;
+        case SendLastByteTerminatesNoTx:
+            if (b != Terminator) {
+                OutBuffer.push_back(c);
+                ++MessageCount;
+            }
+            complete = b == Terminator || MessageCount >= kMaxTerminatedMessage;
+            break;
+        default: SetStatus(StatusTxEmpty); return;
+    }
+    if (!complete) {
+        SetStatus(StatusTxEmpty);
+        return;
+    }
+    if (OutBuffer.empty()) {  // an announced length of 0 without its length bytes: nothing to send
+        ++Sends;
+        ResetSendState();
+        return;
+    }
+    SendDone = false;
+    socket_->write(OutBuffer.data(), static_cast<qint64>(OutBuffer.size()));
+    WaitForSend();
+}
+
+void NetPortConsole::SetSendType(int type) {
+    if (type >= 0 && type <= 7) SendType = static_cast<int16_t>(type);
+    Changed();
+}
+
+// ---- Life cycle --------------------------------------------------------------------------------------
+
+void NetPortConsole::Show() {
+    if (!loaded_) Load();
+    if (view_ != nullptr) view_->ShowWindow();
+}
+
+void NetPortConsole::Load() {
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    CaptionPrefix = m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - NET ";
+    caption_ = CaptionPrefix;
+    devices_.DeviceLoadHook(DeviceNumber);
+    Line.Load(m_.Host, sec);
+    CRLFeqLF = s.Bool(sec, "CRLFeqLF", true);
+    Issue = s.Bool(sec, "Issue", true);
+    ListenPort = s.Decimal<int32_t>(sec, "ListenPort", ports_.BaseListenPort + DeviceNumber);
+    RemoteHost = s.Text(sec, "RemoteHost", "127.0.0.1");
+    RemotePort = s.Decimal<int32_t>(sec, "RemotePort", 23);
+    if (auto t = ParseFloatSetting(s.Text(sec, "TimeOut", ""))) TimeOut = *t;
+    // A stored type outside 0 to 7 stays in force: every byte is then dropped.
+    SendType = s.Decimal<int16_t>(sec, "SendType", 0);
+    Terminator = s.Decimal<uint8_t>(sec, "Terminator", 10);
+    SetStatus(StatusTxFull);
+    SetStatus(StatusRxEmpty);
+    ServerMode = NetClient;
+    LogNetEvent("Server is stopped", "Client");
+    ResetSendState();
+    loaded_ = true;
+}
+
+void NetPortConsole::Unload() {
+    if (!loaded_) return;
+    ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleNetPort);
+    CloseSocket();
+    CloseServer();
+    SendDone = true;
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    Line.Save(m_.Host, sec);
+    s.WriteText(sec, "CRLFeqLF", BoolSettingText(CRLFeqLF));
+    s.WriteText(sec, "Issue", BoolSettingText(Issue));
+    s.WriteText(sec, "SendType", std::to_string(SendType));
+    s.WriteText(sec, "Terminator", std::to_string(Terminator));
+    loaded_ = false;
+}
+
+// ---- Prompts ------------------------------------------------------------------------------------------
+
+void NetPortConsole::AskListenPort() {
+    const NumberDialog d = {"Input Standalone listening Port (1-65535)\r\n\r\n"
+                            "Server must be restarted as Standalone to take affect",
+                            "Standalone Listening Port", 1, 65535};
+    if (auto v = AskNumber(m_.Host, d, ListenPort)) {
+        ListenPort = *v;
+        m_.Host.WriteSetting(SettingsSection, "ListenPort", std::to_string(*v));
+    }
+}
+
+void NetPortConsole::AskRemoteHost() {
+    const std::string answer = m_.Host.InputBox("Input Remote Host Name or IP Address\r\n\r\nww.xx.yy.zz or DomainName",
+                                                "Remote Host Name or IP Address", RemoteHost);
+    if (answer.empty()) return;
+    RemoteHost = answer;
+    m_.Host.WriteSetting(SettingsSection, "RemoteHost", answer);
+}
+
+void NetPortConsole::AskRemotePort() {
+    const NumberDialog d = {"Input Remote Port (1-65535)", "Remote Port", 1, 65535};
+    if (auto v = AskNumber(m_.Host, d, RemotePort)) {
+        RemotePort = *v;
+        m_.Host.WriteSetting(SettingsSection, "RemotePort", std::to_string(*v));
+    }
+}
+
+void NetPortConsole::AskTimeOut() {
+    const NumberDialog d = {"Input Remote Connect Timeout (1-60)\r\n\r\n"
+                            "This is the number of seconds to timeout a connection request\r\n\r\n"
+                            "It is used to shorten the normal Timeout(approx 40 sec)",
+                            "Timeout", 1, 60};
+    if (auto v = AskNumber(m_.Host, d, static_cast<int32_t>(std::lround(TimeOut * 86400.0)))) {
+        TimeOut = *v / 86400.0;
+        m_.Host.WriteSetting(SettingsSection, "TimeOut", QString::number(TimeOut, 'g', 15).toStdString());
+    }
+}
+
+void NetPortConsole::AskTerminator() {
+    const NumberDialog d = {texts::kSetTerminatorPrompt, texts::kSetTerminatorTitle, 0, 255};
+    if (auto v = AskNumber(m_.Host, d, Terminator)) {
+        Terminator = static_cast<uint8_t>(*v);
+        m_.Host.WriteSetting(SettingsSection, "Terminator", std::to_string(*v));
+    }
+}
+
+}  // namespace navo

@@ -1,0 +1,277 @@
+#include "devices/net_port.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+#include "devices/main_listener.h"
+#include "device_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+// Runs the event loop until the condition holds or two seconds pass.
+template <class F>
+bool PumpUntil(F condition) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > 2000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+int FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class NetTest : public DeviceTest {
+protected:
+    NetTest() {
+        host.OnYield = [] { QCoreApplication::processEvents(); };
+        dev.DeviceTable[4].RxStub = DefaultRxStub(4);
+        dev.DeviceTable[4].TxStub = DefaultTxStub(4);
+    }
+    NetPortConsole& Port(int device) {
+        auto p = std::make_unique<NetPortConsole>(m, dev, device, ports);
+        dev.ConsoleTypes[device] = ConsoleNetPort;
+        dev.AttachConsole(device, ConsoleNetPort, p.get());
+        p->Load();
+        owned.push_back(std::move(p));
+        return *owned.back();
+    }
+    // A client port of device 3 connected to a test server; the server's side is `peer`.
+    NetPortConsole& Connected() {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        NetPortConsole& p = Port(kDevice);
+        p.RemotePort = server.serverPort();
+        p.StartNetServer(NetClient);
+        EXPECT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+        peer.reset(server.nextPendingConnection());
+        EXPECT_EQ(p.State(), NetConnected);
+        return p;
+    }
+    std::string Received(std::size_t count) {
+        std::string got;
+        PumpUntil([&] {
+            got += peer->readAll().toStdString();
+            return got.size() >= count;
+        });
+        QCoreApplication::processEvents();
+        got += peer->readAll().toStdString();
+        return got;
+    }
+
+    NetPortPorts ports;
+    QTcpServer server;
+    std::unique_ptr<QTcpSocket> peer;
+    std::vector<std::unique_ptr<NetPortConsole>> owned;
+};
+
+TEST_F(NetTest, SendTypesFrameTheGuestsBytes) {
+    struct Case {
+        int type;
+        bool ascii;
+        std::string out;
+        std::string wire;
+        uint64_t sends;
+    };
+    const std::string k1423(1423, 'x');
+    const Case cases[] = {
+        {0, false, "ABC", "ABC", 3},
+        {1, false, "\x03" "ABC", "\x03" "ABC", 1},
+        {1, false, std::string("\0", 1), std::string("\0", 1), 1},
+        {2, false, "\x03" "ABC", "ABC", 1},
+        {2, false, std::string("\0", 1) + "\x01Z", "Z", 2},  // N = 0 sends nothing, the next message goes on
+        {3, false, std::string("\0\x03", 2) + "ABC", std::string("\0\x03", 2) + "ABC", 1},
+        {4, false, std::string("\0\x03", 2) + "ABC", "ABC", 1},
+        {5, false, "\x07\x02" "AB", "\x07\x02" "AB", 1},
+        {6, false, "AB\n", "AB\n", 1},
+        {7, false, "AB\nC\n", "ABC", 2},
+        {6, false, k1423 + "yz\n", k1423 + "yz\n", 2},
+        {0, true, "\xc1", "A", 1},
+        {1, true, "\x83" "ABC", "\x03" "ABC", 1},
+    };
+    NetPortConsole& p = Connected();
+    for (const Case& c : cases) {
+        p.SetSendType(c.type);
+        p.Line.SetASCII(c.ascii);
+        const uint64_t before = p.Sends;
+        for (char b : c.out) p.OutPutByte(static_cast<uint8_t>(b));
+        EXPECT_EQ(Received(c.wire.size()), c.wire) << "type " << c.type;
+        EXPECT_EQ(p.Sends - before, c.sends) << "type " << c.type;
+        EXPECT_TRUE(TxPending());
+        EXPECT_EQ(p.MessageCount, 0);
+    }
+}
+
+TEST_F(NetTest, WordLengthsUpToFFFFAndHalfMessagesDoNotOutliveTheConnection) {
+    NetPortConsole& p = Connected();
+    p.SetSendType(SendFirstWordLengthNoTx);
+    const std::string data(0xFFFF, 'q');
+    p.OutPutByte(0xFF);
+    p.OutPutByte(0xFF);
+    for (char b : data) p.OutPutByte(static_cast<uint8_t>(b));
+    EXPECT_EQ(Received(data.size()).size(), data.size());
+    EXPECT_EQ(p.Sends, 1u);
+
+    p.SetSendType(SendFirstByteLength);
+    p.OutPutByte(5);
+    p.OutPutByte('h');  // half a message when the peer goes
+    peer->disconnectFromHost();
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetClosed; }));
+    p.OutPutByte('x');  // dropped, output stays not ready
+    EXPECT_FALSE(TxPending());
+    p.StartNetServer(NetClient);
+    ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+    peer.reset(server.nextPendingConnection());
+    p.OutPutByte(1);
+    p.OutPutByte('N');
+    EXPECT_EQ(Received(2), "\x01N");
+}
+
+TEST_F(NetTest, ReceivedBytesCrLfRuleAndParity) {
+    NetPortConsole& p = Connected();
+    EXPECT_FALSE(RxPending());
+    EXPECT_EQ(p.InputByte(), 0);  // nothing yet: the last byte again
+    peer->write("AB\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
+    std::string got;
+    while (RxPending()) got.push_back(static_cast<char>(p.InputByte()));
+    EXPECT_EQ(got, "AB\r");
+    EXPECT_EQ(p.InputByte(), '\r');
+    EXPECT_FALSE(RxPending());
+
+    peer->write("A\r\nB");
+    ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
+    got.clear();
+    while (RxPending()) got.push_back(static_cast<char>(p.InputByte()));
+    EXPECT_EQ(got, "A\r\nB");
+
+    p.Line.SetASCII(true);
+    p.Line.SetParity(2);
+    peer->write("C");
+    ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
+    EXPECT_EQ(p.InputByte(), 0xC3);
+}
+
+TEST_F(NetTest, InputQueueStopsAtItsCapAndLosesNothing) {
+    NetPortConsole& p = Connected();
+    const std::size_t total = NetPortConsole::kInBufferLimit + 300000;
+    std::string data(total, '\0');
+    for (std::size_t i = 0; i < total; ++i) data[i] = static_cast<char>(i * 7);
+    peer->write(data.data(), static_cast<qint64>(data.size()));
+    PumpUntil([&] { return p.InBuffer.size() >= NetPortConsole::kInBufferLimit; });
+    EXPECT_LE(p.InBuffer.size(), NetPortConsole::kInBufferLimit);
+    std::size_t read = 0;
+    bool same = true;
+    PumpUntil([&] {
+        while (RxPending()) same = same && p.InputByte() == static_cast<uint8_t>(read++ * 7);
+        return read >= total;
+    });
+    EXPECT_EQ(read, total);
+    EXPECT_TRUE(same);
+}
+
+TEST_F(NetTest, StandaloneServesOneConnectionAtATimeWithTheBanner) {
+    NetPortConsole& p = Port(kDevice);
+    p.ListenPort = FreePort();
+    p.StartNetServer(NetStandalone);
+    EXPECT_EQ(p.State(), NetListening);
+    EXPECT_NE(p.Log().find("Started Server"), std::string::npos);
+
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
+    const std::string banner = "Welcome to Navo Telnet as Console Device 3\r\n";
+    std::string got;
+    ASSERT_TRUE(PumpUntil([&] {
+        got += a.readAll().toStdString();
+        return got.size() >= banner.size();
+    }));
+    EXPECT_EQ(got, banner);
+    EXPECT_NE(p.Caption().find("Connected"), std::string::npos);
+
+    QTcpSocket b;  // nobody listens while the first one is served
+    b.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    EXPECT_TRUE(PumpUntil([&] { return b.state() == QAbstractSocket::UnconnectedState; }));
+
+    a.disconnectFromHost();
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetListening; }));
+    EXPECT_NE(p.Log().find("Connection Closed"), std::string::npos);
+}
+
+TEST_F(NetTest, MainListenerHandsToFreeChildrenAndRefusesTheRest) {
+    ports.MainListenPort = FreePort();
+    NetPortConsole& three = Port(3);
+    NetPortConsole& four = Port(4);
+    NetPortConsole& five = Port(5);  // a client: never handed anything
+    three.StartNetServer(NetChild);
+    four.StartNetServer(NetChild);
+    std::vector<std::string> statuses;
+    MainListener main(dev, ports, [&](const std::string& s) { statuses.push_back(s); });
+    main.StartMainServer();
+    ASSERT_TRUE(main.Listening());
+    EXPECT_EQ(statuses.back(), "Main Started Server - Port =" + std::to_string(ports.MainListenPort));
+
+    auto call = [&] {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(ports.MainListenPort));
+        return s;
+    };
+    auto first = call();
+    ASSERT_TRUE(PumpUntil([&] { return three.State() == NetConnected; }));
+    auto second = call();
+    ASSERT_TRUE(PumpUntil([&] { return four.State() == NetConnected; }));
+    auto third = call();
+    std::string refusal;
+    ASSERT_TRUE(PumpUntil([&] {
+        refusal += third->readAll().toStdString();
+        return third->state() == QAbstractSocket::UnconnectedState && refusal.size() >= 24;
+    }));
+    EXPECT_EQ(refusal, "No NET devices availible");
+    EXPECT_EQ(five.State(), NetClosed);
+    EXPECT_EQ(main.Refusals(), 1);
+
+    // "Stop" on a child closes its connection and keeps it a child for the next request.
+    three.StopNetServer(three.ServerMode);
+    EXPECT_EQ(three.ServerMode, NetChild);
+    auto fourth = call();
+    ASSERT_TRUE(PumpUntil([&] { return three.State() == NetConnected; }));
+
+    QTcpServer blocker;  // a port another program holds
+    blocker.listen(QHostAddress::LocalHost, 0);
+    main.StopMainServer();
+    ports.MainListenPort = blocker.serverPort();
+    main.StartMainServer();
+    EXPECT_FALSE(main.Listening());
+    EXPECT_EQ(statuses.back().rfind("Port=" + std::to_string(ports.MainListenPort) + " - Error # = ", 0), 0u);
+}
+
+TEST_F(NetTest, LoadLogAndStopTexts) {
+    NetPortConsole& p = Port(kDevice);
+    EXPECT_EQ(p.ServerMode, NetClient);
+    EXPECT_NE(p.Log().find(" - Server is stopped\r\n+ Client\r\n"), std::string::npos);
+    EXPECT_EQ(p.Caption(), " DEV3 - NET Server is stopped");
+    EXPECT_TRUE(TxPending());
+    const std::string before = p.Log();
+    p.StopNetServer(NetClient);  // idle client: nothing logged
+    EXPECT_EQ(p.Log(), before);
+    p.StopNetServer(NetStandalone);
+    EXPECT_EQ(p.Log().size() > before.size(), true);
+
+    // Trimming: at 16001 characters the 1000 after the first go.
+    while (p.Log().size() < 16001) p.LogNetEvent(std::string(100, 'x'), "");
+    const std::string full = p.Log();
+    p.LogNetEvent("T", "");
+    EXPECT_EQ(p.Log().substr(0, 1), full.substr(0, 1));
+    EXPECT_EQ(p.Log().substr(1, 50), full.substr(1001, 50));
+}
+
+}  // namespace
+}  // namespace navo::testing
