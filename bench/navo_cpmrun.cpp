@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     AddBoardOptions(options, session);
     AddFloppyOptions(options, session);
     AddDebuggerOptions(options, session);
+    AddDeviceOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

@@ -36,6 +36,10 @@ void AddDebuggerOptions(OptionTable& table, Session& session);
 // --panels and --save-panels: a hand-operated panel set without a window.
 void AddPanelOptions(OptionTable& table, Session& session);
 
+// --printer, --serial, --spool, --net and --main-listen: the printer, serial, spooler and
+// network devices without their windows.
+void AddDeviceOptions(OptionTable& table, Session& session);
+
 // A decimal number without sign up to `max`.
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
 

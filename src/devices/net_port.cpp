@@ -475,6 +475,8 @@ void NetPortConsole::Unload() {
 
 // ---- Prompts ------------------------------------------------------------------------------------------
 
+void NetPortConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
+
 void NetPortConsole::AskListenPort() {
     const NumberDialog d = {"Input Standalone listening Port (1-65535)\r\n\r\n"
                             "Server must be restarted as Standalone to take affect",

@@ -112,6 +112,7 @@ public:
     void AskRemotePort();
     void AskTimeOut();
     void AskTerminator();
+    void IOPropertiesCommand();
 
     // ---- Framing state ----
     std::deque<char> InBuffer;

@@ -341,6 +341,8 @@ void PrinterConsole::AskOffLineReturnValue() {
     }
 }
 
+void PrinterConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
+
 void PrinterConsole::SaveFont() {
     SettingsAccess s(m_.Host);
     const std::string& sec = SettingsSection;

@@ -113,6 +113,7 @@ public:
     void AskOnLineReturnValue();
     void AskOffLineReturnValue();
     void SaveFont();
+    void IOPropertiesCommand();
     // The window's font chosen in the font dialog: outside a job the page goes on in it.
     void SetWindowFont(const PrinterFont& font);
 

@@ -81,6 +81,14 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuDevices = Menu(bar, "D&evices", "mnuDevices");
     QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
     m.mnuMaxCRTs = Item(configure, "Max CRTs ...", "mnuMaxCRTs");
+    configure->addSeparator();
+    QMenu* telnet = SubMenu(configure, "Main Network Server", "mnuTelNetServer");
+    m.mnuReStartTelNetServer = Item(telnet, "Restart/Start", "mnuReStartTelNetServer");
+    m.mnuStopTelNetServer = Item(telnet, "Stop", "mnuStopTelNetServer");
+    telnet->addSeparator();
+    m.mnuMainListenPort = Item(telnet, "Set Main Server Port ...", "mnuMainListenPort");
+    m.mnuDevices->addSeparator();
+    m.mnuCassette = Item(m.mnuDevices, "Cassette Tape", "mnuCassette", true);
 
     m.mnuTools = Menu(bar, "&Tools", "mnuTools");
     m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);

@@ -43,6 +43,10 @@ struct MainMenus {
     std::array<QAction*, 16> mnuDisk{};  // mount and unmount A: to P:
     // Devices, Configure
     QMenu* mnuDevices = nullptr;
+    QAction* mnuReStartTelNetServer = nullptr;
+    QAction* mnuStopTelNetServer = nullptr;
+    QAction* mnuMainListenPort = nullptr;
+    QAction* mnuCassette = nullptr;
     QAction* mnuMaxCRTs = nullptr;
     // Tools
     QMenu* mnuTools = nullptr;

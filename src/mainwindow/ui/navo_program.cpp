@@ -9,6 +9,9 @@
 #include "core/command_line.h"
 #include "core/run_loop.h"
 #include "disks/floppy_controllers.h"
+#include "devices/host_printers.h"
+#include "devices/ui/device_windows.h"
+#include "devices/ui/devices_menu.h"
 #include "iobus/io_boards.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
@@ -87,11 +90,23 @@ int RunNavo(const QStringList& arguments) {
     MainWindowConsoleServices consoleServices(window, host);
     TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder(),
                               StandardCrtDialogs(host, consoleServices));
-    io.Devices.ConsoleWindows = &terminals;
+    NetPortPorts netPorts;
+    LpPrinters hostPrinters;
+    DeviceWindows deviceWindows(m, io.Devices, consoleServices, &terminals, netPorts, hostPrinters);
+    io.Devices.ConsoleWindows = &deviceWindows;
     FloppyControllers floppies(m, io, window.DiskSide().Disks());
     floppies.Attach(boards.RealHard);
     floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     window.Load();
+    netPorts.BaseListenPort = window.Settings().BaseListenPort;
+    netPorts.MainListenPort = window.Settings().MainListenPort;
+    netPorts.ListenAddress = host.ReadSetting("Devices", "ListenAddress", "127.0.0.1");
+    const MainMenus& menus = window.Menus();
+    DevicesMenu devicesMenu(window, {menus.mnuReStartTelNetServer, menus.mnuStopTelNetServer, menus.mnuMainListenPort,
+                                     menus.mnuCassette},
+                            io.Devices, netPorts, window.Settings().MainListenPort, host, consoleServices,
+                            io.Devices.PropsDialog);
+    boards.RealHard.Cassette = &devicesMenu.CassettePortsOfMap();
     window.show();
 
     FrontPanelModel& panel = window.PanelModel();

@@ -1,0 +1,283 @@
+// The device options: a printer whose page is written out after the run, a host serial
+// port opened at the start, a spooler to a file or a host printer, network ports that
+// listen, connect or wait for the main listener, and the main listener itself. The run
+// gets an offscreen application whose events its yields process; the ports' logs and the
+// listener's status go to standard error. Sends still pending when the guest ends go out,
+// within a time limit, before the program exits.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTcpSocket>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "cpmrun/options.h"
+#include "cpmrun/session.h"
+#include "devices/host_printers.h"
+#include "devices/main_listener.h"
+#include "devices/net_port.h"
+#include "devices/printer_console.h"
+#include "devices/serial_console.h"
+#include "devices/spooler_console.h"
+
+namespace navo::cpmrun {
+
+namespace {
+
+// Longest wait for pending network sends after the run.
+constexpr int kFlushLimitMs = 3000;
+
+// Writes each new part of a port's log to standard error.
+class LogToStderr : public NetPortView, public SerialView {
+public:
+    LogToStderr(std::function<const std::string&()> log, int device) : log_(std::move(log)), device_(device) {}
+    void ShowWindow() override {}
+    void Beep() override {}
+    void ModelChanged() override {
+        const std::string& log = log_();
+        if (log.size() < shown_) shown_ = 0;  // trimmed at its front
+        if (log.size() == shown_) return;
+        std::string part = log.substr(shown_);
+        shown_ = log.size();
+        std::string line;
+        for (char c : part) {
+            if (c == '\r') continue;
+            if (c == '\n') {
+                if (!line.empty()) std::fprintf(stderr, "device %d: %s\n", device_, line.c_str());
+                line.clear();
+            } else {
+                line.push_back(c);
+            }
+        }
+        if (!line.empty()) std::fprintf(stderr, "device %d: %s\n", device_, line.c_str());
+    }
+
+private:
+    std::function<const std::string&()> log_;
+    int device_;
+    std::size_t shown_ = 0;
+};
+
+struct Devices {
+    std::unique_ptr<QGuiApplication> App;
+    NetPortPorts Ports;
+    LpPrinters Printers;
+    std::map<int, std::unique_ptr<PrinterConsole>> PrinterPorts;
+    std::map<int, std::unique_ptr<SerialConsole>> SerialPorts;
+    std::map<int, std::unique_ptr<SpoolerConsole>> Spoolers;
+    std::map<int, std::unique_ptr<NetPortConsole>> NetPorts;
+    std::vector<std::unique_ptr<LogToStderr>> Logs;
+    std::unique_ptr<MainListener> Listener;
+    bool AppStepAdded = false;
+    bool FlushStepAdded = false;
+};
+
+// "N=REST": the device number and the rest.
+std::string SplitDevice(const std::string& word, int& device, std::string& rest) {
+    const auto eq = word.find('=');
+    uint64_t n = 0;
+    if (eq == std::string::npos || !ParseUnsigned(word.substr(0, eq), kDeviceCount - 1, n) || eq + 1 >= word.size())
+        return "N=... with a device number 0 to 15";
+    device = static_cast<int>(n);
+    rest = word.substr(eq + 1);
+    return {};
+}
+
+// The application before the devices' own attach steps, once; the run's yields then
+// deliver socket and serial events.
+void NeedApplication(Session& s, Devices& d) {
+    if (d.AppStepAdded) return;
+    d.AppStepAdded = true;
+    s.AttachSteps.push_back([&d](Session& s) {
+        if (QCoreApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "navo-cpmrun";
+            static char* argv[] = {name, nullptr};
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            d.App = std::make_unique<QGuiApplication>(argc, argv);
+        }
+        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
+        d.Ports.ListenAddress = s.Host.ReadSetting("Devices", "ListenAddress", "127.0.0.1");
+        return true;
+    });
+}
+
+// After the run: the network ports' pending sends, then the sockets closed.
+void NeedFlush(Session& s, Devices& d) {
+    if (d.FlushStepAdded) return;
+    d.FlushStepAdded = true;
+    s.EndSteps.push_back([&d](Session&) {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            bool pending = false;
+            for (auto& [n, p] : d.NetPorts) pending = pending || !p->SendDone;
+            if (!pending || t.elapsed() > kFlushLimitMs) break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        for (auto& [n, p] : d.NetPorts) p->Unload();
+        QCoreApplication::processEvents();
+        return true;
+    });
+}
+
+template <class T>
+void Attach(Session& s, int type, int device, T* console) {
+    s.AttachSteps.push_back([type, device, console](Session& s) {
+        s.Consoles.Serve(type, device, console);
+        s.Io.Devices.ConsoleTypes[device] = type;
+        return true;
+    });
+}
+
+}  // namespace
+
+void AddDeviceOptions(OptionTable& table, Session& session) {
+    Devices& d = session.Own<Devices>();
+
+    table.Add({"--printer", "N=FILE", "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int n = 0;
+                   std::string path;
+                   if (std::string e = SplitDevice(a[0], n, path); !e.empty()) return e;
+                   NeedApplication(s, d);
+                   auto& slot = d.PrinterPorts[n];
+                   slot = std::make_unique<PrinterConsole>(s.M, s.Io.Devices, n);
+                   PrinterConsole* p = slot.get();
+                   Attach(s, ConsolePrinter, n, p);
+                   s.EndSteps.push_back([p, path](Session& s) {
+                       std::string ext = std::filesystem::path(path).extension().string();
+                       for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                       const bool ok = ext == ".rtf" ? p->SaveRtf(path) : p->SaveText(path);
+                       if (!ok) s.ExitCode = kExitOutputFailed;
+                       return ok;
+                   });
+                   return std::string();
+               }});
+
+    table.Add({"--serial", "N=PATH", "device N is a serial port on the host port PATH (a tty or pty), opened at the start",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int n = 0;
+                   std::string path;
+                   if (std::string e = SplitDevice(a[0], n, path); !e.empty()) return e;
+                   NeedApplication(s, d);
+                   auto& slot = d.SerialPorts[n];
+                   slot = std::make_unique<SerialConsole>(s.M, s.Io.Devices, n);
+                   SerialConsole* p = slot.get();
+                   d.Logs.push_back(std::make_unique<LogToStderr>([p]() -> const std::string& { return p->Log(); }, n));
+                   p->SetView(d.Logs.back().get());
+                   s.SettingValues.push_back({"Serial" + std::to_string(n), "PortName", path});
+                   Attach(s, ConsoleComPort, n, p);
+                   s.InitSteps.push_back([p](Session& s) {
+                       p->OpenClose();
+                       if (p->PortOpen()) return true;
+                       s.ExitCode = kExitNoInput;
+                       return false;
+                   });
+                   return std::string();
+               }});
+
+    table.Add({"--spool", "N=DEST", "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int n = 0;
+                   std::string dest;
+                   if (std::string e = SplitDevice(a[0], n, dest); !e.empty()) return e;
+                   bool toFile = dest.rfind("file:", 0) == 0, append = false;
+                   if (!toFile && dest.rfind("printer:", 0) != 0) return std::string("file:PATH[,append] or printer:NAME");
+                   std::string target = dest.substr(toFile ? 5 : 8);
+                   if (toFile && target.size() > 7 && target.compare(target.size() - 7, 7, ",append") == 0) {
+                       append = true;
+                       target.resize(target.size() - 7);
+                   }
+                   if (target.empty()) return std::string("a file path or printer name");
+                   NeedApplication(s, d);
+                   auto& slot = d.Spoolers[n];
+                   slot = std::make_unique<SpoolerConsole>(s.M, s.Io.Devices, n, d.Printers);
+                   SpoolerConsole* p = slot.get();
+                   Attach(s, ConsoleSpooler, n, p);
+                   s.InitSteps.push_back([p, toFile, append, target](Session& s) {
+                       if (toFile) {
+                           p->SetFileName(target);
+                           p->Append = append;
+                           p->SelectDestination(SpoolToFile);
+                       } else {
+                           p->SelectDestination(SpoolToPrinter);
+                           p->SetPrinterName(target);
+                       }
+                       p->Command();
+                       if (p->HostLineOpen()) return true;
+                       s.ExitCode = kExitOutputFailed;
+                       return false;
+                   });
+                   s.EndSteps.push_back([p](Session& s) {
+                       p->Unload();
+                       return true;
+                   });
+                   return std::string();
+               }});
+
+    table.Add({"--net", "N=MODE", "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   int n = 0;
+                   std::string mode;
+                   if (std::string e = SplitDevice(a[0], n, mode); !e.empty()) return e;
+                   int32_t serverMode = NetStandalone;
+                   std::string host;
+                   uint64_t port = 0;
+                   if (mode == "standalone") {
+                       serverMode = NetStandalone;
+                   } else if (mode == "child") {
+                       serverMode = NetChild;
+                   } else if (mode.rfind("client:", 0) == 0) {
+                       serverMode = NetClient;
+                       const std::string rest = mode.substr(7);
+                       const auto colon = rest.rfind(':');
+                       if (colon == std::string::npos || colon == 0 || !ParseUnsigned(rest.substr(colon + 1), 65535, port) ||
+                           port == 0)
+                           return std::string("client:HOST:PORT");
+                       host = rest.substr(0, colon);
+                   } else {
+                       return std::string("standalone, child or client:HOST:PORT");
+                   }
+                   NeedApplication(s, d);
+                   NeedFlush(s, d);
+                   auto& slot = d.NetPorts[n];
+                   slot = std::make_unique<NetPortConsole>(s.M, s.Io.Devices, n, d.Ports);
+                   NetPortConsole* p = slot.get();
+                   d.Logs.push_back(std::make_unique<LogToStderr>([p]() -> const std::string& { return p->Log(); }, n));
+                   p->SetView(d.Logs.back().get());
+                   Attach(s, ConsoleNetPort, n, p);
+                   s.InitSteps.push_back([p, serverMode, host, port](Session& s) {
+                       if (serverMode == NetClient) {
+                           p->RemoteHost = host;
+                           p->RemotePort = static_cast<int32_t>(port);
+                       }
+                       p->StartNetServer(serverMode);
+                       return true;
+                   });
+                   return std::string();
+               }});
+
+    table.Add({"--main-listen", "PORT", "the main network listener on PORT hands connections to child network ports",
+               [&d](Session& s, const std::vector<std::string>& a) {
+                   uint64_t port = 0;
+                   if (!ParseUnsigned(a[0], 65535, port) || port == 0) return std::string("a port 1 to 65535");
+                   NeedApplication(s, d);
+                   s.InitSteps.push_back([&d, port](Session& s) {
+                       d.Ports.MainListenPort = static_cast<int32_t>(port);
+                       d.Listener = std::make_unique<MainListener>(s.Io.Devices, d.Ports, [](const std::string& t) {
+                           std::fprintf(stderr, "main listener: %s\n", t.c_str());
+                       });
+                       d.Listener->StartMainServer();
+                       if (d.Listener->Listening()) return true;
+                       s.ExitCode = kExitNoInput;
+                       return false;
+                   });
+                   return std::string();
+               }});
+}
+
+}  // namespace navo::cpmrun

@@ -1,0 +1,92 @@
+// The cassette recorder of the emulated boards: one tape for the whole machine, a plain
+// host file of raw bytes played to the guest byte by byte or recorded from it. It keeps
+// its own ready states, masks and status value, set in its own I/O properties; the
+// real-hardware map reaches it through CassettePorts. The model behind the tape window.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "devices/cassette_ports.h"
+#include "iobus/console_window_common.h"
+
+namespace navo {
+
+class DevicePropsDialog;
+class Platform;
+
+class CassetteView {
+public:
+    virtual ~CassetteView() = default;
+    virtual void ModelChanged() = 0;
+};
+
+class CassetteTape : public CassettePorts {
+public:
+    explicit CassetteTape(Platform& host);
+    ~CassetteTape() override;
+    CassetteTape(const CassetteTape&) = delete;
+    CassetteTape& operator=(const CassetteTape&) = delete;
+
+    void SetView(CassetteView* view) { view_ = view; }
+
+    // ---- The ports ----
+    bool IsInputReady() override { return InputReady; }
+    bool IsOutputReady() override { return OutputReady; }
+    uint8_t StatusByte() override;
+    uint8_t InputByte() override;
+    void OutPutByte(uint8_t value) override;
+    void ControlACR(uint8_t value) override;
+    bool IsOnLine() const { return OnLine; }
+    void SetStatus(int32_t code);
+
+    // ---- Life cycle ----
+    void Load();
+    void Unload();
+
+    // ---- The buttons; each takes the file the dialog chose ("" = cancelled) ----
+    void LoadTape(const std::string& path);
+    void NewTape(const std::string& path);
+    void Record();
+    void Rewind();
+    void UnloadTape();
+    std::string Label() const;
+    // Its own I/O properties in the device properties dialog (null: none to show).
+    void IOPropertiesCommand(DevicePropsDialog* dialog, const std::string& windowCaption);
+
+    // ---- State ----
+    bool InputReady = false;
+    bool OutputReady = false;
+    bool OnLine = false;
+    uint8_t InputReadyMask = 0xFE;
+    uint8_t InputReadyValue = 0;
+    uint8_t OutputReadyMask = 0x7F;
+    uint8_t OutputReadyValue = 0;
+    uint8_t StatusValue = 0;
+    int16_t IOtypeNumber = 8;
+    std::string IOtypeName = "ACR";
+    ConsoleLineSettings Line;
+    std::string TapeFileName;
+    std::string TapeTitle;
+    bool TapeLoaded = false;
+    bool Recording = false;
+    bool TapeRunning = false;
+
+private:
+    void RefreshTapeState(bool loaded, bool recording, bool running);
+    void CloseFile();
+    // Opens the tape for playing at its start or for recording at its end (`truncate`:
+    // emptied first); false with the message shown.
+    bool OpenTape(bool forWriting, bool truncate);
+    void Stop();
+    void Changed() {
+        if (view_ != nullptr) view_->ModelChanged();
+    }
+
+    Platform& host_;
+    CassetteView* view_ = nullptr;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace navo

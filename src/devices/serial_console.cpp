@@ -1,0 +1,301 @@
+#include "devices/serial_console.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <array>
+#include <sstream>
+#include <vector>
+
+#include "core/machine.h"
+#include "core/settings_values.h"
+#include "devices/device_texts.h"
+#include "iobus/console_window_common.h"
+#include "iobus/device_layer.h"
+
+namespace navo {
+
+namespace {
+
+constexpr std::array<int32_t, 16> kSpeeds = {110,   300,   600,   1200,  2400,  4800,   9600,   14400,
+                                             19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, ',')) {
+        const auto b = part.find_first_not_of(' ');
+        const auto e = part.find_last_not_of(' ');
+        parts.push_back(b == std::string::npos ? std::string() : part.substr(b, e - b + 1));
+    }
+    return parts;
+}
+
+std::string NowText() {
+    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+}
+
+}  // namespace
+
+std::string SerialLine::Text() const {
+    return std::to_string(Speed) + "," + Parity + "," + std::to_string(DataBits) + "," + StopBits;
+}
+
+std::optional<SerialLine> ParseSerialSettings(const std::string& text) {
+    const std::vector<std::string> parts = SplitCommas(text);
+    if (parts.size() != 4) return std::nullopt;
+    SerialLine line;
+    const std::optional<int64_t> speed = ParseDecimalSetting(parts[0]);
+    if (!speed || *speed < 1 || *speed > 4000000) return std::nullopt;
+    line.Speed = static_cast<int32_t>(*speed);
+    if (parts[1].size() != 1) return std::nullopt;
+    line.Parity = static_cast<char>(std::tolower(static_cast<unsigned char>(parts[1][0])));
+    if (std::string("eonms").find(line.Parity) == std::string::npos) return std::nullopt;
+    const std::optional<int64_t> data = ParseDecimalSetting(parts[2]);
+    if (!data || *data < 5 || *data > 8) return std::nullopt;
+    line.DataBits = static_cast<int>(*data);
+    if (parts[3] != "1" && parts[3] != "2") return std::nullopt;
+    line.StopBits = parts[3];
+    return line;
+}
+
+SerialConsole::SerialConsole(Machine& m, DeviceLayer& devices, int device) : DeviceConsole(devices), m_(m) {
+    DeviceNumber = device & 15;
+    SettingsSection = ConsoleSettingsSection(texts::kSerialSectionWord, DeviceNumber);
+    CommPort = DeviceNumber + 1;
+    poll_.setInterval(kLinePollMs);
+    QObject::connect(&poll_, &QTimer::timeout, &context_, [this] { PollLines(); });
+    QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] { CommEvent(2); });
+    QObject::connect(&port_, &QSerialPort::bytesWritten, &context_, [this] { CommEvent(1); });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &context_, [this](QSerialPort::SerialPortError e) {
+        // A port without modem lines (a pty) fails the line poll: its lamps stay off.
+        if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
+        const std::string why = port_.errorString().toStdString();
+        port_.clearError();
+        CommEvent(1000 + static_cast<int>(e), why);
+    });
+}
+
+SerialConsole::~SerialConsole() {
+    poll_.stop();
+    QObject::disconnect(&port_, nullptr, &context_, nullptr);
+    if (port_.isOpen()) port_.close();
+}
+
+Platform& SerialConsole::Host() { return m_.Host; }
+
+std::string SerialConsole::Caption() const {
+    return m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - Serial" + std::to_string(DeviceNumber) +
+           " - COM" + std::to_string(CommPort);
+}
+
+std::string SerialConsole::PortPath() const {
+    return PortName.empty() ? "/dev/ttyS" + std::to_string(CommPort - 1) : PortName;
+}
+
+std::string SerialConsole::OpenCloseCaption() const {
+    return std::string(PortOpen() ? "Close Serial " : "Open Serial ") + std::to_string(DeviceNumber) + " - COM" +
+           std::to_string(CommPort);
+}
+
+std::string SerialConsole::StatusLine() const { return "COM " + std::to_string(CommPort) + " - " + Settings.Text(); }
+
+// ---- Port settings -----------------------------------------------------------------------------
+
+bool SerialConsole::SetSettings(const std::string& text) {
+    const std::optional<SerialLine> line = ParseSerialSettings(text);
+    if (!line) return false;
+    static constexpr std::array<QSerialPort::Parity, 5> parities = {QSerialPort::EvenParity, QSerialPort::OddParity,
+                                                                   QSerialPort::NoParity, QSerialPort::MarkParity,
+                                                                   QSerialPort::SpaceParity};
+    const QSerialPort::Parity parity = parities[std::string("eonms").find(line->Parity)];
+    const auto data = static_cast<QSerialPort::DataBits>(line->DataBits);
+    const QSerialPort::StopBits stop = line->StopBits == "2" ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    if (port_.isOpen() && !(port_.setBaudRate(line->Speed) && port_.setParity(parity) && port_.setDataBits(data) &&
+                            port_.setStopBits(stop)))
+        return false;
+    if (!port_.isOpen()) {
+        port_.setBaudRate(line->Speed);
+        port_.setParity(parity);
+        port_.setDataBits(data);
+        port_.setStopBits(stop);
+    }
+    Settings = *line;
+    return true;
+}
+
+bool SerialConsole::SetCommPort(int number, const std::string& path) {
+    if (port_.isOpen()) return false;
+    if (path.empty() && (number < 1 || number > 16)) return false;
+    CommPort = number;
+    PortName = path;
+    return true;
+}
+
+bool SerialConsole::SetHandshaking(int code) {
+    if (code < 0 || code > 3) return false;
+    const QSerialPort::FlowControl flow =
+        code == 0 ? QSerialPort::NoFlowControl : code == 1 ? QSerialPort::SoftwareControl : QSerialPort::HardwareControl;
+    if (!port_.setFlowControl(flow) && port_.isOpen()) return false;
+    Handshaking = code;
+    return true;
+}
+
+bool SerialConsole::GetComSettings() {
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    const std::string settings = s.Text(sec, "Settings", texts::kDefaultSerialSettings);
+    std::string error;
+    if (!settings.empty() && !SetSettings(settings)) error = "Invalid property value: Settings " + settings;
+    if (error.empty()) {
+        const std::string port = s.Text(sec, "CommPort", std::to_string(DeviceNumber + 1));
+        const std::string path = s.Text(sec, "PortName", "");
+        const std::optional<int64_t> n = ParseDecimalSetting(port);
+        if (!port.empty() && (!n || !SetCommPort(static_cast<int>(*n), path))) error = "Invalid Port Number " + port;
+        else if (port.empty()) PortName = path;
+        const std::string hs = s.Text(sec, "Handshaking", "");
+        const std::optional<int64_t> h = ParseDecimalSetting(hs);
+        if (error.empty() && !hs.empty() && (!h || !SetHandshaking(static_cast<int>(*h))))
+            error = "Invalid property value: Handshaking " + hs;
+    }
+    if (!error.empty()) m_.Host.MessageBox(error, texts::kProgramName, MsgButtons::Ok, MsgIcon::Warning);
+    Changed();
+    return error.empty();
+}
+
+// ---- Open and close ---------------------------------------------------------------------------------
+
+void SerialConsole::OpenClose() {
+    SetStatus(StatusRxEmpty);
+    bool failed = false;
+    if (!port_.isOpen()) {
+        LogComEvent("Openning Port", "");
+        port_.setPortName(QString::fromStdString(PortPath()));
+        failed = !port_.open(QIODevice::ReadWrite);
+        if (!failed) {
+            SetSettings(Settings.Text());
+            SetHandshaking(Handshaking);
+            poll_.start();
+            PollLines();
+        }
+    } else {
+        LogComEvent("Closing Port", "");
+        poll_.stop();
+        port_.close();
+    }
+    if (failed)
+        m_.Host.MessageBox(texts::kInvalidPort + std::to_string(CommPort), texts::kPortErrorTitle);
+    if (port_.isOpen()) {
+        LogComEvent("Port is Open", "");
+        SetStatus(StatusTxEmpty);
+    } else {
+        LogComEvent("Port is Closed", "");
+        SetStatus(StatusTxFull);
+        Cts = Dsr = Cd = false;
+    }
+    Changed();
+}
+
+void SerialConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
+
+void SerialConsole::Test() {
+    if (port_.isOpen()) port_.write("\r", 1);
+}
+
+// ---- Data -----------------------------------------------------------------------------------------
+
+uint8_t SerialConsole::InputByte() {
+    if (!port_.isOpen() || port_.bytesAvailable() == 0) return LastInByte;
+    char c = 0;
+    if (port_.read(&c, 1) == 1) LastInByte = static_cast<uint8_t>(c);
+    SetStatus(port_.bytesAvailable() > 0 ? StatusRxFull : StatusRxEmpty);
+    return LastInByte;
+}
+
+void SerialConsole::OutPutByte(uint8_t value) {
+    SetStatus(StatusTxFull);
+    if (!port_.isOpen()) return;
+    const char c = static_cast<char>(value);
+    port_.write(&c, 1);
+}
+
+uint8_t SerialConsole::StatusByte() {
+    if (port_.isOpen() && port_.bytesToWrite() == 0) SetStatus(StatusTxEmpty);
+    return DeviceConsole::StatusByte();
+}
+
+// ---- Events ----------------------------------------------------------------------------------------
+
+void SerialConsole::PollLines() {
+    if (!port_.isOpen()) return;
+    const QSerialPort::PinoutSignals pins = port_.pinoutSignals();
+    if (port_.error() == QSerialPort::UnsupportedOperationError) port_.clearError();
+    const bool cts = pins & QSerialPort::ClearToSendSignal, dsr = pins & QSerialPort::DataSetReadySignal,
+               cd = pins & QSerialPort::DataCarrierDetectSignal;
+    if (cts != Cts) { Cts = cts; CommEvent(3); }
+    if (dsr != Dsr) { Dsr = dsr; CommEvent(4); }
+    if (cd != Cd) { Cd = cd; CommEvent(5); }
+}
+
+void SerialConsole::CommEvent(int code, const std::string& detail) {
+    if (port_.isOpen() && port_.bytesToWrite() == 0) SetStatus(StatusTxEmpty);
+    std::string eventText, errorText;
+    switch (code) {
+        case 1: SetStatus(StatusTxEmpty); break;
+        case 2: SetStatus(StatusRxFull); break;
+        case 3: if (ComDebug) eventText = "CTS Changed"; Changed(); break;
+        case 4: if (ComDebug) eventText = "DSR Changed"; Changed(); break;
+        case 5: if (ComDebug) eventText = "CD Changed"; Changed(); break;
+        default: errorText = detail.empty() ? "Unknown error or event" : detail; break;
+    }
+    if (!eventText.empty()) {
+        LogComEvent("EVENT", eventText);
+    } else if (!errorText.empty()) {
+        LogComEvent("ERROR", errorText);
+        if (view_ != nullptr) view_->Beep();
+        const MsgResult r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
+        // A port that went away cannot be ignored: it is closed as by Cancel.
+        if (r == MsgResult::Cancel || code == 1000 + QSerialPort::ResourceError) {
+            poll_.stop();
+            port_.close();
+            LogComEvent("Closed Port", "Event Error - User Choice");
+            SetStatus(StatusRxEmpty);
+            SetStatus(StatusTxFull);
+            Changed();
+        }
+    }
+}
+
+void SerialConsole::LogComEvent(const std::string& text, const std::string& detail) {
+    if (log_.size() >= 16001) log_.erase(1, 1000);
+    log_ += "\r\n- " + NowText() + " - " + text;
+    if (!detail.empty()) log_ += "\r\n+ " + detail;
+    Changed();
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------------
+
+void SerialConsole::Show() {
+    if (!loaded_) Load();
+    if (view_ != nullptr) view_->ShowWindow();
+}
+
+void SerialConsole::Load() {
+    GetComSettings();
+    devices_.DeviceLoadHook(DeviceNumber);
+    SetStatus(StatusRxEmpty);
+    SetStatus(StatusTxFull);
+    ComDebug = false;
+    loaded_ = true;
+    Changed();
+}
+
+void SerialConsole::Unload() {
+    if (!loaded_) return;
+    poll_.stop();
+    if (port_.isOpen()) port_.close();
+    ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleComPort);
+    loaded_ = false;
+}
+
+}  // namespace navo

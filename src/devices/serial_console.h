@@ -1,0 +1,113 @@
+// The serial port of one device number whose console type is 3: the guest's bytes leave
+// through a host serial port and the port's bytes become the device's input; the ready
+// states follow the port's buffers and events. On Linux a port is a path: port n is
+// /dev/ttyS(n-1) unless the setting "PortName" names another path (a pty, a USB adapter).
+// The line states are polled while the port is open. The model behind the serial window.
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "iobus/console_device.h"
+
+namespace navo {
+
+struct Machine;
+class DeviceLayer;
+class Platform;
+
+class SerialView {
+public:
+    virtual ~SerialView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void ModelChanged() = 0;
+    virtual void Beep() = 0;
+};
+
+// A settings string "speed,parity,data,stop" taken apart by its commas.
+struct SerialLine {
+    int32_t Speed = 9600;
+    char Parity = 'n';  // e o n m s
+    int DataBits = 8;
+    std::string StopBits = "1";  // "1", "1.5" or "2"
+    std::string Text() const;    // as the port reads it back: lower-case parity
+};
+// None when a part is missing or not one of the values a host port can take (4 data bits
+// and 1.5 stop bits are refused).
+std::optional<SerialLine> ParseSerialSettings(const std::string& text);
+
+class SerialConsole : public DeviceConsole {
+public:
+    static constexpr int kLinePollMs = 100;
+
+    SerialConsole(Machine& m, DeviceLayer& devices, int device);
+    ~SerialConsole() override;
+    SerialConsole(const SerialConsole&) = delete;
+    SerialConsole& operator=(const SerialConsole&) = delete;
+
+    void SetView(SerialView* view) { view_ = view; }
+    Platform& Host();
+
+    // ---- ConsoleDevice ----
+    uint8_t InputByte() override;
+    void OutPutByte(uint8_t value) override;
+    uint8_t StatusByte() override;
+    bool IsOnLine() override { return false; }
+    void Show() override;
+    bool HostLineOpen() override { return PortOpen(); }
+
+    // ---- Life cycle ----
+    bool Loaded() const { return loaded_; }
+    void Load();
+    void Unload();
+    std::string Caption() const;
+    std::string SettingsSection;
+    const std::string& Log() const { return log_; }
+
+    // ---- The port ----
+    int CommPort = 1;
+    std::string PortName;  // a path; empty: /dev/ttyS(CommPort-1)
+    SerialLine Settings;
+    int Handshaking = 0;   // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
+    int InputModeChoice = 1;
+    bool ComDebug = false;
+    uint8_t LastInByte = 0;
+    bool Cts = false, Dsr = false, Cd = false;
+    bool PortOpen() const { return port_.isOpen(); }
+    std::string PortPath() const;
+    // The stored settings applied to the port; false with the error box when refused.
+    bool GetComSettings();
+    // Applies a settings string, port number or flow control; false when refused.
+    bool SetSettings(const std::string& text);
+    bool SetCommPort(int number, const std::string& path);
+    bool SetHandshaking(int code);
+
+    // ---- Commands ----
+    void OpenClose();
+    void Test();
+    void IOPropertiesCommand();
+    std::string OpenCloseCaption() const;
+    std::string StatusLine() const;
+
+private:
+    void LogComEvent(const std::string& text, const std::string& detail);
+    void CommEvent(int code, const std::string& detail = {});
+    void PollLines();
+    void Changed() {
+        if (view_ != nullptr) view_->ModelChanged();
+    }
+
+    Machine& m_;
+    SerialView* view_ = nullptr;
+    bool loaded_ = false;
+    QSerialPort port_;
+    QTimer poll_;
+    QObject context_;
+    std::string log_;
+};
+
+}  // namespace navo

@@ -1,0 +1,250 @@
+#include "devices/spooler_console.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/machine.h"
+#include "core/settings_values.h"
+#include "devices/device_files.h"
+#include "devices/device_texts.h"
+#include "devices/host_printers.h"
+#include "iobus/device_layer.h"
+
+namespace navo {
+
+namespace {
+
+constexpr int kFileOpenError = 75;
+constexpr int kFileWriteError = 57;  // "Device I/O error"
+
+}  // namespace
+
+SpoolerConsole::SpoolerConsole(Machine& m, DeviceLayer& devices, int device, HostPrinters& printers)
+    : DeviceConsole(devices), m_(m), printers_(printers) {
+    DeviceNumber = device & 15;
+    SettingsSection = ConsoleSettingsSection(texts::kSplSectionWord, DeviceNumber);
+}
+
+SpoolerConsole::~SpoolerConsole() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+Platform& SpoolerConsole::Host() { return m_.Host; }
+
+std::string SpoolerConsole::Caption() const {
+    return ConsoleWindowCaption(m_.ProfileName, DeviceNumber, texts::kSpoolerKind);
+}
+
+// ---- Data ------------------------------------------------------------------------------------
+
+uint8_t SpoolerConsole::InputByte() {
+    switch (InputOption) {
+        case SpoolInputEOF: return Line.Apply(0x1A);
+        case SpoolInputValue: return Line.Apply(ReturnValue);
+        default: return 0;
+    }
+}
+
+void SpoolerConsole::OutPutByte(uint8_t value) {
+    const uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
+    if (Destination == SpoolToBitBucket) {
+        SetStatus(StatusTxEmpty);
+    } else if (Destination == SpoolToFile) {
+        if (!FileOpen) {
+            SetStatus(StatusTxFull);
+            return;
+        }
+        if (std::fputc(b, file_) == EOF) {
+            FileFailed(texts::kOutputPrnErrorTitle, errno);
+            return;
+        }
+        SetStatus(StatusTxEmpty);
+    } else {
+        if (!PrinterOpen) {
+            SetStatus(StatusTxFull);
+            return;
+        }
+        job_.push_back(static_cast<char>(b));
+        SetStatus(StatusTxEmpty);
+    }
+}
+
+// ---- Destinations ----------------------------------------------------------------------------
+
+void SpoolerConsole::SelectDestination(int destination) {
+    if (FileOpen || PrinterOpen) return;  // the buttons are disabled while open
+    Destination = destination;
+    switch (destination) {
+        case SpoolToBitBucket:
+            CommandCaption.clear();
+            SetStatus(StatusTxEmpty);
+            break;
+        case SpoolToFile:
+            CommandCaption = FileName.empty() ? "Select File" : "Open File";
+            SetStatus(FileOpen ? StatusTxEmpty : StatusTxFull);
+            break;
+        case SpoolToPrinter:
+            CommandCaption = "Open Printer";
+            SetStatus(PrinterOpen ? StatusTxEmpty : StatusTxFull);
+            break;
+        default: break;
+    }
+    Changed();
+}
+
+void SpoolerConsole::SetFileName(const std::string& name) {
+    FileName = name;
+    if (Destination == SpoolToFile && !FileOpen) CommandCaption = name.empty() ? "Select File" : "Open File";
+    Changed();
+}
+
+void SpoolerConsole::SetPrinterName(const std::string& name) {
+    PrinterName = name;
+    const std::vector<std::string> names = printers_.Printers();
+    if (std::find(names.begin(), names.end(), name) != names.end()) printers_.SetCurrentPrinter(name);
+    Changed();
+}
+
+void SpoolerConsole::Command() {
+    std::string c = CommandCaption;
+    for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (c == "open file") {
+        OpenFile();
+    } else if (c == "close file") {
+        CloseFile();
+        CommandCaption = "Open File";
+        SetStatus(StatusTxFull);
+    } else if (c == "open printer") {
+        OpenPrinter();
+    } else if (c == "close printer") {
+        ClosePrinter();
+    }
+    Changed();
+}
+
+// "Append to file" keeps the content; otherwise the file is truncated as it opens.
+bool SpoolerConsole::OpenFile() {
+    std::FILE* f = std::fopen(FileName.c_str(), Append ? "ab" : "wb");
+    if (f == nullptr) {
+        const int e = errno;
+        FileOpen = false;
+        CommandCaption = "Open File";
+        m_.Host.MessageBox(FileErrorText(kFileOpenError, HostErrorDescription(e)), texts::kOpenPrnErrorTitle);
+        return false;
+    }
+    file_ = f;
+    CommandCaption = "Close File";
+    FileOpen = true;
+    SetStatus(StatusTxEmpty);
+    return true;
+}
+
+void SpoolerConsole::CloseFile() {
+    if (file_ != nullptr) {
+        const bool failed = std::fclose(file_) != 0;
+        const int e = errno;
+        file_ = nullptr;
+        FileOpen = false;
+        if (failed) m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(e)), texts::kOutputPrnErrorTitle);
+    }
+    FileOpen = false;
+}
+
+void SpoolerConsole::FileFailed(const char* title, int hostError) {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    FileOpen = false;
+    CommandCaption = "Open File";
+    SetStatus(StatusTxFull);
+    m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(hostError)), title);
+    Changed();
+}
+
+void SpoolerConsole::OpenPrinter() {
+    const std::vector<std::string> names = printers_.Printers();
+    if (std::find(names.begin(), names.end(), PrinterName) == names.end()) {
+        m_.Host.MessageBox(texts::kNoSuchPrinter, texts::kProgramName);
+        return;
+    }
+    job_.clear();
+    CommandCaption = "Close Printer";
+    PrinterOpen = true;
+    SetStatus(StatusTxEmpty);
+}
+
+bool SpoolerConsole::ClosePrinter() {
+    if (!PrinterOpen) return true;
+    std::string error;
+    const bool ok = printers_.PrintRaw(PrinterName, std::string(texts::kProgramName) + m_.ProfileName, job_, error);
+    job_.clear();
+    PrinterOpen = false;
+    CommandCaption = "Open Printer";
+    SetStatus(StatusTxFull);
+    if (!ok) m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+    return ok;
+}
+
+// ---- Input option ------------------------------------------------------------------------------
+
+void SpoolerConsole::SelectInputOption(int option) {
+    if (option < SpoolInputEOF || option > SpoolInputNotReady) return;
+    InputOption = option;
+    Changed();
+}
+
+void SpoolerConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
+
+void SpoolerConsole::AskReturnValue() {
+    if (auto v = AskByte(m_.Host, texts::kSpoolReturnPrompt, texts::kReturnOnInputTitle, ReturnValue)) {
+        ReturnValue = *v;
+        m_.Host.WriteSetting(SettingsSection, "ReturnValue", std::to_string(*v));
+    }
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void SpoolerConsole::Show() {
+    if (!loaded_) Load();
+    if (view_ != nullptr) view_->ShowWindow();
+}
+
+void SpoolerConsole::Load() {
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    int destination = -1;
+    if (s.Bool(sec, "UsePrinter", false)) destination = SpoolToPrinter;
+    if (s.Bool(sec, "UseFile", false)) destination = SpoolToFile;
+    if (s.Bool(sec, "UseBitBucket", true)) destination = SpoolToBitBucket;
+    FileName = s.Text(sec, "FileName", "");
+    Append = s.Bool(sec, "AppendToFile", false);
+    devices_.DeviceLoadHook(DeviceNumber);
+    Line.Load(m_.Host, sec);
+    ReturnValue = s.Decimal<uint8_t>(sec, "ReturnValue", 0);
+    InputOption = SpoolInputNotReady;
+    SetStatus(StatusTxFull);
+    SetStatus(StatusRxEmpty);
+    if (destination >= 0) SelectDestination(destination);
+    if (Destination != SpoolToBitBucket) SetStatus(StatusTxFull);
+    PrinterName = printers_.CurrentPrinter();
+    loaded_ = true;
+    Changed();
+}
+
+void SpoolerConsole::Unload() {
+    if (!loaded_) return;
+    ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleSpooler);
+    CloseFile();
+    ClosePrinter();
+    SelectDestination(SpoolToBitBucket);
+    SettingsAccess s(m_.Host);
+    const std::string& sec = SettingsSection;
+    s.WriteText(sec, "UsePrinter", BoolSettingText(false));
+    s.WriteText(sec, "UseFile", BoolSettingText(false));
+    s.WriteText(sec, "FileName", FileName);
+    s.WriteText(sec, "UseBitBucket", BoolSettingText(true));
+    s.WriteText(sec, "AppendToFile", Append ? "1" : "0");
+    Line.Save(m_.Host, sec);
+    loaded_ = false;
+}
+
+}  // namespace navo

@@ -1,0 +1,100 @@
+// The print spooler of one device number whose console type is 5: each byte the guest
+// writes goes to a host printer as part of one raw document per open period, to a spool
+// file (appended or replacing it), or nowhere. Reads answer by the input option. The model
+// behind the spooler window.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "iobus/console_device.h"
+#include "iobus/console_window_common.h"
+
+namespace navo {
+
+struct Machine;
+class DeviceLayer;
+class HostPrinters;
+class Platform;
+
+enum SpoolDestination : int { SpoolToPrinter = 0, SpoolToFile = 1, SpoolToBitBucket = 2 };
+enum SpoolInputOption : int { SpoolInputEOF = 0, SpoolInputValue = 1, SpoolInputNotReady = 2 };
+
+class SpoolerView {
+public:
+    virtual ~SpoolerView() = default;
+    virtual void ShowWindow() = 0;
+    virtual void ModelChanged() = 0;
+};
+
+class SpoolerConsole : public DeviceConsole {
+public:
+    SpoolerConsole(Machine& m, DeviceLayer& devices, int device, HostPrinters& printers);
+    ~SpoolerConsole() override;
+    SpoolerConsole(const SpoolerConsole&) = delete;
+    SpoolerConsole& operator=(const SpoolerConsole&) = delete;
+
+    void SetView(SpoolerView* view) { view_ = view; }
+    Platform& Host();
+    HostPrinters& Printers() { return printers_; }
+
+    // ---- ConsoleDevice ----
+    uint8_t InputByte() override;
+    void OutPutByte(uint8_t value) override;
+    bool IsInputReady() override { return InputOption == SpoolInputEOF || InputOption == SpoolInputValue; }
+    bool IsOnLine() override { return false; }
+    void Show() override;
+    bool HostLineOpen() override { return FileOpen || PrinterOpen; }
+
+    // ---- Life cycle ----
+    bool Loaded() const { return loaded_; }
+    void Load();
+    void Unload();
+    std::string Caption() const;
+    std::string SettingsSection;
+
+    // ---- State ----
+    bool FileOpen = false;
+    bool PrinterOpen = false;
+    int Destination = SpoolToBitBucket;
+    bool Append = false;
+    std::string FileName;
+    std::string PrinterName;
+    std::string CommandCaption;  // "Open File", "Close Printer", ... or empty
+    int InputOption = SpoolInputNotReady;
+    uint8_t ReturnValue = 0;
+    ConsoleLineSettings Line;
+    std::size_t JobBytes() const { return job_.size(); }
+
+    // ---- Commands ----
+    void SelectDestination(int destination);
+    // The command button: acts on its caption.
+    void Command();
+    // A new spool file name (empty: none); the caption follows it.
+    void SetFileName(const std::string& name);
+    void SetPrinterName(const std::string& name);
+    void SelectInputOption(int option);
+    void AskReturnValue();
+    void IOPropertiesCommand();
+
+private:
+    bool OpenFile();
+    void CloseFile();
+    void OpenPrinter();
+    // Ends the document: false with the message shown when the host refused it.
+    bool ClosePrinter();
+    void FileFailed(const char* title, int hostError);
+    void Changed() {
+        if (view_ != nullptr) view_->ModelChanged();
+    }
+
+    Machine& m_;
+    HostPrinters& printers_;
+    SpoolerView* view_ = nullptr;
+    bool loaded_ = false;
+    std::FILE* file_ = nullptr;
+    std::string job_;  // the open document's bytes
+};
+
+}  // namespace navo

@@ -1,0 +1,84 @@
+#include "devices/ui/devices_menu.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "devices/ui/cassette_window.h"
+#include "mainwindow/number_dialogs.h"
+
+namespace navo {
+
+DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions, DeviceLayer& devices,
+                         NetPortPorts& ports, int32_t& mainListenPort, Platform& host, ConsoleWindowServices& services,
+                         DevicePropsDialog* props)
+    : window_(window), actions_(actions), ports_(ports), mainListenPort_(mainListenPort), host_(host),
+      services_(services), props_(props), status_(new QLabel(QStringLiteral("Main Network Server is stopped"))),
+      listener_(devices, ports, [this](const std::string& t) { ShowStatus(t); }), tape_(host) {
+    status_->setObjectName(QStringLiteral("lblWinsockStatus"));
+    window_.statusBar()->addWidget(status_, 1);
+    if (actions_.ReStartTelNetServer != nullptr)
+        connect(actions_.ReStartTelNetServer, &QAction::triggered, this, [this] {
+            ports_.MainListenPort = mainListenPort_;
+            listener_.StopMainServer();
+            listener_.StartMainServer();
+        });
+    if (actions_.StopTelNetServer != nullptr)
+        connect(actions_.StopTelNetServer, &QAction::triggered, this, [this] { listener_.StopMainServer(); });
+    if (actions_.MainListenPort != nullptr)
+        connect(actions_.MainListenPort, &QAction::triggered, this, &DevicesMenu::AskPort);
+    if (actions_.Cassette != nullptr)
+        connect(actions_.Cassette, &QAction::triggered, this, [this](bool checked) { SwitchCassette(checked); });
+}
+
+DevicesMenu::~DevicesMenu() {
+    if (cassette_ != nullptr) {
+        cassette_->close();
+        delete cassette_.data();
+    }
+}
+
+CassetteTape& DevicesMenu::MapPorts::Tape() {
+    menu_.EnsureCassetteWindow();
+    return menu_.tape_;
+}
+
+// The window unloads when it closes and is then gone, so the map finds no window of its
+// caption until the menu or a port makes it again.
+CassetteWindow& DevicesMenu::EnsureCassetteWindow() {
+    if (cassette_ == nullptr) {
+        cassette_ = new CassetteWindow(tape_, host_, services_, props_);
+        cassette_->setAttribute(Qt::WA_DeleteOnClose);
+        cassette_->OnUnload = [this] {
+            if (actions_.Cassette != nullptr) actions_.Cassette->setChecked(false);
+        };
+        cassette_->LoadWindow();
+    }
+    return *cassette_;
+}
+
+void DevicesMenu::ShowStatus(const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    status_->setText(t);
+    const bool fits = QFontMetrics(status_->font()).horizontalAdvance(t) <= status_->width();
+    status_->setToolTip(fits ? QString() : t);
+}
+
+void DevicesMenu::AskPort() {
+    const std::optional<int32_t> port = AskNumber(host_, kMainListenPortDialog, mainListenPort_);
+    if (!port) return;
+    mainListenPort_ = *port;
+    ports_.MainListenPort = *port;
+    host_.WriteSetting("Devices", "MainListenPort", std::to_string(*port));
+    listener_.StopMainServer();
+    listener_.StartMainServer();
+}
+
+void DevicesMenu::SwitchCassette(bool show) {
+    if (show) EnsureCassetteWindow().ShowWindow();
+    else if (cassette_ != nullptr) cassette_->close();
+}
+
+}  // namespace navo

@@ -1,0 +1,67 @@
+// The printer window: the page of a printer console in a rich-text control that shares
+// the model's document, the on-line switch and the two lamps, and the menus of the
+// printer (save as TXT or RTF, fonts, control markers, input modes, newline, 7 bits and
+// parity, I/O properties).
+#pragma once
+
+#include <QTimer>
+
+#include "devices/printer_console.h"
+#include "iobus/ui/console_window.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace navo {
+
+class PrinterWindow : public ConsoleWindow, public PrinterView {
+    Q_OBJECT
+public:
+    PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent = nullptr);
+    ~PrinterWindow() override;
+
+    PrinterConsole& Console() { return console_; }
+
+    // PrinterView
+    void ShowWindow() override;
+    void LampsChanged() override;
+    void Beep() override;
+
+protected:
+    void UnloadWindow() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    void SyncMenus();
+    void Flush();
+    void PickFont(int target);
+    void SavePage(bool rtf);
+    void PlaceStatus();
+
+    PrinterConsole& console_;
+    ConsoleWindowServices& services_;
+    QTextEdit* page_;
+    QFrame* status_;
+    QPushButton* switch_;
+    QLabel* inputLamp_;
+    QLabel* outputLamp_;
+    QTimer flush_;
+    LineMenus line_;
+    QAction* onLine_ = nullptr;
+    QAction* showControls_ = nullptr;
+    QAction* inHex_ = nullptr;
+    QAction* showLeds_ = nullptr;
+    QAction* fixedOnly_ = nullptr;
+    QAction* crNewline_ = nullptr;
+    QAction* lfNewline_ = nullptr;
+    QAction* inputModes_[3] = {};
+    QAction* setOnLineValue_ = nullptr;
+    QAction* setOffLineValue_ = nullptr;
+    bool loadedView_ = false;
+};
+
+}  // namespace navo
