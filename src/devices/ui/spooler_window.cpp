@@ -111,6 +111,7 @@ void SpoolerWindow::ShowWindow() {
         printers_->clear();
         for (const std::string& name : console_.Printers().Printers()) printers_->addItem(QString::fromStdString(name));
         syncing_ = false;
+        if (width() > 480) resize(420, 200);
         RestorePlacement(console_.SettingsSection, false);
     }
     show();
