@@ -81,6 +81,25 @@ TEST_F(SerialTest, DefaultsAndAMissingPort) {
     EXPECT_EQ(refused.Settings.Text(), "9600,n,8,1");
 }
 
+TEST_F(SerialTest, StoredPortSettingsReadBackAndRefusals) {
+    host.WriteSetting("Serial3", "Settings", "115200,E,7,2");
+    host.WriteSetting("Serial3", "CommPort", "9");
+    host.WriteSetting("Serial3", "Handshaking", "2");
+    SerialConsole com(m, dev, kDevice);
+    com.Load();
+    EXPECT_TRUE(host.Boxes.empty());
+    EXPECT_EQ(com.StatusLine(), "COM 9 - 115200,e,7,2");
+    EXPECT_EQ(com.Handshaking, 2);
+
+    host.WriteSetting("Serial3", "CommPort", "17");  // no such port number
+    host.WriteSetting("Serial3", "Handshaking", "1");
+    SerialConsole refused(m, dev, kDevice);
+    refused.Load();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(refused.CommPort, 4);      // the default stays
+    EXPECT_EQ(refused.Handshaking, 0);   // the keys after the failing one are not applied
+}
+
 // Two linked ptys from socat: the device's port on one end, the test on the other.
 TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     const std::string dir = ScratchDir();
