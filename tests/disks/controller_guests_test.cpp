@@ -1,0 +1,75 @@
+// CP/M programs driving the Intellec MDS and DSfdc1 controllers under navo-cpmrun: the
+// mixed map 2 reaches their ports only through --remap, the programs poll and print the
+// controllers' own status and result bytes, and what they copy lands in the raw image.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cpm_system_disk.h"
+#include "floppy_fixture.h"
+
+namespace navo {
+namespace {
+
+using testing::kSsSdSize;
+using testing::kTrackBytes;
+using testing::ScratchDir;
+
+// Drive A:'s geometry, and Intellec controller 0 as a single-density controller of two units.
+constexpr const char* kSettings =
+    "[Drives]\nDrive1Cylinders=77\nDrive1Heads=1\nDrive1SectorsPerTrack=26\n"
+    "[IO]\nIntelFDC0DoubleDensity=False\n";
+
+class ControllerGuestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("a.dsk", pattern);
+        dir.Write("navo.ini", std::vector<uint8_t>(kSettings, kSettings + std::char_traits<char>::length(kSettings)));
+    }
+    // Runs the program with drive A: mounted; gives its standard output.
+    std::string Run(const char* program, const std::string& options) {
+        std::filesystem::copy_file(program, dir.File("guest.com"), std::filesystem::copy_options::overwrite_existing);
+        const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
+                                    "' --settings navo.ini --drive A=a.dsk " + options +
+                                    " guest.com </dev/null >out.txt 2>err.txt";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        const auto out = ScratchDir::Read(dir.File("out.txt"));
+        return {out.begin(), out.end()};
+    }
+    std::vector<uint8_t> Sectors(const std::vector<uint8_t>& image, int cylinder, int sector, int count = 1) {
+        const auto at = image.begin() + static_cast<std::ptrdiff_t>(cylinder * kTrackBytes + (sector - 1) * 128);
+        return {at, at + count * 128};
+    }
+
+    ScratchDir dir;
+    const std::vector<uint8_t> pattern = testing::PatternImage(kSsSdSize);
+};
+
+TEST_F(ControllerGuestTest, IntellecCopyAndRefusedParameterBlocks) {
+    // The ready change of the mounted drive, the read, the write, sectors 26-27 (address
+    // error), unit 1 without an image (not ready, and the failed read's error bit), then the
+    // status: unit 0 ready.
+    EXPECT_EQ(Run(NAVO_MDS_COPY, "--remap 30-3F=6"), " 02 40 00 00 00 00 00 08 00 84 09\r\n");
+    const auto image = ScratchDir::Read(dir.File("a.dsk"));
+    ASSERT_EQ(image.size(), pattern.size());
+    EXPECT_EQ(Sectors(image, 4, 6, 2), Sectors(pattern, 3, 5, 2));
+    EXPECT_NE(Sectors(pattern, 4, 6, 2), Sectors(pattern, 3, 5, 2));
+    // Only those two sectors changed.
+    auto expected = pattern;
+    std::copy_n(pattern.begin() + 3 * kTrackBytes + 4 * 128, 256, expected.begin() + 4 * kTrackBytes + 5 * 128);
+    EXPECT_EQ(image, expected);
+}
+
+TEST_F(ControllerGuestTest, DSfdc1CopyAndARefusedHeader) {
+    // Read on cylinder 0, write on cylinder 2, the refused header, DMA low reads 0.
+    EXPECT_EQ(Run(NAVO_DS_COPY, "--remap 7C-7F=6"), " 0E 0A 1A 00\r\n");
+    const auto image = ScratchDir::Read(dir.File("a.dsk"));
+    auto expected = pattern;
+    std::copy_n(pattern.begin() + 4 * 128, 128, expected.begin() + 2 * kTrackBytes + 2 * 128);
+    EXPECT_EQ(image, expected);
+    EXPECT_NE(Sectors(pattern, 2, 3), Sectors(pattern, 0, 5));
+}
+
+}  // namespace
+}  // namespace navo
