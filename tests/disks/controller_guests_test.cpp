@@ -55,6 +55,15 @@ TEST_F(ControllerGuestTest, IntellecCopyAndRefusedParameterBlocks) {
     ASSERT_EQ(image.size(), pattern.size());
     EXPECT_EQ(Sectors(image, 4, 6, 2), Sectors(pattern, 3, 5, 2));
     EXPECT_NE(Sectors(pattern, 4, 6, 2), Sectors(pattern, 3, 5, 2));
+    // dd finds the copy where the sector numbers put it: 128-byte records 109-110 (cylinder
+    // 4 of 26 sectors, from its sector 6) equal records 82-83 of the original.
+    dir.Write("orig.dsk", pattern);
+    std::string log;
+    EXPECT_TRUE(testing::RunIn(dir,
+                               "dd if=a.dsk of=to.bin bs=128 skip=109 count=2 && "
+                               "dd if=orig.dsk of=from.bin bs=128 skip=82 count=2 && cmp to.bin from.bin",
+                               &log))
+        << log;
     // Only those two sectors changed.
     auto expected = pattern;
     std::copy_n(pattern.begin() + 3 * kTrackBytes + 4 * 128, 256, expected.begin() + 4 * kTrackBytes + 5 * 128);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/interrupts.h"
 #include "floppy_fixture.h"
 #include "iobus/io_boards.h"
@@ -409,6 +411,50 @@ TEST_F(FifTest, TheBlockTableAndInterrupts) {
     Block(0x0080, 0x21, 0, 99, 0);  // a refused sector still requests
     Out(0x2A, 0x00);
     EXPECT_TRUE(Pending(22));
+}
+
+
+// ---- Nonsense from the guest ------------------------------------------------------------------
+
+// Random bytes at every controller port, over memory full of random parameter blocks,
+// headers and command blocks, with every mapped drive read-only: nothing breaks, no
+// image changes, and the DSfdc1's heads stay on the disk.
+TEST_F(ControllersTest, RandomPortTrafficChangesNoProtectedImage) {
+    std::vector<std::string> paths;
+    for (int d = 1; d <= 8; ++d)
+        paths.push_back(MountBytes(d, "d" + std::to_string(d) + ".dsk", PatternImage(kSsSdSize), true));
+    int resets = 0;
+    floppies.DSfdc1.MachineReset = [&resets] { ++resets; };
+    std::mt19937 random(15);
+    // Mostly small numbers and command-like bytes, so that many blocks are nearly valid.
+    constexpr uint8_t kLikely[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x11, 0x12, 0x14,
+                                   0x16, 0x1A, 0x21, 0x22, 0x24, 0x28, 0x40, 0x48, 0x80, 0x8A, 0xF0, 0xFF};
+    auto byte = [&random, &kLikely] {
+        const uint32_t r = random();
+        return (r & 3) == 0 ? static_cast<uint8_t>(r >> 8) : kLikely[(r >> 8) % std::size(kLikely)];
+    };
+    std::vector<uint8_t> ports = {0x2A, 0x5E, 0x7C, 0x7D, 0x7E, 0x7F};
+    for (int p = 0x30; p <= 0x3F; ++p) ports.push_back(static_cast<uint8_t>(p));
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 500 == 0) {
+            for (uint32_t a = 0; a < 0x10000; ++a) m.Mem.At(a, 0) = byte();
+            floppies.DSfdc1.FDCOptions = byte();
+            floppies.IntelFDC0.SetDoubleDensity((i / 500) % 2 == 0);
+        }
+        const uint8_t port = ports[random() % ports.size()];
+        if ((random() & 1) != 0) {
+            Out(port, byte());
+        } else {
+            In(port);
+        }
+    }
+    for (int d = 1; d <= 8; ++d)
+        EXPECT_EQ(ScratchDir::Read(paths[static_cast<std::size_t>(d - 1)]), PatternImage(kSsSdSize)) << "drive " << d;
+    for (int unit = 0; unit < 4; ++unit) {
+        EXPECT_GE(floppies.DSfdc1.UnitTrack(unit), 0);
+        EXPECT_LE(floppies.DSfdc1.UnitTrack(unit), 76);
+    }
+    EXPECT_GT(resets, 0);  // the register reads that reset the machine were reached
 }
 
 }  // namespace
