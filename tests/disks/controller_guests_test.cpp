@@ -1,10 +1,13 @@
 // CP/M programs driving the Intellec MDS and DSfdc1 controllers under navo-cpmrun: the
 // mixed map 2 reaches their ports only through --remap, the programs poll and print the
-// controllers' own status and result bytes, and what they copy lands in the raw image.
+// controllers' own status and result bytes (or take the Intellec's interrupt through the
+// stub the settings assign it), and what they copy lands in the raw image.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/wait.h>
 
 #include "cpm_system_disk.h"
 #include "floppy_fixture.h"
@@ -28,12 +31,13 @@ protected:
         dir.Write("navo.ini", std::vector<uint8_t>(kSettings, kSettings + std::char_traits<char>::length(kSettings)));
     }
     // Runs the program with drive A: mounted; gives its standard output.
-    std::string Run(const char* program, const std::string& options) {
+    std::string Run(const char* program, const std::string& options, int exitCode = 0) {
         std::filesystem::copy_file(program, dir.File("guest.com"), std::filesystem::copy_options::overwrite_existing);
         const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
                                     "' --settings navo.ini --drive A=a.dsk " + options +
                                     " guest.com </dev/null >out.txt 2>err.txt";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitCode) << options;
         const auto out = ScratchDir::Read(dir.File("out.txt"));
         return {out.begin(), out.end()};
     }
@@ -78,6 +82,17 @@ TEST_F(ControllerGuestTest, DSfdc1CopyAndARefusedHeader) {
     std::copy_n(pattern.begin() + 4 * 128, 128, expected.begin() + 2 * kTrackBytes + 2 * 128);
     EXPECT_EQ(image, expected);
     EXPECT_NE(Sectors(pattern, 2, 3), Sectors(pattern, 0, 5));
+}
+
+
+TEST_F(ControllerGuestTest, IntellecInterruptThroughItsAssignedStub) {
+    // The ready change; the handler's result type and byte and its count after the enabled
+    // recalibrate; the count after the one whose channel word keeps the interrupt off; the
+    // status with that request pending and unit 0 ready.
+    EXPECT_EQ(Run(NAVO_MDS_INT, "--remap 30-3F=6 --remap 5E=6 --setting InterruptAssignments/IntelFDC0Interrupt=30"),
+              " 02 00 00 01 01 0D\r\n");
+    // Without a stub the request never reaches the processor: the program waits for ever.
+    EXPECT_EQ(Run(NAVO_MDS_INT, "--remap 30-3F=6 --remap 5E=6 --max-instructions 100000", 3), " 02");
 }
 
 }  // namespace
