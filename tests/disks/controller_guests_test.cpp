@@ -1,7 +1,8 @@
 // CP/M programs driving the Intellec MDS and DSfdc1 controllers under navo-cpmrun: the
 // mixed map 2 reaches their ports only through --remap, the programs poll and print the
 // controllers' own status and result bytes (or take the Intellec's interrupt through the
-// stub the settings assign it), and what they copy lands in the raw image.
+// stub the settings assign it, or reset the machine by reading a DSfdc1 register), and
+// what they copy lands in the raw image.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST_F(ControllerGuestTest, IntellecInterruptThroughItsAssignedStub) {
               " 02 00 00 01 01 0D\r\n");
     // Without a stub the request never reaches the processor: the program waits for ever.
     EXPECT_EQ(Run(NAVO_MDS_INT, "--remap 30-3F=6 --remap 5E=6 --max-instructions 100000", 3), " 02");
+}
+
+
+TEST_F(ControllerGuestTest, DSfdc1RegisterReadsThatResetTheMachine) {
+    // The reset lands after the IN: the program starts again at the warm boot, so what it
+    // would print after that IN never comes.
+    const struct {
+        const char* Options;
+        const char* Printed;
+    } cases[] = {{"", "ABC"}, {"--dsfdc1-options 04", "A"}, {"--dsfdc1-options 02", "AB"}, {"--dsfdc1-options 80", "ABC"}};
+    for (const auto& c : cases) EXPECT_EQ(Run(NAVO_DS_RESET, std::string("--remap 7C-7F=6 ") + c.Options), c.Printed) << c.Options;
+    // Not a hex byte: refused before anything runs.
+    EXPECT_EQ(Run(NAVO_DS_RESET, "--dsfdc1-options 104", 64), "");
 }
 
 }  // namespace
