@@ -1,8 +1,8 @@
 // CP/M programs driving the Intellec MDS and DSfdc1 controllers under navo-cpmrun: the
 // mixed map 2 reaches their ports only through --remap, the programs poll and print the
 // controllers' own status and result bytes (or take the Intellec's interrupt through the
-// stub the settings assign it, or reset the machine by reading a DSfdc1 register), and
-// what they copy lands in the raw image.
+// stub the settings assign it, or reset the machine by reading a DSfdc1 register and boot
+// from it), and what they copy lands in the raw image.
 
 #include <gtest/gtest.h>
 
@@ -103,10 +103,28 @@ TEST_F(ControllerGuestTest, DSfdc1RegisterReadsThatResetTheMachine) {
     const struct {
         const char* Options;
         const char* Printed;
-    } cases[] = {{"", "ABC"}, {"--dsfdc1-options 04", "A"}, {"--dsfdc1-options 02", "AB"}, {"--dsfdc1-options 80", "ABC"}};
-    for (const auto& c : cases) EXPECT_EQ(Run(NAVO_DS_RESET, std::string("--remap 7C-7F=6 ") + c.Options), c.Printed) << c.Options;
+    } cases[] = {{"", "ABC"},
+                 {"--dsfdc1-options 04", "A"},
+                 {"--dsfdc1-options 02", "AB"},
+                 {"--dsfdc1-options 80", "ABC"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(NAVO_DS_RESET, std::string("--remap 7C-7F=6 ") + c.Options), c.Printed) << c.Options;
     // Not a hex byte: refused before anything runs.
     EXPECT_EQ(Run(NAVO_DS_RESET, "--dsfdc1-options 104", 64), "");
+}
+
+
+TEST_F(ControllerGuestTest, DSfdc1BootsFromTheResetItsRegisterReadCauses) {
+    // Drive A:'s sector 1 holds a boot sector that prints "BOOTED".
+    auto image = pattern;
+    const auto boot = ScratchDir::Read(NAVO_DS_BOOT_SECTOR);
+    ASSERT_FALSE(boot.empty());
+    ASSERT_LE(boot.size(), 128u);
+    std::copy(boot.begin(), boot.end(), image.begin());
+    dir.Write("a.dsk", image);
+    EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6"), "X");                          // no reset
+    EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6 --dsfdc1-options 04"), "");         // reset, no boot
+    EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6 --dsfdc1-options 05"), "BOOTED\r\n");  // reset and boot
 }
 
 }  // namespace
