@@ -1,0 +1,41 @@
+#pragma once
+// A host file read or written one byte at a time from a position, as the guest's transfer
+// ports see it. Reading follows the end rule of a binary host file: the end is noticed
+// only by a read that goes past it, so a file of n bytes gives its n bytes, and only then
+// does AtEnd turn true and every further read answer 26 (Ctrl-Z).
+
+#include <cstdint>
+
+#include "disks/image_file.h"
+
+namespace navo {
+
+inline constexpr uint8_t kEndOfFileByte = 26;
+
+class ByteStream {
+public:
+    enum class Read { Byte, End, Failed };
+
+    // Back to the first byte, the end not yet seen.
+    void Rewind() {
+        position_ = 0;
+        pastEnd_ = false;
+    }
+    // The next byte into `out`; End (out = 26) once the end has been passed; Failed on a
+    // host failure (the file's LastError tells it; out = 26).
+    Read ReadByte(ImageFile& file, uint8_t& out);
+    // Writes at the position and moves on; false on a host failure.
+    bool WriteByte(ImageFile& file, uint8_t value);
+    // 1 while the position lies before the end of the file, 0 at its end, -1 on a host
+    // failure (a closed file included; LastError tells it).
+    int BeforeEnd(ImageFile& file) const;
+
+    bool PastEnd() const { return pastEnd_; }
+    int64_t Position() const { return position_; }
+
+private:
+    int64_t position_ = 0;
+    bool pastEnd_ = false;
+};
+
+}  // namespace navo

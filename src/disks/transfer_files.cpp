@@ -1,0 +1,98 @@
+#include "disks/transfer_files.h"
+
+#include "core/file_utils.h"
+#include "disks/disk_texts.h"
+#include "disks/drop_zone_texts.h"
+
+namespace navo {
+
+bool TransferFiles::Open(int record, const std::string& path, const std::string& title,
+                         std::string_view errorTitle) {
+    DriveRecord& r = disks_.Drives[record];
+    ImageFile& file = disks_.Files[record];
+    file.Close();
+    r.ImagePath = path;
+    r.ImageTitle = title;
+    (record == kDownloadFile ? download_ : upload_).Rewind();
+    if (path.empty()) {
+        disks_.Window->DriveCaptionChanged(record);
+        return false;
+    }
+    r.DriveReadOnly = record == kDownloadFile;
+    // The upload file is truncated by the opening itself, so a failure keeps the old one.
+    const bool opened = record == kDownloadFile ? file.Open(path, true) : file.Create(path);
+    if (!opened) {
+        const HostError e = file.LastError();
+        disks_.CloseDrive(record);
+        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description) + std::string(texts::kCrLf) + path,
+                         errorTitle);
+        return false;
+    }
+    disks_.Window->DriveCaptionChanged(record);
+    return true;
+}
+
+bool TransferFiles::OpenDownload(const std::string& path, const std::string& title) {
+    return Open(kDownloadFile, path, title, texts::kTitleOpenDload);
+}
+
+bool TransferFiles::OpenUpload(const std::string& path, const std::string& title) {
+    return Open(kUploadFile, path, title, texts::kTitleError);
+}
+
+void TransferFiles::Report(int record, std::string_view message, std::string_view title) {
+    disks_.LastHostError = disks_.Files[record].LastError();
+    disks_.DisplayDiskError(std::string(message), title, ReportNdi, false, false, false, true, false);
+}
+
+uint8_t TransferFiles::ReadDownloadByte() {
+    uint8_t byte = kEndOfFileByte;
+    if (download_.ReadByte(disks_.Files[kDownloadFile], byte) == ByteStream::Read::Failed)
+        Report(kDownloadFile, texts::kReadDownload, texts::kTitleDownloadError);
+    return byte;
+}
+
+uint8_t TransferFiles::DownloadNotAtEOF() {
+    ImageFile& file = disks_.Files[kDownloadFile];
+    if (!file.IsOpen()) {
+        download_.BeforeEnd(file);  // notes the failure
+        Report(kDownloadFile, texts::kStatusDownload, texts::kTitleDownloadError);
+        return 0;  // a guest reading while more bytes come stops
+    }
+    return download_.PastEnd() ? 0 : 1;
+}
+
+void TransferFiles::RewindDownloadFile(uint8_t value) {
+    if (value <= 254) return;
+    ImageFile& file = disks_.Files[kDownloadFile];
+    if (download_.BeforeEnd(file) < 0) {
+        Report(kDownloadFile, texts::kRewindDownload, texts::kTitleDownloadError);
+        return;
+    }
+    download_.Rewind();
+}
+
+void TransferFiles::WriteUploadByte(uint8_t value) {
+    if (!upload_.WriteByte(disks_.Files[kUploadFile], value))
+        Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
+}
+
+uint8_t TransferFiles::UploadNotAtEOF() {
+    const int before = upload_.BeforeEnd(disks_.Files[kUploadFile]);
+    if (before < 0) {
+        Report(kUploadFile, texts::kStatusUpload, texts::kTitleUploadError);
+        return 0;
+    }
+    return static_cast<uint8_t>(before);
+}
+
+void TransferFiles::RewindUploadFile(uint8_t value) {
+    if (value <= 254) return;
+    if (upload_.BeforeEnd(disks_.Files[kUploadFile]) < 0) {
+        Report(kUploadFile, texts::kRewindUpload, texts::kTitleUploadError);
+        return;
+    }
+    upload_.Rewind();
+}
+
+}  // namespace navo

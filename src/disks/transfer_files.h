@@ -1,0 +1,51 @@
+#pragma once
+// The download file (host to guest, drive record 17) and the upload file (guest to host,
+// record 18) as the byte streams of the native ports A0h to A3h, with the opening that the
+// Disks menu's "Dload to Emulator" and "Uload to Host" items do. Stream failures go to the
+// disk report.
+//
+//   TransferFiles transfers(host, disks);   // io.Native.Transfers = &transfers
+//   transfers.OpenDownload("/tmp/in.bin", "in.bin");
+//   transfers.OpenUpload("/tmp/out.bin", "out.bin");
+
+#include <cstdint>
+#include <string>
+
+#include "core/platform.h"
+#include "disks/byte_stream.h"
+#include "disks/disk_system.h"
+#include "disks/transfer_file_ports.h"
+
+namespace navo {
+
+class TransferFiles : public TransferFilePorts {
+public:
+    TransferFiles(Platform& host, DiskSystem& disks) : host_(host), disks_(disks) {}
+
+    // Opens the file for reading under record 17; an empty path opens nothing. False, with
+    // the "Error Opening Dload File" box and the record emptied, when it cannot be opened.
+    bool OpenDownload(const std::string& path, const std::string& title);
+    // Creates (or truncates) the file for reading and writing under record 18; a file that
+    // cannot be created keeps its old contents. False, with the "Error" box, on failure.
+    bool OpenUpload(const std::string& path, const std::string& title);
+    bool DownloadOpen() const { return disks_.IsMounted(kDownloadFile); }
+    bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
+
+    // ---- TransferFilePorts -------------------------------------------------------------
+    uint8_t ReadDownloadByte() override;
+    uint8_t DownloadNotAtEOF() override;
+    void RewindDownloadFile(uint8_t value) override;
+    void WriteUploadByte(uint8_t value) override;
+    uint8_t UploadNotAtEOF() override;
+    void RewindUploadFile(uint8_t value) override;
+
+private:
+    bool Open(int record, const std::string& path, const std::string& title, std::string_view errorTitle);
+    void Report(int record, std::string_view message, std::string_view title);
+
+    Platform& host_;
+    DiskSystem& disks_;
+    ByteStream download_, upload_;
+};
+
+}  // namespace navo

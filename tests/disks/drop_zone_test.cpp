@@ -1,0 +1,249 @@
+// The drop zone: drops (limits, folders, refusals, duplicate names), the guest's view of
+// the list (count, selection, path, name, size) and the drop file's byte stream with its
+// end rule and failure reports; and the list shown on a double click.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "disk_fixture.h"
+#include "disks/drop_zone.h"
+
+namespace navo::testing {
+namespace {
+
+class DropZoneTest : public DiskTest {
+protected:
+    DropZoneTest() : zone(host, disks) { io.Native.DropZone = &zone; }
+    ~DropZoneTest() override { io.Native.DropZone = nullptr; }
+
+    std::string NameChars() {
+        std::string s;
+        for (int i = 0; i < 300; ++i) {
+            const uint8_t c = zone.NextDropNameChar();
+            if (c == 0) break;
+            s.push_back(static_cast<char>(c));
+        }
+        return s;
+    }
+    std::string PathChars() {
+        std::string s;
+        for (int i = 0; i < 1000; ++i) {
+            const uint8_t c = zone.NextDropPathChar();
+            if (c == 0) break;
+            s.push_back(static_cast<char>(c));
+        }
+        return s;
+    }
+
+    DropZone zone;
+};
+
+TEST_F(DropZoneTest, GuestReadsNamesSizesAndBytesWithTheEndRule) {
+    zone.Naming.DropFor = kDropForCpm2;
+    std::vector<uint8_t> bytes(0x1234);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    const std::string big = dir.Write("big.bin", bytes);
+    const std::string empty = dir.Write("empty", {});
+    zone.TakeDrop({big, empty});
+    ASSERT_EQ(zone.DropFileCount(), 2);
+    EXPECT_TRUE(host.Boxes.empty());
+
+    zone.SelectDropFile(1);
+    EXPECT_TRUE(zone.InUse());
+    EXPECT_EQ(NameChars(), "00:BIG     .BIN");
+    EXPECT_EQ(zone.NextDropNameChar(), 0);  // stays at the end
+    EXPECT_EQ(PathChars(), big);
+    EXPECT_EQ(zone.DropFileSizeByte(0), 0x34);
+    EXPECT_EQ(zone.DropFileSizeByte(1), 0x12);
+    EXPECT_EQ(zone.DropFileSizeByte(2), 0x00);
+    EXPECT_EQ(zone.DropFileSizeByte(4), 0x00);
+
+    std::vector<uint8_t> got;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        got.push_back(zone.ReadDropFileByte());
+        ASSERT_EQ(zone.DropFileAtEOF(), 0) << "after byte " << i;
+    }
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+    EXPECT_EQ(zone.DropFileAtEOF(), 1);
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+
+    // Selecting again starts the file and the cursors over.
+    zone.SelectDropFile(1);
+    EXPECT_EQ(zone.DropFileAtEOF(), 0);
+    EXPECT_EQ(zone.ReadDropFileByte(), bytes[0]);
+    EXPECT_EQ(zone.NextDropNameChar(), '0');
+
+    // An empty file: 26 at once, the end seen only after that read.
+    zone.SelectDropFile(2);
+    EXPECT_EQ(zone.DropFileAtEOF(), 0);
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+    EXPECT_EQ(zone.DropFileAtEOF(), 1);
+    EXPECT_TRUE(reports.Shown.empty());
+
+    // A number past the list changes nothing; 0 empties it and frees the zone.
+    zone.SelectDropFile(3);
+    EXPECT_EQ(zone.Selected(), 2);
+    zone.SelectDropFile(0);
+    EXPECT_EQ(zone.DropFileCount(), 0);
+    EXPECT_FALSE(zone.InUse());
+    zone.TakeDrop({empty});
+    EXPECT_EQ(zone.DropFileCount(), 1);
+}
+
+TEST_F(DropZoneTest, NothingSelectedReportsTheReadAndAnswersZeroForNamesAndSizes) {
+    reports.Answer = AnswerOk;
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Caption, m.ProfileName + " Download Error");
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to Read DropZone File \r\n");
+    EXPECT_TRUE(reports.Shown[0].FileInfo.has_value());
+    EXPECT_FALSE(reports.Shown[0].DriveInfo.has_value());
+    EXPECT_EQ(reports.Shown[0].Question, "Continue or Stop Emulator?");
+    EXPECT_EQ(zone.NextDropNameChar(), 0);
+    EXPECT_EQ(zone.NextDropPathChar(), 0);
+    EXPECT_EQ(zone.DropFileSizeByte(0), 0);
+    EXPECT_EQ(zone.DropFileAtEOF(), 1);
+    ASSERT_EQ(reports.Shown.size(), 2u);
+    EXPECT_EQ(reports.Shown[1].Message, "Unable to Get Status of DropZone File \r\n");
+
+    // "Stop" halts the machine.
+    reports.Answer = AnswerStop;
+    m.Run.Running = true;
+    zone.ReadDropFileByte();
+    EXPECT_FALSE(m.Run.Running);
+    EXPECT_EQ(window.Stops, 1);
+}
+
+TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFree) {
+    zone.Naming.DropFor = kDropForGeneric;
+    const std::string path = dir.Write("gone.txt", {1, 2, 3});
+    zone.TakeDrop({path});
+    std::filesystem::remove(path);
+    zone.SelectDropFile(1);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Error Opening Drop File");
+    EXPECT_NE(host.Boxes[0].Text.find("Error # "), std::string::npos);
+    EXPECT_EQ(host.Boxes[0].Text.substr(host.Boxes[0].Text.size() - path.size() - 2), "\r\n" + path);
+    EXPECT_FALSE(zone.InUse());
+    reports.Answer = AnswerOk;
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+    EXPECT_EQ(reports.Shown.size(), 1u);
+    // The name is still there for the guest, and a new drop is taken.
+    EXPECT_EQ(NameChars(), "gone.txt");
+    zone.TakeDrop({dir.Write("new.txt", {4})});
+    EXPECT_EQ(zone.Entry(1).GuestName, "new.txt");
+}
+
+TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
+    zone.Naming.DropFor = kDropForGeneric;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i) paths.push_back(dir.Write("f" + std::to_string(i), {static_cast<uint8_t>(i)}));
+    zone.TakeDrop(paths);
+    EXPECT_EQ(zone.Count(), 255);
+    EXPECT_EQ(zone.DropFileCount(), 255);
+    EXPECT_EQ(zone.Entry(255).HostPath, paths[254]);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Can NOT process any more files");
+    EXPECT_EQ(host.Boxes[0].Text, "Dropped Files Exceeds Maximum Allowed - 255");
+
+    host.Boxes.clear();
+    std::filesystem::create_directory(dir.File("folder"));
+    zone.TakeDrop({paths[0], dir.File("folder"), paths[1]});
+    EXPECT_EQ(zone.Count(), 2);
+    EXPECT_EQ(zone.Entry(2).HostPath, paths[1]);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Can NOT process directories");
+    EXPECT_EQ(host.Boxes[0].Text,
+              "Encountered directory - \r\n\r\n" + dir.File("folder") + "\r\n\r\nPlease select files only");
+
+    host.Boxes.clear();
+    zone.SelectDropFile(1);
+    zone.TakeDrop({paths[5]});
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Drop Zone");
+    EXPECT_EQ(host.Boxes[0].Text, "Drop Zone is in USE");
+    EXPECT_EQ(zone.Count(), 2);
+}
+
+TEST_F(DropZoneTest, GuestStylesSkipUnmeasurableAndLargeFilesAndAskForDuplicates) {
+    const std::string large = dir.File("large.bin");
+    std::filesystem::resize_file(dir.Write("large.bin", {}), kMaxGuestDropSize + 1);
+    const std::string huge = dir.File("huge.bin");
+    std::filesystem::resize_file(dir.Write("huge.bin", {}), 0x80000000LL);  // sparse
+    const std::string missing = dir.File("missing.bin");
+    const std::string a = dir.Write("a.txt", {1});
+    std::filesystem::create_directory(dir.File("sub"));
+    const std::string upperA = dir.File("sub") + "/A.TXT";
+    { std::ofstream(upperA) << "x"; }
+
+    // Generic: everything listed, an unmeasurable size as -1 (never a wrapped value).
+    zone.Naming.DropFor = kDropForGeneric;
+    zone.TakeDrop({huge, missing});
+    ASSERT_EQ(zone.Count(), 2);
+    EXPECT_EQ(zone.Entry(1).Size, -1);
+    EXPECT_EQ(zone.Entry(2).Size, -1);
+    ASSERT_EQ(host.Boxes.size(), 1u);  // only the file that could not be opened
+    EXPECT_EQ(host.Boxes[0].Title, "Error Getting File Size");
+    zone.SelectDropFile(1);
+    EXPECT_EQ(zone.DropFileSizeByte(0), 0);
+    EXPECT_EQ(zone.DropFileSizeByte(3), 0);
+    zone.ResetDropZone();
+
+    // CP/M: the large, huge and missing files are skipped; A.TXT collides with a.txt.
+    zone.Naming.DropFor = kDropForCpm2;
+    host.InputAnswers = {"3:A.TXT"};
+    zone.TakeDrop({large, huge, missing, a, upperA});
+    ASSERT_EQ(zone.Count(), 2);
+    EXPECT_EQ(zone.Entry(1).GuestName, "00:A       .TXT");
+    EXPECT_EQ(zone.Entry(2).GuestName, "03:A       .TXT");  // the typed user number holds
+    EXPECT_EQ(zone.Entry(2).HostPath, upperA);
+    ASSERT_EQ(host.Prompts.size(), 1u);
+    EXPECT_EQ(host.Prompts[0].Title, "CPM File is Already in List");
+    EXPECT_EQ(host.Prompts[0].Text,
+              "File Exists - 00:A       .TXT\r\nInput New Valid CPM Name or click Cancel to skip..");
+
+    // Cancel skips the file.
+    host.Prompts.clear();
+    zone.Naming.DropFor = kDropForIsis;
+    zone.TakeDrop({a, upperA});
+    EXPECT_EQ(zone.Count(), 1);  // a.txt: invalid, cancelled; A.TXT: valid
+    EXPECT_EQ(zone.Entry(1).GuestName, "A     .TXT");
+    ASSERT_EQ(host.Prompts.size(), 1u);
+    EXPECT_EQ(host.Prompts[0].Title, "Invalid ISIS Name");
+}
+
+TEST_F(DropZoneTest, DoubleClickListsTheFilesAndCancelEmptiesAFreeZone) {
+    zone.Naming.DropFor = kDropForCpm1;
+    zone.ShowList();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Dropzone");
+    EXPECT_EQ(host.Boxes[0].Text, "Dropzone CPM 1 is Empty");
+
+    const std::string one = dir.Write("one.com", {1, 2});
+    const std::string two = dir.Write("two", {3});
+    zone.TakeDrop({one, two});
+    host.Boxes.clear();
+    host.NextMessageAnswer = MsgResult::Ok;
+    zone.ShowList();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Dropzone CPM 1 - CANCEL to EMPTY");
+    EXPECT_EQ(host.Boxes[0].Text, one + " (2) = 00:ONE     .COM\r\n" + two + " (1) = 00:TWO     .   ");
+    EXPECT_EQ(zone.Count(), 2);
+
+    zone.SelectDropFile(2);
+    host.NextMessageAnswer = MsgResult::Cancel;
+    zone.ShowList();
+    EXPECT_EQ(host.Boxes.back().Title, "DropZone CPM 1 is in USE");
+    EXPECT_EQ(zone.Count(), 2);  // Cancel does nothing while in use
+
+    zone.SelectDropFile(0);
+    zone.TakeDrop({one});
+    zone.ShowList();
+    EXPECT_EQ(zone.Count(), 0);
+    EXPECT_FALSE(zone.InUse());
+}
+
+}  // namespace
+}  // namespace navo::testing

@@ -1,0 +1,110 @@
+// The download and upload files as the guest's byte streams: the end rule, rewinds, the
+// upload's overwrite after a rewind, opening failures and stream failure reports.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "disk_fixture.h"
+#include "disks/transfer_files.h"
+
+namespace navo::testing {
+namespace {
+
+class TransferFilesTest : public DiskTest {
+protected:
+    TransferFilesTest() : transfers(host, disks) { io.Native.Transfers = &transfers; }
+    ~TransferFilesTest() override { io.Native.Transfers = nullptr; }
+    TransferFiles transfers;
+};
+
+TEST_F(TransferFilesTest, DownloadGivesEveryByteThen26AndRewindsOnlyOn255) {
+    const std::string path = dir.Write("in.bin", {10, 20, 30});
+    ASSERT_TRUE(transfers.OpenDownload(path, "in.bin"));
+    EXPECT_EQ(disks.Drives[kDownloadFile].ImagePath, path);
+    EXPECT_EQ(disks.Drives[kDownloadFile].ImageTitle, "in.bin");
+    EXPECT_EQ(window.Captions.back(), kDownloadFile);
+
+    std::vector<int> got, more;
+    for (int i = 0; i < 5; ++i) {
+        more.push_back(transfers.DownloadNotAtEOF());
+        got.push_back(transfers.ReadDownloadByte());
+    }
+    EXPECT_EQ(got, (std::vector<int>{10, 20, 30, 26, 26}));
+    EXPECT_EQ(more, (std::vector<int>{1, 1, 1, 1, 0}));
+    transfers.RewindDownloadFile(254);
+    EXPECT_EQ(transfers.ReadDownloadByte(), 26);
+    transfers.RewindDownloadFile(255);
+    EXPECT_EQ(transfers.DownloadNotAtEOF(), 1);
+    EXPECT_EQ(transfers.ReadDownloadByte(), 10);
+    EXPECT_TRUE(reports.Shown.empty());
+
+    disks.CloseDloadFile();
+    reports.Answer = AnswerOk;
+    EXPECT_EQ(transfers.ReadDownloadByte(), 26);
+    EXPECT_EQ(transfers.DownloadNotAtEOF(), 0);
+    transfers.RewindDownloadFile(255);
+    ASSERT_EQ(reports.Shown.size(), 3u);
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to Read Download File ");
+    EXPECT_EQ(reports.Shown[1].Message, "Unable to Get Status of Download File ");
+    EXPECT_EQ(reports.Shown[2].Message, "Unable to Rewind Download File ");
+    for (const auto& r : reports.Shown) EXPECT_EQ(r.Caption, m.ProfileName + " Download Error");
+}
+
+TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
+    const std::string path = dir.Write("out.bin", {9, 9, 9, 9, 9, 9});  // replaced by the opening
+    ASSERT_TRUE(transfers.OpenUpload(path, "out.bin"));
+    EXPECT_EQ(ScratchDir::Read(path).size(), 0u);
+    for (uint8_t b : {1, 2, 3, 4}) transfers.WriteUploadByte(b);
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
+    transfers.RewindUploadFile(254);
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
+    transfers.RewindUploadFile(255);
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 1);
+    transfers.WriteUploadByte(7);
+    EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{7, 2, 3, 4}));
+    EXPECT_TRUE(reports.Shown.empty());
+
+    disks.CloseUloadFile();
+    reports.Answer = AnswerOk;
+    transfers.WriteUploadByte(1);
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
+    transfers.RewindUploadFile(255);
+    ASSERT_EQ(reports.Shown.size(), 3u);
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to write uload file ");
+    EXPECT_EQ(reports.Shown[1].Message, "Unable to get status of uload file ");
+    EXPECT_EQ(reports.Shown[2].Message, "Unable to rewind uload file ");
+    for (const auto& r : reports.Shown) EXPECT_EQ(r.Caption, m.ProfileName + " Upload Error");
+}
+
+TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
+    EXPECT_FALSE(transfers.OpenDownload(dir.File("missing"), "missing"));
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Error Opening Dload File");
+    EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u);
+    EXPECT_TRUE(disks.Drives[kDownloadFile].ImagePath.empty());
+    EXPECT_FALSE(transfers.DownloadOpen());
+
+    // A file the host will not let us write stays as it was.
+    const std::string kept = dir.Write("kept.bin", {1, 2, 3});
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+    const bool writable = ::access(kept.c_str(), W_OK) == 0;  // root writes anyway
+    if (!writable) {
+        EXPECT_FALSE(transfers.OpenUpload(kept, "kept.bin"));
+        EXPECT_EQ(host.Boxes.back().Title, "Error");
+        EXPECT_EQ(ScratchDir::Read(kept), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(disks.Drives[kUploadFile].ImagePath.empty());
+    }
+    // A folder that does not exist: no file is created and the record is empty.
+    EXPECT_FALSE(transfers.OpenUpload(dir.File("no/such/out.bin"), "out.bin"));
+    EXPECT_EQ(host.Boxes.back().Title, "Error");
+    EXPECT_FALSE(transfers.UploadOpen());
+
+    // An empty path (the dialog cancelled) opens nothing and shows nothing.
+    const std::size_t boxes = host.Boxes.size();
+    EXPECT_FALSE(transfers.OpenUpload("", ""));
+    EXPECT_EQ(host.Boxes.size(), boxes);
+}
+
+}  // namespace
+}  // namespace navo::testing
