@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     AddCoreOptions(options, session);
     AddTerminalOptions(options, session);
     AddDiskOptions(options, session);
+    AddDropZoneOptions(options, session);
     AddPanelOptions(options, session);
     AddDisassemblerOptions(options, session);
     AddBoardOptions(options, session);

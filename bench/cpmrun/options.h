@@ -25,6 +25,8 @@ void AddFloppyOptions(OptionTable& table, Session& session);
 
 // --drive and --boot; the disk side itself is always attached.
 void AddDiskOptions(OptionTable& table, Session& session);
+// --drop, --download and --upload; the drop zone and the transfer files are always attached.
+void AddDropZoneOptions(OptionTable& table, Session& session);
 // --no-run, --load, --load-address, --rom, --save, --list, --dump, --create-symbols,
 // --intel, --exec-address.
 void AddDisassemblerOptions(OptionTable& table, Session& session);
