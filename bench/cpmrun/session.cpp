@@ -37,7 +37,12 @@ Session::Session()
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
 }
 
-Session::~Session() { Runner.AttachPortBus(nullptr); }
+// The subsystems go newest first: a later one (the floppy controllers) detaches itself
+// from an earlier one (the boards' real-hardware map) as it goes.
+Session::~Session() {
+    while (!owned_.empty()) owned_.pop_back();
+    Runner.AttachPortBus(nullptr);
+}
 
 std::string LoadSettingsFile(Session& session, const std::string& path) {
     std::vector<uint8_t> probe;

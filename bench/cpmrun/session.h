@@ -90,7 +90,7 @@ struct Session {
     // A step reported a failure and let the run go on; the run then ends with kExitStopped.
     bool Failed = false;
 
-    // Keeps an object of a subsystem alive for the whole run.
+    // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.
     template <class T, class... Args>
     T& Own(Args&&... args) {
         auto object = std::make_shared<T>(std::forward<Args>(args)...);
