@@ -6,6 +6,12 @@
 
 namespace navo {
 
+std::string TransferItemCaption(int record, const DriveRecord& r, bool open, bool displayTitleOnly) {
+    const bool download = record == kDownloadFile;
+    if (!open) return std::string(download ? texts::kDloadCaption : texts::kUloadCaption);
+    return std::string(download ? texts::kCloseDload : texts::kCloseUload) + (displayTitleOnly ? r.ImageTitle : r.ImagePath);
+}
+
 bool TransferFiles::Open(int record, const std::string& path, const std::string& title,
                          std::string_view errorTitle) {
     DriveRecord& r = disks_.Drives[record];

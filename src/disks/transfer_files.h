@@ -18,6 +18,10 @@
 
 namespace navo {
 
+// The Disks menu caption of record 17 or 18: "Dload to Emulator" or "Uload to Host" while
+// the file is closed, else "Close Dload=" or "Close Uload=" and its title (or full path).
+std::string TransferItemCaption(int record, const DriveRecord& r, bool open, bool displayTitleOnly);
+
 class TransferFiles : public TransferFilePorts {
 public:
     TransferFiles(Platform& host, DiskSystem& disks) : host_(host), disks_(disks) {}

@@ -32,7 +32,10 @@ struct ScriptedBoxes : BoxService {
     };
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons, MsgIcon) override {
         Messages.push_back({std::string(text), std::string(title)});
-        return MsgResult::Ok;
+        if (MessageAnswers.empty()) return MsgResult::Ok;
+        const MsgResult answer = MessageAnswers.front();
+        MessageAnswers.pop_front();
+        return answer;
     }
     std::string InputBox(std::string_view prompt, std::string_view title, std::string_view) override {
         Prompts.push_back({std::string(prompt), std::string(title)});
@@ -44,6 +47,7 @@ struct ScriptedBoxes : BoxService {
     std::vector<Box> Messages;
     std::vector<Box> Prompts;
     std::deque<std::string> Answers;
+    std::deque<MsgResult> MessageAnswers;  // answers in turn; OK when none is left
 };
 
 struct RecordingFileDialog : FileDialogRunner {

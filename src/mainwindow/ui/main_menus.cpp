@@ -62,6 +62,22 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuDisplayDiskFormats = Item(m.mnuDiskTools, "Display Disk Format", "mnuDisplayDiskFormats", true);
     m.mnuDisplayDiskErrMsg = Item(m.mnuDiskTools, "Display Disk Error Messages", "mnuDisplayDiskErrMsg", true);
     m.mnuDiskTools->addSeparator();
+    m.mnuOldLogin = Item(m.mnuDiskTools, "Old Login Method", "mnuOldLogin", true);
+    m.mnuUseRQDiskSecForLogin = Item(m.mnuDiskTools, "Use Requested Sector for Login", "mnuUseRQDiskSecForLogin", true);
+    m.mnuDiskTools->addSeparator();
+    m.mnuClockCompare = SubMenu(m.mnuDiskTools, "Select Disk Clock Compare", "mnuClockCompare");
+    {
+        static constexpr const char* kClockKinds[] = {"Don't Care", "Exact Match Only",
+                                                      "Request 3,5,8 Matches any Suitable Kind",
+                                                      "Disk Kind 3,5,8 Matches any Suitable Request", "Rational"};
+        for (int i = 0; i < 5; ++i)
+            m.mnuClockKind[static_cast<std::size_t>(i)] =
+                Item(m.mnuClockCompare, kClockKinds[i], ("mnuClockKind" + QByteArray::number(i)).constData(), true);
+    }
+    m.mnuClockCompare->addSeparator();
+    m.mnuDiskAllow5inchHDClock = Item(m.mnuClockCompare, "Allow 5 inch HD Clock", "mnuDiskAllow5inchHDClock", true);
+    m.mnu250eq300 = Item(m.mnuClockCompare, "250=300", "mnu250eq300", true);
+    m.mnuDiskTools->addSeparator();
     m.mnuDiskDebugMode = Item(m.mnuDiskTools, "Debug Mode", "mnuDiskDebugMode", true);
     m.mnuDiskTools->addSeparator();
     m.mnuMaxDrives = Item(m.mnuDiskTools, "Max Drives ...", "mnuMaxDrives");
@@ -77,6 +93,9 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
         const QByteArray index = QByteArray::number(i + 1);
         m.mnuDisk[static_cast<std::size_t>(i)] = Item(m.mnuDisks, (letter + ":").constData(), ("mnuDisk" + index).constData());
     }
+    m.mnuDisks->addSeparator();
+    m.mnuDiskINP = Item(m.mnuDisks, "Dload to Emulator", "mnuDiskINP");
+    m.mnuDiskOUT = Item(m.mnuDisks, "Uload to Host", "mnuDiskOUT");
 
     m.mnuDevices = Menu(bar, "D&evices", "mnuDevices");
     QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
@@ -100,6 +119,14 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuSetResetSettings = Item(m.mnuOptions, "Reset Settings ...", "mnuSetResetSettings");
     m.mnuSetBootSettings = Item(m.mnuOptions, "Boot Settings ...", "mnuSetBootSettings");
     m.mnuSetLoadSettings = Item(m.mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings");
+    m.mnuOptions->addSeparator();
+    m.mnuDropZoneFor = SubMenu(m.mnuOptions, "DropZone Format", "mnuDropZoneFor");
+    {
+        static constexpr const char* kDropForItems[] = {"Generic", "CPM 1", "CPM 2", "CPM3", "ISIS"};
+        for (int i = 0; i < 5; ++i)
+            m.mnuDropFor[static_cast<std::size_t>(i)] = Item(
+                m.mnuDropZoneFor, kDropForItems[i], ("mnuDropFor" + QByteArray::number(i)).constData(), true);
+    }
     m.mnuOptions->addSeparator();
     m.mnuD80IDEIOWaitEnabled = Item(m.mnuOptions, "ioWait Enabled (D80IDE or TUART)", "mnuD80IDEIOWaitEnabled", true);
     m.mnuD80IDEIOWaitEnabled->setChecked(true);

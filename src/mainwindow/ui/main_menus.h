@@ -36,11 +36,19 @@ struct MainMenus {
     QAction* mnuDispPath = nullptr;
     QAction* mnuDisplayDiskFormats = nullptr;
     QAction* mnuDisplayDiskErrMsg = nullptr;
+    QAction* mnuOldLogin = nullptr;
+    QAction* mnuUseRQDiskSecForLogin = nullptr;
+    QMenu* mnuClockCompare = nullptr;
+    std::array<QAction*, 5> mnuClockKind{};
+    QAction* mnuDiskAllow5inchHDClock = nullptr;
+    QAction* mnu250eq300 = nullptr;
     QAction* mnuDiskDebugMode = nullptr;
     QAction* mnuMaxDrives = nullptr;
     QMenu* mnuDriveProps = nullptr;
     std::array<QAction*, 16> mnuRD{};    // drive properties of A: to P:
     std::array<QAction*, 16> mnuDisk{};  // mount and unmount A: to P:
+    QAction* mnuDiskINP = nullptr;       // the download file
+    QAction* mnuDiskOUT = nullptr;       // the upload file
     // Devices, Configure
     QMenu* mnuDevices = nullptr;
     QAction* mnuReStartTelNetServer = nullptr;
@@ -58,6 +66,8 @@ struct MainMenus {
     QAction* mnuSetResetSettings = nullptr;
     QAction* mnuSetBootSettings = nullptr;
     QAction* mnuSetLoadSettings = nullptr;
+    QMenu* mnuDropZoneFor = nullptr;
+    std::array<QAction*, 5> mnuDropFor{};  // Generic, CPM 1, CPM 2, CPM3, ISIS
     QAction* mnuD80IDEIOWaitEnabled = nullptr;
     QAction* mnuIOreturn00 = nullptr;
     QAction* mnuIOreturnFF = nullptr;

@@ -7,6 +7,7 @@
 #include "iobus/machine_init.h"
 #include "mainwindow/number_dialogs.h"
 #include "mainwindow/ui/about_box.h"
+#include "mainwindow/ui/drop_zone_area.h"
 #include "mainwindow/ui/help_menu.h"
 
 namespace navo {
@@ -38,6 +39,7 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
                                 SaveCoMemSettings();
                                 SaveBootSettings();
                             }});
+    column->addWidget(new DropZoneArea(disks_->Drops(), central));
     ConnectMenus();
     handPanels_ = std::make_unique<HandPanelsSwitch>(
         m_, io_.Router,

@@ -12,16 +12,21 @@ MainWindowDisks::MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileN
                                  MainSettings& settings, MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks)
     : m_(m),
       host_(host),
+      files_(files),
       settings_(settings),
       menus_(menus),
       window_(window),
       hooks_(std::move(hooks)),
       io_(io),
       disks_(m, io),
+      dropZone_(host, disks_),
+      transfers_(host, disks_),
       driveMenu_(disks_, files),
       report_(window),
       formats_(std::make_unique<DiskFormatWindows>(disks_.Drives, settings, host, files, window)) {
     io_.Native.Ndi = &disks_;
+    io_.Native.DropZone = &dropZone_;
+    io_.Native.Transfers = &transfers_;
     disks_.AttachReports(&report_);
     disks_.AttachWindow(this);
     driveMenu_.afterwards = [this] {
@@ -32,6 +37,8 @@ MainWindowDisks::MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileN
 
 MainWindowDisks::~MainWindowDisks() {
     if (io_.Native.Ndi == &disks_) io_.Native.Ndi = nullptr;
+    if (io_.Native.DropZone == &dropZone_) io_.Native.DropZone = nullptr;
+    if (io_.Native.Transfers == &transfers_) io_.Native.Transfers = nullptr;
 }
 
 void MainWindowDisks::BuildMenus() {
@@ -41,6 +48,24 @@ void MainWindowDisks::BuildMenus() {
         connect(mm.mnuRD[static_cast<std::size_t>(d - 1)], &QAction::triggered, this, [this, d] {
             // Only drive A:'s dialog carries the boot values.
             if (formats_->ShowDriveProps(d) == 1) SetBootLabels();
+        });
+    }
+    connect(mm.mnuOldLogin, &QAction::triggered, this, [this](bool checked) { disks_.Options.OldLogin = checked; });
+    connect(mm.mnuUseRQDiskSecForLogin, &QAction::triggered, this,
+            [this](bool checked) { disks_.Options.UseRQDiskSecForLogin = checked; });
+    for (int i = 0; i < 5; ++i)
+        connect(mm.mnuClockKind[static_cast<std::size_t>(i)], &QAction::triggered, this,
+                [this, i] { SelectClockCompare(i); });
+    connect(mm.mnuDiskAllow5inchHDClock, &QAction::triggered, this, [this](bool checked) { SelectAllow5inchHDClock(checked); });
+    connect(mm.mnu250eq300, &QAction::triggered, this, [this](bool checked) { Select250eq300(checked); });
+    connect(mm.mnuDisks, &QMenu::aboutToShow, this,
+            [this] { menus_.mnu250eq300->setEnabled(menus_.mnuClockKind[4]->isChecked()); });
+    connect(mm.mnuDiskINP, &QAction::triggered, this, [this] { TransferItemClick(kDownloadFile); });
+    connect(mm.mnuDiskOUT, &QAction::triggered, this, [this] { TransferItemClick(kUploadFile); });
+    for (int i = 0; i < 5; ++i) {
+        connect(mm.mnuDropFor[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+            int16_t style = static_cast<int16_t>(i);
+            SelectDropFor(style);
         });
     }
     connect(mm.mnuDriveProps, &QMenu::aboutToShow, this, [this] {
@@ -68,20 +93,72 @@ void MainWindowDisks::ApplySettings() {
     DiskOptions& o = disks_.Options;
     o.OldLogin = settings_.OldLogin;
     o.UseRQDiskSecForLogin = settings_.UseRQDiskSecForLogin;
-    o.DiskClockCompare = settings_.DiskClockCompare;
-    o.Disk250eq300 = settings_.Disk250eq300;
-    o.DiskAllow5inchHDClock = settings_.DiskAllow5inchHDClock;
+    menus_.mnuOldLogin->setChecked(o.OldLogin);
+    menus_.mnuUseRQDiskSecForLogin->setChecked(o.UseRQDiskSecForLogin);
+    SelectClockCompare(settings_.DiskClockCompare);
+    Select250eq300(settings_.Disk250eq300);
+    SelectAllow5inchHDClock(settings_.DiskAllow5inchHDClock);
     disks_.SelectDisplayErrorMessages(settings_.DisplayDiskErrMsg);
     disks_.SelectDiskDebugMode(settings_.DiskDebugMode);
     menus_.mnuDispPath->setChecked(!settings_.DisplayTitleOnly);
     menus_.mnuDisplayDiskFormats->setChecked(settings_.DisplayDiskFormats);
     SetMaxDrives(settings_.MaxDrives);
     RefreshDriveCaptions();
+    SelectDropFor(settings_.DropFor);
+}
+
+void MainWindowDisks::SelectClockCompare(int kind) {
+    if (kind < 0 || kind > 4) kind = 1;
+    disks_.Options.DiskClockCompare = static_cast<int16_t>(kind);
+    for (int i = 0; i < 5; ++i) menus_.mnuClockKind[static_cast<std::size_t>(i)]->setChecked(i == kind);
+    menus_.mnu250eq300->setEnabled(kind == 4);
+}
+
+void MainWindowDisks::Select250eq300(bool on) {
+    disks_.Options.Disk250eq300 = on;
+    menus_.mnu250eq300->setChecked(on);
+}
+
+void MainWindowDisks::SelectAllow5inchHDClock(bool on) {
+    disks_.Options.DiskAllow5inchHDClock = on;
+    menus_.mnuDiskAllow5inchHDClock->setChecked(on);
+}
+
+void MainWindowDisks::SelectDropFor(int16_t& style) {
+    if (style < kDropForGeneric || style > kDropForIsis) style = kDropForCpm2;
+    for (int i = 0; i < 5; ++i) menus_.mnuDropFor[static_cast<std::size_t>(i)]->setChecked(i == style);
+    dropZone_.Naming.DropFor = style;
+    settings_.DropFor = style;
+}
+
+void MainWindowDisks::TransferItemClick(int record) {
+    const bool download = record == kDownloadFile;
+    if (disks_.IsMounted(record)) {
+        if (download) {
+            disks_.CloseDloadFile();
+        } else {
+            disks_.CloseUloadFile();
+        }
+    } else {
+        const std::string path = files_.GetFileName("", download ? "open" : "save", download ? "dload" : "uload");
+        const std::string title = path.empty() ? std::string() : files_.FileTitle();
+        if (download) {
+            transfers_.OpenDownload(path, title);
+        } else {
+            transfers_.OpenUpload(path, title);
+        }
+    }
+    if (hooks_.ShowSystemConsole) hooks_.ShowSystemConsole();
 }
 
 void MainWindowDisks::CollectSettings() {
     settings_.DisplayDiskErrMsg = disks_.Options.DisplayDiskErrMsg;
     settings_.DiskDebugMode = disks_.Options.DiskDebugMode;
+    settings_.OldLogin = disks_.Options.OldLogin;
+    settings_.UseRQDiskSecForLogin = disks_.Options.UseRQDiskSecForLogin;
+    settings_.DiskClockCompare = disks_.Options.DiskClockCompare;
+    settings_.Disk250eq300 = disks_.Options.Disk250eq300;
+    settings_.DiskAllow5inchHDClock = disks_.Options.DiskAllow5inchHDClock;
 }
 
 void MainWindowDisks::SetMaxDrives(int maxDrives) {
@@ -93,7 +170,7 @@ void MainWindowDisks::SetMaxDrives(int maxDrives) {
 }
 
 void MainWindowDisks::RefreshDriveCaptions() {
-    for (int d = 1; d <= kLastDrive; ++d) DriveCaptionChanged(d);
+    for (int d = 1; d <= kUploadFile; ++d) DriveCaptionChanged(d);
 }
 
 void MainWindowDisks::ShowMainProperties() {
@@ -125,6 +202,12 @@ void MainWindowDisks::ShowDiskDebugMode(bool on) { menus_.mnuDiskDebugMode->setC
 void MainWindowDisks::ShowDisplayDiskErrMsg(bool on) { menus_.mnuDisplayDiskErrMsg->setChecked(on); }
 
 void MainWindowDisks::DriveCaptionChanged(int drive) {
+    if (drive == kDownloadFile || drive == kUploadFile) {
+        (drive == kDownloadFile ? menus_.mnuDiskINP : menus_.mnuDiskOUT)
+            ->setText(QString::fromStdString(
+                TransferItemCaption(drive, disks_.Drives[drive], disks_.IsMounted(drive), settings_.DisplayTitleOnly)));
+        return;
+    }
     if (drive < kFirstDrive || drive > kLastDrive) return;
     DriveItem(drive)->setText(QString::fromStdString(driveMenu_.Caption(drive, settings_.DisplayTitleOnly)));
 }

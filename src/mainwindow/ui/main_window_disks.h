@@ -11,6 +11,8 @@
 
 #include "core/machine.h"
 #include "disks/disk_system.h"
+#include "disks/drop_zone.h"
+#include "disks/transfer_files.h"
 #include "disks/ui/dialog_disk_report.h"
 #include "iobus/io_system.h"
 #include "mainwindow/drive_menu.h"
@@ -41,6 +43,17 @@ public:
     ~MainWindowDisks() override;
 
     DiskSystem& Disks() { return disks_; }
+    // The drop zone and the download and upload files of ports 80h to 89h and A0h to A3h.
+    DropZone& Drops() { return dropZone_; }
+    TransferFiles& Transfers() { return transfers_; }
+    // Checks the style's "DropZone Format" item and sets the style (0 to 4; other
+    // values are style 2).
+    void SelectDropFor(int16_t& style);
+    // The clock compare kind 0 to 4 with its check mark; "250=300" is usable only under
+    // "Rational" (4).
+    void SelectClockCompare(int kind);
+    void Select250eq300(bool on);
+    void SelectAllow5inchHDClock(bool on);
 
     // The disk options and MaxDrives from the settings, with their check marks and the
     // drive items.
@@ -69,15 +82,19 @@ private:
 
     void BuildMenus();
     void RefreshDriveCaptions();
+    void TransferItemClick(int record);
 
     Machine& m_;
     Platform& host_;
+    FileNameService& files_;
     MainSettings& settings_;
     MainMenus& menus_;
     QWidget* window_;
     MainWindowDiskHooks hooks_;
     IoSystem& io_;
     DiskSystem disks_;
+    DropZone dropZone_;
+    TransferFiles transfers_;
     DriveMenu driveMenu_;
     QtDiskReport report_;
     std::unique_ptr<DiskFormatWindows> formats_;
