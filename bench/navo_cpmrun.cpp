@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     AddFloppyOptions(options, session);
     AddDebuggerOptions(options, session);
     AddDeviceOptions(options, session);
+    AddIoConfigOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

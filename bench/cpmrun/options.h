@@ -42,6 +42,10 @@ void AddPanelOptions(OptionTable& table, Session& session);
 // network devices without their windows.
 void AddDeviceOptions(OptionTable& table, Session& session);
 
+// --load-ida, --load-irs, --save-ida, --save-irs, --device-props, --save-device-props: the
+// interrupt wiring files and a device's I/O properties without their dialogs.
+void AddIoConfigOptions(OptionTable& table, Session& session);
+
 // A decimal number without sign up to `max`.
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
 

@@ -78,6 +78,9 @@ public:
     // The window of `type` (1 to 6) kept for `device`, created when there is none yet;
     // null when no window of that kind can be made.
     virtual ConsoleDevice* ConsoleWindow(int type, int device) = 0;
+    // Hides and closes the window of `type` kept for `device`, if any (its closing saves
+    // its settings), and forgets it. Kinds whose windows do not exist have none to close.
+    virtual void ReleaseConsoleWindow(int type, int device) {}
 };
 
 // Run and Continue: the window of the console activated last (ActiveConsole) is shown

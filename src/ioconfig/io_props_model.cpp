@@ -279,6 +279,10 @@ bool IOPropsModel::LoadFromFile(Platform& host, const std::string& path, const s
         host.MessageBox(ReadError(t::kErrFile, error.c_str()), t::kErrorReadingProps, MsgButtons::Ok);
         return false;
     }
+    return LoadFromBytes(host, bytes, fileTitle);
+}
+
+bool IOPropsModel::LoadFromBytes(Platform& host, std::span<const uint8_t> bytes, const std::string& fileTitle) {
     loading_ = true;
     const bool read = ReadFile(host, bytes);
     if (read) {

@@ -68,6 +68,8 @@ public:
     // that succeeds makes the type Custom named `fileTitle`.
     bool LoadFromFile(Platform& host, const std::string& path, const std::string& fileTitle);
     bool SaveToFile(Platform& host, const std::string& path);
+    // The file's bytes, read as LoadFromFile reads them after the extension test.
+    bool LoadFromBytes(Platform& host, std::span<const uint8_t> bytes, const std::string& fileTitle);
     // The .pio bytes of the current controls.
     std::vector<uint8_t> EncodeFile() const;
     // "Save To File" first checks the status text: false with the "Error in Input" box.
