@@ -15,6 +15,7 @@
 #include "iobus/io_boards.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
+#include "ioconfig/ui/ioconfig_windows.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
 #include "mainwindow/ui/help_menu.h"
@@ -94,6 +95,13 @@ int RunNavo(const QStringList& arguments) {
     LpPrinters hostPrinters;
     DeviceWindows deviceWindows(m, io.Devices, consoleServices, &terminals, netPorts, hostPrinters);
     io.Devices.ConsoleWindows = &deviceWindows;
+    IoConfigWindows ioConfig(window, m, io, &boards.RealHard.TUARTBoard,
+                             {[&window](std::string_view openSave, std::string_view kind) {
+                                  return window.Files().GetFileName("", openSave, kind, "Default");
+                              },
+                              [&window] { return window.Files().FileTitle(); },
+                              [&window] { return static_cast<int>(window.Settings().MaxCRTs); }});
+    io.Devices.PropsDialog = &ioConfig;
     FloppyControllers floppies(m, io, window.DiskSide().Disks());
     floppies.Attach(boards.RealHard);
     floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };

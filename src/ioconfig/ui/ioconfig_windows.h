@@ -1,0 +1,49 @@
+// The I/O configuration items of the main window's menus and the dialogs behind them:
+// File "Load Interrupt Assignments ..." and "Load Interrupt Reset Values ..." (straight
+// into the machine), Devices > Configure "Interrupt Assignments and Reset Values ..." and
+// "Remap IO Ports ...", Devices "Generic Devices ...", and the I/O properties dialog that
+// the device layer opens.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/machine.h"
+#include "iobus/io_system.h"
+#include "ioconfig/device_props_dialog.h"
+
+namespace navo {
+
+class TUART;
+
+class IoConfigWindows : public DevicePropsDialog {
+public:
+    struct Hooks {
+        // The main window's file dialog for a kind ("PIO", "IDA", "IRS"); "" when cancelled.
+        std::function<std::string(std::string_view openSave, std::string_view kind)> GetFileName;
+        // The title (name without folder) of the file chosen last.
+        std::function<std::string()> FileTitle;
+        std::function<int()> MaxCRTs;
+    };
+    // Adds the items to the window's menus, found by their object names.
+    IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, TUART* tuart, Hooks hooks);
+
+    bool ShowIOProps(DevicePropsValues& values) override;
+
+    void ShowDevices();
+    void ShowInterrupts();
+    void ShowRemap();
+    void LoadAssignmentsDirect();
+    void LoadResetSettingsDirect();
+
+private:
+    QMainWindow& window_;
+    Machine& m_;
+    IoSystem& io_;
+    TUART* tuart_;
+    Hooks hooks_;
+};
+
+}  // namespace navo

@@ -1,0 +1,148 @@
+// The I/O configuration dialogs on the off-screen platform: each shows its model and
+// forwards the user's clicks and typing to it; the menu items land in their places.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "io_fixture.h"
+#include "ioconfig/ui/devices_dialog.h"
+#include "ioconfig/ui/interrupts_dialog.h"
+#include "ioconfig/ui/io_props_dialog.h"
+#include "ioconfig/ui/ioconfig_windows.h"
+#include "ioconfig/ui/remap_dialog.h"
+
+namespace navo {
+namespace {
+
+using testing::IoTest;
+
+class IoConfigDialogsTest : public IoTest {
+protected:
+    IoConfigDialogsTest() : boards(m, io) {
+        boards.Attach();
+        InitMachine(m, io);
+    }
+    template <class W>
+    static W* Find(QWidget& parent, const char* name) {
+        W* w = parent.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    IoBoards boards;
+};
+
+TEST_F(IoConfigDialogsTest, IOPropsDialogFollowsTheClicks) {
+    IOPropsDialog d(host, [](const char*) { return std::make_pair(std::string(), std::string()); });
+    DevicePropsValues v;
+    v.IOtypeNumber = 10;
+    d.Model().Fill(v);
+    d.Redraw();
+    auto* combo = Find<QComboBox>(d, "cmboIOtype");
+    EXPECT_EQ(combo->currentText(), "TMS5501");
+    EXPECT_EQ(Find<QLabel>(d, "lblIOtypeName")->text(), "TMS5501");
+    Find<QRadioButton>(d, "bit0_2")->click();
+    EXPECT_EQ(combo->currentText(), "Custom");
+    EXPECT_EQ(d.Model().V.InputReadyMask, 0xFB);
+    auto* status = Find<QLineEdit>(d, "txtStatusValue");
+    status->clear();
+    QTest::keyClicks(status, "1FF");
+    EXPECT_EQ(status->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(d.Model().StatusText, "1FF");
+}
+
+TEST_F(IoConfigDialogsTest, InterruptsDialogColoursAndLetters) {
+    InterruptsDialog d({m, io, &boards.RealHard.TUARTBoard}, host, [](const char*, const char*) { return std::string(); });
+    d.Model().Fill();
+    d.Redraw();
+    EXPECT_EQ(d.findChildren<QLineEdit*>().size(), kAssignmentBoxCount + 4 * kInterruptStubCount);
+    auto* rx0 = Find<QLineEdit>(d, "txtAssignment0");
+    EXPECT_EQ(rx0->text(), "0x20");
+    rx0->selectAll();
+    QTest::keyClicks(rx0, "64");
+    EXPECT_EQ(d.Model().Assignment[BoxRx0], "64");
+    EXPECT_EQ(rx0->palette().color(QPalette::Text), QColor(Qt::red));
+    d.PressOk();
+    EXPECT_EQ(host.Boxes.back().Title, "Error in Input");
+    EXPECT_EQ(io.Devices.DeviceTable[0].RxStub, 32);
+
+    // A letter click acts only with Allow Change.
+    auto* letters = Find<QPushButton>(d, "lblEPS7");
+    letters->click();
+    EXPECT_EQ(letters->text(), "");
+    d.Model().ToggleAllowChange();
+    d.Redraw();
+    EXPECT_TRUE(Find<QLineEdit>(d, "txtVector7")->isEnabled());
+    letters->click();
+    EXPECT_EQ(letters->text(), "S");
+    EXPECT_TRUE(m.Ints.InterruptStubs[7].InService);
+}
+
+TEST_F(IoConfigDialogsTest, RemapDialogRemapsTheSelectedPort) {
+    RemapDialog d(io.Router);
+    auto lists = d.findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 4);  // input ports, input values, output ports, output values
+    d.Model().ChooseMap(RemapInput, 1);
+    lists[0]->setCurrentRow(0x20);
+    lists[1]->setCurrentRow(0x21);
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == "Remap") {
+            b->click();
+            break;
+        }
+    EXPECT_EQ(lists[0]->item(0x20)->text(), "20-21(1)");
+    EXPECT_EQ(lists[2]->item(0x20)->text(), "20-21(1)");
+    EXPECT_EQ(io.Router.InPortRemap[0x20].Port, 0x20);  // nothing before OK
+}
+
+TEST_F(IoConfigDialogsTest, DevicesDialogKeepsOneKindPerRow) {
+    DevicesDialog d(m, io, 8);
+    Find<QCheckBox>(d, "chkTTY3")->click();
+    Find<QCheckBox>(d, "chkPrinter3")->click();
+    EXPECT_FALSE(Find<QCheckBox>(d, "chkTTY3")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(d, "chkPrinter3")->isChecked());
+    d.PressApply();
+    EXPECT_EQ(io.Devices.ConsoleTypes[3], ConsolePrinter);
+}
+
+TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
+    QMainWindow window;
+    QMenu* file = window.menuBar()->addMenu("File");
+    file->setObjectName("mnuFile");
+    file->addAction("Save I/O Port ReMap ...")->setObjectName("mnuSaveIOremap");
+    file->addSeparator();
+    file->addAction("Clear Memory")->setObjectName("mnuClearMemory");
+    QMenu* devices = window.menuBar()->addMenu("Devices");
+    devices->setObjectName("mnuDevices");
+    QMenu* configure = devices->addMenu("Configure");
+    configure->setObjectName("mnuConfigure");
+    configure->addAction("Max CRTs ...")->setObjectName("mnuMaxCRTs");
+    IoConfigWindows windows(window, m, io, &boards.RealHard.TUARTBoard,
+                            {[](std::string_view, std::string_view) { return std::string(); },
+                             [] { return std::string(); }, [] { return 8; }});
+    QStringList fileItems;
+    for (QAction* a : file->actions()) fileItems << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(fileItems.join("|").toStdString(),
+              "Save I/O Port ReMap ...|-|Load Interrupt Assignments ...|Load Interrupt Reset Values ...|-|Clear Memory");
+    QStringList configureItems;
+    for (QAction* a : configure->actions()) configureItems << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(configureItems.join("|").toStdString(),
+              "Interrupt Assignments and Reset Values ...|-|Remap IO Ports ...|-|Max CRTs ...");
+    QStringList deviceItems;
+    for (QAction* a : devices->actions()) deviceItems << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(deviceItems.join("|").toStdString(), "Configure|-|Generic Devices ...");
+}
+
+}  // namespace
+}  // namespace navo
