@@ -95,17 +95,8 @@ void PrinterConsole::Print(uint8_t b) {
 }
 
 void PrinterConsole::Marker(uint8_t b) {
-    std::string text;
-    if (b == 0) {
-        text = InHex ? "<00>" : "<NUL>";
-    } else if (b < 32) {
-        text = InHex ? "<" + HexByte(b) + ">" : std::string("<^") + static_cast<char>(64 + b) + ">";
-    } else if (b == 127) {
-        text = InHex ? "<7F>" : "<DEL>";
-    } else {
-        return;
-    }
-    Insert(QString::fromLatin1(text.c_str()));
+    const std::string text = ControlCharMarker(b, InHex);
+    if (!text.empty()) Insert(QString::fromLatin1(text.c_str()));
 }
 
 void PrinterConsole::Perform(int32_t action, uint8_t b) {

@@ -10,6 +10,15 @@
 
 namespace navo {
 
+std::string ControlCharMarker(uint8_t b, bool inHex) {
+    if (b == 0) return inHex ? "<00>" : "<NUL>";
+    if (b == 127) return inHex ? "<7F>" : "<DEL>";
+    if (b >= 32) return {};
+    if (!inHex) return std::string("<^") + static_cast<char>(64 + b) + ">";
+    static const char* hex = "0123456789ABCDEF";
+    return std::string("<") + hex[b >> 4] + hex[b & 15] + ">";
+}
+
 uint8_t ApplyParity(uint8_t value, bool ascii, int parity) {
     if (!ascii) return value;
     const uint8_t v = value & 0x7F;

@@ -19,6 +19,11 @@ class DeviceLayer;
 // 3 odd); a parity outside 0 to 3 gives 0. In 8-bit mode the byte is unchanged.
 uint8_t ApplyParity(uint8_t value, bool ascii, int parity);
 
+// The marker a window shows for a control byte when "Show Control Characters" is on:
+// "<NUL>", "<^A>" to "<^_>", "<DEL>", or with "In Hex" "<00>" ... "<7F>"; empty for
+// every other byte.
+std::string ControlCharMarker(uint8_t value, bool inHex);
+
 // The menu item (0 "Zero" to 3 "Odd") that a parity ticks, or -1 for none.
 constexpr int ParityMenuItem(int parity) { return parity >= 0 && parity <= 3 ? parity : -1; }
 

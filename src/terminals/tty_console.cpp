@@ -36,16 +36,8 @@ void TtyConsole::NewlineRule() {
 }
 
 void TtyConsole::Marker(uint8_t b) {
-    std::string text;
-    if (b == 0) {
-        text = InHex ? "<00>" : "<NUL>";
-    } else if (b < 32) {
-        text = InHex ? "<" + HexByte(b) + ">" : std::string("<^") + static_cast<char>(64 + b) + ">";
-    } else if (b == 127) {
-        text = InHex ? "<7F>" : "<DEL>";
-    } else {
-        return;
-    }
+    const std::string text = ControlCharMarker(b, InHex);
+    if (text.empty()) return;
     page_.Append(text);
     Column += static_cast<int32_t>(text.size());
 }

@@ -2,6 +2,8 @@
 // A machine with its I/O bus on a fake host, and the stub requests of one device number,
 // for the device models.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +30,18 @@ protected:
     IoSystem io;
     DeviceLayer& dev;
 };
+
+// Runs the event loop until the condition holds or the time is up.
+template <class F>
+bool PumpUntil(F condition, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
 
 // A scratch folder per test, removed afterwards.
 std::string ScratchDir();

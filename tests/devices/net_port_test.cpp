@@ -13,16 +13,6 @@ namespace navo::testing {
 namespace {
 
 // Runs the event loop until the condition holds or two seconds pass.
-template <class F>
-bool PumpUntil(F condition) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > 2000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 int FreePort() {
     QTcpServer probe;

@@ -12,16 +12,6 @@
 namespace navo::testing {
 namespace {
 
-template <class F>
-bool PumpUntil(F condition) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > 3000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 TEST(SerialSettings, StoredStringsTakenApartByCommas) {
     struct Case {
