@@ -34,7 +34,9 @@ TEST(SerialSettings, StoredStringsTakenApartByCommas) {
     for (const Case& c : cases) {
         const auto line = ParseSerialSettings(c.text);
         EXPECT_EQ(line.has_value(), c.ok) << c.text;
-        if (line) EXPECT_EQ(line->Text(), c.back);
+        if (line) {
+            EXPECT_EQ(line->Text(), c.back);
+        }
     }
 }
 
