@@ -1,0 +1,275 @@
+#include "debugger/trace_page.h"
+
+#include <charconv>
+
+#include "core/file_utils.h"
+#include "core/util/number_format.h"
+
+namespace navo {
+
+namespace {
+
+constexpr const char* kSection = "Trace";
+constexpr int32_t kDesignSteps = 32;
+constexpr int32_t kMinSteps = 16;
+constexpr int32_t kMaxSteps = 65535;
+constexpr int32_t kMaxPCOnlyLines = 4096;
+constexpr int kAddressesPerLine = 16;
+constexpr const char* kCrLf = "\r\n";
+
+// A stored decimal number, or `fallback` when the text is not one.
+int32_t StoredNumber(const std::string& text, int32_t fallback) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && p == end && !text.empty() ? value : fallback;
+}
+
+std::string Bit(uint8_t f, uint8_t mask) { return (f & mask) != 0 ? "1" : "0"; }
+
+}  // namespace
+
+TracePage::TracePage(Machine& m, Disassembler& dis, std::function<void()> yield)
+    : m_(m), dis_(dis), yield_(std::move(yield)) {}
+
+void TracePage::Load() {
+    Platform& host = m_.Host;
+    Steps = StoredNumber(host.ReadSetting(kSection, "Steps", "32"), kDesignSteps);
+    if (Steps < kMinSteps || Steps > kMaxSteps) Steps = kDesignSteps;
+    const int32_t type = StoredNumber(host.ReadSetting(kSection, "DisplayType", ""), 0);
+    Display = type >= 0 && type <= 2 ? static_cast<TraceDisplay>(type) : TraceDisplay::PCOnly;
+    const int32_t direction = StoredNumber(host.ReadSetting(kSection, "PrintDirection", ""), 0);
+    Direction = direction == 1 ? TraceDirection::Backward : TraceDirection::Forward;
+    const std::string mute = host.ReadSetting(kSection, "MultiStepMute", "True");
+    Mute = mute != "False";
+    BackOffset = 0;
+    Backtrace = false;
+    Page.Clear();
+}
+
+void TracePage::Save() {
+    Platform& host = m_.Host;
+    host.WriteSetting(kSection, "Steps", std::to_string(Steps));
+    host.WriteSetting(kSection, "DisplayType", std::to_string(static_cast<int>(Display)));
+    host.WriteSetting(kSection, "PrintDirection", std::to_string(static_cast<int>(Direction)));
+    host.WriteSetting(kSection, "MultiStepMute", Mute ? "True" : "False");
+}
+
+void TracePage::AskSteps() {
+    Steps = InputNewSize(m_.Host, "New Number of Steps to display", "Steps in Trace Table", Steps, kMinSteps,
+                         kMaxSteps, 5);
+}
+
+// ---- Where text goes ------------------------------------------------------------------------
+
+void TracePage::PositionCaret() {
+    // Forward pages grow downwards and backtraces go on top; backward pages the reverse.
+    const bool atEnd = (Direction == TraceDirection::Forward) != Backtrace;
+    if (atEnd) {
+        Page.CaretToEnd();
+    } else {
+        Page.SetCaret(0);
+    }
+}
+
+void TracePage::Put(std::string_view text, uint32_t colour) {
+    Page.SelColour = colour;
+    Page.Insert(text);
+}
+
+void TracePage::Pair(std::string_view label, std::string_view value, uint32_t labelColour, uint32_t valueColour) {
+    Put(label, labelColour);
+    Put(std::string(value) + " ", valueColour);
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+void TracePage::AddLine(int32_t forcePrint) {
+    BackOffset = (BackOffset + 1) & 0xFFFF;
+    Backtrace = false;
+    PositionCaret();
+    if ((Display != TraceDisplay::PCOnly && !Mute) || forcePrint == 0)
+        PrintEntry(QueueIndexBack(m_.Trace.TraceQueue, 1));
+}
+
+void TracePage::Refresh() {
+    if (RebuildBusy) return;
+    BackOffset = 0;
+    Backtrace = false;
+    Page.Clear();
+    RebuildTable();
+}
+
+void TracePage::AddBacktrace() {
+    if (RebuildBusy) return;
+    BackOffset += Steps;
+    Backtrace = true;
+    RebuildTable();
+}
+
+void TracePage::ClearTable() {
+    CancelPrint = true;
+    QueueReset(m_.Trace.TraceQueue);
+    Page.Clear();
+    // A rebuild waiting in a yield sees the request and stops; it clears the flag itself.
+    CancelPrint = RebuildBusy;
+}
+
+void TracePage::RebuildTable() {
+    CancelPrint = false;
+    RebuildBusy = true;
+    if (Display == TraceDisplay::PCOnly) {
+        PrintPCList();
+    } else {
+        PrintEntries();
+    }
+    RebuildBusy = false;
+}
+
+void TracePage::PrintPCList() {
+    Page.Clear();
+    Page.SelColour = kBlack;
+    const QueueIndices& q = m_.Trace.TraceQueue;
+    int32_t n = static_cast<int32_t>(QueueCount(q));
+    if (Steps > kMaxPCOnlyLines) Steps = kMaxPCOnlyLines;
+    if (n > Steps * kAddressesPerLine) n = Steps * kAddressesPerLine;
+    const bool forward = Direction == TraceDirection::Forward;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (CancelPrint) break;
+        const int32_t k = forward ? n + 1 - i : i;
+        const TraceRecord& r = m_.Trace.TraceRecords[QueueIndexBack(q, k)];
+        Page.Insert(HexWord(static_cast<int32_t>(r.PCBefore)) + " ");
+        if (i % kAddressesPerLine == 0) Page.Insert(kCrLf);
+    }
+    CancelPrint = false;
+}
+
+void TracePage::PrintEntries() {
+    const QueueIndices& q = m_.Trace.TraceQueue;
+    const int32_t count = static_cast<int32_t>(QueueCount(q));
+    if (BackOffset <= count) {
+        int32_t n = Steps;
+        if (count < BackOffset + n) n = count - BackOffset;
+        PositionCaret();
+        const bool forward = Direction == TraceDirection::Forward;
+        for (int32_t step = 1; step <= n; ++step) {
+            if (CancelPrint) break;
+            const int32_t i = forward ? n + 1 - step : step;
+            PrintEntry(QueueIndexBack(q, BackOffset + i));
+        }
+        PositionCaret();
+    }
+    CancelPrint = false;
+}
+
+// ---- One entry ------------------------------------------------------------------------------
+
+void TracePage::PrintEntry(uint32_t slot) {
+    if (m_.InstructionSet == InstructionSetZ80) {
+        FormatEntry(slot, true);
+    } else if (m_.InstructionSet == InstructionSet8080) {
+        FormatEntry(slot, false);
+    }
+}
+
+void TracePage::FormatEntry(uint32_t slot, bool z80) {
+    const TraceRecord& r = m_.Trace.TraceRecords[slot];
+    const auto address = static_cast<int32_t>(r.PCBefore & 0xFFFF);
+    Put(HexPlain(r.Bank) + "/", kGreen);
+    Put(HexWord(address) + "   ", r.PCBefore < m_.Mem.CommonStartAddress() ? kBlack : kBrown);
+    Put(dis_.DisassembleInstruction(address, static_cast<int32_t>(slot), r.Bank), kPurple);
+    Put(kCrLf, kBlack);
+
+    const uint8_t f = r.F;
+    Pair("S=", Bit(f, 0x80), kBlack, kBlue);
+    Pair("Z=", Bit(f, 0x40), kBlack, kBlue);
+    Pair("H=", Bit(f, 0x10), kBlack, kBlue);
+    Pair("P/O=", Bit(f, 0x04), kBlack, kBlue);
+    Pair("N=", Bit(f, z80 ? 0x02 : 0x20), kBlack, kBlue);
+    Pair("C=", Bit(f, 0x01), kBlack, kBlue);
+    Pair("A=", HexByte(r.A), kBlack, kBlue);
+    Pair("BC=", HexByte(r.B) + HexByte(r.C), kBlack, kBlue);
+    Pair("DE=", HexByte(r.D) + HexByte(r.E), kBlack, kBlue);
+    Pair("HL=", HexByte(r.H) + HexByte(r.L), kBlack, kBlue);
+    Pair("SP=", HexWord(static_cast<int32_t>(r.SP)), kBlack, kBlue);
+    Pair("PC=", HexWord(static_cast<int32_t>(r.PCAfter)), kBlack, kBlue);
+
+    if (z80 && Display == TraceDisplay::Z80) {
+        Put(std::string(kCrLf) + "   PSW=", kBlack);
+        Put(HexByte(r.F) + "   ", kBlue);
+        Put("   PSW=", kRed);
+        Put(HexByte(r.AltF) + "     ", kTeal);
+        Pair("A=", HexByte(r.AltA), kRed, kTeal);
+        Pair("BC=", HexByte(r.AltB) + HexByte(r.AltC), kRed, kTeal);
+        Pair("DE=", HexByte(r.AltD) + HexByte(r.AltE), kRed, kTeal);
+        Pair("HL=", HexByte(r.AltH) + HexByte(r.AltL), kRed, kTeal);
+        Pair("IX=", HexWord(static_cast<int32_t>(r.IX)), kBlack, kTeal);
+        Pair("IY=", HexWord(static_cast<int32_t>(r.IY)), kBlack, kTeal);
+    }
+    Put(kCrLf, kBlack);
+    if (yield_) yield_();
+}
+
+// ---- Rich text file -------------------------------------------------------------------------
+
+namespace {
+
+void AppendColour(std::string& out, uint32_t colour) {
+    out += "\\red" + std::to_string(colour & 0xFF) + "\\green" + std::to_string((colour >> 8) & 0xFF) + "\\blue" +
+           std::to_string((colour >> 16) & 0xFF) + ";";
+}
+
+}  // namespace
+
+std::string RichTextFile(const RichText& page) {
+    // The colour table holds each colour once, in the order of first use.
+    std::vector<uint32_t> colours;
+    auto index = [&colours](uint32_t colour) {
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            if (colours[i] == colour) return static_cast<int>(i) + 1;
+        colours.push_back(colour);
+        return static_cast<int>(colours.size());
+    };
+    std::string body;
+    int current = -1;
+    const std::string& text = page.Text();
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            body += "\\par\n";
+            ++i;
+            continue;
+        }
+        const int colour = index(page.ColourAt(static_cast<int>(i)));
+        if (colour != current) {
+            body += "\\cf" + std::to_string(colour) + " ";
+            current = colour;
+        }
+        if (c == '\\' || c == '{' || c == '}') {
+            body += '\\';
+            body += static_cast<char>(c);
+        } else if (c == '\t') {
+            body += "\\tab ";
+        } else if (c == '\r' || c == '\n') {
+            body += "\\par\n";
+        } else if (c < 0x20 || c >= 0x80) {
+            body += "\\'";
+            body += kHex[c >> 4];
+            body += kHex[c & 15];
+        } else {
+            body += static_cast<char>(c);
+        }
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n{\\colortbl ;";
+    for (uint32_t colour : colours) AppendColour(out, colour);
+    // Courier New 8.25 point: 99 twips a character; the page's tab stops in characters.
+    out += "}\n\\pard";
+    for (int column : {20, 29, 36, 46, 56, 66}) out += "\\tx" + std::to_string(column * 99);
+    out += "\\f0\\fs17 ";
+    out += body;
+    out += "}\n";
+    return out;
+}
+
+}  // namespace navo
