@@ -11,8 +11,9 @@ namespace navo {
 class DebuggerHooks {
 public:
     virtual ~DebuggerHooks() = default;
-    // Shows the newest trace entry (always when the count is 0); may change the count.
-    virtual void TraceAddLine(int32_t& stepCounter) {}
+    // The trace window's follower: shows the newest trace entry (always when the count is
+    // 0). The count is passed by reference and only read.
+    virtual void AddLine(int32_t& stepCounter) {}
 };
 
 // The front panel of the main window as the machine reaches it: the status line, the

@@ -54,7 +54,7 @@ void CountStep(Machine& m) {
         m.Panel->SetStatusText(texts::kStatusStoppedAt + PCText(m));
         r.Running = false;
     }
-    if (r.TraceOn) m.Debugger->TraceAddLine(r.StepCounter);
+    if (r.TraceOn) m.Debugger->AddLine(r.StepCounter);
 }
 
 // Steps after the instruction's time is counted: timers, floppy clock, NMI, maskable

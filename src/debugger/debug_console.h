@@ -49,6 +49,8 @@ public:
     void TrimScreenText();
     void SetDefaultBanks(uint8_t bank);
 
+    // A key typed while a command runs, or the window closed then: the command stops early.
+    void RequestAbort() { AbortFlag() = true; }
     // "Dump MOD 16".
     void ToggleDumpMod16() { DumpMod16 = !DumpMod16; }
 

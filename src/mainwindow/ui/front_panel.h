@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,11 @@ public:
     void ShowHaltFactor(int value) override;
     void ShowSid(bool high) override;
     void ShowSpeed(std::string_view text) override;
-    void RefreshDisplay() override {}  // the hex display arrives with the debugger
+    void RefreshDisplay() override {
+        if (DisplayRefresh) DisplayRefresh();
+    }
+    // The display window's refresh while "Hex Display ..." is checked.
+    std::function<void()> DisplayRefresh;
     void FocusDummy() override;
     void FocusRunButton() override;
     void RepaintNow() override;

@@ -111,6 +111,11 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
 
     m.mnuTools = Menu(bar, "&Tools", "mnuTools");
     m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
+    m.mnuTools->addSeparator();
+    m.mnuToolsBP = Item(m.mnuTools, "Break Points ...", "mnuToolsBP", true);
+    m.mnuToolsTrace = Item(m.mnuTools, "Trace Table ...", "mnuToolsTrace", true);
+    m.mnuToolsDisplay = Item(m.mnuTools, "Hex Display ...", "mnuToolsDisplay", true);
+    m.mnuDebugConsole = Item(m.mnuTools, "Debug Console ...", "mnuDebugConsole", true);
 
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
     m.mnuSetMainProp = Item(m.mnuOptions, "Main Settings ...", "mnuSetMainProp");

@@ -59,6 +59,10 @@ struct MainMenus {
     // Tools
     QMenu* mnuTools = nullptr;
     QAction* mnuLS = nullptr;
+    QAction* mnuToolsBP = nullptr;
+    QAction* mnuToolsTrace = nullptr;
+    QAction* mnuToolsDisplay = nullptr;
+    QAction* mnuDebugConsole = nullptr;
     // Options
     QMenu* mnuOptions = nullptr;
     QAction* mnuSetMainProp = nullptr;

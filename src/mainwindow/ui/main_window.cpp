@@ -47,12 +47,18 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
         menus_.mnuLS);
     io_.Router.FrontPanel = this;
     io_.Disassembler = &dis_;
+    debugger_ = std::make_unique<MainWindowDebugger>(
+        m_, dis_, PanelModel(), files_,
+        DebuggerItems{menus_.mnuToolsBP, menus_.mnuToolsTrace, menus_.mnuToolsDisplay, menus_.mnuDebugConsole});
+    panel_->DisplayRefresh = [this] { debugger_->Windows().RefreshDisplayIfShown(); };
 }
 
 MainWindow::~MainWindow() {
     if (io_.Router.FrontPanel == this) io_.Router.FrontPanel = nullptr;
     if (io_.Disassembler == &dis_) io_.Disassembler = nullptr;
     if (m_.Panel == panel_) m_.AttachPanel(nullptr);
+    panel_->DisplayRefresh = nullptr;
+    debugger_.reset();
 }
 
 void MainWindow::ConnectMenus() {
@@ -60,6 +66,7 @@ void MainWindow::ConnectMenus() {
     connect(mm.mnuClearMemory, &QAction::triggered, this, [this] {
         ClearMemory(m_);
         dis_.Symbols.ClearSymbols();
+        debugger_->Windows().RefreshDisplayIfShown();
     });
     connect(mm.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     ConnectFileMenus();

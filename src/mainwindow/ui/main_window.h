@@ -18,6 +18,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/front_panel.h"
 #include "mainwindow/ui/main_menus.h"
+#include "mainwindow/ui/main_window_debugger.h"
 #include "mainwindow/ui/main_window_disks.h"
 #include "mainwindow/ui/qt_platform.h"
 #include "mainwindow/ui/start_up_labels.h"
@@ -47,6 +48,8 @@ public:
     LoadSaveValues& LoadSave() { return loadSave_; }
     // The drives, the disk menus and "Main Properties".
     MainWindowDisks& DiskSide() { return *disks_; }
+    // The debugger's windows and the machine control they use.
+    MainWindowDebugger& DebuggerSide() { return *debugger_; }
 
     std::string GetFileName(std::string_view suggested, std::string_view openSave, std::string_view extension = "",
                             std::string_view dialogTitle = "Default") {
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<QtMemoryHost> memoryHost_;
     std::unique_ptr<MemoryCommands> memoryCommands_;
     std::unique_ptr<MainWindowDisks> disks_;
+    std::unique_ptr<MainWindowDebugger> debugger_;
     bool unloaded_ = false;
 };
 

@@ -19,6 +19,9 @@ void MainWindow::CreateMemoryFileCommands() {
         loadSave_ = values;
         SaveLoadSettings();
     };
+    hooks.RefreshDisplay = [this] {
+        if (debugger_ != nullptr) debugger_->Windows().RefreshDisplayIfShown();
+    };
     memoryHost_ = std::make_unique<QtMemoryHost>(host_, std::move(hooks), this);
     memoryCommands_ = std::make_unique<MemoryCommands>(m_, dis_, io_.Router, *memoryHost_, loadSave_);
 }

@@ -14,7 +14,7 @@ namespace navo::testing {
 
 class RecordingDebugger final : public DebuggerHooks {
 public:
-    void TraceAddLine(int32_t& stepCounter) override { StepCounters.push_back(stepCounter); }
+    void AddLine(int32_t& stepCounter) override { StepCounters.push_back(stepCounter); }
     std::vector<int32_t> StepCounters;
 };
 

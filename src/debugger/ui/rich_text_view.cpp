@@ -1,0 +1,153 @@
+#include "debugger/ui/rich_text_view.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "core/util/ui/text_box_colours.h"
+#include "core/util/windows1252.h"
+
+namespace navo {
+
+QString FromScreenText(std::string_view text) { return QString::fromStdString(Windows1252ToUtf8(text)); }
+
+std::string ToScreenText(const QString& text) {
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    crlf.replace(QChar(0x2029), QChar('\n'));
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return Utf8ToWindows1252(crlf.toStdString());
+}
+
+RichTextView::RichTextView(RichText& model, QWidget* parent) : QTextEdit(parent), model_(model) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    model_.View = this;
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextView::UserMovedCursor);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextView::UserMovedCursor);
+    Reload();
+}
+
+RichTextView::~RichTextView() {
+    if (model_.View == this) model_.View = nullptr;
+}
+
+int RichTextView::ToView(int modelPosition) const {
+    if (modelPosition <= 0) return 0;
+    if (modelPosition >= model_.Length()) return document()->characterCount() - 1;
+    return SingleBreakPosition(model_.Text(), modelPosition);
+}
+
+int RichTextView::ToModel(int viewPosition) const {
+    if (viewPosition <= 0) return 0;
+    if (viewPosition >= document()->characterCount() - 1) return model_.Length();
+    return CrLfPosition(model_.Text(), viewPosition);
+}
+
+void RichTextView::Reload() {
+    syncing_ = true;
+    clear();
+    QTextCursor c(document());
+    const std::string& text = model_.Text();
+    std::size_t run = 0;
+    while (run < text.size()) {
+        std::size_t end = run + 1;
+        const uint32_t colour = model_.ColourAt(static_cast<int>(run));
+        while (end < text.size() && model_.ColourAt(static_cast<int>(end)) == colour) ++end;
+        QTextCharFormat f;
+        f.setForeground(ColourFromBgr(colour));
+        QString piece = FromScreenText(std::string_view(text).substr(run, end - run));
+        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        c.insertText(piece, f);
+        run = end;
+    }
+    syncing_ = false;
+    SyncCursor();
+}
+
+void RichTextView::Detach() {
+    attached_ = false;
+    if (model_.View == this) model_.View = nullptr;
+}
+
+void RichTextView::Attach() {
+    attached_ = true;
+    model_.View = this;
+    Reload();
+}
+
+void RichTextView::SetTabColumns(std::initializer_list<int> columns, const QFont& font) {
+    const qreal w = QFontMetricsF(font).horizontalAdvance(QLatin1Char('W'));
+    QList<QTextOption::Tab> tabs;
+    for (int column : columns) tabs.append(QTextOption::Tab(column * w, QTextOption::LeftTab));
+    QTextOption option = document()->defaultTextOption();
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
+}
+
+void RichTextView::TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) {
+    if (!attached_) return;
+    syncing_ = true;
+    // The model's text is already edited: positions before `position` are as they were.
+    const bool append = removed.empty() && position + static_cast<int>(inserted.size()) == model_.Length();
+    const int start = position == 0 ? 0 : append ? document()->characterCount() - 1 : SingleBreakPosition(model_.Text(), position);
+    int removedLength = static_cast<int>(removed.size());
+    for (std::size_t i = 0; i + 1 < removed.size(); ++i)
+        if (removed[i] == '\r' && removed[i + 1] == '\n') --removedLength;
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(start + removedLength, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(ColourFromBgr(colour));
+    QString text = FromScreenText(inserted);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.isEmpty()) {
+        c.removeSelectedText();
+    } else {
+        c.insertText(text, f);
+    }
+    syncing_ = false;
+    SyncCursor();
+}
+
+void RichTextView::SyncCursor() {
+    syncing_ = true;
+    QTextCursor c = textCursor();
+    const int start = ToView(model_.SelStart());
+    c.setPosition(start);
+    if (model_.SelLength() > 0) c.setPosition(ToView(model_.SelStart() + model_.SelLength()), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+    syncing_ = false;
+}
+
+void RichTextView::SelectionToModel() {
+    const QTextCursor c = textCursor();
+    const int a = ToModel(c.selectionStart());
+    const int b = ToModel(c.selectionEnd());
+    syncing_ = true;
+    model_.Select(a, b - a);
+    syncing_ = false;
+}
+
+void RichTextView::UserMovedCursor() {
+    if (syncing_) return;
+    SelectionToModel();
+    SyncCursor();  // the model's rules may have moved it
+    if (CaretMoved) CaretMoved();
+}
+
+void RichTextView::keyPressEvent(QKeyEvent* event) {
+    if (KeyHandler && KeyHandler(event)) return;
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextView::mousePressEvent(QMouseEvent* event) {
+    if (MousePressed) MousePressed(event);
+    QTextEdit::mousePressEvent(event);
+}
+
+}  // namespace navo

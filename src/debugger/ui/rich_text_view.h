@@ -1,0 +1,62 @@
+// A QTextEdit that shows one RichText: it mirrors every edit of the model with its colour,
+// maps the model's positions (a line break counts two there) to its own (one), follows
+// the model's caret and selection, and hands the user's caret moves back to the model,
+// whose caret rules may move it on. The user never edits the text directly: key presses
+// go to KeyHandler, and keys it leaves alone only move the caret or select.
+#pragma once
+
+#include <QTextEdit>
+#include <functional>
+#include <initializer_list>
+
+#include "debugger/rich_text.h"
+
+namespace navo {
+
+class RichTextView : public QTextEdit, public RichText::Observer {
+    Q_OBJECT
+public:
+    explicit RichTextView(RichText& model, QWidget* parent = nullptr);
+    ~RichTextView() override;
+
+    RichText& Model() { return model_; }
+    // The whole document again from the model (after edits made while detached).
+    void Reload();
+    // Stops or resumes mirroring edits one by one; resuming reloads.
+    void Detach();
+    void Attach();
+    // The caret and selection from the model.
+    void SyncCursor();
+    // Tab stops at these columns, counted in widths of "W" of `font`.
+    void SetTabColumns(std::initializer_list<int> columns, const QFont& font);
+    // The selection as the model counts it.
+    void SelectionToModel();
+
+    // A key press: true when it was handled (the view then does nothing with it).
+    std::function<bool(QKeyEvent*)> KeyHandler;
+    // A mouse press, before the view moves its caret.
+    std::function<void(QMouseEvent*)> MousePressed;
+    // After the user moved the caret or the selection and the model's rules ran.
+    std::function<void()> CaretMoved;
+
+    void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int ToView(int modelPosition) const;
+    int ToModel(int viewPosition) const;
+    void UserMovedCursor();
+
+    RichText& model_;
+    bool syncing_ = false;
+    bool attached_ = true;
+};
+
+// Text of the screen code page as Qt shows it, and back.
+QString FromScreenText(std::string_view text);
+std::string ToScreenText(const QString& text);
+
+}  // namespace navo
