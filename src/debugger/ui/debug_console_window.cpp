@@ -22,7 +22,6 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
     setAttribute(Qt::WA_DeleteOnClose);
     screen_ = new RichTextView(console_.Screen, this);
     screen_->setObjectName(QStringLiteral("txtScreen"));
-    screen_->setLineWrapMode(QTextEdit::WidgetWidth);
     screen_->KeyHandler = [this](QKeyEvent* e) { return Key(e); };
     setCentralWidget(screen_);
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));

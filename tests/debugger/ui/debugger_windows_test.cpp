@@ -1,0 +1,217 @@
+// The debugger's windows on the off-screen platform: the console as the user types into
+// it and closes it during a command, the breakpoint editor's boxes, the trace window's
+// rebuilds and files, the display window's edits, and the items that open them.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "console_fixture.h"
+#include "debugger/ui/debugger_windows.h"
+
+namespace navo::testing {
+namespace {
+
+class DebuggerWindowsTest : public ::testing::Test {
+protected:
+    DebuggerWindowsTest() : m(host), dis(m), control(m) {
+        m.AttachPorts(&ports);
+        for (QAction*& item : items) item = new QAction(&owner);
+        windows = std::make_unique<DebuggerWindows>(m, dis, control,
+                                                    DebuggerItems{items[0], items[1], items[2], items[3]});
+        m.AttachDebugger(windows.get());
+    }
+    ~DebuggerWindowsTest() override {
+        m.AttachDebugger(nullptr);
+        windows.reset();
+        m.AttachPorts(nullptr);
+    }
+    static QString ViewText(const QWidget* window, const char* name) {
+        auto* view = window->findChild<QTextEdit*>(QString::fromLatin1(name));
+        return view == nullptr ? QString() : view->toPlainText();
+    }
+    static QString ModelText(const RichText& text) {
+        QString t = FromScreenText(text.Text());
+        return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    template <typename T>
+    static T* Find(const QWidget* window, const QString& name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    ConsolePlatform host;
+    Machine m;
+    RecordingPorts ports;
+    Disassembler dis;
+    FakeControl control;
+    QObject owner;
+    std::array<QAction*, 4> items{};
+    std::unique_ptr<DebuggerWindows> windows;
+};
+
+TEST_F(DebuggerWindowsTest, ConsoleTakesTypedLinesAndShowsTheScreen) {
+    m.Mem.At(0x100, 0) = 0x41;
+    windows->ShowConsole(true);
+    DebugConsoleWindow* w = windows->Console();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(items[3]->isChecked());
+    EXPECT_EQ(w->windowTitle(), " Debug Console");
+    auto* screen = Find<QTextEdit>(w, "txtScreen");
+    QTest::keyClicks(screen, "d 100 10f");
+    QTest::keyClick(screen, Qt::Key_Return);
+    const std::string& text = w->Console().Screen.Text();
+    EXPECT_NE(text.find("\xBB" "d 100 10f\r\n0100 41 00"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 3), "\r\n\xBB");
+    EXPECT_EQ(screen->toPlainText(), ModelText(w->Console().Screen));
+    // Backspace takes back the last character, prompt included.
+    QTest::keyClick(screen, Qt::Key_Backspace);
+    EXPECT_EQ(screen->toPlainText(), ModelText(w->Console().Screen));
+    EXPECT_NE(w->Console().Screen.Text().back(), '\xBB');
+    // Closing unchecks the item; the state is gone with the window.
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(items[3]->isChecked());
+    EXPECT_EQ(windows->Console(), nullptr);
+}
+
+TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {
+    windows->ShowConsole(true);
+    QPointer<DebugConsoleWindow> w = windows->Console();
+    auto* screen = Find<QTextEdit>(w, "txtScreen");
+    int rows = 0;
+    control.OnYield = [&] {
+        if (++rows == 2) w->close();  // the window is closed between two rows of a dump
+    };
+    QTest::keyClicks(screen, "d 0 ff");
+    QTest::keyClick(screen, Qt::Key_Return);
+    EXPECT_EQ(rows, 2);  // the dump stopped at its next row
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(items[3]->isChecked());
+}
+
+TEST_F(DebuggerWindowsTest, BreakpointWindowArmsTheTablesThroughItsBoxes) {
+    windows->ShowBreakPoints(true);
+    BreakpointWindow* w = windows->BreakPoints();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Breakpoints");
+    QLineEdit* address = w->Text(BreakText::DataPoint, 1);
+    EXPECT_EQ(address->text(), "0");
+    address->selectAll();
+    QTest::keyClicks(address, "12g");
+    EXPECT_EQ(address->palette().color(QPalette::Text), QColor(255, 0, 0));
+    w->Box(BreakBox::DRME, 1)->click();  // the address is red: refused
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, "Data Point 1 is Invalid");
+    EXPECT_FALSE(w->Box(BreakBox::DRME, 1)->isChecked());
+    EXPECT_FALSE(w->Box(BreakBox::DRE, 1)->isChecked());
+    QTest::keyClick(address, Qt::Key_Backspace);
+    w->Box(BreakBox::DRME, 1)->click();  // checks Read Enable too
+    EXPECT_TRUE(w->Box(BreakBox::DRE, 1)->isChecked());
+    EXPECT_FALSE(address->isEnabled());
+    EXPECT_EQ(m.Points.DataPoint[1].Address, 0x12u);
+    EXPECT_TRUE(m.Points.DataPoint[1].ReadMatch);
+    EXPECT_TRUE(m.Run.DataPointsEnabled);
+    Find<QCheckBox>(w, "chkInAll")->click();
+    EXPECT_TRUE(m.Points.AllIn);
+    Find<QPushButton>(w, "cmdDisableAll")->click();
+    EXPECT_FALSE(w->Box(BreakBox::DRE, 1)->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(w, "chkInAll")->isChecked());
+    EXPECT_FALSE(m.Run.DataPointsEnabled || m.Run.IOPointsEnabled || m.Run.DebugChecks);
+    EXPECT_TRUE(address->isEnabled());
+}
+
+TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage) {
+    for (int k = 0; k < 40; ++k) {
+        m.Trace.TraceRecords[m.Trace.TraceQueue.Tail].PCBefore = 0x100 + static_cast<uint32_t>(k);
+        QueueAdvance(m.Trace.TraceQueue);
+    }
+    int32_t left = 0;
+    m.Debugger->AddLine(left);
+    TraceWindow* w = windows->Trace();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(ViewText(w, "txtPage").count(QLatin1Char('\n')), 2);  // one entry of two lines
+    windows->ShowTrace(true);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(items[1]->isChecked());
+
+    Find<QAction>(w, "mnuRefresh")->trigger();
+    EXPECT_EQ(ViewText(w, "txtPage"), ModelText(w->Page().Page));
+    EXPECT_EQ(ViewText(w, "txtPage").count(QLatin1Char('\n')), 2);  // 16, 16 and 8 addresses
+    EXPECT_FALSE(Find<QAction>(w, "mnuGoBackward")->isVisible());
+    Find<QAction>(w, "mnuZ80")->trigger();
+    EXPECT_TRUE(Find<QAction>(w, "mnuGoBackward")->isVisible());
+
+    const std::string txt = ::testing::TempDir() + "trace_window_test.txt";
+    control.Answers = {txt};
+    Find<QAction>(w, "mnuFileSaveAsTXT")->trigger();
+    std::ifstream in(txt, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, w->Page().Page.Text());
+    EXPECT_EQ(control.Dialogs.back(), "Save txt");
+    std::remove(txt.c_str());
+    control.Answers = {"/nonexistent-folder/trace.rtf"};
+    Find<QAction>(w, "mnuSaveAsRTF")->trigger();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Title, "Save As RTF Error");
+    EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u);
+
+    Find<QAction>(w, "mnuClearTable")->trigger();
+    EXPECT_EQ(ViewText(w, "txtPage"), QString());
+    EXPECT_EQ(QueueCount(m.Trace.TraceQueue), 0u);
+}
+
+TEST_F(DebuggerWindowsTest, DisplayWindowEditsMemoryAndRegistersAsTyped) {
+    windows->ShowDisplay(true);
+    DisplayWindow* w = windows->Display();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Display");
+    auto* hex = Find<QTextEdit>(w, "txtDisplay");
+    QTest::keyClick(hex, Qt::Key_A);  // "Allow Modify" is off: nothing changes
+    EXPECT_EQ(m.Mem.At(0, 0), 0);
+    Find<QAction>(w, "mnuAllowModify")->trigger();
+    QTest::keyClicks(hex, "a5");
+    EXPECT_EQ(m.Mem.At(0, 0), 0xA5);
+    EXPECT_EQ(hex->toPlainText(), ModelText(w->Model().Hex));
+    EXPECT_EQ(hex->textCursor().position(), 3);
+    EXPECT_EQ(Find<QLabel>(w, "lblAddress")->text(), "0001");
+    EXPECT_EQ(ViewText(w, "txtAscii"), ModelText(w->Model().Ascii));
+
+    auto* address = Find<QLineEdit>(w, "txtAddress");
+    address->selectAll();
+    QTest::keyClicks(address, "1234");
+    Find<QPushButton>(w, "cmdRefreshDisp")->click();
+    EXPECT_EQ(address->text(), "1230");
+    EXPECT_EQ(ViewText(w, "txtLocation").left(6), "1230  ");
+
+    auto* registers = Find<QTextEdit>(w, "txtRegDisp");
+    QTextCursor c = registers->textCursor();
+    c.setPosition(63 - 1);  // "CC=" value; the panel counts the line break as one here
+    registers->setTextCursor(c);
+    QTest::keyClick(registers, Qt::Key_8);
+    EXPECT_EQ(m.Cpu.RegF, 0x80);
+    EXPECT_EQ(registers->toPlainText(), ModelText(w->Model().Registers));
+
+    m.Cpu.RegPC = 0x1234;
+    windows->RefreshDisplayIfShown();
+    EXPECT_TRUE(ViewText(w, "txtRegDisp").contains(QStringLiteral("PC=1234")));
+    items[2]->trigger();  // unchecked: the window goes
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows->Display(), nullptr);
+}
+
+}  // namespace
+}  // namespace navo::testing
