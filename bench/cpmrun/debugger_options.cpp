@@ -22,6 +22,7 @@
 #include "debugger/breakpoint_editor.h"
 #include "debugger/debug_console.h"
 #include "iobus/machine_init.h"
+#include "mainwindow/front_panel_model.h"
 
 namespace navo::cpmrun {
 
@@ -34,12 +35,8 @@ public:
     explicit RunnerControl(Session& s) : s_(s) {}
 
     void GoExe(uint32_t address, uint8_t bank) override {
-        Machine& m = s_.M;
-        m.Run.Running = false;
-        m.Cpu.RegPC = static_cast<uint16_t>(address);
-        m.Mem.SetLowerBank(bank);
-        m.Mem.SetBankSelect(BitMask(bank));
-        m.Mem.SetCommonAddresses(m.Mem.CommonStart, m.Mem.CommonEnd);
+        s_.M.Run.Running = false;
+        PositionMachine(s_.M, address, bank);
         Start();
     }
     void ResetExe() override {

@@ -174,6 +174,23 @@ TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage)
     EXPECT_EQ(QueueCount(m.Trace.TraceQueue), 0u);
 }
 
+TEST_F(DebuggerWindowsTest, ClosingTheTraceWindowDuringARebuildWaitsForIt) {
+    for (int k = 0; k < 50; ++k) QueueAdvance(m.Trace.TraceQueue);
+    windows->ShowTrace(true);
+    QPointer<TraceWindow> w = windows->Trace();
+    Find<QAction>(w, "mnuZ80")->trigger();
+    int entries = 0;
+    control.OnYield = [&] {
+        if (++entries == 3) w->close();
+    };
+    Find<QAction>(w, "mnuRefresh")->trigger();
+    EXPECT_EQ(entries, 3);  // the rebuild stopped before its next entry
+    EXPECT_FALSE(w.isNull());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(items[1]->isChecked());
+}
+
 TEST_F(DebuggerWindowsTest, DisplayWindowEditsMemoryAndRegistersAsTyped) {
     windows->ShowDisplay(true);
     DisplayWindow* w = windows->Display();
