@@ -36,6 +36,28 @@ QSize PaneSize(const QTextEdit* pane, int columns, int rows) {
     return {fm.horizontalAdvance(QString(columns, QLatin1Char('W'))) + margin + 2, fm.lineSpacing() * rows + margin};
 }
 
+// A disassembled line with its tabs out to the instruction box's stops at 10, 19 and 26
+// characters: the one-line boxes have no tab stops of their own.
+QString WithTabStops(const std::string& line) {
+    static constexpr std::size_t kStops[] = {10, 19, 26};
+    std::string out;
+    for (char c : line) {
+        if (c != '\t') {
+            out += c;
+            continue;
+        }
+        std::size_t next = out.size() + 1;
+        for (std::size_t stop : kStops) {
+            if (stop > out.size()) {
+                next = stop;
+                break;
+            }
+        }
+        out.append(next - out.size(), ' ');
+    }
+    return FromScreenText(out);
+}
+
 }  // namespace
 
 DisplayWindow::DisplayWindow(Machine& m, Disassembler& dis, QWidget* parent)
@@ -187,7 +209,7 @@ void DisplayWindow::BuildMenus() {
     AddItem(edit_, "Copy Display", "mnuCopyDisplay", [this, toClipboard] { toClipboard(model_.CopyDisplay()); });
     disassembleSeparator_ = edit_->addSeparator();
     disassemble_ = AddItem(edit_, "Disassemble", "mnuDisassemble", [this] {
-        floating_->setPlainText(FromScreenText(model_.DisassembleAtLabel()));
+        floating_->setPlainText(WithTabStops(model_.DisassembleAtLabel()));
         floating_->setTextColor(QColor(128, 0, 128));
         const QSize size = PaneSize(floating_, 36, 1);
         floating_->setGeometry(QRect(popupAt_, size));
@@ -230,8 +252,6 @@ void DisplayWindow::Load() {
     QFont font = DesignedPaneFont(9);
     LoadPaneFont(host_, kSection, font);
     for (RichTextView* pane : {location_, hex_, ascii_}) pane->setFont(font);
-    registers_->SetTabColumns({10, 19, 26}, DesignedPaneFont());
-    floating_->document()->setDefaultTextOption(registers_->document()->defaultTextOption());
     model_.Load();
     for (RichTextView* pane : {registers_, location_, hex_, ascii_}) pane->Reload();
     ArrangePanes();
@@ -272,7 +292,7 @@ void DisplayWindow::ShowState() {
         option->setPalette(bp);
         if (i == model_.DisplayBank && !option->isChecked()) option->setChecked(true);
     }
-    instruction_->setText(FromScreenText(model_.Instruction));
+    instruction_->setText(WithTabStops(model_.Instruction));
 }
 
 void DisplayWindow::ShowBackgrounds() {

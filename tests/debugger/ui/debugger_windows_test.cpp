@@ -225,6 +225,7 @@ TEST_F(DebuggerWindowsTest, DisplayWindowEditsMemoryAndRegistersAsTyped) {
     m.Cpu.RegPC = 0x1234;
     windows->RefreshDisplayIfShown();
     EXPECT_TRUE(ViewText(w, "txtRegDisp").contains(QStringLiteral("PC=1234")));
+    EXPECT_EQ(Find<QLineEdit>(w, "txtInstruction")->text(), "00        nop");  // out to the stop at 10
     items[2]->trigger();  // unchecked: the window goes
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows->Display(), nullptr);
