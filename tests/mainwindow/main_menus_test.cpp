@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ioconfig/ui/ioconfig_windows.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -40,6 +41,10 @@ std::vector<std::string> MenuBar(MainWindow& w) {
 TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
     SettingsFolder folder;
     Program p("TEST");
+    // The I/O configuration windows add their items as the program starts.
+    IoConfigWindows ioConfig(*p.window, p.m, p.io, nullptr,
+                             {[](std::string_view, std::string_view) { return std::string(); },
+                              [] { return std::string(); }, [] { return 4; }});
     // The items whose windows exist; the Run menu belongs to the front panel.
     const std::vector<std::string> expected = {
         "File = mnuFile",
@@ -49,6 +54,9 @@ TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
         "  -",
         "  Load I/O Port ReMap ... = mnuLoadIOremap",
         "  Save I/O Port ReMap ... = mnuSaveIOremap",
+        "  -",
+        "  Load Interrupt Assignments ... = mnuLoadInterruptAssignments",
+        "  Load Interrupt Reset Values ... = mnuLoadInterruptResetValues",
         "  -",
         "  Clear Memory = mnuClearMemory",
         "  Clear I/O Port ReMap = mnuClearIORemap",
@@ -98,6 +106,10 @@ TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
         "  Uload to Host = mnuDiskOUT",
         "Devices = mnuDevices",
         "  Configure = mnuConfigure",
+        "    Interrupt Assignments and Reset Values ... = mnuConfigInterrupts",
+        "    -",
+        "    Remap IO Ports ... = mnuRemapIO",
+        "    -",
         "    Max CRTs ... = mnuMaxCRTs",
         "    -",
         "    Main Network Server = mnuTelNetServer",
@@ -105,6 +117,8 @@ TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
         "      Stop = mnuStopTelNetServer",
         "      -",
         "      Set Main Server Port ... = mnuMainListenPort",
+        "  -",
+        "  Generic Devices ... = mnuConsoles",
         "  -",
         "  Cassette Tape = mnuCassette",
         "Tools = mnuTools",
