@@ -110,11 +110,10 @@ MainMenus BuildMainMenus(QMenuBar* bar) {
     m.mnuCassette = Item(m.mnuDevices, "Cassette Tape", "mnuCassette", true);
 
     m.mnuTools = Menu(bar, "&Tools", "mnuTools");
-    m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
-    m.mnuTools->addSeparator();
+    m.mnuToolsDisplay = Item(m.mnuTools, "Hex Display ...", "mnuToolsDisplay", true);
     m.mnuToolsBP = Item(m.mnuTools, "Break Points ...", "mnuToolsBP", true);
     m.mnuToolsTrace = Item(m.mnuTools, "Trace Table ...", "mnuToolsTrace", true);
-    m.mnuToolsDisplay = Item(m.mnuTools, "Hex Display ...", "mnuToolsDisplay", true);
+    m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
     m.mnuDebugConsole = Item(m.mnuTools, "Debug Console ...", "mnuDebugConsole", true);
 
     m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
