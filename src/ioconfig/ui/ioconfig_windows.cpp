@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "ioconfig/interrupt_files.h"
+#include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "ioconfig/ui/interrupts_dialog.h"
 #include "ioconfig/ui/io_props_dialog.h"
@@ -41,13 +42,15 @@ IoConfigWindows::IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, 
         InsertItems(file, bar->findChild<QAction*>(QStringLiteral("mnuClearMemory")), {loadIda, loadIrs, nullptr});
     }
     if (QMenu* configure = bar->findChild<QMenu*>(QStringLiteral("mnuConfigure"))) {
+        QAction* boards = NewItem(configure, "I/O Devices Assignments...", "mnuIOconfig");
+        QObject::connect(boards, &QAction::triggered, &window, [this] { ShowIOConfig(); });
         QAction* interrupts =
             NewItem(configure, "Interrupt Assignments and Reset Values ...", "mnuConfigInterrupts");
         QAction* remap = NewItem(configure, "Remap IO Ports ...", "mnuRemapIO");
         QObject::connect(interrupts, &QAction::triggered, &window, [this] { ShowInterrupts(); });
         QObject::connect(remap, &QAction::triggered, &window, [this] { ShowRemap(); });
         QAction* first = configure->actions().isEmpty() ? nullptr : configure->actions().first();
-        InsertItems(configure, first, {interrupts, nullptr, remap, nullptr});
+        InsertItems(configure, first, {boards, nullptr, interrupts, nullptr, remap, nullptr});
     }
     if (QMenu* devices = bar->findChild<QMenu*>(QStringLiteral("mnuDevices"))) {
         QAction* consoles = NewItem(devices, "Generic Devices ...", "mnuConsoles");
@@ -74,6 +77,14 @@ bool IoConfigWindows::ShowIOProps(DevicePropsValues& values) {
 void IoConfigWindows::ShowDevices() {
     DevicesDialog dialog(m_, io_, hooks_.MaxCRTs(), &window_);
     dialog.exec();
+}
+
+void IoConfigWindows::ShowIOConfig() {
+    {
+        BoardConfigDialog dialog(m_, io_, tuart_, &window_);
+        dialog.exec();
+    }
+    if (ApplyFDC16DipSwitches) ApplyFDC16DipSwitches();
 }
 
 void IoConfigWindows::ShowInterrupts() {

@@ -1,7 +1,8 @@
 // The I/O configuration items of the main window's menus and the dialogs behind them:
 // File "Load Interrupt Assignments ..." and "Load Interrupt Reset Values ..." (straight
 // into the machine), Devices > Configure "Interrupt Assignments and Reset Values ..." and
-// "Remap IO Ports ...", Devices "Generic Devices ...", and the I/O properties dialog that
+// "Remap IO Ports ...", "I/O Devices Assignments...", Devices "Generic Devices ...", and the
+// I/O properties dialog that
 // the device layer opens.
 #pragma once
 
@@ -33,6 +34,10 @@ public:
     bool ShowIOProps(DevicePropsValues& values) override;
 
     void ShowDevices();
+    // The board configuration dialog; afterwards ApplyFDC16DipSwitches, when set, brings the
+    // switch bytes to the 16/64FDC board.
+    void ShowIOConfig();
+    std::function<void()> ApplyFDC16DipSwitches;
     void ShowInterrupts();
     void ShowRemap();
     void LoadAssignmentsDirect();

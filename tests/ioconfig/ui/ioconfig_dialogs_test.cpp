@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "io_fixture.h"
+#include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "ioconfig/ui/interrupts_dialog.h"
 #include "ioconfig/ui/io_props_dialog.h"
@@ -116,6 +117,47 @@ TEST_F(IoConfigDialogsTest, DevicesDialogKeepsOneKindPerRow) {
     EXPECT_EQ(io.Devices.ConsoleTypes[3], ConsolePrinter);
 }
 
+TEST_F(IoConfigDialogsTest, BoardConfigDialogChecksAppliesAndSaves) {
+    TUART& tuart = boards.RealHard.TUARTBoard;
+    io.Boards.MIOserialDev = 4;
+    BoardConfigDialog d(m, io, &tuart);
+    auto* mio = Find<QLineEdit>(d, "txtMIOserialDev");
+    EXPECT_EQ(mio->text(), "4");
+    EXPECT_EQ(Find<QPushButton>(d, "cmdFDCSW1")->text(), "on");
+    EXPECT_EQ(Find<QPushButton>(d, "cmdFDCSW0")->text(), "off");
+
+    // The floppy controllers are out of reach: their tabs are disabled.
+    auto* tabs = Find<QTabWidget>(d, "tsIOConfig");
+    EXPECT_FALSE(tabs->isTabEnabled(3));
+    EXPECT_FALSE(tabs->isTabEnabled(4));
+
+    // An invalid field shows red and blocks OK with the error box; nothing is applied.
+    mio->selectAll();
+    QTest::keyClicks(mio, "16");
+    EXPECT_EQ(mio->palette().color(QPalette::Text), QColor(Qt::red));
+    d.PressOk();
+    ASSERT_FALSE(host.Boxes.empty());
+    EXPECT_EQ(host.Boxes.back().Title, "Error in Input");
+    EXPECT_EQ(host.Boxes.back().Text, kBoardConfigErrorText);
+    EXPECT_EQ(io.Boards.MIOserialDev, 4);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+
+    mio->selectAll();
+    QTest::keyClicks(mio, "&HF");
+    EXPECT_EQ(mio->palette().color(QPalette::Text), QColor(Qt::black));
+    Find<QPushButton>(d, "cmdFDCSW8")->click();
+    EXPECT_EQ(Find<QPushButton>(d, "cmdFDCSW8")->text(), "on");
+    Find<QAction>(d, "mnuTUART")->trigger();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    Find<QPushButton>(d, "cmdSave")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(io.Boards.MIOserialDev, 15);
+    EXPECT_EQ(io.Boards.C64FDCDipSwitch, 0);
+    EXPECT_EQ(tuart.Channels[1].SerialDev, 2);
+    EXPECT_EQ(host.ReadSetting("IO", "MIOserialDev", ""), "15");
+    EXPECT_EQ(host.ReadSetting("IO", "CTUARTSerialDevB", ""), "2");
+}
+
 TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu("File");
@@ -138,7 +180,8 @@ TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
     QStringList configureItems;
     for (QAction* a : configure->actions()) configureItems << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(configureItems.join("|").toStdString(),
-              "Interrupt Assignments and Reset Values ...|-|Remap IO Ports ...|-|Max CRTs ...");
+              "I/O Devices Assignments...|-|Interrupt Assignments and Reset Values ...|-|Remap IO Ports ...|-|"
+              "Max CRTs ...");
     QStringList deviceItems;
     for (QAction* a : devices->actions()) deviceItems << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(deviceItems.join("|").toStdString(), "Configure|-|Generic Devices ...");
