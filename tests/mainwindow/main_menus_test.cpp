@@ -106,6 +106,8 @@ TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
         "  Uload to Host = mnuDiskOUT",
         "Devices = mnuDevices",
         "  Configure = mnuConfigure",
+        "    I/O Devices Assignments... = mnuIOconfig",
+        "    -",
         "    Interrupt Assignments and Reset Values ... = mnuConfigInterrupts",
         "    -",
         "    Remap IO Ports ... = mnuRemapIO",
