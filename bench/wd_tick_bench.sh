@@ -11,10 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 limit="${2:-400000000}"
-testdata=""
-for candidate in "${NAVO_TESTDATA_DIR:-}" "$root/../shared/testdata" /work/shared/testdata; do
-  if [ -n "$candidate" ] && [ -e "$candidate/zexdoc.com" ]; then testdata="$candidate"; break; fi
-done
+source "$root/bench/find_testdata.sh"
 cpmrun="$build/bin/navo-cpmrun"
 for f in "$cpmrun" "$testdata/zexdoc.com"; do
   [ -e "$f" ] || { echo "missing $f" >&2; exit 2; }

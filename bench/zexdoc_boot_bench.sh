@@ -8,11 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-# The test programs where the build looks for them.
-testdata=""
-for candidate in "${NAVO_TESTDATA_DIR:-}" "$root/../shared/testdata" /work/shared/testdata; do
-  if [ -n "$candidate" ] && [ -e "$candidate/zexdoc.com" ]; then testdata="$candidate"; break; fi
-done
+source "$root/bench/find_testdata.sh"
 cpmrun="$build/bin/navo-cpmrun"
 cpm="$build/tests/disks/cpm"
 for f in "$cpmrun" "$cpm/loader.bin" "$cpm/bios.bin" "$testdata/zexdoc.com" "$testdata/cpm22/ccpbdos.bin"; do
