@@ -10,6 +10,7 @@
 #include "core/machine.h"
 #include "disks/disk_hooks.h"
 #include "disks/dsfdc1.h"
+#include "disks/floppy_config.h"
 #include "disks/fif.h"
 #include "disks/intellec_fdc.h"
 #include "disks/wd179x.h"
@@ -21,7 +22,7 @@ class DiskSystem;
 class IoSystem;
 class RealHardwareMap;
 
-class FloppyControllers : public DiskControllers {
+class FloppyControllers : public DiskControllers, public FloppyConfig {
 public:
     FloppyControllers(Machine& m, IoSystem& io, DiskSystem& disks);
     ~FloppyControllers() override;
@@ -37,8 +38,15 @@ public:
     DSfdc1Controller DSfdc1;
     FifController FIF0;
 
-    // The Intellec keys of section "IO", as the I/O configuration's Save writes them.
-    void SaveIntellecFDCSettings();
+    // ---- FloppyConfig
+    bool IntelDoubleDensity(int fdc) const override { return Intel(fdc).DoubleDensity(); }
+    void SetIntelDoubleDensity(int fdc, bool on) override { Intel(fdc).SetDoubleDensity(on); }
+    uint8_t IntelDrive(int fdc, int unit) const override { return Intel(fdc).Drive(unit); }
+    void SetIntelDrive(int fdc, int unit, int drive) override { Intel(fdc).SetDrive(unit, drive); }
+    void SaveIntellecFDCSettings() override;
+    uint8_t DSfdc1Options() const override { return DSfdc1.FDCOptions; }
+    void SetDSfdc1Options(uint8_t options) override { DSfdc1.FDCOptions = options; }
+    void ApplyFDC16DipSwitches() override { WD.ApplyFDC16DipSwitches(); }
 
     // ---- DiskControllers
     void ResetFDC16Board() override;
@@ -48,6 +56,9 @@ public:
     void BootHomeDrives() override;
 
 private:
+    IntellecFdc& Intel(int fdc) { return fdc == 0 ? IntelFDC0 : IntelFDC1; }
+    const IntellecFdc& Intel(int fdc) const { return fdc == 0 ? IntelFDC0 : IntelFDC1; }
+
     Machine& m_;
     IoSystem& io_;
     DiskSystem& disks_;

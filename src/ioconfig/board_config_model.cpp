@@ -70,6 +70,7 @@ void BoardConfigModel::Load(const BoardConfigValues& src) {
     DoubleDensity = v.IntelDoubleDensity;
     PendingC16FDCDipSwitch = v.Boards.C16FDCDipSwitch;
     PendingC64FDCDipSwitch = v.Boards.C64FDCDipSwitch;
+    DSfdc1Options = v.DSfdc1Options;
 }
 
 TextBoxCheck BoardConfigModel::Check(int field) const {

@@ -21,6 +21,7 @@ struct BoardConfigValues {
     std::array<bool, 2> TUARTParUsesSens = {true, true};
     std::array<std::array<uint8_t, 4>, 2> IntelDrive = {{{1, 2, 3, 4}, {5, 6, 7, 8}}};
     std::array<bool, 2> IntelDoubleDensity = {true, false};
+    uint8_t DSfdc1Options = 0;  // shown only; a box click changes the controller itself
 };
 
 // The numeric fields, by tab.
@@ -50,6 +51,8 @@ extern const char* const kBoardConfigErrorText;
 enum DSfdc1OptionBox : uint8_t {
     BoxBootOnReset = 0, BoxReset126 = 1, BoxReset125 = 2, BoxMicroCodeEnable = 7
 };
+inline constexpr std::array<DSfdc1OptionBox, 4> kDSfdc1Boxes = {BoxBootOnReset, BoxReset126, BoxReset125,
+                                                                 BoxMicroCodeEnable};
 
 class BoardConfigModel {
 public:
@@ -63,6 +66,8 @@ public:
     std::array<bool, 2> DoubleDensity{};
     uint8_t PendingC16FDCDipSwitch = 0;
     uint8_t PendingC64FDCDipSwitch = 0;
+    uint8_t DSfdc1Options = 0;  // as filled; Apply never writes it
+    bool DSfdc1Box(DSfdc1OptionBox bit) const { return ((DSfdc1Options >> bit) & 1) != 0; }
 
     // The colours of a field's text, as the window shows them.
     TextBoxCheck Check(int field) const;
@@ -75,7 +80,7 @@ public:
     // True when every field is valid and no drive number 1 to 16 is used twice across both
     // Intellec controllers; otherwise false with the error text in message.
     bool Validate(std::string& message) const;
-    // Writes the fields into v; call only after Validate succeeded.
+    // Writes the fields into v (not the DSfdc1 options); call only after Validate succeeded.
     void Apply(BoardConfigValues& v) const;
 
     // Sets the entry's fields only; gives the tab (1 to 5) to select, or 0 to keep the tab.

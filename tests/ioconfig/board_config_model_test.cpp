@@ -1,9 +1,18 @@
 // The board configuration model: field checks, the drive numbers shared by both Intellec
-// controllers, the error text, the switch bank's working copies, applying and the defaults.
+// controllers, the error text, the switch bank's working copies, applying and the defaults;
+// and its owners: the Intellec and DSfdc1 values reached through the floppy controllers'
+// interface (a fake, and once the real controllers), and the order of the saves.
 
 #include <gtest/gtest.h>
 
+#include "disks/disk_system.h"
+#include "disks/floppy_controllers.h"
+#include "fake_floppy_config.h"
+#include "io_fixture.h"
+#include "iobus/tuart_board.h"
 #include "ioconfig/board_config_model.h"
+#include "ioconfig/board_config_owners.h"
+#include "core/util/number_parse.h"
 
 namespace navo {
 namespace {
@@ -182,6 +191,151 @@ TEST(BoardConfigModelTest, ReturnToDefaultsSetsOnlyFields) {
     EXPECT_EQ(v.Boards.PIO1DevA, 3);
     std::string msg;
     EXPECT_TRUE(m.Validate(msg));
+}
+
+// ---- The owners --------------------------------------------------------------------------------
+
+using testing::FakeFloppyConfig;
+
+class BoardConfigOwnersTest : public testing::IoTest {
+protected:
+    BoardConfigOwnersTest() : boards(m, io) { boards.Attach(); }
+    ~BoardConfigOwnersTest() override { io.Router.RealHard = nullptr; }
+
+    TUART& Tuart() { return boards.RealHard.TUARTBoard; }
+    BoardConfigOwners Owners() { return {m, io, &Tuart(), &fdc}; }
+
+    IoBoards boards;
+    FakeFloppyConfig fdc;
+};
+
+TEST_F(BoardConfigOwnersTest, IntellecFieldsAndBoxesComeFromTheControllers) {
+    fdc.Drives = {{{3, 4, 5, 6}, {16, 9, 10, 11}}};
+    fdc.Density = {false, true};
+    fdc.Options = 0x85;  // boot on reset, read 7Dh, microcode
+    BoardConfigOwners owners = Owners();
+    BoardConfigModel model;
+    model.Load(owners.Read());
+    const std::pair<int, const char*> fields[] = {
+        {Intel0Drive0, "3"}, {Intel0Drive3, "6"}, {Intel1Drive0, "16"}, {Intel1Drive3, "11"}};
+    for (auto [f, text] : fields) EXPECT_EQ(model.Text[f], text) << f;
+    EXPECT_EQ(model.DoubleDensity, (std::array<bool, 2>{false, true}));
+    const std::pair<DSfdc1OptionBox, bool> boxes[] = {
+        {BoxBootOnReset, true}, {BoxReset126, false}, {BoxReset125, true}, {BoxMicroCodeEnable, true}};
+    for (auto [bit, checked] : boxes) EXPECT_EQ(model.DSfdc1Box(bit), checked) << int(bit);
+    EXPECT_EQ(fdc.Options, 0x85);  // filling changes nothing
+}
+
+TEST_F(BoardConfigOwnersTest, WriteSetsDrivesAndDensityButNeverTheDSfdc1Options) {
+    BoardConfigOwners owners = Owners();
+    BoardConfigModel model;
+    BoardConfigValues v = owners.Read();
+    model.Load(v);
+    // The user ticks "Boot on Reset" after the dialog was filled: the byte changes at once.
+    EXPECT_EQ(owners.ClickDSfdc1Box(BoxBootOnReset, true), 0x01);
+    EXPECT_EQ(fdc.Options, 0x01);
+
+    const char* drives[] = {"0x10", "15", "14", "13", "&H1", "2", "3", "4"};
+    for (int i = 0; i < 8; ++i) model.Text[Intel0Drive0 + i] = drives[i];
+    model.DoubleDensity = {false, true};
+    std::string msg;
+    ASSERT_TRUE(model.Validate(msg));
+    model.Apply(v);  // v still holds the options byte read before the click
+    owners.Write(v);
+    EXPECT_EQ(fdc.Drives, (std::array<std::array<uint8_t, 4>, 2>{{{16, 15, 14, 13}, {1, 2, 3, 4}}}));
+    EXPECT_EQ(fdc.Density, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(fdc.Options, 0x01);  // OK leaves the clicked bit alone
+    EXPECT_EQ(fdc.Saves, 0);
+}
+
+TEST_F(BoardConfigOwnersTest, DSfdc1ClicksReadModifyWriteTheLiveByte) {
+    struct Case {
+        uint8_t before;
+        DSfdc1OptionBox box;
+        bool checked;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {0x00, BoxBootOnReset, true, 0x01},      {0x01, BoxBootOnReset, false, 0x00},
+        {0x00, BoxReset126, true, 0x02},         {0x87, BoxReset126, false, 0x85},
+        {0x40, BoxReset125, true, 0x44},         {0x7F, BoxMicroCodeEnable, true, 0xFF},
+        {0xFF, BoxMicroCodeEnable, false, 0x7F}, {0x79, BoxReset125, false, 0x79},  // unused bits kept
+    };
+    for (const Case& c : cases) {
+        fdc.Options = c.before;
+        BoardConfigOwners owners = Owners();
+        EXPECT_EQ(owners.ClickDSfdc1Box(c.box, c.checked), c.after) << int(c.box);
+        EXPECT_EQ(fdc.Options, c.after) << int(c.box);
+    }
+}
+
+TEST_F(BoardConfigOwnersTest, SaveWritesIOThenIntellecThenTUART) {
+    io.Boards.MIOserialDev = 6;
+    Tuart().Channels[0].SerialDev = 3;
+    std::string ioAtIntellecSave, tuartAtIntellecSave;
+    fdc.OnSave = [&] {
+        ioAtIntellecSave = host.ReadSetting("IO", "MIOserialDev", "none");
+        tuartAtIntellecSave = host.ReadSetting("IO", "CTUARTSerialDevA", "none");
+    };
+    BoardConfigOwners owners = Owners();
+    owners.Save();
+    EXPECT_EQ(fdc.Saves, 1);
+    EXPECT_EQ(ioAtIntellecSave, "6");
+    EXPECT_EQ(tuartAtIntellecSave, "none");
+    EXPECT_EQ(host.ReadSetting("IO", "CTUARTSerialDevA", "none"), "3");
+}
+
+TEST_F(BoardConfigOwnersTest, WithoutControllersTheIntellecValuesAreTheDefaults) {
+    BoardConfigOwners owners{m, io, nullptr, nullptr};
+    const BoardConfigValues v = owners.Read();
+    EXPECT_EQ(v.IntelDrive, (std::array<std::array<uint8_t, 4>, 2>{{{1, 2, 3, 4}, {5, 6, 7, 8}}}));
+    EXPECT_EQ(owners.ClickDSfdc1Box(BoxBootOnReset, true), 0);
+    owners.Write(v);
+    owners.Save();
+    EXPECT_EQ(host.ReadSetting("IO", "IntelFDC0Drive0", "none"), "none");
+}
+
+// The real controllers: an applied drive map and density reach them, and Save followed by a
+// fresh start-up load reads them back.
+TEST_F(BoardConfigOwnersTest, RealControllersTakeAndKeepTheDriveMap) {
+    DiskSystem disks(m, io);
+    FloppyControllers floppies(m, io, disks);
+    floppies.LoadIntellecFDCSettings();  // an empty store: 1-4 double, 5-8 single density
+    BoardConfigOwners owners{m, io, &Tuart(), &floppies};
+    BoardConfigModel model;
+    BoardConfigValues v = owners.Read();
+    model.Load(v);
+    EXPECT_EQ(model.Text[Intel1Drive0], "5");
+    EXPECT_EQ(model.DoubleDensity, (std::array<bool, 2>{true, false}));
+
+    const char* drives[] = {"9", "10", "11", "12", "16", "0x0F", "2", "1"};
+    for (int i = 0; i < 8; ++i) model.Text[Intel0Drive0 + i] = drives[i];
+    model.DoubleDensity = {false, true};
+    std::string msg;
+    ASSERT_TRUE(model.Validate(msg));
+    model.Apply(v);
+    owners.Write(v);
+    EXPECT_EQ(floppies.IntelFDC0.Drive(0), 9);
+    EXPECT_EQ(floppies.IntelFDC1.Drive(1), 15);
+    EXPECT_EQ(floppies.IntelFDC1.Drive(3), 1);
+    EXPECT_FALSE(floppies.IntelFDC0.DoubleDensity());
+    EXPECT_FALSE(floppies.IntelFDC0.FourDrives);  // density sets both flags
+    EXPECT_TRUE(floppies.IntelFDC1.DoubleDensity());
+    EXPECT_TRUE(floppies.IntelFDC1.FourDrives);
+
+    // The interface ignores drive numbers outside 1 to 16.
+    for (int bad : {0, 17, 255}) floppies.SetIntelDrive(1, 2, bad);
+    EXPECT_EQ(floppies.IntelDrive(1, 2), 2);
+
+    owners.Save();
+    EXPECT_EQ(host.ReadSetting("IO", "IntelFDC0DoubleDensity", ""), "False");
+    EXPECT_EQ(host.ReadSetting("IO", "IntelFDC1Drive1", ""), "15");
+    FloppyControllers fresh(m, io, disks);
+    fresh.LoadIntellecFDCSettings();
+    BoardConfigModel reopened;
+    reopened.Load(BoardConfigOwners{m, io, nullptr, &fresh}.Read());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ParseNumberText(reopened.Text[Intel0Drive0 + i]), ParseNumberText(drives[i])) << i;
+    EXPECT_EQ(reopened.DoubleDensity, (std::array<bool, 2>{false, true}));
 }
 
 }  // namespace

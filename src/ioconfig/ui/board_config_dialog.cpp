@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "iobus/tuart_board.h"
 #include "ioconfig/ioconfig_texts.h"
 
 namespace navo {
@@ -41,8 +40,9 @@ QCheckBox* Check(const char* caption, const QString& name) {
 
 }  // namespace
 
-BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWidget* parent)
-    : QDialog(parent), m_(m), io_(io), tuart_(tuart) {
+BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, FloppyConfig* floppies,
+                                     QWidget* parent)
+    : QDialog(parent), m_(m), owners_{m, io, tuart, floppies} {
     setWindowTitle(QStringLiteral("I/O Configure"));
     for (int f = 0; f < BoardFieldCount; ++f) {
         auto* box = new QLineEdit;
@@ -73,6 +73,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWi
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tsIOConfig"));
+    tabs_->setUsesScrollButtons(false);  // all five tabs in sight
     top->addWidget(tabs_, 1);
 
     // Page 1: the 16/64FDC switch bank and serial device, the WD17xx options.
@@ -144,7 +145,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWi
     cv->addWidget(pri);
     cv->addStretch(1);
     tabs_->addTab(cromemco, QStringLiteral("TUART - PRI"));
-    if (tuart_ == nullptr) tuartBox->setEnabled(false);
+    if (tuart == nullptr) tuartBox->setEnabled(false);
 
     // Page 3: MIO and 4PIO.
     auto* imsai = new QWidget;
@@ -199,20 +200,29 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWi
     nv->addStretch(1);
     tabs_->addTab(intel, QStringLiteral("Intel"));
 
-    // Page 5: the DSfdc1 options.
+    // Page 5: the DSfdc1 options. A click changes the controller's option byte at once;
+    // filling the boxes (setChecked) sends no click.
+    const char* kDSfdc1Names[] = {"chkBootOnReset", "chkReset126", "chkReset125", "chkMicroCodeEnable"};
+    const char* kDSfdc1Captions[] = {"Boot on Reset", "Read 0x7E (126)", "Read 0x7D (125)", "uCode enabled"};
+    for (std::size_t i = 0; i < kDSfdc1Boxes.size(); ++i) {
+        chkDSfdc1_[i] = Check(kDSfdc1Captions[i], QString::fromLatin1(kDSfdc1Names[i]));
+        connect(chkDSfdc1_[i], &QCheckBox::clicked, this, [this, bit = kDSfdc1Boxes[i]](bool on) {
+            model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on);
+        });
+    }
     auto* ds = new QWidget;
     ds->setObjectName(QStringLiteral("frmDSFDC1"));
     auto* sv = new QVBoxLayout(ds);
     auto* rom = new QGroupBox(QStringLiteral("Init ROM"));
     auto* rv = new QVBoxLayout(rom);
-    rv->addWidget(Check("uCode enabled", QStringLiteral("chkMicroCodeEnable")));
+    rv->addWidget(chkDSfdc1_[3]);
     rv->addWidget(new QLabel(QStringLiteral("Secondary ROM enable (used for Initialization uCode)")));
     sv->addWidget(rom);
     auto* reset = new QGroupBox(QStringLiteral("Reset"));
     auto* ev = new QVBoxLayout(reset);
-    ev->addWidget(Check("Read 0x7E (126)", QStringLiteral("chkReset126")));
-    ev->addWidget(Check("Boot on Reset", QStringLiteral("chkBootOnReset")));
-    ev->addWidget(Check("Read 0x7D (125)", QStringLiteral("chkReset125")));
+    ev->addWidget(chkDSfdc1_[1]);
+    ev->addWidget(chkDSfdc1_[0]);
+    ev->addWidget(chkDSfdc1_[2]);
     ev->addWidget(new QLabel(QStringLiteral("(a Reset occurs at startup)")));
     sv->addWidget(reset);
     auto* note = new QLabel(QStringLiteral(
@@ -222,9 +232,9 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWi
     sv->addWidget(note);
     sv->addStretch(1);
     tabs_->addTab(ds, QStringLiteral("DSFDCone"));
-    // The floppy controllers are not reachable from the I/O configuration.
-    tabs_->setTabEnabled(3, false);
-    tabs_->setTabEnabled(4, false);
+    // Without floppy controllers there is nothing behind these two tabs.
+    tabs_->setTabEnabled(3, floppies != nullptr);
+    tabs_->setTabEnabled(4, floppies != nullptr);
 
     auto* buttons = new QVBoxLayout;
     const struct { const char* Caption; const char* Name; } kButtons[] = {
@@ -246,21 +256,8 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWi
     buttons->addStretch(1);
     top->addLayout(buttons);
 
-    model_.Load(Live());
+    model_.Load(owners_.Read());
     Redraw();
-}
-
-BoardConfigValues BoardConfigDialog::Live() const {
-    BoardConfigValues v;
-    v.Boards = io_.Boards;
-    if (tuart_ != nullptr) {
-        for (int ch = 0; ch < 2; ++ch) {
-            v.TUARTSerialDev[ch] = tuart_->Channels[ch].SerialDev;
-            v.TUARTParDev[ch] = tuart_->Channels[ch].ParDev;
-            v.TUARTParUsesSens[ch] = tuart_->Channels[ch].ParPortUsesSens;
-        }
-    }
-    return v;
 }
 
 void BoardConfigDialog::Redraw() {
@@ -276,6 +273,7 @@ void BoardConfigDialog::Redraw() {
         chkSens_[i]->setChecked(model_.ParUsesSens[i]);
         chkDouble_[i]->setChecked(model_.DoubleDensity[i]);
     }
+    for (std::size_t i = 0; i < kDSfdc1Boxes.size(); ++i) chkDSfdc1_[i]->setChecked(model_.DSfdc1Box(kDSfdc1Boxes[i]));
 }
 
 bool BoardConfigDialog::ValidateAndApply() {
@@ -284,16 +282,9 @@ bool BoardConfigDialog::ValidateAndApply() {
         m_.Host.MessageBox(message, iotexts::kErrorInInput);
         return false;
     }
-    BoardConfigValues v = Live();
+    BoardConfigValues v = owners_.Read();
     model_.Apply(v);
-    io_.Boards = v.Boards;
-    if (tuart_ != nullptr) {
-        for (int ch = 0; ch < 2; ++ch) {
-            tuart_->Channels[ch].SerialDev = v.TUARTSerialDev[ch];
-            tuart_->Channels[ch].ParDev = v.TUARTParDev[ch];
-            tuart_->Channels[ch].ParPortUsesSens = v.TUARTParUsesSens[ch];
-        }
-    }
+    owners_.Write(v);
     return true;
 }
 
@@ -303,8 +294,7 @@ void BoardConfigDialog::PressOk() {
 
 void BoardConfigDialog::PressSave() {
     if (!ValidateAndApply()) return;
-    SaveIOSettings(m_, io_);
-    if (tuart_ != nullptr) tuart_->SaveTUARTSettings();
+    owners_.Save();
     accept();
 }
 

@@ -1,6 +1,7 @@
 // "I/O Configure": the dialog over BoardConfigModel. Five tabs of board fields, the
-// Options > Return To Defaults menu, and OK, Cancel and Save. The Intellec and DSfdc1
-// tabs stay disabled: the floppy controllers are not reachable from here.
+// Options > Return To Defaults menu, and OK, Cancel and Save. The DSfdc1 boxes act on the
+// controller as they are clicked; without floppy controllers the Intel and DSFDCone tabs
+// are disabled.
 #pragma once
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 
 #include "core/machine.h"
 #include "ioconfig/board_config_model.h"
+#include "ioconfig/board_config_owners.h"
 #include "iobus/io_system.h"
 
 namespace navo {
@@ -21,20 +23,19 @@ class TUART;
 class BoardConfigDialog : public QDialog {
     Q_OBJECT
 public:
-    // tuart: the TUART board when attached (its tab fields are then live).
-    BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, QWidget* parent = nullptr);
+    // tuart: the TUART board when attached (its tab fields are then live); floppies: the
+    // floppy controllers when attached (the Intel and DSFDCone tabs are then live).
+    BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, FloppyConfig* floppies, QWidget* parent = nullptr);
     BoardConfigModel& Model() { return model_; }
     void Redraw();
     void PressOk();
     void PressSave();
 
 private:
-    BoardConfigValues Live() const;
     bool ValidateAndApply();
 
     Machine& m_;
-    IoSystem& io_;
-    TUART* tuart_;
+    BoardConfigOwners owners_;
     BoardConfigModel model_;
     QTabWidget* tabs_;
     std::array<QLineEdit*, BoardFieldCount> fields_{};
@@ -43,6 +44,7 @@ private:
     QCheckBox* chkWDFLip_;
     std::array<QCheckBox*, 2> chkSens_{};
     std::array<QCheckBox*, 2> chkDouble_{};
+    std::array<QCheckBox*, kDSfdc1Boxes.size()> chkDSfdc1_{};  // in kDSfdc1Boxes order
 };
 
 }  // namespace navo

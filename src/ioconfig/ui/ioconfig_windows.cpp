@@ -81,10 +81,10 @@ void IoConfigWindows::ShowDevices() {
 
 void IoConfigWindows::ShowIOConfig() {
     {
-        BoardConfigDialog dialog(m_, io_, tuart_, &window_);
+        BoardConfigDialog dialog(m_, io_, tuart_, Floppies, &window_);
         dialog.exec();
     }
-    if (ApplyFDC16DipSwitches) ApplyFDC16DipSwitches();
+    if (Floppies != nullptr) Floppies->ApplyFDC16DipSwitches();
 }
 
 void IoConfigWindows::ShowInterrupts() {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "disks/floppy_config.h"
 #include "iobus/io_system.h"
 #include "ioconfig/device_props_dialog.h"
 
@@ -34,10 +35,11 @@ public:
     bool ShowIOProps(DevicePropsValues& values) override;
 
     void ShowDevices();
-    // The board configuration dialog; afterwards ApplyFDC16DipSwitches, when set, brings the
-    // switch bytes to the 16/64FDC board.
+    // The board configuration dialog; afterwards the switch bytes go to the 16/64FDC board.
     void ShowIOConfig();
-    std::function<void()> ApplyFDC16DipSwitches;
+    // The floppy controllers, once attached; without them the dialog's Intel and DSFDCone
+    // tabs are disabled.
+    FloppyConfig* Floppies = nullptr;
     void ShowInterrupts();
     void ShowRemap();
     void LoadAssignmentsDirect();

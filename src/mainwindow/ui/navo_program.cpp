@@ -104,7 +104,7 @@ int RunNavo(const QStringList& arguments) {
     io.Devices.PropsDialog = &ioConfig;
     FloppyControllers floppies(m, io, window.DiskSide().Disks());
     floppies.Attach(boards.RealHard);
-    ioConfig.ApplyFDC16DipSwitches = [&floppies] { floppies.WD.ApplyFDC16DipSwitches(); };
+    ioConfig.Floppies = &floppies;
     floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     window.Load();
     netPorts.BaseListenPort = window.Settings().BaseListenPort;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "fake_floppy_config.h"
 #include "io_fixture.h"
 #include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
@@ -120,13 +121,13 @@ TEST_F(IoConfigDialogsTest, DevicesDialogKeepsOneKindPerRow) {
 TEST_F(IoConfigDialogsTest, BoardConfigDialogChecksAppliesAndSaves) {
     TUART& tuart = boards.RealHard.TUARTBoard;
     io.Boards.MIOserialDev = 4;
-    BoardConfigDialog d(m, io, &tuart);
+    BoardConfigDialog d(m, io, &tuart, nullptr);
     auto* mio = Find<QLineEdit>(d, "txtMIOserialDev");
     EXPECT_EQ(mio->text(), "4");
     EXPECT_EQ(Find<QPushButton>(d, "cmdFDCSW1")->text(), "on");
     EXPECT_EQ(Find<QPushButton>(d, "cmdFDCSW0")->text(), "off");
 
-    // The floppy controllers are out of reach: their tabs are disabled.
+    // Without floppy controllers their tabs are disabled.
     auto* tabs = Find<QTabWidget>(d, "tsIOConfig");
     EXPECT_FALSE(tabs->isTabEnabled(3));
     EXPECT_FALSE(tabs->isTabEnabled(4));
@@ -156,6 +157,51 @@ TEST_F(IoConfigDialogsTest, BoardConfigDialogChecksAppliesAndSaves) {
     EXPECT_EQ(tuart.Channels[1].SerialDev, 2);
     EXPECT_EQ(host.ReadSetting("IO", "MIOserialDev", ""), "15");
     EXPECT_EQ(host.ReadSetting("IO", "CTUARTSerialDevB", ""), "2");
+}
+
+TEST_F(IoConfigDialogsTest, BoardConfigIntelAndDSfdc1TabsReachTheControllers) {
+    testing::FakeFloppyConfig fdc;
+    fdc.Options = 0x81;
+    fdc.Drives[1] = {9, 10, 11, 12};
+    BoardConfigDialog d(m, io, nullptr, &fdc);
+    auto* tabs = Find<QTabWidget>(d, "tsIOConfig");
+    EXPECT_TRUE(tabs->isTabEnabled(3));
+    EXPECT_TRUE(tabs->isTabEnabled(4));
+    EXPECT_EQ(tabs->tabText(3), "Intel");
+    EXPECT_EQ(tabs->tabText(4), "DSFDCone");
+    EXPECT_EQ(Find<QLineEdit>(d, "txtIntelFDC1Drive2")->text(), "11");
+    EXPECT_FALSE(Find<QCheckBox>(d, "chkIntelFDC1DoubleDensity")->isChecked());
+
+    // The boxes show the byte without changing it; a click changes it at once, and Cancel
+    // leaves it changed.
+    EXPECT_TRUE(Find<QCheckBox>(d, "chkBootOnReset")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(d, "chkMicroCodeEnable")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(d, "chkReset126")->isChecked());
+    EXPECT_EQ(fdc.Options, 0x81);
+    tabs->setCurrentIndex(4);
+    Find<QCheckBox>(d, "chkReset125")->click();
+    EXPECT_EQ(fdc.Options, 0x85);
+
+    // "Intellec FDC" defaults leave the tab shown; the user's density tick and a drive typed
+    // in reach the controller on OK.
+    tabs->setCurrentIndex(0);
+    Find<QAction>(d, "mnuIntellecFDC")->trigger();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(Find<QLineEdit>(d, "txtIntelFDC1Drive2")->text(), "7");
+    auto* drive = Find<QLineEdit>(d, "txtIntelFDC0Drive3");
+    drive->selectAll();
+    QTest::keyClicks(drive, "16");
+    d.PressOk();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(fdc.Drives, (std::array<std::array<uint8_t, 4>, 2>{{{1, 2, 3, 16}, {5, 6, 7, 8}}}));
+    EXPECT_EQ(fdc.Density, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(fdc.Options, 0x85);
+    EXPECT_EQ(fdc.Saves, 0);
+
+    BoardConfigDialog cancelled(m, io, nullptr, &fdc);
+    Find<QCheckBox>(cancelled, "chkBootOnReset")->click();
+    cancelled.reject();
+    EXPECT_EQ(fdc.Options, 0x84);
 }
 
 TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
