@@ -48,8 +48,10 @@ PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWin
     switch_->setObjectName(QStringLiteral("cmdOnOffLineSwitch"));
     switch_->setFixedSize(10, 13);
     inputLamp_ = new QLabel(status_);
+    inputLamp_->setObjectName(QStringLiteral("shpInput"));
     inputLamp_->setGeometry(38, 14, 10, 10);
     outputLamp_ = new QLabel(status_);
+    outputLamp_->setObjectName(QStringLiteral("shpOutput"));
     outputLamp_->setGeometry(70, 14, 10, 10);
     auto* in = new QLabel(QStringLiteral("Input"), status_);
     in->setGeometry(26, 26, 34, 14);
@@ -124,11 +126,17 @@ void PrinterWindow::BuildMenus() {
     }, true);
     options->addSeparator();
     QMenu* onInput = options->addMenu(QStringLiteral("On Input"));
+    // The model sets the status (which refreshes the lamps and checks) before it takes the
+    // new mode, so the checks and lamps are refreshed once more after it.
+    auto inputMode = [this](int mode) {
+        console_.SetInputMode(mode);
+        LampsChanged();
+    };
     inputModes_[PrinterInputNotReady] =
-        AddItem(onInput, "NOT READY", "mnuOptNotReady", [this] { console_.SetInputMode(PrinterInputNotReady); }, true);
-    inputModes_[PrinterInputEOF] = AddItem(onInput, "EOF", "mnuOptEOF", [this] { console_.SetInputMode(PrinterInputEOF); }, true);
+        AddItem(onInput, "NOT READY", "mnuOptNotReady", [inputMode] { inputMode(PrinterInputNotReady); }, true);
+    inputModes_[PrinterInputEOF] = AddItem(onInput, "EOF", "mnuOptEOF", [inputMode] { inputMode(PrinterInputEOF); }, true);
     inputModes_[PrinterInputValue] =
-        AddItem(onInput, "Return a value", "mnuOptRTN", [this] { console_.SetInputMode(PrinterInputValue); }, true);
+        AddItem(onInput, "Return a value", "mnuOptRTN", [inputMode] { inputMode(PrinterInputValue); }, true);
     setOnLineValue_ = AddItem(options, "Set On Line Return value ...", "mnuSetOnLineReturnValue",
                               [this] { console_.AskOnLineReturnValue(); });
     setOffLineValue_ = AddItem(options, "Set Off Line Return Value ...", "mnuSetOffLineReturnValue",

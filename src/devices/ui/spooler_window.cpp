@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@ SpoolerWindow::SpoolerWindow(SpoolerConsole& console, Platform& host, ConsoleWin
     file_->setObjectName(QStringLiteral("txtPrnFile"));
     grid->addWidget(file_, 1, 1);
     connect(file_, &QLineEdit::textEdited, this, [this](const QString& t) { console_.SetFileName(t.toStdString()); });
+    file_->installEventFilter(this);
     append_ = new QCheckBox(QStringLiteral("Append to file"), body);
     append_->setObjectName(QStringLiteral("chkAppend"));
     grid->addWidget(append_, 2, 1);
@@ -80,6 +82,14 @@ SpoolerWindow::~SpoolerWindow() { console_.SetView(nullptr); }
 
 void SpoolerWindow::SelectPrnFile() {
     console_.SetFileName(services_.GetFileName(console_.FileName, "save", "prn"));
+}
+
+bool SpoolerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == file_ && event->type() == QEvent::MouseButtonDblClick) {
+        SelectPrnFile();
+        return true;
+    }
+    return ConsoleWindow::eventFilter(watched, event);
 }
 
 void SpoolerWindow::Sync() {

@@ -25,6 +25,8 @@ public:
 
 protected:
     void UnloadWindow() override;
+    // A double click on the file name box asks for the file, as "Select PRN file" does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SelectPrnFile();

@@ -1,0 +1,214 @@
+// The printer window over its model: the On Line item and the switch, the lamps, the
+// guest's output on the page, the Edit and Printer menus, the input modes and return
+// values as the guest reads them, and the options kept over a reload.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "device_windows_fixture.h"
+
+namespace navo::testing {
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrinterWindowTest : public DeviceWindowsTest {
+protected:
+    PrinterWindow& Open() {
+        SetUpDevice(ConsolePrinter);
+        return FindWindow<PrinterWindow>("formPrinter");
+    }
+    static QString PageOf(PrinterWindow& w) { return Child<QTextEdit>(w, "txtPage")->toPlainText(); }
+    static bool LampLit(PrinterWindow& w, const char* lamp, const char* brightColour) {
+        return Child<QLabel>(w, lamp)->styleSheet().contains(QLatin1String(brightColour));
+    }
+};
+
+TEST_F(PrinterWindowTest, OnLineItemAndSwitchToggleTheDevice) {
+    PrinterWindow& w = Open();
+    QAction* onLine = Item(w, "mnuOnLine");
+    QPushButton* knob = Child<QPushButton>(w, "cmdOnOffLineSwitch");
+    EXPECT_EQ(onLine->text(), "On Line");
+    EXPECT_TRUE(TxPending());
+    EXPECT_TRUE(LampLit(w, "shpOutput", "#ff0000"));
+    const int knobOnLineY = knob->y();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool onLine;
+    };
+    const Step steps[] = {
+        {"menu", [&] { onLine->trigger(); }, false},
+        {"switch", [&] { knob->click(); }, true},
+        {"switch", [&] { knob->click(); }, false},
+        {"menu", [&] { onLine->trigger(); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.what) + (s.onLine ? " to on line" : " to off line"));
+        s.act();
+        EXPECT_EQ(onLine->text(), s.onLine ? "On Line" : "Off Line");
+        EXPECT_EQ(w.Console().OnLine, s.onLine);
+        EXPECT_EQ(TxPending(), s.onLine);
+        EXPECT_EQ(LampLit(w, "shpOutput", "#ff0000"), s.onLine);
+        if (s.onLine) {
+            EXPECT_EQ(knob->y(), knobOnLineY);
+        } else {
+            EXPECT_GT(knob->y(), knobOnLineY);
+        }
+    }
+}
+
+TEST_F(PrinterWindowTest, GuestOutputShowsOnThePageAndTheEditMenuWorksOnIt) {
+    PrinterWindow& w = Open();
+    Out("Hello\r\nWorld");
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "Hello\nWorld"; })) << PageOf(w).toStdString();
+    Item(w, "mnu7bits")->trigger();
+    Out("\xC1");  // bit 7 cleared: 'A'
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "Hello\nWorldA"; })) << PageOf(w).toStdString();
+
+    QMenu* edit = Menu(w, "Edit");
+    auto enabled = [&] {
+        emit edit->aboutToShow();
+        std::vector<bool> on;
+        for (const char* n : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete", "mnuEditSelectAll", "mnuEditPaste"})
+            on.push_back(Item(w, n)->isEnabled());
+        return on;
+    };
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, false}));  // text, no selection
+    Item(w, "mnuEditSelectAll")->trigger();
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, false}));
+    Item(w, "mnuEditCopy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Hello\nWorldA");
+    Item(w, "mnuToolsClear")->trigger();
+    EXPECT_EQ(PageOf(w), "");
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, true}));
+    Item(w, "mnuEditPaste")->trigger();
+    EXPECT_EQ(PageOf(w), "Hello\nWorldA");
+    // The guest goes on printing after the pasted text.
+    Out("!");
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "Hello\nWorldA!"; })) << PageOf(w).toStdString();
+}
+
+TEST_F(PrinterWindowTest, SaveItemsWriteThePageToTheChosenFile) {
+    PrinterWindow& w = Open();
+    Out("Page one\r\n");
+    QTemporaryDir dir;
+    struct Case {
+        const char* item;
+        const char* asked;
+        std::string file;
+        std::string start;  // of the written file; empty: no file
+    };
+    const Case cases[] = {
+        {"mnuFileSaveTXT", "save txt", dir.filePath("page.txt").toStdString(), "Page one\n"},
+        {"mnuFileSaveRTF", "save rtf", dir.filePath("page.rtf").toStdString(), "{\\rtf1"},
+        {"mnuFileSaveTXT", "save txt", "", ""},  // cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.file);
+        services.Asked.clear();
+        if (!c.file.empty()) services.Answers.push_back(c.file);
+        Item(w, c.item)->trigger();
+        EXPECT_EQ(services.Asked, std::vector<std::string>{c.asked});
+        if (c.file.empty()) continue;
+        const std::string text = FileText(c.file);
+        EXPECT_EQ(text.substr(0, c.start.size()), c.start);
+        EXPECT_NE(text.find("Page one"), std::string::npos);
+    }
+    EXPECT_TRUE(host.Boxes.empty());
+}
+
+TEST_F(PrinterWindowTest, InputModesAndReturnValuesAsTheGuestReadsThem) {
+    PrinterWindow& w = Open();
+    host.InputAnswers = {"256", "0x41"};  // out of range: asked again
+    Item(w, "mnuSetOnLineReturnValue")->trigger();
+    EXPECT_EQ(host.Prompts.size(), 2u);
+    EXPECT_EQ(Setting("LPT3", "OnLineReturnValue"), "65");
+    emit Menu(w, "Options")->aboutToShow();
+    EXPECT_EQ(Item(w, "mnuSetOnLineReturnValue")->text(), "Set On Line Return Value=0x41 ...");
+    EXPECT_EQ(Item(w, "mnuSetOffLineReturnValue")->text(), "Set Off Line Return Value=0x00 ...");
+
+    struct Case {
+        const char* item;
+        bool cycleOnLine;  // off line and on again first, which takes the new return value
+        uint8_t read;
+        bool readyAfter;
+    };
+    const Case cases[] = {
+        {"mnuOptNotReady", false, 0x00, false},
+        {"mnuOptEOF", false, 0x1A, true},
+        {"mnuOptRTN", false, 0x00, true},  // the value in force since the printer went on line
+        {"mnuOptRTN", true, 0x41, true},
+        {"mnuOptNotReady", false, 0x00, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.cycleOnLine ? " after off and on line" : ""));
+        if (c.cycleOnLine) {
+            Item(w, "mnuOnLine")->trigger();
+            Item(w, "mnuOnLine")->trigger();
+        }
+        Item(w, c.item)->trigger();
+        EXPECT_EQ(Checked(w, {"mnuOptNotReady", "mnuOptEOF", "mnuOptRTN"}), std::vector<std::string>{c.item});
+        EXPECT_EQ(RxPending(), c.readyAfter);
+        EXPECT_EQ(LampLit(w, "shpInput", "#00ff00"), c.readyAfter);
+        EXPECT_EQ(In(), c.read);
+        EXPECT_EQ(In(), c.read);
+        EXPECT_EQ(RxPending(), c.readyAfter);
+    }
+}
+
+TEST_F(PrinterWindowTest, OptionsComeBackAfterAReloadAndAReset) {
+    PrinterWindow& w = Open();
+    Item(w, "mnuLFisNewline")->trigger();
+    Out("A\rB\nC");
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "AB\nC"; })) << PageOf(w).toStdString();
+    Item(w, "mnuShowLEDs")->trigger();
+    EXPECT_FALSE(Child<QFrame>(w, "fraStatus")->isVisible());
+    Item(w, "mnuOptEOF")->trigger();
+    // The lamps follow the device while hidden.
+    Item(w, "mnuOnLine")->trigger();
+    EXPECT_FALSE(LampLit(w, "shpOutput", "#ff0000"));
+    EXPECT_TRUE(LampLit(w, "shpInput", "#00ff00"));
+    w.close();
+    EXPECT_EQ(Setting("LPT3", "NewlineIs"), "1");
+    EXPECT_EQ(Setting("LPT3", "ShowLEDs"), "False");
+    EXPECT_EQ(Setting("LPT3", "OnInput"), "0");
+
+    PrinterWindow& again = Open();
+    EXPECT_EQ(&again, &w);
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(Checked(again, {"mnuCRisNewline", "mnuLFisNewline"}), std::vector<std::string>{"mnuLFisNewline"});
+    EXPECT_EQ(Checked(again, {"mnuOptNotReady", "mnuOptEOF", "mnuOptRTN"}), std::vector<std::string>{"mnuOptEOF"});
+    EXPECT_FALSE(Item(again, "mnuShowLEDs")->isChecked());
+    EXPECT_FALSE(Child<QFrame>(again, "fraStatus")->isVisible());
+    EXPECT_EQ(Item(again, "mnuOnLine")->text(), "On Line");  // set up on line again
+    EXPECT_TRUE(RxPending());
+    EXPECT_EQ(In(), 0x1A);
+
+    Item(again, "mnuToolsClear")->trigger();
+    Item(again, "mnuReset")->trigger();
+    Out("X\rY\r\n");  // LF stays the newline after Reset
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(again) == "XY\n"; })) << PageOf(again).toStdString();
+    Item(again, "mnuShowLEDs")->trigger();
+    EXPECT_TRUE(Child<QFrame>(again, "fraStatus")->isVisible());
+    EXPECT_TRUE(LampLit(again, "shpOutput", "#ff0000"));
+}
+
+}  // namespace
+}  // namespace navo::testing
