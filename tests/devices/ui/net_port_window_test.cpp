@@ -81,6 +81,12 @@ TEST_F(NetPortWindowTest, ServerMenuStartsAndStopsTheStandalonePort) {
     EXPECT_TRUE(Log(w).contains("Stopped Server")) << Log(w).toStdString();
     EXPECT_TRUE(PumpUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_FALSE(TxPending());
+
+    // A child waits for the main listener.
+    Item(w, "mnuStartChild")->trigger();
+    EXPECT_EQ(Model().ServerMode, NetChild);
+    EXPECT_TRUE(PumpUntil([&] { return Log(w).endsWith("Server is stopped\n+ Waiting for Main at 23\n+ Child\n"); }))
+        << Log(w).toStdString();
 }
 
 TEST_F(NetPortWindowTest, ClientMenuConnectsToTheRemotePortFromItsPrompts) {

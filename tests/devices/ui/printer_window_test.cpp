@@ -4,14 +4,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "device_windows_fixture.h"
@@ -33,6 +39,13 @@ protected:
         return FindWindow<PrinterWindow>("formPrinter");
     }
     static QString PageOf(PrinterWindow& w) { return Child<QTextEdit>(w, "txtPage")->toPlainText(); }
+    // The font family and size of the n-th character of the page.
+    static std::pair<std::string, double> FontAt(PrinterWindow& w, int n) {
+        QTextCursor c(Child<QTextEdit>(w, "txtPage")->document());
+        c.setPosition(n + 1);
+        const QTextCharFormat f = c.charFormat();
+        return {f.fontFamilies().toStringList().value(0).toStdString(), f.fontPointSize()};
+    }
     static bool LampLit(PrinterWindow& w, const char* lamp, const char* brightColour) {
         return Child<QLabel>(w, lamp)->styleSheet().contains(QLatin1String(brightColour));
     }
@@ -208,6 +221,61 @@ TEST_F(PrinterWindowTest, OptionsComeBackAfterAReloadAndAReset) {
     Item(again, "mnuShowLEDs")->trigger();
     EXPECT_TRUE(Child<QFrame>(again, "fraStatus")->isVisible());
     EXPECT_TRUE(LampLit(again, "shpOutput", "#ff0000"));
+}
+
+TEST_F(PrinterWindowTest, FontItemsReachThePageAndSaveFontStoresThem) {
+    // Two installed families named without a foundry.
+    QStringList families = QFontDatabase::families().filter(QRegularExpression(QStringLiteral("^[^\\[]+$")));
+    if (families.size() < 2) GTEST_SKIP() << "fewer than two fonts installed";
+    if (families.contains("DejaVu Sans Mono")) families.move(families.indexOf("DejaVu Sans Mono"), 0);
+    const QString windowFamily = families[0];
+    const QString jobFamily = families[1];
+    PrinterWindow& w = Open();
+
+    // Answers the font dialog the next item opens: notes its options, then takes the font
+    // or cancels.
+    QFontDialog::FontDialogOptions options;
+    auto answer = [&](std::optional<QFont> font) {
+        QTimer::singleShot(0, [&options, font] {
+            auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            options = d->options();
+            if (font) {
+                d->setCurrentFont(*font);
+                d->accept();
+            } else {
+                d->reject();
+            }
+        });
+    };
+    QFont big(windowFamily);
+    big.setPointSize(14);
+    big.setBold(true);
+
+    Item(w, "mnuFixedFontsOnly")->trigger();
+    answer(big);
+    Item(w, "mnuFontNonJob")->trigger();
+    EXPECT_TRUE(options.testFlag(QFontDialog::MonospacedFonts));
+    answer(std::nullopt);  // cancelled: nothing changes
+    Item(w, "mnuFontNonJob")->trigger();
+    Item(w, "mnuFixedFontsOnly")->trigger();
+    answer(QFont(jobFamily));
+    Item(w, "mnuFontNameOnlyJob")->trigger();
+    EXPECT_FALSE(options.testFlag(QFontDialog::MonospacedFonts));
+
+    Out("X\x1b\x19J\x1b\x1cY");  // the job (ESC 19h to ESC 1Ch) prints in the job font
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "XJY"; })) << PageOf(w).toStdString();
+    const std::pair<std::string, double> window{windowFamily.toStdString(), 14.0};
+    EXPECT_EQ(FontAt(w, 0), window);
+    EXPECT_EQ(FontAt(w, 1).first, jobFamily.toStdString());
+    EXPECT_EQ(FontAt(w, 2), window);
+
+    Item(w, "mnuSaveFont")->trigger();
+    EXPECT_EQ(Setting("LPT3", "FontName"), windowFamily.toStdString());
+    EXPECT_EQ(Setting("LPT3", "FontSize"), "14");
+    EXPECT_EQ(Setting("LPT3", "FontBold"), "True");
+    EXPECT_EQ(Setting("LPT3", "FontItalic"), "False");
+    EXPECT_EQ(Setting("LPT3", "JobFontName"), jobFamily.toStdString());
 }
 
 }  // namespace
