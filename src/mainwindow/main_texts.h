@@ -34,6 +34,8 @@ inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavai
 inline constexpr const char* kHelpPageName = "navo-help.html";
 inline constexpr const char* kHelpNotInstalled = "Help is not installed.";
 inline constexpr const char* kHelpTitle = "Help";
+// Followed by the page's path: the desktop found no program to show it.
+inline constexpr const char* kHelpNoViewer = "No web browser could be started to show the help page ";
 
 // The settings store.
 inline constexpr const char* kSettingsNotSaved = "The settings could not be saved to ";

@@ -25,7 +25,11 @@ bool OpenHelpPage(Platform& host, const QString& pagePath, const QString& fragme
     }
     QUrl url = QUrl::fromLocalFile(pagePath);
     if (!fragment.isEmpty()) url.setFragment(fragment);
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url)) return true;
+    // Without a browser the desktop opens nothing and says nothing; the user gets the path.
+    host.MessageBox(texts::kHelpNoViewer + QDir::toNativeSeparators(pagePath).toStdString(), texts::kHelpTitle,
+                    MsgButtons::Ok, MsgIcon::Information);
+    return false;
 }
 
 }  // namespace
