@@ -189,6 +189,15 @@ TEST_F(IoConfigDialogsTest, BoardConfigIntelAndDSfdc1TabsReachTheControllers) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(Find<QLineEdit>(d, "txtIntelFDC1Drive2")->text(), "7");
     auto* drive = Find<QLineEdit>(d, "txtIntelFDC0Drive3");
+    // A drive number used by both controllers blocks Save: no key, no controller change.
+    drive->selectAll();
+    QTest::keyClicks(drive, "5");
+    d.PressSave();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(host.Boxes.back().Text, kBoardConfigErrorText);
+    EXPECT_EQ(fdc.Saves, 0);
+    EXPECT_EQ(fdc.Drives[0][3], 4);
+    EXPECT_EQ(host.ReadSetting("IO", "C16FDCDipSwitch", "none"), "none");
     drive->selectAll();
     QTest::keyClicks(drive, "16");
     d.PressOk();
