@@ -112,5 +112,48 @@ TEST_F(DeviceWindowsCommonTest, ByteSizeAndParityItemsComeBackAfterAReload) {
     }
 }
 
+TEST_F(DeviceWindowsCommonTest, AWindowClosedMinimisedKeepsItsLastNormalPlace) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.ObjectName);
+        QMainWindow& w = Open(k);
+        w.setGeometry(QRect(QPoint(40, 50), w.size()));
+        w.close();
+        const std::string top = Setting(k.Section, "Top");
+        EXPECT_EQ(top, std::to_string(50 * kTwipsPerPixel));
+        Open(k).showMinimized();
+        w.setGeometry(QRect(QPoint(90, 90), w.size()));
+        w.close();
+        EXPECT_EQ(Setting(k.Section, "WindowState"), "1");
+        EXPECT_EQ(Setting(k.Section, "Top"), top);
+        QMainWindow& again = Open(k);
+        EXPECT_TRUE(again.isMinimized());
+        again.close();
+    }
+}
+
+// When the program ends its set of device windows goes, and each open window unloads.
+TEST_F(DeviceWindowsCommonTest, ProgramEndUnloadsEveryOpenWindow) {
+    {
+        DeviceWindows atEnd(m, io.Devices, services, nullptr, ports, printers);
+        io.Devices.ConsoleWindows = &atEnd;
+        for (int d = 0; d < 3; ++d) {
+            io.Devices.DeviceTable[d].RxStub = DefaultRxStub(d);
+            io.Devices.DeviceTable[d].TxStub = DefaultTxStub(d);
+        }
+        io.Devices.ConsoleTypes[0] = ConsolePrinter;
+        io.Devices.ConsoleTypes[1] = ConsoleSpooler;
+        io.Devices.ConsoleTypes[2] = ConsoleNetPort;
+        InitConsolePrinter(m, io, 0);
+        InitConsoleSpooler(m, io, 1);
+        InitConsoleNetPort(m, io, 2);
+        io.Devices.ConsoleWindows = &windows;
+    }
+    for (const char* section : {"LPT0", "SPL1", "NET2"}) EXPECT_EQ(Setting(section, "WindowState"), "0") << section;
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_EQ(io.Devices.ConsoleTypes[d], ConsoleGeneric) << d;
+        EXPECT_EQ(io.Devices.ConsoleWindowOf(d), nullptr) << d;
+    }
+}
+
 }  // namespace
 }  // namespace navo::testing

@@ -3,6 +3,8 @@
 // (send type, "CRLF=CR", "Issue") reaching the framing and coming back after a reload,
 // the prompts, and "Reset Net I/O" dropping a half-built message.
 
+#include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "device_windows_fixture.h"
+#include "devices/ui/devices_menu.h"
 
 namespace navo::testing {
 namespace {
@@ -200,6 +203,40 @@ TEST_F(NetPortWindowTest, PromptsStoreTheirValues) {
     EXPECT_EQ(Model().ListenPort, 40000);
     EXPECT_DOUBLE_EQ(Model().TimeOut * 86400.0, 30.0);
     EXPECT_EQ(Model().Terminator, 13);
+}
+
+TEST_F(NetPortWindowTest, MainServerItemsHandACallerToTheChildWindow) {
+    QMainWindow mainWindow;
+    QAction restart, stop, portItem;
+    int32_t mainPort = 23;
+    DevicesMenu menu(mainWindow, {&restart, &stop, &portItem, nullptr}, io.Devices, ports, mainPort, host, services,
+                     &props);
+    auto* status = Child<QLabel>(mainWindow, "lblWinsockStatus");
+    EXPECT_EQ(status->text(), "Main Network Server is stopped");
+    const int port = FreePort();
+    host.InputAnswers = {std::to_string(port)};
+    portItem.trigger();  // a new port restarts the server
+    EXPECT_EQ(Setting("Devices", "MainListenPort"), std::to_string(port));
+    EXPECT_EQ(status->text(), QStringLiteral("Main Started Server - Port =%1").arg(port));
+
+    NetPortWindow& w = Open();
+    Item(w, "mnuStartChild")->trigger();
+    EXPECT_TRUE(PumpUntil([&] { return Log(w).contains(QStringLiteral("Waiting for Main at %1\n+ Child").arg(port)); }))
+        << Log(w).toStdString();
+    std::string banner;
+    auto caller = Peer(port, banner, NetBanner(kDevice).size());
+    EXPECT_EQ(banner, NetBanner(kDevice));
+    EXPECT_TRUE(ShowsCaption(w, " DEV3 - NET Connected ")) << w.windowTitle().toStdString();
+
+    // The only child is busy: the next caller is refused.
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    EXPECT_EQ(Received(second, 24), "No NET devices availible");
+
+    stop.trigger();
+    EXPECT_EQ(status->text(), QStringLiteral("Stopped Main Server  - Port =%1").arg(port));
+    restart.trigger();
+    EXPECT_EQ(status->text(), QStringLiteral("Main Started Server - Port =%1").arg(port));
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ TEST_F(SpoolerWindowTest, TheFileNameBoxSetsTheCommand) {
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(Model().FileName, "");
     EXPECT_EQ(Command(w), "Select File");
+
+    // "Close" unloads the window.
+    Item(w, "mnuFileClose")->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(io.Devices.ConsoleTypes[kDevice], ConsoleGeneric);
 }
 
 TEST_F(SpoolerWindowTest, PrinterDestinationSendsOneJobPerOpenPeriod) {
