@@ -1,9 +1,12 @@
 #include "debugger/trace_page.h"
 
 #include <charconv>
+#include <optional>
 
 #include "core/file_utils.h"
 #include "core/util/number_format.h"
+#include "core/util/rtf_document.h"
+#include "core/util/windows1252.h"
 
 namespace navo {
 
@@ -212,64 +215,35 @@ void TracePage::FormatEntry(uint32_t slot, bool z80) {
 
 // ---- Rich text file -------------------------------------------------------------------------
 
-namespace {
-
-void AppendColour(std::string& out, uint32_t colour) {
-    out += "\\red" + std::to_string(colour & 0xFF) + "\\green" + std::to_string((colour >> 8) & 0xFF) + "\\blue" +
-           std::to_string((colour >> 16) & 0xFF) + ";";
-}
-
-}  // namespace
-
 std::string RichTextFile(const RichText& page) {
-    // The colour table holds each colour once, in the order of first use.
-    std::vector<uint32_t> colours;
-    auto index = [&colours](uint32_t colour) {
-        for (std::size_t i = 0; i < colours.size(); ++i)
-            if (colours[i] == colour) return static_cast<int>(i) + 1;
-        colours.push_back(colour);
-        return static_cast<int>(colours.size());
-    };
-    std::string body;
-    int current = -1;
-    const std::string& text = page.Text();
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            body += "\\par\n";
-            ++i;
-            continue;
-        }
-        const int colour = index(page.ColourAt(static_cast<int>(i)));
-        if (colour != current) {
-            body += "\\cf" + std::to_string(colour) + " ";
-            current = colour;
-        }
-        if (c == '\\' || c == '{' || c == '}') {
-            body += '\\';
-            body += static_cast<char>(c);
-        } else if (c == '\t') {
-            body += "\\tab ";
-        } else if (c == '\r' || c == '\n') {
-            body += "\\par\n";
-        } else if (c < 0x20 || c >= 0x80) {
-            body += "\\'";
-            body += kHex[c >> 4];
-            body += kHex[c & 15];
-        } else {
-            body += static_cast<char>(c);
-        }
-    }
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\n{\\colortbl ;";
-    for (uint32_t colour : colours) AppendColour(out, colour);
     // Courier New 8.25 point: 99 twips a character; the page's tab stops in characters.
-    out += "}\n\\pard";
-    for (int column : {20, 29, 36, 46, 56, 66}) out += "\\tx" + std::to_string(column * 99);
-    out += "\\f0\\fs17 ";
-    out += body;
-    out += "}\n";
-    return out;
+    RtfParagraphFormat paragraph;
+    for (int column : {20, 29, 36, 46, 56, 66}) paragraph.TabStopsTwips.push_back(column * 99);
+    RtfDocument doc(paragraph);
+    RtfCharFormat format;
+    format.Font = doc.AddFont("Courier New", RtfFontFamily::Modern);
+    format.HalfPoints = 17;
+    // Runs of one colour; line breaks take the colour of the run they stand in, so that
+    // the colour switches only where the visible text changes colour.
+    const std::string& text = page.Text();
+    const auto isBreak = [&text](std::size_t i) { return text[i] == '\r' || text[i] == '\n'; };
+    std::size_t start = 0;
+    std::optional<uint32_t> colour;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isBreak(i)) continue;
+        const uint32_t next = page.ColourAt(static_cast<int>(i));
+        if (colour == next) continue;
+        if (colour) {
+            doc.AppendText(format, Windows1252ToUtf8(std::string_view(text).substr(start, i - start)));
+            start = i;
+        }
+        // Colours are 00BBGGRR.
+        format.Colour = doc.AddColour({static_cast<uint8_t>(next & 0xFF), static_cast<uint8_t>(next >> 8 & 0xFF),
+                                       static_cast<uint8_t>(next >> 16 & 0xFF)});
+        colour = next;
+    }
+    doc.AppendText(format, Windows1252ToUtf8(std::string_view(text).substr(start)));
+    return doc.Finish();
 }
 
 }  // namespace navo

@@ -74,7 +74,7 @@ private:
 };
 
 // The page as a rich text file: the characters in Courier New with their colours, line
-// breaks as paragraphs, tab stops every eight characters as the page shows them.
+// breaks as paragraphs, tab stops at the page's columns.
 std::string RichTextFile(const RichText& page);
 
 }  // namespace navo

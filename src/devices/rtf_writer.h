@@ -1,8 +1,6 @@
-// Rich text (RTF 1.x) of a text document: a font table and a colour table built from the
-// characters' formats, then per run of equal format the font, size, bold, italic,
-// underline, strikethrough, colour and raise or drop, and the text with \par between
-// paragraphs. Characters outside ASCII go out as \'hh in Windows-1252, or as \uN when
-// that code page lacks them.
+// A text document as rich text (RTF): each fragment of a block becomes a run with its
+// font, size, bold, italic, underline, strikethrough, colour and raise or drop, each block
+// a paragraph; RtfDocument writes the file.
 #pragma once
 
 #include <string>

@@ -27,8 +27,8 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-// Decodes the character at `at` and moves past it; a malformed byte gives U+FFFD and
-// moves one byte on.
+}  // namespace
+
 char32_t NextUtf8(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
     const uint8_t lead = byte(at);
@@ -66,8 +66,6 @@ char32_t NextUtf8(std::string_view text, std::size_t& at) {
     at += length;
     return ch;
 }
-
-}  // namespace
 
 char16_t CharOfWindows1252(uint8_t code) {
     return code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : static_cast<char16_t>(code);

@@ -20,6 +20,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // not part of a well-formed UTF-8 sequence.
 std::string Utf8ToWindows1252(std::string_view text);
 
+// The character of a UTF-8 text at `at`, moving `at` past it; a malformed byte gives
+// U+FFFD and moves one byte on.
+char32_t NextUtf8(std::string_view text, std::size_t& at);
+
 // The number of characters of a UTF-8 text (a malformed byte counts as one).
 std::size_t Utf8Length(std::string_view text);
 
