@@ -8,6 +8,7 @@
 
 #include "core/machine.h"
 #include "core/settings_values.h"
+#include "core/util/windows1252.h"
 #include "devices/device_texts.h"
 #include "iobus/console_window_common.h"
 #include "iobus/device_layer.h"
@@ -165,23 +166,42 @@ bool SerialConsole::GetComSettings() {
 
 // ---- Open and close ---------------------------------------------------------------------------------
 
+bool SerialConsole::SetPortOpen(bool open) {
+    if (open == port_.isOpen()) return true;
+    if (!open) {
+        poll_.stop();
+        port_.close();
+        Cts = Dsr = Cd = false;
+        Changed();
+        return true;
+    }
+    port_.setPortName(QString::fromStdString(PortPath()));
+    if (!port_.open(QIODevice::ReadWrite)) return false;
+    SetSettings(Settings.Text());
+    SetHandshaking(Handshaking);
+    poll_.start();
+    PollLines();
+    Changed();
+    return true;
+}
+
+void SerialConsole::SetInputModeMenu(int mode) {
+    InputModeChoice = mode == kInputBinary ? kInputBinary : kInputText;
+    Changed();
+}
+
 void SerialConsole::OpenClose() {
     SetStatus(StatusRxEmpty);
     bool failed = false;
     if (!port_.isOpen()) {
         LogComEvent("Openning Port", "");
-        port_.setPortName(QString::fromStdString(PortPath()));
-        failed = !port_.open(QIODevice::ReadWrite);
-        if (!failed) {
-            SetSettings(Settings.Text());
-            SetHandshaking(Handshaking);
-            poll_.start();
-            PollLines();
-        }
+        InputMode = InputModeChoice;
+        failed = !SetPortOpen(true);
+        InputModeItemsEnabled = false;
     } else {
         LogComEvent("Closing Port", "");
-        poll_.stop();
-        port_.close();
+        SetPortOpen(false);
+        InputModeItemsEnabled = true;
     }
     if (failed)
         m_.Host.MessageBox(texts::kInvalidPort + std::to_string(CommPort), texts::kPortErrorTitle);
@@ -191,7 +211,6 @@ void SerialConsole::OpenClose() {
     } else {
         LogComEvent("Port is Closed", "");
         SetStatus(StatusTxFull);
-        Cts = Dsr = Cd = false;
     }
     Changed();
 }
@@ -207,7 +226,11 @@ void SerialConsole::Test() {
 uint8_t SerialConsole::InputByte() {
     if (!port_.isOpen() || port_.bytesAvailable() == 0) return LastInByte;
     char c = 0;
-    if (port_.read(&c, 1) == 1) LastInByte = static_cast<uint8_t>(c);
+    if (port_.read(&c, 1) == 1) {
+        const auto byte = static_cast<uint8_t>(c);
+        LastInByte = InputMode == kInputBinary ? byte
+                                               : static_cast<uint8_t>(Windows1252OfChar(CharOfWindows1252(byte)) & 0xFF);
+    }
     SetStatus(port_.bytesAvailable() > 0 ? StatusRxFull : StatusRxEmpty);
     return LastInByte;
 }
@@ -255,15 +278,18 @@ void SerialConsole::CommEvent(int code, const std::string& detail) {
         if (view_ != nullptr) view_->Beep();
         const MsgResult r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
         // A port that went away cannot be ignored: it is closed as by Cancel.
-        if (r == MsgResult::Cancel || code == 1000 + QSerialPort::ResourceError) {
-            poll_.stop();
-            port_.close();
-            LogComEvent("Closed Port", "Event Error - User Choice");
-            SetStatus(StatusRxEmpty);
-            SetStatus(StatusTxFull);
-            Changed();
-        }
+        if (r == MsgResult::Cancel || code == 1000 + QSerialPort::ResourceError) ClosedByEvent();
     }
+}
+
+// The port closed from an error box: the window as a close from the Port menu leaves it.
+void SerialConsole::ClosedByEvent() {
+    SetPortOpen(false);
+    LogComEvent("Closed Port", "Event Error - User Choice");
+    SetStatus(StatusRxEmpty);
+    SetStatus(StatusTxFull);
+    InputModeItemsEnabled = true;
+    Changed();
 }
 
 void SerialConsole::LogComEvent(const std::string& text, const std::string& detail) {
@@ -282,6 +308,10 @@ void SerialConsole::Show() {
 
 void SerialConsole::Load() {
     GetComSettings();
+    // A loaded window starts with a fresh port: text mode, the mode items usable.
+    InputMode = kInputText;
+    InputModeItemsEnabled = true;
+    SetInputModeMenu(InputMode);
     devices_.DeviceLoadHook(DeviceNumber);
     SetStatus(StatusRxEmpty);
     SetStatus(StatusTxFull);
@@ -292,8 +322,7 @@ void SerialConsole::Load() {
 
 void SerialConsole::Unload() {
     if (!loaded_) return;
-    poll_.stop();
-    if (port_.isOpen()) port_.close();
+    SetPortOpen(false);
     ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleComPort);
     loaded_ = false;
 }

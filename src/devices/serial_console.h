@@ -73,12 +73,24 @@ public:
     std::string PortName;  // a path; empty: /dev/ttyS(CommPort-1)
     SerialLine Settings;
     int Handshaking = 0;   // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
-    int InputModeChoice = 1;
+    // Input mode, 0 text or 1 binary. The port works in InputMode, which it takes from
+    // InputModeChoice (the Port menu's check mark) each time it opens; a freshly loaded
+    // window starts in text mode. Both modes hand the guest the byte that arrived: text
+    // mode reads a Windows-1252 character and takes its single-byte code.
+    static constexpr int kInputText = 0, kInputBinary = 1;
+    int InputMode = kInputText;
+    int InputModeChoice = kInputText;
+    // The "Text" and "Binary" items are disabled from an open attempt until the next close.
+    bool InputModeItemsEnabled = true;
+    void SetInputModeMenu(int mode);
     bool ComDebug = false;
     uint8_t LastInByte = 0;
     bool Cts = false, Dsr = false, Cd = false;
     bool PortOpen() const { return port_.isOpen(); }
     std::string PortPath() const;
+    // Opens or closes the host port and nothing else (no log, no ready states); false when
+    // the port cannot be opened.
+    bool SetPortOpen(bool open);
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
     // Applies a settings string, port number or flow control; false when refused.
@@ -97,6 +109,7 @@ private:
     void LogComEvent(const std::string& text, const std::string& detail);
     void CommEvent(int code, const std::string& detail = {});
     void PollLines();
+    void ClosedByEvent();
     void Changed() {
         if (view_ != nullptr) view_->ModelChanged();
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "device_fixture.h"
+#include "devices/serial_properties.h"
 
 namespace navo::testing {
 namespace {
@@ -43,6 +44,25 @@ TEST(SerialSettings, StoredStringsTakenApartByCommas) {
 class SerialTest : public DeviceTest {
 protected:
     SerialTest() { host.OnYield = [] { QCoreApplication::processEvents(); }; }
+    std::string Stored(const char* key) { return host.ReadSetting("Serial3", key, "(none)"); }
+};
+
+// Two linked ptys from socat: the device's port on one end (A), the test on the other (B).
+struct PtyPair {
+    explicit PtyPair(const std::string& dir) : A(dir + "/A"), B(dir + "/B") {
+        socat.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(A),
+                              "pty,raw,echo=0,link=" + QString::fromStdString(B)});
+    }
+    ~PtyPair() {
+        socat.terminate();
+        socat.waitForFinished(3000);
+    }
+    bool Ready() {
+        return socat.waitForStarted(5000) &&
+               PumpUntil([&] { return std::filesystem::exists(A) && std::filesystem::exists(B); });
+    }
+    std::string A, B;
+    QProcess socat;
 };
 
 TEST_F(SerialTest, DefaultsAndAMissingPort) {
@@ -65,6 +85,7 @@ TEST_F(SerialTest, DefaultsAndAMissingPort) {
     EXPECT_NE(com.Log().find("Port is Closed"), std::string::npos);
     EXPECT_FALSE(TxPending());
     EXPECT_EQ(com.InputByte(), 0);
+    EXPECT_FALSE(com.InputModeItemsEnabled);  // a failed open disables them too, until a close
 
     host.WriteSetting("Serial3", "Settings", "9600,n,8,1.5");
     SerialConsole refused(m, dev, kDevice);
@@ -92,16 +113,10 @@ TEST_F(SerialTest, StoredPortSettingsReadBackAndRefusals) {
     EXPECT_EQ(refused.Handshaking, 0);   // the keys after the failing one are not applied
 }
 
-// Two linked ptys from socat: the device's port on one end, the test on the other.
 TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
-    const std::string dir = ScratchDir();
-    QProcess socat;
-    socat.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(dir + "/A"),
-                          "pty,raw,echo=0,link=" + QString::fromStdString(dir + "/B")});
-    ASSERT_TRUE(socat.waitForStarted(5000));
-    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(dir + "/A") && std::filesystem::exists(dir + "/B"); }));
-
-    host.WriteSetting("Serial3", "PortName", dir + "/A");
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    host.WriteSetting("Serial3", "PortName", pty.A);
     SerialConsole com(m, dev, kDevice);
     dev.ConsoleTypes[kDevice] = ConsoleComPort;
     dev.AttachConsole(kDevice, ConsoleComPort, &com);
@@ -112,7 +127,7 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     EXPECT_TRUE(host.Boxes.empty());  // a pty has no modem lines: lamps off, no box
 
     QSerialPort other;
-    other.setPortName(QString::fromStdString(dir + "/B"));
+    other.setPortName(QString::fromStdString(pty.B));
     ASSERT_TRUE(other.open(QIODevice::ReadWrite));
     other.write("XY");
     ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
@@ -143,8 +158,165 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     EXPECT_FALSE(com.PortOpen());
     EXPECT_EQ(dev.ConsoleTypes[kDevice], ConsoleGeneric);
     other.close();
-    socat.terminate();
-    socat.waitForFinished(3000);
+}
+
+TEST_F(SerialTest, InputModeTakesEffectAtTheNextOpen) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    host.WriteSetting("Serial3", "PortName", pty.A);
+    SerialConsole com(m, dev, kDevice);
+    dev.ConsoleTypes[kDevice] = ConsoleComPort;
+    dev.AttachConsole(kDevice, ConsoleComPort, &com);
+    com.Load();
+    EXPECT_EQ(com.InputModeChoice, SerialConsole::kInputText);
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputText);
+    EXPECT_TRUE(com.InputModeItemsEnabled);
+
+    com.SetInputModeMenu(SerialConsole::kInputBinary);
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputText);  // chosen, not yet in force
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputBinary);
+    EXPECT_FALSE(com.InputModeItemsEnabled);
+
+    QSerialPort other;
+    other.setPortName(QString::fromStdString(pty.B));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    auto receive = [&] {
+        other.write(all.data(), static_cast<qint64>(all.size()));
+        std::string got;
+        PumpUntil([&] {
+            while (RxPending()) got.push_back(static_cast<char>(com.InputByte()));
+            return got.size() >= all.size();
+        });
+        return got;
+    };
+    EXPECT_EQ(receive(), all);
+
+    com.SetInputModeMenu(SerialConsole::kInputText);
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputBinary);  // the open port keeps its mode
+    com.OpenClose();
+    EXPECT_TRUE(com.InputModeItemsEnabled);
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputBinary);
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputText);
+    EXPECT_EQ(receive(), all);  // text mode: each character's Windows-1252 byte, the byte sent
+
+    // The choice is not kept: a window loaded again starts in text mode.
+    com.SetInputModeMenu(SerialConsole::kInputBinary);
+    com.Unload();
+    com.Load();
+    EXPECT_EQ(com.InputModeChoice, SerialConsole::kInputText);
+    EXPECT_EQ(com.InputMode, SerialConsole::kInputText);
+    EXPECT_TRUE(com.InputModeItemsEnabled);
+    other.close();
+}
+
+TEST_F(SerialTest, PropertiesSelectTheStoredValues) {
+    struct Case {
+        const char* settings;
+        const char* port;
+        const char* portName;
+        ComPropertyChoices want;
+    };
+    const Case cases[] = {
+        {"9600,n,8,1", "4", "", {"Com4", 6, 2, 4, 0, 0}},
+        {"115200,O,7,2", "16", "", {"Com16", 13, 1, 3, 2, 0}},
+        {"110,s,5,1", "1", "/dev/ttyUSB0", {"/dev/ttyUSB0", 0, 4, 1, 0, 0}},
+        {"31250,m,6,2", "2", "", {"Com2", -1, 3, 2, 2, 0}},  // a speed the list lacks: none selected
+    };
+    for (const Case& c : cases) {
+        host.WriteSetting("Serial3", "Settings", c.settings);
+        host.WriteSetting("Serial3", "CommPort", c.port);
+        host.WriteSetting("Serial3", "PortName", c.portName);
+        host.WriteSetting("Serial3", "Handshaking", "2");
+        SerialConsole com(m, dev, kDevice);
+        com.Load();
+        const ComPropertyChoices got = LoadPropertySettings(com);
+        EXPECT_EQ(got.Port, c.want.Port) << c.settings;
+        EXPECT_EQ(got.Speed, c.want.Speed) << c.settings;
+        EXPECT_EQ(got.Parity, c.want.Parity) << c.settings;
+        EXPECT_EQ(got.DataBits, c.want.DataBits) << c.settings;
+        EXPECT_EQ(got.StopBits, c.want.StopBits) << c.settings;
+        EXPECT_EQ(got.Flow, 2) << c.settings;
+    }
+    EXPECT_TRUE(host.Boxes.empty());
+}
+
+TEST_F(SerialTest, PropertiesOkStoresWhatThePortTook) {
+    host.WriteSetting("Serial3", "Settings", "2400,o,7,1");
+    SerialConsole com(m, dev, kDevice);
+    com.Load();
+    ComPropertyChoices choices = LoadPropertySettings(com);
+    EXPECT_EQ(ComSettingsText(choices), "2400,O,7,1");
+    choices.Flow = 1;
+    ASSERT_TRUE(ApplyComProperties(com, choices));
+    EXPECT_TRUE(host.Boxes.empty());
+    EXPECT_EQ(Stored("Settings"), "2400,o,7,1");  // as the port reads it back: lower case
+    EXPECT_EQ(Stored("CommPort"), "4");
+    EXPECT_EQ(Stored("Handshaking"), "1");
+    SerialConsole again(m, dev, kDevice);
+    again.Load();
+    EXPECT_EQ(LoadPropertySettings(again).Parity, 1);  // still "Odd"
+
+    // Refused choices: the error box, the port as it was, nothing stored.
+    struct Refusal {
+        const char* what;
+        ComPropertyChoices choices;
+        const char* box;
+    };
+    const Refusal refusals[] = {
+        {"no parity", {"Com4", 6, -1, 4, 0, 0}, "Invalid property value: Settings 9600,,8,1"},
+        {"4 data bits", {"Com4", 6, 2, 0, 0, 0}, "Invalid property value: Settings 9600,N,4,1"},
+        {"1.5 stop bits", {"Com4", 6, 2, 4, 1, 0}, "Invalid property value: Settings 9600,N,8,1.5"},
+        {"port 17", {"Com17", 6, 2, 4, 0, 0}, "Invalid Port Number Com17"},
+        {"no port", {"", 6, 2, 4, 0, 0}, "Invalid Port Number"},
+    };
+    for (const Refusal& r : refusals) {
+        host.Boxes.clear();
+        EXPECT_FALSE(ApplyComProperties(com, r.choices)) << r.what;
+        ASSERT_EQ(host.Boxes.size(), 1u) << r.what;
+        EXPECT_EQ(host.Boxes[0].Text, r.box);
+        EXPECT_EQ(host.Boxes[0].Title, "Navo");
+        EXPECT_EQ(com.StatusLine(), "COM 4 - 2400,o,7,1") << r.what;
+        EXPECT_EQ(Stored("Settings"), "2400,o,7,1") << r.what;
+        EXPECT_EQ(Stored("Handshaking"), "1") << r.what;
+    }
+}
+
+TEST_F(SerialTest, PropertiesOkMovesAnOpenPort) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    host.WriteSetting("Serial3", "PortName", pty.A);
+    SerialConsole com(m, dev, kDevice);
+    dev.ConsoleTypes[kDevice] = ConsoleComPort;
+    dev.AttachConsole(kDevice, ConsoleComPort, &com);
+    com.Load();
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    const std::string log = com.Log();
+
+    ComPropertyChoices choices = LoadPropertySettings(com);
+    choices.Port = pty.B;
+    ASSERT_TRUE(ApplyComProperties(com, choices));
+    EXPECT_TRUE(com.PortOpen());  // reopened on the other end
+    EXPECT_EQ(com.PortPath(), pty.B);
+    EXPECT_EQ(Stored("PortName"), pty.B);
+    EXPECT_TRUE(TxPending());
+    EXPECT_EQ(com.Log(), log);  // OK writes nothing to the log
+
+    choices.Port = "/nonexistent/tty";
+    EXPECT_FALSE(ApplyComProperties(com, choices));
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - /nonexistent/tty");
+    EXPECT_EQ(com.PortPath(), pty.B);  // the old port kept, closed
+    EXPECT_FALSE(com.PortOpen());
+    EXPECT_FALSE(TxPending());
+    EXPECT_EQ(Stored("PortName"), pty.B);
+    com.Unload();
 }
 
 }  // namespace

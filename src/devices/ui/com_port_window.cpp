@@ -3,19 +3,25 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSerialPortInfo>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "devices/device_texts.h"
+#include "devices/serial_properties.h"
 
 namespace navo {
 
@@ -49,8 +55,9 @@ ComPortWindow::ComPortWindow(SerialConsole& console, Platform& host, QWidget* pa
     QMenu* port = menuBar()->addMenu(QStringLiteral("Port"));
     open_ = AddItem(port, "Open Serial ", "mnuOpen", [this] { console_.OpenClose(); });
     port->addSeparator();
-    modes_[0] = AddItem(port, "Text", "mnuInputMode0", [this] { console_.InputModeChoice = 0; ToggleLights(); }, true);
-    modes_[1] = AddItem(port, "Binary", "mnuInputMode1", [this] { console_.InputModeChoice = 1; ToggleLights(); }, true);
+    // The choice takes effect when the port next opens.
+    modes_[0] = AddItem(port, "Text", "mnuInputMode0", [this] { ChooseInputMode(SerialConsole::kInputText); }, true);
+    modes_[1] = AddItem(port, "Binary", "mnuInputMode1", [this] { ChooseInputMode(SerialConsole::kInputBinary); }, true);
     port->addSeparator();
     AddItem(port, "COM Properties  ...", "mnuPortsProp", [this] { ShowProperties(); });
     AddItem(port, "I/O Properties ...", "mnuIOprops", [this] {
@@ -78,7 +85,7 @@ void ComPortWindow::ToggleLights() {
     status_->setText(QString::fromStdString(console_.StatusLine()));
     for (int i = 0; i < 2; ++i) {
         modes_[i]->setChecked(console_.InputModeChoice == i);
-        modes_[i]->setEnabled(!console_.PortOpen());
+        modes_[i]->setEnabled(console_.InputModeItemsEnabled);
     }
     debug_->setChecked(console_.ComDebug);
     const QString text = QString::fromStdString(console_.Log());
@@ -88,6 +95,11 @@ void ComPortWindow::ToggleLights() {
     }
 }
 
+void ComPortWindow::ChooseInputMode(int mode) {
+    console_.SetInputModeMenu(mode);
+    ToggleLights();
+}
+
 void ComPortWindow::ModelChanged() {
     if (!sync_.isActive()) sync_.start();
 }
@@ -95,7 +107,8 @@ void ComPortWindow::ModelChanged() {
 void ComPortWindow::Beep() { QApplication::beep(); }
 
 void ComPortWindow::ShowProperties() {
-    ShowComProperties(console_, host_, this);
+    ComPropertiesDialog dialog(console_, this);
+    dialog.exec();
     ToggleLights();
 }
 
@@ -115,75 +128,103 @@ void ComPortWindow::UnloadWindow() {
     console_.Unload();
 }
 
-void ShowComProperties(SerialConsole& console, Platform& host, QWidget* parent) {
-    QDialog d(parent);
-    d.setWindowTitle(QStringLiteral("Properties for Serial %1").arg(console.DeviceNumber));
-    auto* form = new QFormLayout(&d);
-    auto* port = new QComboBox(&d);
-    port->setEditable(true);
-    for (int i = 1; i <= 16; ++i) port->addItem(QStringLiteral("Com%1").arg(i));
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) port->addItem(info.systemLocation());
-    port->setCurrentText(console.PortName.empty() ? QStringLiteral("Com%1").arg(console.CommPort)
-                                                  : QString::fromStdString(console.PortName));
-    auto* speed = new QComboBox(&d);
-    for (const char* s : {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "28800", "38400",
-                          "56000", "57600", "115200", "128000", "256000"})
-        speed->addItem(QString::fromLatin1(s));
-    speed->setCurrentText(QString::number(console.Settings.Speed));
-    auto* data = new QComboBox(&d);
-    for (const char* s : {"4", "5", "6", "7", "8"}) data->addItem(QString::fromLatin1(s));
-    data->setCurrentText(QString::number(console.Settings.DataBits));
-    auto* parity = new QComboBox(&d);
-    for (const char* s : {"Even", "Odd", "None", "Mark", "Space"}) parity->addItem(QString::fromLatin1(s));
-    parity->setCurrentIndex(static_cast<int>(std::string("eonms").find(console.Settings.Parity)));
-    auto* stop = new QComboBox(&d);
-    for (const char* s : {"1", "1.5", "2"}) stop->addItem(QString::fromLatin1(s));
-    stop->setCurrentText(QString::fromStdString(console.Settings.StopBits));
-    auto* flow = new QComboBox(&d);
-    for (const char* s : {"None", "Xon/Xoff", "RTS", "Xon/RTS"}) flow->addItem(QString::fromLatin1(s));
-    flow->setCurrentIndex(console.Handshaking);
-    form->addRow(QStringLiteral("Port:"), port);
-    form->addRow(QStringLiteral("Maximum Speed"), speed);
-    form->addRow(QStringLiteral("Data Bits:"), data);
-    form->addRow(QStringLiteral("Parity:"), parity);
-    form->addRow(QStringLiteral("Stop Bits:"), stop);
-    form->addRow(QStringLiteral("Flow Control"), flow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
-        const QString p = port->currentText();
-        int number = console.CommPort;
-        std::string path;
-        if (p.startsWith(QStringLiteral("Com"))) number = p.mid(3).toInt();
-        else path = p.toStdString();
-        const bool wasOpen = console.PortOpen();
-        if (number != console.CommPort || path != console.PortName) {
-            if (wasOpen) console.OpenClose();
-            if (!console.SetCommPort(number, path)) {
-                host.MessageBox("Invalid Port Number", texts::kProgramName, MsgButtons::Ok, MsgIcon::Warning);
-                return;
-            }
-            if (wasOpen) console.OpenClose();
-        }
-        const std::string settings = speed->currentText().toStdString() + "," +
-                                     parity->currentText().left(1).toStdString() + "," +
-                                     data->currentText().toStdString() + "," + stop->currentText().toStdString();
-        if (!console.SetSettings(settings)) {
-            host.MessageBox("Invalid property value: " + settings, texts::kProgramName, MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
-        if (!console.SetHandshaking(flow->currentIndex())) {
-            host.MessageBox("Invalid property value: Handshaking", texts::kProgramName, MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
-        host.WriteSetting(console.SettingsSection, "Settings", console.Settings.Text());
-        host.WriteSetting(console.SettingsSection, "CommPort", std::to_string(console.CommPort));
-        host.WriteSetting(console.SettingsSection, "PortName", console.PortName);
-        host.WriteSetting(console.SettingsSection, "Handshaking", std::to_string(console.Handshaking));
-        d.accept();
+ComPropertiesDialog::ComPropertiesDialog(SerialConsole& console, QWidget* parent)
+    : QDialog(parent), console_(console) {
+    setObjectName(QStringLiteral("DialogComProperties"));
+    auto* column = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabSettings"));
+    auto* frame = new QWidget(tabs);
+    frame->setObjectName(QStringLiteral("fraSettings"));
+    tabs->addTab(frame, QStringLiteral("Properties"));
+    column->addWidget(tabs);
+
+    auto list = [frame](const char* name, const auto& entries) {
+        auto* box = new QComboBox(frame);
+        box->setObjectName(QString::fromLatin1(name));
+        for (const char* e : entries) box->addItem(QString::fromLatin1(e));
+        return box;
+    };
+    auto* grid = new QGridLayout(frame);
+    port_ = new QComboBox(frame);
+    port_->setObjectName(QStringLiteral("cboPort"));
+    port_->setEditable(true);  // a path names a port that is not one of Com1-16
+    for (int i = 1; i <= kComPortEntries; ++i) port_->addItem(QStringLiteral("Com%1").arg(i));
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) port_->addItem(info.systemLocation());
+    auto* portLabel = new QLabel(QStringLiteral("Port:"), frame);
+    portLabel->setBuddy(port_);
+    auto* portRow = new QHBoxLayout();
+    portRow->addWidget(portLabel);
+    portRow->addWidget(port_, 1);
+    grid->addLayout(portRow, 0, 0, 1, 2);
+
+    auto* speedFrame = new QGroupBox(QStringLiteral("Maximum Speed"), frame);
+    auto* speedLayout = new QVBoxLayout(speedFrame);
+    speed_ = list("cboSpeed", kComSpeedEntries);
+    speedLayout->addWidget(speed_);
+    speedLayout->addStretch(1);
+    grid->addWidget(speedFrame, 1, 0);
+
+    auto* flowFrame = new QGroupBox(QStringLiteral("&Flow Control"), frame);
+    auto* flowLayout = new QVBoxLayout(flowFrame);
+    for (int i = 0; i < 4; ++i) {
+        flow_[i] = new QRadioButton(QString::fromLatin1(kComFlowEntries[static_cast<std::size_t>(i)]), flowFrame);
+        flow_[i]->setObjectName(QStringLiteral("optFlow%1").arg(i));
+        flowLayout->addWidget(flow_[i]);
+    }
+    grid->addWidget(flowFrame, 1, 1, 2, 1);
+
+    auto* lineFrame = new QGroupBox(QStringLiteral("Connection Preferences"), frame);
+    auto* lineForm = new QFormLayout(lineFrame);
+    dataBits_ = list("cboDataBits", kComDataBitsEntries);
+    parity_ = list("cboParity", kComParityEntries);
+    stopBits_ = list("cboStopBits", kComStopBitsEntries);
+    lineForm->addRow(QStringLiteral("Data Bits:"), dataBits_);
+    lineForm->addRow(QStringLiteral("Parity:"), parity_);
+    lineForm->addRow(QStringLiteral("Stop Bits:"), stopBits_);
+    grid->addWidget(lineFrame, 2, 0);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (ApplyComProperties(console_, Choices())) accept();
     });
-    d.exec();
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const ComPropertyChoices current = LoadPropertySettings(console_);
+    port_->setCurrentText(QString::fromStdString(current.Port));
+    speed_->setCurrentIndex(current.Speed);
+    parity_->setCurrentIndex(current.Parity);
+    dataBits_->setCurrentIndex(current.DataBits);
+    stopBits_->setCurrentIndex(current.StopBits);
+    flow_[current.Flow]->setChecked(true);
+    setWindowTitle(QStringLiteral("Properties for Serial %1").arg(console_.DeviceNumber));
+
+    adjustSize();
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+ComPropertyChoices ComPropertiesDialog::Choices() const {
+    ComPropertyChoices c;
+    c.Port = port_->currentText().trimmed().toStdString();
+    c.Speed = speed_->currentIndex();
+    c.Parity = parity_->currentIndex();
+    c.DataBits = dataBits_->currentIndex();
+    c.StopBits = stopBits_->currentIndex();
+    for (int i = 0; i < 4; ++i)
+        if (flow_[i]->isChecked()) c.Flow = i;
+    return c;
 }
 
 }  // namespace navo

@@ -3,13 +3,17 @@
 // properties dialog.
 #pragma once
 
+#include <QDialog>
 #include <QTimer>
 
 #include "devices/serial_console.h"
+#include "devices/serial_properties.h"
 #include "iobus/ui/console_window.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QRadioButton;
 class QPlainTextEdit;
 
 namespace navo {
@@ -30,6 +34,7 @@ protected:
 private:
     void ToggleLights();
     void ShowProperties();
+    void ChooseInputMode(int mode);
 
     SerialConsole& console_;
     QLabel* lamps_[4] = {};
@@ -41,9 +46,24 @@ private:
     QTimer sync_;
 };
 
-// The port's properties: host port (Com1-16, the host's serial ports or a typed path),
-// speed, data bits, parity, stop bits and flow control; OK applies them to the port and
-// stores them, Cancel changes nothing.
-void ShowComProperties(SerialConsole& console, Platform& host, QWidget* parent);
+// "Properties for Serial n": on its one "Properties" tab the host port (Com1-16, the host's
+// serial ports or a typed path), the speed, the data bits, parity and stop bits, and the
+// flow control; OK applies them to the port and stores them, and closes unless a value is
+// refused; Cancel changes nothing.
+class ComPropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    ComPropertiesDialog(SerialConsole& console, QWidget* parent = nullptr);
+    ComPropertyChoices Choices() const;
+
+private:
+    SerialConsole& console_;
+    QComboBox* port_;
+    QComboBox* speed_;
+    QComboBox* dataBits_;
+    QComboBox* parity_;
+    QComboBox* stopBits_;
+    QRadioButton* flow_[4] = {};
+};
 
 }  // namespace navo
