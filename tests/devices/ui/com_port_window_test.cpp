@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,41 +14,24 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "device_fixture.h"
 #include "devices/ui/com_port_window.h"
-#include "iobus/io_system.h"
-#include "testkit/machine_fixture.h"
 
 namespace navo::testing {
 namespace {
 
-template <class F>
-bool PumpUntil(F condition, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-class ComPortWindowTest : public MachineTest {
+class ComPortWindowTest : public DeviceTest {
 protected:
-    static constexpr int kDevice = 3;
-    ComPortWindowTest() : io(m) {}
-
     std::string Stored(const char* key) { return host.ReadSetting("Serial3", key, "(none)"); }
     template <class T>
     static T* Child(QWidget& w, const char* name) {
         return w.findChild<T*>(QString::fromLatin1(name));
     }
-
-    IoSystem io;
 };
 
 TEST_F(ComPortWindowTest, InputModeItemsFollowTheModel) {
     host.WriteSetting("Serial3", "PortName", "/nonexistent/tty");
-    SerialConsole console(m, io.Devices, kDevice);
+    SerialConsole console(m, dev, kDevice);
     ComPortWindow w(console, host);
     console.Show();
     QMenu* port = w.menuBar()->actions().at(0)->menu();
@@ -81,7 +63,7 @@ TEST_F(ComPortWindowTest, InputModeItemsFollowTheModel) {
 TEST_F(ComPortWindowTest, PropertiesDialogTabFramesOkAndCancel) {
     host.WriteSetting("Serial3", "Settings", "115200,o,7,2");
     host.WriteSetting("Serial3", "Handshaking", "2");
-    SerialConsole console(m, io.Devices, kDevice);
+    SerialConsole console(m, dev, kDevice);
     console.Load();
     {
         ComPropertiesDialog d(console);
@@ -135,7 +117,7 @@ TEST_F(ComPortWindowTest, PropertiesDialogTabFramesOkAndCancel) {
 }
 
 TEST_F(ComPortWindowTest, PropertiesItemOpensTheDialogModally) {
-    SerialConsole console(m, io.Devices, kDevice);
+    SerialConsole console(m, dev, kDevice);
     ComPortWindow w(console, host);
     console.Show();
     QString seen;
