@@ -172,7 +172,15 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
         h.HeaderLength = static_cast<uint16_t>(5 + n + (h.HasCylinderMap ? n : 0) + (h.HasHeadMap ? n : 0));
         // The tables were sized from every record this loop can reach; guard all the same.
         const bool stored = ValidTrack(t) && n <= SlotsOf(t);
-        if (stored) headers_[t] = h;
+        if (stored) {
+            // A track given again replaces the earlier record whole: no slot keeps its records.
+            headers_[t] = h;
+            for (int k = 0; k < SlotsOf(t); ++k) {
+                recordPosTable_[Slot(t, k)] = 0;
+                sectorTypeTable_[Slot(t, k)] = 0;
+                sectorFillTable_[Slot(t, k)] = 0;
+            }
+        }
         for (int k = 0; k < n; ++k) {
             const uint8_t id = in.Byte();
             if (stored) sectorIdMap_[Slot(t, k)] = id;
@@ -188,7 +196,8 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
                 if (stored) headIdMap_[Slot(t, k)] = hd;
             }
         const int32_t size = SizeOfCode(h.SizeCode);
-        for (int k = 0; k < n && !in.AtEnd(); ++k) {
+        int k = 0;
+        for (; k < n && !in.AtEnd(); ++k) {
             const int64_t position = static_cast<int64_t>(in.Position()) + 1;
             const uint8_t type = in.Byte();
             uint8_t fill = 0;
@@ -204,7 +213,8 @@ void ImdFile::ProcessIMDfile(std::span<const uint8_t> image) {
                 sectorFillTable_[Slot(t, k)] = fill;
             }
         }
-        if (!stored) ro_ = true;
+        // The image ending before all of the track's sector records is a truncated image.
+        if (!stored || k < n) ro_ = true;
     }
     if (in.Truncated()) ro_ = true;
 

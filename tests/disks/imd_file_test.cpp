@@ -170,6 +170,20 @@ TEST(ImdFileTest, MalformedImagesStayInsideTheirTables) {
     ImdFile truncated = Parse(cut);
     EXPECT_TRUE(truncated.RO());
 
+    // A track given again whose sector records the file no longer holds: the first record's
+    // 128-byte slots must not serve the second's 512-byte sectors, and nothing may be written.
+    ImdTrackSpec again = DataTrack(0, 0, 2, 1, 2);
+    again.Records.clear();
+    const auto twiceBytes = BuildImd("IMD", {DataTrack(0, 0, 2, 1), again});
+    ImdFile twice = Parse(twiceBytes);
+    EXPECT_TRUE(twice.RO());
+    EXPECT_EQ(twice.TrackHeader(0).SizeCode, 2);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(twice.RecordPosition(0, k), 0) << k;
+    // The same with the file ending after the first of two complete-looking records.
+    auto oneShort = BuildImd("IMD", {DataTrack(0, 0, 2, 1)});
+    oneShort.resize(oneShort.size() - 129);
+    EXPECT_TRUE(Parse(oneShort).RO());
+
     // More than 256 track indices: reading stops after the first beyond 255.
     std::vector<ImdTrackSpec> many;
     for (int c = 0; c < 300; ++c) many.push_back(DataTrack(static_cast<uint8_t>(c % 256), c >= 256 ? 1 : 0, 1, 1));
