@@ -1,6 +1,9 @@
 #include "devices/cassette_tape.h"
 
+#include <vector>
+
 #include "device_fixture.h"
+#include "ioconfig/device_props_dialog.h"
 
 namespace navo::testing {
 namespace {
@@ -100,6 +103,80 @@ TEST_F(TapeTest, FailuresAndTheCloseCommand) {
     EXPECT_EQ(host.Boxes.size(), boxes);  // stopped: no box per byte
     tape.SetStatus(6);
     EXPECT_FALSE(tape.IsInputReady());
+}
+
+// The dialog as the tape window hands it over: records what it was given and answers with
+// its edits and the user's choice; it flips the tape's ready states meanwhile, so that the
+// test sees whether the states from before the dialog are put back.
+class FakePropsDialog : public DevicePropsDialog {
+public:
+    explicit FakePropsDialog(CassetteTape& tape) : tape_(tape) {}
+    bool ShowIOProps(DevicePropsValues& values) override {
+        Given = values;
+        ++Shows;
+        tape_.InputReady = !tape_.InputReady;
+        tape_.OutputReady = !tape_.OutputReady;
+        if (Accept) values = Edits;
+        return Accept;
+    }
+    DevicePropsValues Given;
+    DevicePropsValues Edits;
+    bool Accept = false;
+    int Shows = 0;
+
+private:
+    CassetteTape& tape_;
+};
+
+TEST_F(TapeTest, IOPropertiesGoThroughTheDialogAndComeBackOnlyOnAccept) {
+    tape.InputReadyMask = 0xFD;
+    tape.InputReadyValue = 0x02;
+    tape.OutputReadyMask = 0xBF;
+    tape.OutputReadyValue = 0x00;
+    tape.StatusValue = 0x11;
+    tape.IOtypeNumber = 0;
+    tape.IOtypeName = "tape.pio";
+    tape.InputReady = true;
+    tape.OutputReady = false;
+    FakePropsDialog dialog(tape);
+
+    tape.IOPropertiesCommand(&dialog, "Cassette Tape");
+    ASSERT_EQ(dialog.Shows, 1);
+    const DevicePropsValues& g = dialog.Given;
+    EXPECT_EQ(g.Caption, "I/O Properties for Cassette Tape");
+    EXPECT_EQ(g.SettingsSection, "Cassette");
+    EXPECT_EQ(std::vector<int>({g.InputReadyMask, g.InputReadyValue, g.OutputReadyMask, g.OutputReadyValue,
+                                g.StatusValue, g.IOtypeNumber}),
+              std::vector<int>({0xFD, 0x02, 0xBF, 0x00, 0x11, 0}));
+    EXPECT_EQ(g.IOtypeName, "tape.pio");
+
+    // Cancelled: the tape keeps its values.
+    EXPECT_EQ(tape.InputReadyMask, 0xFD);
+    EXPECT_EQ(tape.IOtypeName, "tape.pio");
+
+    // Accepted: the seven values come back, and the ready states are those from before.
+    tape.InputReady = true;
+    tape.OutputReady = false;
+    dialog.Accept = true;
+    dialog.Edits = g;
+    dialog.Edits.InputReadyMask = 0x7F;
+    dialog.Edits.InputReadyValue = 0x80;
+    dialog.Edits.OutputReadyMask = 0xFE;
+    dialog.Edits.OutputReadyValue = 0x01;
+    dialog.Edits.StatusValue = 0x00;
+    dialog.Edits.IOtypeNumber = 8;
+    dialog.Edits.IOtypeName = "ACR";
+    tape.IOPropertiesCommand(&dialog, "Cassette Tape");
+    EXPECT_EQ(std::vector<int>({tape.InputReadyMask, tape.InputReadyValue, tape.OutputReadyMask,
+                                tape.OutputReadyValue, tape.StatusValue, tape.IOtypeNumber}),
+              std::vector<int>({0x7F, 0x80, 0xFE, 0x01, 0x00, 8}));
+    EXPECT_EQ(tape.IOtypeName, "ACR");
+    EXPECT_TRUE(tape.InputReady);
+    EXPECT_FALSE(tape.OutputReady);
+    EXPECT_EQ(tape.StatusByte(), 0x80);  // input ready at bit 7, output not ready at bit 0
+
+    tape.IOPropertiesCommand(nullptr, "Cassette Tape");  // no dialog: nothing happens
+    EXPECT_EQ(dialog.Shows, 2);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The program's printer, serial-port, spooler and network-port windows (console types 3
-// to 6), one of each kind per device number, made on first request and kept while the
-// program runs (PrinterWindows, ComPortWindows, SpoolerWindows, NetPortWindows); the
-// terminal kinds go to the terminals' own factory. Machine reset reaches them through the
-// device layer's ConsoleWindowFactory.
+// to 6), one of each kind per device number (PrinterWindows, ComPortWindows,
+// SpoolerWindows, NetPortWindows), made on first request; the terminal kinds go to the
+// terminals' own factory. Machine reset and the device assignment window reach them
+// through the device layer's ConsoleWindowFactory. A released window leaves its registry
+// entry, but its objects stay until the program ends (an operation of theirs may be
+// waiting in a yield) and are loaded again when the kind comes back to the device number.
 #pragma once
 
 #include <array>
@@ -32,12 +34,17 @@ public:
     ~DeviceWindows() override;
 
     ConsoleDevice* ConsoleWindow(int type, int device) override;
+    void ReleaseConsoleWindow(int type, int device) override;
+
+    // The window of a kind (3 to 6) registered for the device number, or null.
+    navo::ConsoleWindow* RegisteredWindow(int type, int device) const;
 
 private:
     template <class Console, class Window>
     struct Slot {
         std::unique_ptr<Console> Model;
         std::unique_ptr<Window> View;
+        bool Registered = false;
     };
 
     Machine& m_;

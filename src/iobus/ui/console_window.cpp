@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "iobus/console_window_common.h"
+#include "iobus/device_layer.h"
 
 namespace navo {
 
@@ -84,6 +85,15 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
 void ConsoleWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
     QMainWindow::changeEvent(event);
+}
+
+void ReleaseRegisteredWindow(DeviceLayer& devices, ConsoleDevice* console, ConsoleWindow* window, bool& registered) {
+    if (!registered) return;
+    registered = false;
+    devices.DetachConsole(console);
+    if (window == nullptr) return;
+    window->hide();
+    window->close();
 }
 
 }  // namespace navo

@@ -18,6 +18,9 @@ class QAction;
 
 namespace navo {
 
+class ConsoleDevice;
+class DeviceLayer;
+
 // What a console window asks of the rest of the program.
 class ConsoleWindowServices {
 public:
@@ -66,5 +69,12 @@ protected:
 
     Platform& host_;
 };
+
+// Clears a window's registry entry (`registered`): the device layer forgets its console,
+// then the window is hidden and closed, which saves its settings and, while the device
+// number still has the window's kind, hands the number back to the generic device. The
+// entry is cleared first, so a close handler that reaches back finds nothing to release.
+// The objects themselves stay: the caller may be inside one of their operations.
+void ReleaseRegisteredWindow(DeviceLayer& devices, ConsoleDevice* console, ConsoleWindow* window, bool& registered);
 
 }  // namespace navo

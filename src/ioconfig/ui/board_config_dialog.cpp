@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "iobus/ui/dialog_place.h"
 #include "ioconfig/ioconfig_texts.h"
 
 namespace navo {
@@ -44,6 +45,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
                                      QWidget* parent)
     : QDialog(parent), m_(m), owners_{m, io, tuart, floppies} {
     setWindowTitle(QStringLiteral("I/O Configure"));
+    KeepDialogPlace(*this, m.Host, "IOConfig");
     for (int f = 0; f < BoardFieldCount; ++f) {
         auto* box = new QLineEdit;
         box->setObjectName(QString::fromLatin1(kFieldNames[f]));

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "iobus/ui/dialog_place.h"
+
 namespace navo {
 
 namespace {
@@ -26,6 +28,7 @@ const char* RowTag(int device) {
 DevicesDialog::DevicesDialog(Machine& m, IoSystem& io, int maxCrts, QWidget* parent)
     : QDialog(parent), model_(m, io, maxCrts), host_(m.Host) {
     setWindowTitle(QStringLiteral("I/O Devices"));
+    KeepDialogPlace(*this, host_, "Consoles");
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(0);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/number_format.h"
+#include "iobus/ui/dialog_place.h"
 
 namespace navo {
 
@@ -41,6 +42,7 @@ QLineEdit* InterruptsDialog::Box(const std::string& text, std::function<void(con
 InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, ChooseFile chooseFile, QWidget* parent)
     : QDialog(parent), model_(live), host_(host), chooseFile_(std::move(chooseFile)) {
     setWindowTitle(QStringLiteral("Interrupts"));
+    KeepDialogPlace(*this, host_, "Interrupts");
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("File"));

@@ -95,7 +95,7 @@ void IoConfigWindows::ShowInterrupts() {
 }
 
 void IoConfigWindows::ShowRemap() {
-    RemapDialog dialog(io_.Router, &window_);
+    RemapDialog dialog(io_.Router, m_.Host, &window_);
     dialog.exec();
 }
 

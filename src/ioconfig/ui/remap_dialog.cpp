@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/number_format.h"
+#include "iobus/ui/dialog_place.h"
 
 namespace navo {
 
@@ -17,8 +18,9 @@ void RemapDialog::Command(void (PortRemapModel::*command)(int), int side) {
     Redraw();
 }
 
-RemapDialog::RemapDialog(PortRouter& router, QWidget* parent) : QDialog(parent), model_(router) {
+RemapDialog::RemapDialog(PortRouter& router, Platform& host, QWidget* parent) : QDialog(parent), model_(router) {
     setWindowTitle(QStringLiteral("IO Remap"));
+    KeepDialogPlace(*this, host, "IORemap");
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
     for (int side : {RemapInput, RemapOutput}) {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <array>
 
+#include "core/platform.h"
 #include "ioconfig/port_remap_model.h"
 
 namespace navo {
@@ -16,7 +17,7 @@ namespace navo {
 class RemapDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RemapDialog(PortRouter& router, QWidget* parent = nullptr);
+    RemapDialog(PortRouter& router, Platform& host, QWidget* parent = nullptr);
     PortRemapModel& Model() { return model_; }
     void Redraw();
 

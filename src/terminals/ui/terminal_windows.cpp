@@ -28,6 +28,7 @@ ConsoleDevice* TerminalWindows::ConsoleWindow(int type, int device) {
             s.Console = std::make_unique<CrtConsole>(m_, devices_, stores_, device, defaultFolder_);
             s.Window = std::make_unique<CrtWindow>(*s.Console, m_.Host, services_, dialogs_);
         }
+        s.Registered = true;
         return s.Console.get();
     }
     if (type == ConsoleTTY) {
@@ -36,24 +37,38 @@ ConsoleDevice* TerminalWindows::ConsoleWindow(int type, int device) {
             s.Console = std::make_unique<TtyConsole>(m_, devices_, device);
             s.Window = std::make_unique<TtyWindow>(*s.Console, m_.Host);
         }
+        s.Registered = true;
         return s.Console.get();
     }
     return nullptr;
 }
 
+void TerminalWindows::ReleaseConsoleWindow(int type, int device) {
+    if (device < 0 || device >= kDeviceCount) return;
+    if (type == ConsoleCRT) {
+        CrtSlot& s = CRTWindows_[device];
+        ReleaseRegisteredWindow(devices_, s.Console.get(), s.Window.get(), s.Registered);
+    } else if (type == ConsoleTTY) {
+        TtySlot& s = TerminalWindows_[device];
+        ReleaseRegisteredWindow(devices_, s.Console.get(), s.Window.get(), s.Registered);
+    }
+}
+
 void TerminalWindows::ShowSystemConsole(int device) {
     if (device < 0 || device >= kDeviceCount) return;
     const int32_t type = devices_.ConsoleTypes[device];
-    if (type == ConsoleTTY && TerminalWindows_[device].Console) TerminalWindows_[device].Console->Show();
-    if (type == ConsoleCRT && CRTWindows_[device].Console) CRTWindows_[device].Console->Show();
+    if (type == ConsoleTTY && TerminalWindows_[device].Registered) TerminalWindows_[device].Console->Show();
+    if (type == ConsoleCRT && CRTWindows_[device].Registered) CRTWindows_[device].Console->Show();
 }
 
 CrtWindow* TerminalWindows::CRTWindow(int device) const {
-    return device >= 0 && device < kDeviceCount ? CRTWindows_[device].Window.get() : nullptr;
+    if (device < 0 || device >= kDeviceCount || !CRTWindows_[device].Registered) return nullptr;
+    return CRTWindows_[device].Window.get();
 }
 
 TtyWindow* TerminalWindows::TerminalWindow(int device) const {
-    return device >= 0 && device < kDeviceCount ? TerminalWindows_[device].Window.get() : nullptr;
+    if (device < 0 || device >= kDeviceCount || !TerminalWindows_[device].Registered) return nullptr;
+    return TerminalWindows_[device].Window.get();
 }
 
 }  // namespace navo

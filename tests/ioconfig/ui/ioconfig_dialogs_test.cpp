@@ -92,7 +92,7 @@ TEST_F(IoConfigDialogsTest, InterruptsDialogColoursAndLetters) {
 }
 
 TEST_F(IoConfigDialogsTest, RemapDialogRemapsTheSelectedPort) {
-    RemapDialog d(io.Router);
+    RemapDialog d(io.Router, host);
     auto lists = d.findChildren<QListWidget*>();
     ASSERT_EQ(lists.size(), 4);  // input ports, input values, output ports, output values
     d.Model().ChooseMap(RemapInput, 1);
