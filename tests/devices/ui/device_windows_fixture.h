@@ -1,47 +1,32 @@
 #pragma once
 // The device windows as the program sets them up: a machine on a fake host with its I/O
 // bus, the program's set of device windows (DeviceWindows) over fake host printers, a
-// fake file chooser and a fake I/O properties dialog. Helpers act as the guest on the
+// scripted file chooser and a fake I/O properties dialog. Helpers act as the guest on the
 // device's registers and find a window and its items by their names.
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "device_fixture.h"
 #include "devices/host_printers.h"
 #include "devices/ui/device_windows.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "ioconfig/device_props_dialog.h"
 #include "testkit/machine_fixture.h"
+#include "testkit/scripted_window_services.h"
 
 namespace navo::testing {
-
-// The program's file chooser: answers from a queue ("" = cancelled) and records each
-// request as "<mode> <extension>".
-struct FakeServices : ConsoleWindowServices {
-    std::string GetFileName(std::string_view, std::string_view openSave, std::string_view extension) override {
-        Asked.push_back(std::string(openSave) + " " + std::string(extension));
-        if (Answers.empty()) return "";
-        std::string a = Answers.front();
-        Answers.pop_front();
-        return a;
-    }
-    void ShowHelp(int) override {}
-    std::deque<std::string> Answers;
-    std::vector<std::string> Asked;
-};
 
 struct FakePrinters : HostPrinters {
     struct Job {
@@ -70,18 +55,6 @@ struct FakePropsDialog : DevicePropsDialog {
     std::vector<DevicePropsValues> Shown;
     std::function<void(DevicePropsValues&)> Edit;
 };
-
-// Runs the event loop until the condition holds or the time is up.
-template <class F>
-bool PumpUntil(F condition, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class DeviceWindowsTest : public MachineTest {
 protected:
@@ -149,7 +122,7 @@ protected:
     std::string Setting(const char* section, const char* key) { return host.ReadSetting(section, key, "<none>"); }
 
     IoSystem io;
-    FakeServices services;
+    ScriptedWindowServices services;
     FakePrinters printers;
     FakePropsDialog props;
     NetPortPorts ports;

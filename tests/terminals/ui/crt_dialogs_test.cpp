@@ -15,13 +15,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "core/util/binary_io.h"
 #include "terminal_fixture.h"
+#include "testkit/scripted_window_services.h"
 #include "terminals/crt_definition_files.h"
 #include "terminals/ui/crt_abilities_dialog.h"
 #include "terminals/ui/crt_colors_dialog.h"
@@ -31,19 +31,6 @@ namespace navo::testing {
 namespace {
 
 using namespace std::string_literals;
-
-struct ScriptedFiles : ConsoleWindowServices {
-    std::string GetFileName(std::string_view, std::string_view openSave, std::string_view kind) override {
-        Asked.push_back(std::string(openSave) + " " + std::string(kind));
-        if (Answers.empty()) return "";
-        std::string a = Answers.front();
-        Answers.pop_front();
-        return a;
-    }
-    void ShowHelp(int) override {}
-    std::deque<std::string> Answers;
-    std::vector<std::string> Asked;
-};
 
 template <typename T>
 T* Child(QWidget* parent, const char* name) {
@@ -85,7 +72,7 @@ protected:
         return p;
     }
 
-    ScriptedFiles files;
+    ScriptedWindowServices files;
     std::filesystem::path dir;
 };
 
