@@ -11,12 +11,12 @@
 
 #include "core/util/number_parse.h"
 #include "core/util/ui/text_box_colours.h"
+#include "iobus/ui/dialog_place.h"
 
 namespace navo {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kSection = "LoadSave";
 
 template <typename W>
@@ -96,11 +96,7 @@ DialogLoadSave::DialogLoadSave(Platform& host, std::function<void(const LoadSave
     connect(saveButton, &QPushButton::clicked, this, &DialogLoadSave::SaveSettings);
     connect(cancel, &QPushButton::clicked, this, &DialogLoadSave::reject);
 
-    const std::string top = host_.ReadSetting(kSection, "Top", "");
-    const std::string left = host_.ReadSetting(kSection, "Left", "");
-    if (IsDecText(top, 9) && IsDecText(left, 9))
-        move(static_cast<int>(DecTextToValue(left, 9)) / kTwipsPerPixel,
-             static_cast<int>(DecTextToValue(top, 9)) / kTwipsPerPixel);
+    KeepDialogPlace(*this, host_, kSection);
 }
 
 int DialogLoadSave::ShowLoadSave(LoadSaveValues& values) {
@@ -186,14 +182,6 @@ void DialogLoadSave::SaveSettings() {
 void DialogLoadSave::reject() {
     ReturnValue = 0;
     QDialog::reject();
-}
-
-void DialogLoadSave::done(int result) {
-    if (windowState() == Qt::WindowNoState) {
-        host_.WriteSetting(kSection, "Top", std::to_string(geometry().top() * kTwipsPerPixel));
-        host_.WriteSetting(kSection, "Left", std::to_string(geometry().left() * kTwipsPerPixel));
-    }
-    QDialog::done(result);
 }
 
 }  // namespace navo

@@ -36,7 +36,6 @@ public:
     int ShowLoadSave(LoadSaveValues& values);
 
     void reject() override;
-    void done(int result) override;
 
 private:
     void FillLoadSaveBoxes(const LoadSaveValues& values);

@@ -110,11 +110,16 @@ TEST(DialogLoadSave, OkStoresSaveKeepsTheDialogOpenAndCloseIsCancel) {
 
     result = Drive(dialog, values, [&] {
         Find<QLineEdit>(dialog, "txtLoadAddress")->setText("300");
+        dialog.move(70, 50);
         dialog.close();  // the window frame's close
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(values.LoadAddress, 0x100);
-    EXPECT_FALSE(host.ReadSetting("LoadSave", "Top", "").empty());
+    // Its place is kept in twips and taken again by the next dialog.
+    EXPECT_EQ(host.ReadSetting("LoadSave", "Top", ""), "750");
+    EXPECT_EQ(host.ReadSetting("LoadSave", "Left", ""), "1050");
+    DialogLoadSave again(host, {});
+    EXPECT_EQ(again.pos(), QPoint(70, 50));
 }
 
 TEST(FormWait, TheUserCannotCloseIt) {
