@@ -45,6 +45,13 @@ class SerialTest : public DeviceTest {
 protected:
     SerialTest() { host.OnYield = [] { QCoreApplication::processEvents(); }; }
     std::string Stored(const char* key) { return host.ReadSetting("Serial3", key, "(none)"); }
+    // The console serving the device as its window would, with its port at `path`.
+    void LoadOnPort(SerialConsole& com, const std::string& path) {
+        host.WriteSetting("Serial3", "PortName", path);
+        dev.ConsoleTypes[kDevice] = ConsoleComPort;
+        dev.AttachConsole(kDevice, ConsoleComPort, &com);
+        com.Load();
+    }
 };
 
 // Two linked ptys from socat: the device's port on one end (A), the test on the other (B).
@@ -116,11 +123,8 @@ TEST_F(SerialTest, StoredPortSettingsReadBackAndRefusals) {
 TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     PtyPair pty(ScratchDir());
     ASSERT_TRUE(pty.Ready());
-    host.WriteSetting("Serial3", "PortName", pty.A);
     SerialConsole com(m, dev, kDevice);
-    dev.ConsoleTypes[kDevice] = ConsoleComPort;
-    dev.AttachConsole(kDevice, ConsoleComPort, &com);
-    com.Load();
+    LoadOnPort(com, pty.A);
     com.OpenClose();
     ASSERT_TRUE(com.PortOpen()) << com.Log();
     EXPECT_TRUE(TxPending());
@@ -163,11 +167,8 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
 TEST_F(SerialTest, InputModeTakesEffectAtTheNextOpen) {
     PtyPair pty(ScratchDir());
     ASSERT_TRUE(pty.Ready());
-    host.WriteSetting("Serial3", "PortName", pty.A);
     SerialConsole com(m, dev, kDevice);
-    dev.ConsoleTypes[kDevice] = ConsoleComPort;
-    dev.AttachConsole(kDevice, ConsoleComPort, &com);
-    com.Load();
+    LoadOnPort(com, pty.A);
     EXPECT_EQ(com.InputModeChoice, SerialConsole::kInputText);
     EXPECT_EQ(com.InputMode, SerialConsole::kInputText);
     EXPECT_TRUE(com.InputModeItemsEnabled);
@@ -290,11 +291,8 @@ TEST_F(SerialTest, PropertiesOkStoresWhatThePortTook) {
 TEST_F(SerialTest, PropertiesOkMovesAnOpenPort) {
     PtyPair pty(ScratchDir());
     ASSERT_TRUE(pty.Ready());
-    host.WriteSetting("Serial3", "PortName", pty.A);
     SerialConsole com(m, dev, kDevice);
-    dev.ConsoleTypes[kDevice] = ConsoleComPort;
-    dev.AttachConsole(kDevice, ConsoleComPort, &com);
-    com.Load();
+    LoadOnPort(com, pty.A);
     com.OpenClose();
     ASSERT_TRUE(com.PortOpen()) << com.Log();
     const std::string log = com.Log();
