@@ -198,12 +198,8 @@ bool InterruptConfigModel::Save(Platform& host) {
 }
 
 bool InterruptConfigModel::LoadAssignments(Platform& host, const std::string& path) {
-    const InterruptFileKind kind = InterruptFileKind::Assignments;
-    if (!CheckExtensionOrRefuse(host, path, ".ida", t::kMustBeIda)) return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadInterruptFile(host, kind, path, bytes)) return false;
     InterruptWiring w;
-    if (!ReportParseResult(host, kind, ParseAssignmentsFile(bytes, w))) return false;
+    if (!ReadAssignmentsFile(host, path, w)) return false;
     SetWiringBoxes(w);
     Assignment[BoxSensA] = HexByte0x(w.SensA);
     Assignment[BoxSensB] = HexByte0x(w.SensB);
@@ -212,12 +208,8 @@ bool InterruptConfigModel::LoadAssignments(Platform& host, const std::string& pa
 }
 
 bool InterruptConfigModel::LoadResetSettings(Platform& host, const std::string& path) {
-    const InterruptFileKind kind = InterruptFileKind::ResetSettings;
-    if (!CheckExtensionOrRefuse(host, path, ".irs", t::kMustBeIrs)) return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadInterruptFile(host, kind, path, bytes)) return false;
     StubResetValues r;
-    if (!ReportParseResult(host, kind, ParseResetSettingsFile(bytes, r))) return false;
+    if (!ReadResetSettingsFile(host, path, r)) return false;
     for (int s = 0; s < kInterruptStubCount; ++s) {
         ResetAckMode[s] = std::to_string(r.AckMode[s]);
         ResetVector[s] = HexByte(r.Vector[s]);

@@ -19,6 +19,8 @@ void ReportInterruptFileProblem(Platform& host, InterruptFileKind kind, int erro
                     ida ? t::kErrorReadingIda : t::kErrorReadingIrs, MsgButtons::Ok);
 }
 
+namespace {
+
 bool ReadInterruptFile(Platform& host, InterruptFileKind kind, const std::string& path,
                        std::vector<uint8_t>& bytes) {
     std::string error;
@@ -27,6 +29,7 @@ bool ReadInterruptFile(Platform& host, InterruptFileKind kind, const std::string
     return false;
 }
 
+// The wrong-magic or cut-short message of a parse that did not read; true for Read.
 bool ReportParseResult(Platform& host, InterruptFileKind kind, InterruptFileResult result) {
     if (result == InterruptFileResult::Read) return true;
     if (result == InterruptFileResult::WrongMagic) {
@@ -38,15 +41,29 @@ bool ReportParseResult(Platform& host, InterruptFileKind kind, InterruptFileResu
     return false;
 }
 
-bool LoadAssignmentsDirect(Platform& host, InterruptTargets& live, const std::string& path) {
+}  // namespace
+
+bool ReadAssignmentsFile(Platform& host, const std::string& path, InterruptWiring& out) {
     const InterruptFileKind kind = InterruptFileKind::Assignments;
     if (!CheckExtensionOrRefuse(host, path, ".ida", t::kMustBeIda)) return false;
     std::vector<uint8_t> bytes;
     if (!ReadInterruptFile(host, kind, path, bytes)) return false;
+    return ReportParseResult(host, kind, ParseAssignmentsFile(bytes, out));
+}
+
+bool ReadResetSettingsFile(Platform& host, const std::string& path, StubResetValues& out) {
+    const InterruptFileKind kind = InterruptFileKind::ResetSettings;
+    if (!CheckExtensionOrRefuse(host, path, ".irs", t::kMustBeIrs)) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadInterruptFile(host, kind, path, bytes)) return false;
+    return ReportParseResult(host, kind, ParseResetSettingsFile(bytes, out));
+}
+
+bool LoadAssignmentsDirect(Platform& host, InterruptTargets& live, const std::string& path) {
     InterruptWiring w;
-    if (!ReportParseResult(host, kind, ParseAssignmentsFile(bytes, w))) return false;
+    if (!ReadAssignmentsFile(host, path, w)) return false;
     if (const std::string problem = CheckInterruptWiring(w); !problem.empty()) {
-        ReportInterruptFileProblem(host, kind, t::kErrBadValue, std::string(t::kBadValue) + ": " + problem);
+        ReportInterruptFileProblem(host, InterruptFileKind::Assignments, t::kErrBadValue, std::string(t::kBadValue) + ": " + problem);
         return false;
     }
     live.ApplyWiring(w);
@@ -54,14 +71,10 @@ bool LoadAssignmentsDirect(Platform& host, InterruptTargets& live, const std::st
 }
 
 bool LoadResetSettingsDirect(Platform& host, InterruptTargets& live, const std::string& path) {
-    const InterruptFileKind kind = InterruptFileKind::ResetSettings;
-    if (!CheckExtensionOrRefuse(host, path, ".irs", t::kMustBeIrs)) return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadInterruptFile(host, kind, path, bytes)) return false;
     StubResetValues r;
-    if (!ReportParseResult(host, kind, ParseResetSettingsFile(bytes, r))) return false;
+    if (!ReadResetSettingsFile(host, path, r)) return false;
     if (const std::string problem = CheckStubResetValues(r); !problem.empty()) {
-        ReportInterruptFileProblem(host, kind, t::kErrBadValue, std::string(t::kBadValue) + ": " + problem);
+        ReportInterruptFileProblem(host, InterruptFileKind::ResetSettings, t::kErrBadValue, std::string(t::kBadValue) + ": " + problem);
         return false;
     }
     // The values act at once and survive the next reset; the status flags stay.

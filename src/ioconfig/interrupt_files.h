@@ -15,16 +15,15 @@
 
 namespace navo {
 
-// Reads a whole file, showing the reader's messages. `kind` picks the texts.
 enum class InterruptFileKind { Assignments, ResetSettings };
-bool ReadInterruptFile(Platform& host, InterruptFileKind kind, const std::string& path,
-                       std::vector<uint8_t>& bytes);
 // The "Problem reading ..." box of a file that fails its read or its checks.
 void ReportInterruptFileProblem(Platform& host, InterruptFileKind kind, int errorNumber,
                                 const std::string& description);
 
-// The wrong-magic or cut-short message of a parse that did not read; true for Read.
-bool ReportParseResult(Platform& host, InterruptFileKind kind, InterruptFileResult result);
+// Extension test, whole-file read and parse; false after the failure's message. The
+// values are not checked against the field rules here.
+bool ReadAssignmentsFile(Platform& host, const std::string& path, InterruptWiring& out);
+bool ReadResetSettingsFile(Platform& host, const std::string& path, StubResetValues& out);
 
 // The main window's direct loads: extension test, whole-file read and check, then every
 // value at once into the machine. False (after a message) changes nothing.
