@@ -32,6 +32,9 @@ std::vector<std::string> SplitCommas(const std::string& text) {
     return parts;
 }
 
+// A failure Qt reports: not a code of the event table.
+constexpr int kQtPortError = 0;
+
 std::string NowText() {
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
 }
@@ -66,14 +69,15 @@ SerialConsole::SerialConsole(Machine& m, DeviceLayer& devices, int device) : Dev
     CommPort = DeviceNumber + 1;
     poll_.setInterval(kLinePollMs);
     QObject::connect(&poll_, &QTimer::timeout, &context_, [this] { PollLines(); });
-    QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] { CommEvent(2); });
-    QObject::connect(&port_, &QSerialPort::bytesWritten, &context_, [this] { CommEvent(1); });
+    QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] { DataArrived(); });
+    QObject::connect(&port_, &QSerialPort::bytesWritten, &context_, [this] { CommEvent(serial_event::kSend); });
     QObject::connect(&port_, &QSerialPort::errorOccurred, &context_, [this](QSerialPort::SerialPortError e) {
-        // A port without modem lines (a pty) fails the line poll: its lamps stay off.
         if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
-        const std::string why = port_.errorString().toStdString();
         port_.clearError();
-        CommEvent(1000 + static_cast<int>(e), why);
+        // Qt's read, write and resource errors are none of the port's own events. A port
+        // that went away cannot be ignored: it is closed as by Cancel.
+        CommEvent(kQtPortError);
+        if (e == QSerialPort::ResourceError && port_.isOpen()) ClosedByEvent();
     });
 }
 
@@ -177,10 +181,19 @@ bool SerialConsole::SetPortOpen(bool open) {
     }
     port_.setPortName(QString::fromStdString(PortPath()));
     if (!port_.open(QIODevice::ReadWrite)) return false;
-    SetSettings(Settings.Text());
-    SetHandshaking(Handshaking);
+    // Qt opens the port on its own defaults: a port that refuses ours is no open port.
+    if (!SetSettings(Settings.Text()) || !SetHandshaking(Handshaking)) {
+        port_.close();
+        return false;
+    }
+    eofScanned_ = 0;
+    const SerialPollState state = LineState();
+    watch_.Start(state);
+    const ModemLines lines = state.Lines.value_or(ModemLines{});
+    Cts = lines.Cts;
+    Dsr = lines.Dsr;
+    Cd = lines.Cd;
     poll_.start();
-    PollLines();
     Changed();
     return true;
 }
@@ -230,6 +243,7 @@ uint8_t SerialConsole::InputByte() {
         const auto byte = static_cast<uint8_t>(c);
         LastInByte = InputMode == kInputBinary ? byte
                                                : static_cast<uint8_t>(Windows1252OfChar(CharOfWindows1252(byte)) & 0xFF);
+        if (eofScanned_ > 0) --eofScanned_;
     }
     SetStatus(port_.bytesAvailable() > 0 ? StatusRxFull : StatusRxEmpty);
     return LastInByte;
@@ -249,36 +263,69 @@ uint8_t SerialConsole::StatusByte() {
 
 // ---- Events ----------------------------------------------------------------------------------------
 
-void SerialConsole::PollLines() {
-    if (!port_.isOpen()) return;
-    const QSerialPort::PinoutSignals pins = port_.pinoutSignals();
-    if (port_.error() == QSerialPort::UnsupportedOperationError) port_.clearError();
-    const bool cts = pins & QSerialPort::ClearToSendSignal, dsr = pins & QSerialPort::DataSetReadySignal,
-               cd = pins & QSerialPort::DataCarrierDetectSignal;
-    if (cts != Cts) { Cts = cts; CommEvent(3); }
-    if (dsr != Dsr) { Dsr = dsr; CommEvent(4); }
-    if (cd != Cd) { Cd = cd; CommEvent(5); }
+SerialPollState SerialConsole::LineState() {
+    const int handle = port_.handle();
+    SerialPollState state;
+    state.Counters = lines_->Counters(handle);
+    state.Lines = lines_->Lines(handle);
+    state.SettingsReadable = lines_->SettingsReadable(handle);
+    state.TxQueued = static_cast<std::size_t>(port_.bytesToWrite());
+    return state;
 }
 
-void SerialConsole::CommEvent(int code, const std::string& detail) {
+void SerialConsole::PollLines() {
+    if (!port_.isOpen()) return;
+    const SerialPollState state = LineState();
+    // CTS holds output back only under RTS/CTS flow control.
+    watch_.CtsTimeoutMs = (Handshaking & 2) != 0 ? CtsTimeoutMs : 0;
+    watch_.DsrTimeoutMs = DsrTimeoutMs;
+    watch_.CdTimeoutMs = CdTimeoutMs;
+    const std::vector<int> events = watch_.Poll(state, kLinePollMs);
+    // A port without modem lines (a pty) keeps its lamps off.
+    const ModemLines lines = state.Lines.value_or(ModemLines{});
+    Cts = lines.Cts;
+    Dsr = lines.Dsr;
+    Cd = lines.Cd;
+    for (const int code : events) {
+        if (!port_.isOpen()) break;  // closed from an earlier event's box
+        CommEvent(code);
+    }
+}
+
+// Received data, then the end-of-file event when the new bytes hold the EOF character.
+void SerialConsole::DataArrived() {
+    CommEvent(serial_event::kReceive);
+    const qint64 available = port_.bytesAvailable();
+    if (!port_.isOpen() || available <= eofScanned_) return;
+    const QByteArray bytes = port_.peek(available);
+    const bool eof = bytes.indexOf(static_cast<char>(kSerialEofChar), eofScanned_) >= 0;
+    eofScanned_ = available;
+    if (eof) CommEvent(serial_event::kEof);
+}
+
+void SerialConsole::CommEvent(int code) {
     if (port_.isOpen() && port_.bytesToWrite() == 0) SetStatus(StatusTxEmpty);
     std::string eventText, errorText;
-    switch (code) {
-        case 1: SetStatus(StatusTxEmpty); break;
-        case 2: SetStatus(StatusRxFull); break;
-        case 3: if (ComDebug) eventText = "CTS Changed"; Changed(); break;
-        case 4: if (ComDebug) eventText = "DSR Changed"; Changed(); break;
-        case 5: if (ComDebug) eventText = "CD Changed"; Changed(); break;
-        default: errorText = detail.empty() ? "Unknown error or event" : detail; break;
+    if (code == serial_event::kSend) {
+        SetStatus(StatusTxEmpty);
+    } else if (code == serial_event::kReceive) {
+        SetStatus(StatusRxFull);
+    } else if (const SerialEventText* known = FindSerialEvent(code); known == nullptr) {
+        errorText = kUnknownSerialEvent;
+    } else if (known->IsError) {
+        errorText = known->Text;
+    } else if (ComDebug) {
+        eventText = known->Text;
     }
+    // A line change refreshes the lamps whether or not it is logged.
+    if (code == serial_event::kCts || code == serial_event::kDsr || code == serial_event::kCd) Changed();
     if (!eventText.empty()) {
         LogComEvent("EVENT", eventText);
     } else if (!errorText.empty()) {
         LogComEvent("ERROR", errorText);
         if (view_ != nullptr) view_->Beep();
         const MsgResult r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
-        // A port that went away cannot be ignored: it is closed as by Cancel.
-        if (r == MsgResult::Cancel || code == 1000 + QSerialPort::ResourceError) ClosedByEvent();
+        if (r == MsgResult::Cancel && port_.isOpen()) ClosedByEvent();
     }
 }
 
@@ -308,6 +355,14 @@ void SerialConsole::Show() {
 
 void SerialConsole::Load() {
     GetComSettings();
+    SettingsAccess s(m_.Host);
+    const auto timeout = [&](const char* key, int fallback) {
+        const std::optional<int64_t> ms = ParseDecimalSetting(s.Text(SettingsSection, key, ""));
+        return ms && *ms >= 0 && *ms <= 3600000 ? static_cast<int>(*ms) : fallback;
+    };
+    CtsTimeoutMs = timeout("CTSTimeout", kDefaultCtsTimeoutMs);
+    DsrTimeoutMs = timeout("DSRTimeout", 0);
+    CdTimeoutMs = timeout("CDTimeout", 0);
     // A loaded window starts with a fresh port: text mode, the mode items usable.
     InputMode = kInputText;
     InputModeItemsEnabled = true;

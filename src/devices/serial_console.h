@@ -2,7 +2,8 @@
 // through a host serial port and the port's bytes become the device's input; the ready
 // states follow the port's buffers and events. On Linux a port is a path: port n is
 // /dev/ttyS(n-1) unless the setting "PortName" names another path (a pty, a USB adapter).
-// The line states are polled while the port is open. The model behind the serial window.
+// The modem lines and the kernel's error counters are polled while the port is open and
+// their changes become the port's communications events. The model behind the serial window.
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "devices/serial_events.h"
+#include "devices/serial_line_source.h"
 #include "iobus/console_device.h"
 
 namespace navo {
@@ -50,6 +53,8 @@ public:
     SerialConsole& operator=(const SerialConsole&) = delete;
 
     void SetView(SerialView* view) { view_ = view; }
+    // Where the modem lines and error counters come from: the host's by default.
+    void SetLineSource(SerialLineSource& source) { lines_ = &source; }
     Platform& Host();
 
     // ---- ConsoleDevice ----
@@ -86,10 +91,16 @@ public:
     bool ComDebug = false;
     uint8_t LastInByte = 0;
     bool Cts = false, Dsr = false, Cd = false;
+    // How long CTS (under RTS/CTS flow control), DSR and CD may stay down while bytes wait
+    // to leave before the time-out event; 0: never. Read at load from "CTSTimeout",
+    // "DSRTimeout" and "CDTimeout".
+    static constexpr int kDefaultCtsTimeoutMs = 5000;
+    int CtsTimeoutMs = kDefaultCtsTimeoutMs, DsrTimeoutMs = 0, CdTimeoutMs = 0;
     bool PortOpen() const { return port_.isOpen(); }
     std::string PortPath() const;
     // Opens or closes the host port and nothing else (no log, no ready states); false when
-    // the port cannot be opened.
+    // the port cannot be opened or refuses the settings or the flow control (it is then
+    // left closed).
     bool SetPortOpen(bool open);
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
@@ -104,11 +115,15 @@ public:
     void IOPropertiesCommand();
     std::string OpenCloseCaption() const;
     std::string StatusLine() const;
+    // One look at the modem lines, the error counters and the transmit queue; runs every
+    // kLinePollMs while the port is open.
+    void PollLines();
 
 private:
     void LogComEvent(const std::string& text, const std::string& detail);
-    void CommEvent(int code, const std::string& detail = {});
-    void PollLines();
+    void CommEvent(int code);
+    SerialPollState LineState();
+    void DataArrived();
     void ClosedByEvent();
     void Changed() {
         if (view_ != nullptr) view_->ModelChanged();
@@ -118,6 +133,9 @@ private:
     SerialView* view_ = nullptr;
     bool loaded_ = false;
     QSerialPort port_;
+    SerialLineSource* lines_ = &HostSerialLines();
+    SerialLineWatch watch_;
+    qint64 eofScanned_ = 0;  // bytes at the front of the receive buffer already searched for EOF
     QTimer poll_;
     QObject context_;
     std::string log_;

@@ -72,6 +72,130 @@ struct PtyPair {
     QProcess socat;
 };
 
+// Counters and modem lines as a test sets them, for any port.
+struct FakeLines : SerialLineSource {
+    std::optional<SerialCounters> Counters(int) override { return counters; }
+    std::optional<ModemLines> Lines(int) override { return lines; }
+    bool SettingsReadable(int) override { return readable; }
+    std::optional<SerialCounters> counters = SerialCounters{};
+    std::optional<ModemLines> lines = ModemLines{};
+    bool readable = true;
+};
+
+TEST_F(SerialTest, CountersAndLinesBecomeThePortsEvents) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SerialConsole com(m, dev, kDevice);
+    FakeLines fake;
+    fake.counters = SerialCounters{5, 5, 5, 5, 5};  // errors before the open are not reported
+    fake.lines = ModemLines{true, false, false, false};
+    com.SetLineSource(fake);
+    LoadOnPort(com, pty.A);
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    com.PollLines();
+    EXPECT_TRUE(host.Boxes.empty());
+    EXPECT_TRUE(com.Cts);
+
+    struct Case {
+        uint32_t SerialCounters::*counter;
+        const char* text;
+    };
+    const Case errors[] = {
+        {&SerialCounters::Frame, "Framing Error"},       {&SerialCounters::Parity, "Parity Error"},
+        {&SerialCounters::Overrun, "Overrun Error"},     {&SerialCounters::Break, "Break Received"},
+        {&SerialCounters::BufferOverrun, "Receive Buffer Overflow"},
+    };
+    for (const Case& c : errors) {
+        host.Boxes.clear();
+        (*fake.counters).*c.counter += 1;
+        com.PollLines();
+        ASSERT_EQ(host.Boxes.size(), 1u) << c.text;
+        EXPECT_EQ(host.Boxes[0].Text, c.text);
+        EXPECT_EQ(host.Boxes[0].Title, "Click Cancel to quit, OK to ignore.");
+        EXPECT_EQ(com.Log().substr(com.Log().size() - std::string(c.text).size() - 4), std::string("\r\n+ ") + c.text);
+        EXPECT_NE(com.Log().rfind(" - ERROR\r\n+ "), std::string::npos);
+        EXPECT_TRUE(com.PortOpen());  // OK: ignored
+    }
+    host.Boxes.clear();
+    com.PollLines();
+    EXPECT_TRUE(host.Boxes.empty());  // reported once
+
+    // Line events are logged only in debug mode; the lamps follow either way.
+    const std::string quiet = com.Log();
+    fake.lines = ModemLines{false, true, false, true};
+    com.PollLines();
+    EXPECT_EQ(com.Log(), quiet);
+    EXPECT_FALSE(com.Cts);
+    EXPECT_TRUE(com.Dsr);
+    com.ComDebug = true;
+    fake.lines = ModemLines{false, true, true, false};
+    com.PollLines();
+    fake.lines = ModemLines{false, true, true, true};
+    com.PollLines();
+    EXPECT_NE(com.Log().find(" - EVENT\r\n+ CD Changed"), std::string::npos);
+    EXPECT_NE(com.Log().find(" - EVENT\r\n+ Phone is Ringing"), std::string::npos);
+    EXPECT_TRUE(com.Cd);
+    EXPECT_TRUE(host.Boxes.empty());
+
+    // Without lines (a pty's own answer) the lamps go off and nothing is reported.
+    fake.lines.reset();
+    fake.counters.reset();
+    com.PollLines();
+    EXPECT_FALSE(com.Cts || com.Dsr || com.Cd);
+    EXPECT_TRUE(host.Boxes.empty());
+
+    // Cancel closes the port as the Port menu would.
+    fake.readable = false;
+    host.NextMessageAnswer = MsgResult::Cancel;
+    com.PollLines();
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, "Error retrieving DCB");
+    EXPECT_FALSE(com.PortOpen());
+    EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - User Choice"), std::string::npos);
+    EXPECT_TRUE(com.InputModeItemsEnabled);
+    EXPECT_FALSE(TxPending());
+    com.Unload();
+}
+
+TEST_F(SerialTest, EndOfFileCharacterInTheReceivedData) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SerialConsole com(m, dev, kDevice);
+    LoadOnPort(com, pty.A);  // the host's own source: a pty has no counters and no lines
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    com.ComDebug = true;
+    QSerialPort other;
+    other.setPortName(QString::fromStdString(pty.B));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    const auto eofs = [&] {
+        std::size_t n = 0;
+        for (std::size_t at = com.Log().find("EOF Detected"); at != std::string::npos;
+             at = com.Log().find("EOF Detected", at + 1))
+            ++n;
+        return n;
+    };
+    other.write("AB");
+    ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
+    EXPECT_EQ(eofs(), 0u);
+    other.write("C\x1a");
+    ASSERT_TRUE(PumpUntil([&] { return eofs() == 1; })) << com.Log();
+    std::string got;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (RxPending()) got.push_back(static_cast<char>(com.InputByte()));
+        return got.size() >= 4;
+    }));
+    EXPECT_EQ(got, "ABC\x1a");
+    other.write("D");  // the EOF already seen is not reported again
+    ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
+    EXPECT_EQ(com.InputByte(), 'D');
+    EXPECT_EQ(eofs(), 1u);
+    EXPECT_TRUE(host.Boxes.empty());
+    com.Unload();
+    other.close();
+}
+
 TEST_F(SerialTest, DefaultsAndAMissingPort) {
     SerialConsole com(m, dev, kDevice);
     dev.ConsoleTypes[kDevice] = ConsoleComPort;
@@ -99,6 +223,40 @@ TEST_F(SerialTest, DefaultsAndAMissingPort) {
     refused.Load();
     EXPECT_EQ(host.Boxes.size(), 2u);
     EXPECT_EQ(refused.Settings.Text(), "9600,n,8,1");
+}
+
+TEST_F(SerialTest, APortThatRefusesItsSettingsStaysClosed) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SerialConsole com(m, dev, kDevice);
+    LoadOnPort(com, pty.A);
+    struct Case {
+        const char* what;
+        void (*spoil)(SerialConsole&);
+    };
+    // A pty takes every line setting a host port may refuse, so the values are spoilt here.
+    const Case cases[] = {
+        {"settings", [](SerialConsole& c) { c.Settings.DataBits = 4; }},
+        {"handshaking", [](SerialConsole& c) { c.Handshaking = 7; }},
+    };
+    for (const Case& c : cases) {
+        SerialConsole& port = com;  // the one window, tried twice
+        const SerialLine good = port.Settings;
+        const int goodFlow = port.Handshaking;
+        host.Boxes.clear();
+        c.spoil(port);
+        port.OpenClose();
+        EXPECT_FALSE(port.PortOpen()) << c.what;
+        ASSERT_EQ(host.Boxes.size(), 1u) << c.what;
+        EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4");
+        EXPECT_EQ(port.Log().substr(port.Log().size() - 14), "Port is Closed") << c.what;
+        EXPECT_FALSE(TxPending()) << c.what;
+        port.Settings = good;
+        port.Handshaking = goodFlow;
+    }
+    com.OpenClose();
+    EXPECT_TRUE(com.PortOpen()) << com.Log();  // with its own values it opens
+    com.Unload();
 }
 
 TEST_F(SerialTest, StoredPortSettingsReadBackAndRefusals) {
