@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace perin {
@@ -11,18 +12,14 @@ namespace {
 const QString kTextFilter = QStringLiteral("Text (*.txt)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 
-QString AskFileName(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+// A file without any write permission bit, or one in a folder that cannot be written,
+// counts as read-only whoever runs the program (even one whom the system lets write it).
+bool IsReadOnly(const QFileInfo& file)
 {
-    QFileDialog dialog(parent, request.Title, request.Folder);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters({kTextFilter, kAllFilesFilter});
-    dialog.selectNameFilter(kAllFilesFilter);
-    if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (file.exists() && (!(file.permissions() & kAnyWrite) || !file.isWritable()))
+        return true;
+    return !QFileInfo(file.absolutePath()).isWritable();
 }
 
 }  // namespace
@@ -37,12 +34,54 @@ void QtPerinPrompter::ShowMessage(const QString& title, const QString& text)
 
 QString QtPerinPrompter::AskOpenFileName(const FileDialogRequest& request)
 {
-    return AskFileName(parent_, request, QFileDialog::AcceptOpen);
+    return RunFileDialog(request, false);
 }
 
 QString QtPerinPrompter::AskSaveFileName(const FileDialogRequest& request)
 {
-    return AskFileName(parent_, request, QFileDialog::AcceptSave);
+    FileDialogRequest ask = request;
+    for (;;) {
+        const QString chosen = RunFileDialog(ask, true);
+        if (chosen.isEmpty())
+            return {};
+        // A refused or declined name brings the dialog back with that name.
+        ask.FileName = chosen;
+        const QFileInfo file(chosen);
+        const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (IsReadOnly(file)) {
+            ShowMessage(request.Title,
+                        name + QStringLiteral("\nThis file is set to read-only.\nTry again with a different file name."));
+            continue;
+        }
+        const QString question =
+            file.exists() ? name + QStringLiteral(" already exists.\nDo you want to replace it?")
+                          : name + QStringLiteral("\nThis file does not exist.\nDo you want to create it?");
+        if (AskYesNo(request.Title, question))
+            return chosen;
+    }
+}
+
+QString QtPerinPrompter::RunFileDialog(const FileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(parent_, request.Title, request.Folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The save questions come after the dialog, in one place.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters({kTextFilter, kAllFilesFilter});
+    dialog.selectNameFilter(kAllFilesFilter);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+bool QtPerinPrompter::AskYesNo(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace perin
