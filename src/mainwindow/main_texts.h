@@ -28,6 +28,13 @@ inline constexpr const char* kStepCountInvalid = "Step Count is invalid - ";
 inline constexpr const char* kExecutionAddressInvalid = "Execution Address is invalid - ";
 inline constexpr const char* kExecutionBankInvalid = "Execution Bank is invalid - ";
 
+// The operating-system check at start-up.
+inline constexpr const char* kOperatingSystemTitle = "Operating System";
+inline constexpr const char* kThisSystemIs = "This system is ";
+inline constexpr const char* kSystemVersion = ", ver. ";
+inline constexpr const char* kUnknownSystem = "Unknown";
+inline constexpr const char* kSystemRequirement = "This program requires Linux";
+
 // About box and help.
 inline constexpr const char* kAboutCaption = "About Navo";
 inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";

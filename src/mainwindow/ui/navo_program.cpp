@@ -16,6 +16,7 @@
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "ioconfig/ui/ioconfig_windows.h"
+#include "mainwindow/host_system.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
 #include "mainwindow/ui/help_menu.h"
@@ -106,6 +107,8 @@ int RunNavo(const QStringList& arguments) {
     floppies.Attach(boards.RealHard);
     ioConfig.Floppies = &floppies;
     floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
+    // The operating-system check comes first in the window's loading.
+    if (!CheckHostSystem(host, ReadHostSystemName())) return 1;
     window.Load();
     netPorts.BaseListenPort = window.Settings().BaseListenPort;
     netPorts.MainListenPort = window.Settings().MainListenPort;
