@@ -146,8 +146,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
         console.TypeLine(line);
         RunAfterCommand(s);
     }
-    console.Screen.View = nullptr;
-    std::fputc('\n', stdout);
+    console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
     return true;
 }
 
