@@ -10,7 +10,15 @@ namespace navo {
 
 namespace {
 constexpr const char* kErrorSource = "Disk Image File";
+
+// Why a file of this kind cannot be an image file, 0 when it can: a regular file, or a
+// character device (/dev/null reads as an empty file). A pipe, socket or block device has
+// no size to read at positions against.
+int KindError(mode_t mode) {
+    if (S_ISREG(mode) || S_ISCHR(mode)) return 0;
+    return S_ISDIR(mode) ? EISDIR : ENOTSUP;
 }
+}  // namespace
 
 void ImageFile::Fail(int number) {
     error_.Number = number;
@@ -30,7 +38,7 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
         return false;
     }
     struct stat st {};
-    int statError = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EISDIR);
+    int statError = ::fstat(fd, &st) != 0 ? errno : KindError(st.st_mode);
     // A file nobody may write stays read-only also for a user whom the host would let
     // write it anyway (root): the read-only attribute protects the image.
     if (statError == 0 && !readOnly && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) statError = EACCES;

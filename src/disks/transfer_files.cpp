@@ -20,6 +20,7 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
     r.ImagePath = path;
     r.ImageTitle = title;
     (record == kDownloadFile ? download_ : upload_).Rewind();
+    if (record == kUploadFile) uploadFailed_ = false;
     if (path.empty()) {
         disks_.Window->DriveCaptionChanged(record);
         return false;
@@ -47,6 +48,7 @@ bool TransferFiles::OpenUpload(const std::string& path, const std::string& title
 }
 
 void TransferFiles::Report(int record, std::string_view message, std::string_view title) {
+    if (record == kUploadFile) uploadFailed_ = true;
     disks_.LastHostError = disks_.Files[record].LastError();
     disks_.DisplayDiskError(std::string(message), title, ReportNdi, false, false, false, true, false);
 }

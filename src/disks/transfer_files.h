@@ -34,6 +34,8 @@ public:
     bool OpenUpload(const std::string& path, const std::string& title);
     bool DownloadOpen() const { return disks_.IsMounted(kDownloadFile); }
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
+    // A write, status or rewind of the upload file failed (reported) since it was opened.
+    bool UploadFailed() const { return uploadFailed_; }
 
     // ---- TransferFilePorts -------------------------------------------------------------
     uint8_t ReadDownloadByte() override;
@@ -50,6 +52,7 @@ private:
     Platform& host_;
     DiskSystem& disks_;
     ByteStream download_, upload_;
+    bool uploadFailed_ = false;
 };
 
 }  // namespace navo

@@ -64,6 +64,7 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     transfers.WriteUploadByte(7);
     EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{7, 2, 3, 4}));
     EXPECT_TRUE(reports.Shown.empty());
+    EXPECT_FALSE(transfers.UploadFailed());
 
     disks.CloseUloadFile();
     reports.Answer = AnswerOk;
@@ -75,6 +76,9 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     EXPECT_EQ(reports.Shown[1].Message, "Unable to get status of uload file ");
     EXPECT_EQ(reports.Shown[2].Message, "Unable to rewind uload file ");
     for (const auto& r : reports.Shown) EXPECT_EQ(r.Caption, m.ProfileName + " Upload Error");
+    EXPECT_TRUE(transfers.UploadFailed());
+    ASSERT_TRUE(transfers.OpenUpload(path, "out.bin"));  // a new file starts without failures
+    EXPECT_FALSE(transfers.UploadFailed());
 }
 
 TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
@@ -84,6 +88,16 @@ TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
     EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u);
     EXPECT_TRUE(disks.Drives[kDownloadFile].ImagePath.empty());
     EXPECT_FALSE(transfers.DownloadOpen());
+
+    // A folder is refused as one; a device such as /dev/null is an empty download.
+    EXPECT_FALSE(transfers.OpenDownload(dir.File(""), "folder"));
+    EXPECT_NE(host.Boxes.back().Text.find("Is a directory"), std::string::npos) << host.Boxes.back().Text;
+    const std::size_t before = host.Boxes.size();
+    ASSERT_TRUE(transfers.OpenDownload("/dev/null", "null"));
+    EXPECT_EQ(transfers.ReadDownloadByte(), 26);  // as an empty file: the end at the first read
+    EXPECT_EQ(transfers.DownloadNotAtEOF(), 0);
+    EXPECT_EQ(host.Boxes.size(), before);
+    EXPECT_TRUE(reports.Shown.empty());
 
     // A file the host will not let us write stays as it was.
     const std::string kept = dir.Write("kept.bin", {1, 2, 3});
