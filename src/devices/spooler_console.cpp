@@ -145,7 +145,10 @@ void SpoolerConsole::CloseFile() {
         const int e = errno;
         file_ = nullptr;
         FileOpen = false;
-        if (failed) m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(e)), texts::kOutputPrnErrorTitle);
+        if (failed) {
+            OutputFailed = true;
+            m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(e)), texts::kOutputPrnErrorTitle);
+        }
     }
     FileOpen = false;
 }
@@ -156,6 +159,7 @@ void SpoolerConsole::FileFailed(const char* title, int hostError) {
     FileOpen = false;
     CommandCaption = "Open File";
     SetStatus(StatusTxFull);
+    OutputFailed = true;
     m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(hostError)), title);
     Changed();
 }
@@ -180,7 +184,10 @@ bool SpoolerConsole::ClosePrinter() {
     PrinterOpen = false;
     CommandCaption = "Open Printer";
     SetStatus(StatusTxFull);
-    if (!ok) m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+    if (!ok) {
+        OutputFailed = true;
+        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+    }
     return ok;
 }
 
@@ -221,6 +228,7 @@ void SpoolerConsole::Load() {
     Line.Load(m_.Host, sec);
     ReturnValue = s.Decimal<uint8_t>(sec, "ReturnValue", 0);
     InputOption = SpoolInputNotReady;
+    OutputFailed = false;
     SetStatus(StatusTxFull);
     SetStatus(StatusRxEmpty);
     if (destination >= 0) SelectDestination(destination);

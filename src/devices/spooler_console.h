@@ -66,6 +66,9 @@ public:
     uint8_t ReturnValue = 0;
     ConsoleLineSettings Line;
     std::size_t JobBytes() const { return job_.size(); }
+    // Since the spooler loaded, a spool file's write or close, or a printer job, failed (its
+    // message shown); a file that did not open is not counted (HostLineOpen tells it).
+    bool OutputFailed = false;
 
     // ---- Commands ----
     void SelectDestination(int destination);

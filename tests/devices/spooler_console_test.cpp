@@ -97,6 +97,7 @@ TEST_F(SpoolerTest, FileThatCannotOpenAndOneThatFillsUp) {
     EXPECT_EQ(host.Boxes[0].Title, "Open PRN Error");
     EXPECT_FALSE(spl.FileOpen);
     EXPECT_EQ(spl.CommandCaption, "Open File");
+    EXPECT_FALSE(spl.OutputFailed);
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     spl.SetFileName("/dev/full");
@@ -107,6 +108,22 @@ TEST_F(SpoolerTest, FileThatCannotOpenAndOneThatFillsUp) {
     EXPECT_FALSE(TxPending());
     EXPECT_EQ(host.Boxes.back().Title, "Output to PRN Error");
     EXPECT_EQ(host.Boxes.size(), 2u);  // one message, not one per byte
+    EXPECT_TRUE(spl.OutputFailed);
+
+    // A byte still in the buffer fails when the file closes.
+    spl.Unload();
+    spl.Load();
+    EXPECT_FALSE(spl.OutputFailed);
+    spl.SetFileName("/dev/full");
+    spl.SelectDestination(SpoolToFile);
+    spl.Command();
+    ASSERT_TRUE(spl.FileOpen);
+    Out("x");
+    EXPECT_FALSE(spl.OutputFailed);
+    spl.Command();  // Close File
+    EXPECT_FALSE(spl.FileOpen);
+    EXPECT_EQ(host.Boxes.back().Title, "Output to PRN Error");
+    EXPECT_TRUE(spl.OutputFailed);
 }
 
 TEST_F(SpoolerTest, PrinterDocumentsAndTheirFailures) {
@@ -128,6 +145,7 @@ TEST_F(SpoolerTest, PrinterDocumentsAndTheirFailures) {
     EXPECT_EQ(printers.Jobs[0].Printer, "Office");
     EXPECT_EQ(printers.Jobs[0].Title, "Navo");
 
+    EXPECT_FALSE(spl.OutputFailed);  // a printer that does not exist is refused at the opening
     printers.Fail = true;
     const std::size_t boxes = host.Boxes.size();
     spl.Command();
@@ -137,6 +155,7 @@ TEST_F(SpoolerTest, PrinterDocumentsAndTheirFailures) {
     EXPECT_FALSE(TxPending());
     EXPECT_EQ(host.Boxes.size(), boxes + 1);
     EXPECT_EQ(host.Boxes.back().Text.rfind("The printer job failed: queue stopped", 0), 0u);
+    EXPECT_TRUE(spl.OutputFailed);
 }
 
 TEST_F(SpoolerTest, InputOptionsAndUnload) {
