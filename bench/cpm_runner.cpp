@@ -53,12 +53,17 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     unhandled_.clear();
 
     CpmRunResult result;
+    bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
     while (r.Running && result.Instructions < maxInstructions) {
         r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
         result.Instructions += RunWhileRunning(machine_, slice);
         result.TStates += r.TStatesThisSecond;
+        if (r.Running && nmiCanCome_ && HaltedWithInterruptsOff() && !nmiCanCome_()) {
+            haltedForGood = true;
+            r.Running = false;
+        }
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -67,6 +72,8 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     } else if (!unhandled_.empty()) {
         result.End = CpmRunEnd::UnhandledCall;
         result.Message = unhandled_;
+    } else if (haltedForGood) {
+        result.End = CpmRunEnd::HaltedForGood;
     } else if (r.Running) {
         result.End = CpmRunEnd::InstructionLimit;
         r.Running = false;
@@ -74,6 +81,17 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         result.End = CpmRunEnd::Stopped;
     }
     return result;
+}
+
+bool CpmRunner::HaltedWithInterruptsOff() const {
+    const Machine& m = machine_;
+    if (m.Ints.IFF1 != 0 || m.Ints.InterruptStubs[0].Pending) return false;
+    // A halt that does not wake steps PC back onto itself, so PC shows it between passes.
+    constexpr uint8_t kHalt = 0x76, kPrefixED = 0xED;  // HALT/HLT; ED 76 is SLP
+    const uint16_t pc = m.Cpu.RegPC;
+    const uint8_t op = m.Mem.Read(pc);
+    return op == kHalt || (m.InstructionSet == InstructionSetZ80 && op == kPrefixED &&
+                           m.Mem.Read(static_cast<uint16_t>(pc + 1)) == kHalt);
 }
 
 uint8_t CpmRunner::InPort(uint8_t port) {

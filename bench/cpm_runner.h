@@ -24,7 +24,7 @@
 
 namespace navo {
 
-enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped };
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood };
 
 struct CpmRunResult {
     CpmRunEnd End = CpmRunEnd::Stopped;
@@ -54,6 +54,13 @@ public:
     bool Load(const std::vector<uint8_t>& program, std::string& error);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
+    // With a test given, a run whose processor halts with interrupts disabled and no NMI
+    // waiting ends as HaltedForGood when the test says that no NMI can come either. Looked
+    // at between slices of the run, not per instruction.
+    void EndHaltsThatCannotWake(std::function<bool()> nmiCanCome) { nmiCanCome_ = std::move(nmiCanCome); }
+    // The processor stands on (or is about to run) a HALT, HLT or SLP with IFF1 = 0 and no
+    // NMI waiting.
+    bool HaltedWithInterruptsOff() const;
     // Ends the run as a program that ended (from a device, say).
     void Finish();
     // The OUT instructions the machine has executed.
@@ -81,6 +88,7 @@ private:
     Machine machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
+    std::function<bool()> nmiCanCome_;
     bool finished_ = false;
     uint64_t outCount_ = 0;
     std::string unhandled_;

@@ -2,6 +2,8 @@
 // and real-hardware maps, the TUART and the floating-point unit are always attached; an
 // input that waits for a byte nothing can send ends as if the user had cancelled it.
 
+#include <algorithm>
+
 #include "core/settings_values.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -41,8 +43,11 @@ void AddBoardOptions(OptionTable& table, Session& session) {
                [](Session& s, const std::vector<std::string>& a) {
                    uint64_t device = 0;
                    if (!ParseUnsigned(a[0], kDeviceCount - 1, device)) return std::string("a device number 0 to 15");
+                   const auto& owners = s.DeviceOwners;
+                   if (std::find(owners.begin(), owners.end(), "--console-device") != owners.end())
+                       return std::string("given twice");
                    s.StdioDevice = static_cast<int>(device);
-                   return std::string();
+                   return ClaimDevice(s, s.StdioDevice, "--console-device");
                }});
 }
 

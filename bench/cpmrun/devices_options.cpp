@@ -71,19 +71,20 @@ struct Devices {
     std::map<int, std::unique_ptr<NetPortConsole>> NetPorts;
     std::vector<std::unique_ptr<LogToStderr>> Logs;
     std::unique_ptr<MainListener> Listener;
+    bool ListenerAsked = false;  // --main-listen was given
     bool AppStepAdded = false;
     bool FlushStepAdded = false;
 };
 
-// "N=REST": the device number and the rest.
-std::string SplitDevice(const std::string& word, int& device, std::string& rest) {
+// "N=REST" of `option`: the device number, which the option then holds, and the rest.
+std::string SplitDevice(Session& s, const char* option, const std::string& word, int& device, std::string& rest) {
     const auto eq = word.find('=');
     uint64_t n = 0;
     if (eq == std::string::npos || !ParseUnsigned(word.substr(0, eq), kDeviceCount - 1, n) || eq + 1 >= word.size())
         return "N=... with a device number 0 to 15";
     device = static_cast<int>(n);
     rest = word.substr(eq + 1);
-    return {};
+    return ClaimDevice(s, device, option);
 }
 
 // The application before the devices' own attach steps, once; the run's yields then
@@ -142,7 +143,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
-                   if (std::string e = SplitDevice(a[0], n, path); !e.empty()) return e;
+                   if (std::string e = SplitDevice(s, "--printer", a[0], n, path); !e.empty()) return e;
                    NeedApplication(s, d);
                    auto& slot = d.PrinterPorts[n];
                    slot = std::make_unique<PrinterConsole>(s.M, s.Io.Devices, n);
@@ -162,7 +163,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
-                   if (std::string e = SplitDevice(a[0], n, path); !e.empty()) return e;
+                   if (std::string e = SplitDevice(s, "--serial", a[0], n, path); !e.empty()) return e;
                    NeedApplication(s, d);
                    auto& slot = d.SerialPorts[n];
                    slot = std::make_unique<SerialConsole>(s.M, s.Io.Devices, n);
@@ -184,7 +185,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string dest;
-                   if (std::string e = SplitDevice(a[0], n, dest); !e.empty()) return e;
+                   if (std::string e = SplitDevice(s, "--spool", a[0], n, dest); !e.empty()) return e;
                    bool toFile = dest.rfind("file:", 0) == 0, append = false;
                    if (!toFile && dest.rfind("printer:", 0) != 0) return std::string("file:PATH[,append] or printer:NAME");
                    std::string target = dest.substr(toFile ? 5 : 8);
@@ -213,8 +214,10 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                        return false;
                    });
                    s.EndSteps.push_back([p](Session& s) {
-                       p->Unload();
-                       return true;
+                       p->Unload();  // closes the file, or sends the job
+                       if (!p->OutputFailed) return true;
+                       s.ExitCode = kExitOutputFailed;
+                       return false;
                    });
                    return std::string();
                }});
@@ -223,7 +226,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string mode;
-                   if (std::string e = SplitDevice(a[0], n, mode); !e.empty()) return e;
+                   if (std::string e = SplitDevice(s, "--net", a[0], n, mode); !e.empty()) return e;
                    int32_t serverMode = NetStandalone;
                    std::string host;
                    uint64_t port = 0;
@@ -265,6 +268,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                [&d](Session& s, const std::vector<std::string>& a) {
                    uint64_t port = 0;
                    if (!ParseUnsigned(a[0], 65535, port) || port == 0) return std::string("a port 1 to 65535");
+                   if (d.ListenerAsked) return std::string("given twice");
+                   d.ListenerAsked = true;
                    NeedApplication(s, d);
                    s.InitSteps.push_back([&d, port](Session& s) {
                        d.Ports.MainListenPort = static_cast<int32_t>(port);

@@ -2,7 +2,8 @@
 // and definition files by extension, list and dump memory, create symbols. They act in
 // command-line order after initialisation, before the program runs; messages go to
 // standard error, listings and dumps to standard output. A refused file is reported and
-// the run goes on (its exit code is then 1), so a dump after it shows what it left.
+// the run goes on (its exit code is then 1, or 74 for a file that could not be written),
+// so a dump after it shows what it left.
 
 #include <cstdio>
 #include <string>
@@ -123,7 +124,7 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
     if (ok) {
         std::fprintf(stderr, "navo-cpmrun: saved %s\n", file.c_str());
     } else {
-        s.Failed = true;
+        s.OutputFailed = true;  // the writer's message is on standard error
     }
     return true;
 }

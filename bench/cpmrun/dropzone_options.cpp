@@ -57,6 +57,8 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
+    // A download that does not open is an input that cannot be read; an upload that does
+    // not open, or whose writes fail during the run, an output that could not be written.
     const auto open = [&side](bool upload) {
         return [&side, upload](Session& s, const std::vector<std::string>& a) {
             const std::string path = a[0];
@@ -65,11 +67,18 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                 const bool opened = upload ? side.Transfers->OpenUpload(path, TitleOf(path))
                                            : side.Transfers->OpenDownload(path, TitleOf(path));
                 if (!opened) {
-                    s.ExitCode = kExitNoInput;
+                    s.ExitCode = upload ? kExitOutputFailed : kExitNoInput;
                     return false;
                 }
                 return true;
             });
+            if (upload) {
+                s.EndSteps.push_back([&side](Session& s) {
+                    if (side.Transfers == nullptr || !side.Transfers->UploadFailed()) return true;
+                    s.ExitCode = kExitOutputFailed;
+                    return false;
+                });
+            }
             return std::string();
         };
     };

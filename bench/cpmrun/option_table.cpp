@@ -67,6 +67,12 @@ std::string OptionTable::HelpText() const {
         if (!o.Arguments.empty()) head += " " + o.Arguments;
         text << "  " << head << std::string(width - head.size() + 2, ' ') << o.Help << "\n";
     }
+    text << "Each device number takes one device option (--crt, --tty, --printer, --serial, --spool,\n"
+            "--net, --console-device); a second one is refused (exit code 64). --crt N or --tty N\n"
+            "given again selects the same console; --main-listen is given once at most.\n"
+            "Exit codes:\n";
+    for (const ExitCodeText& e : kExitCodeTexts)
+        text << "  " << e.Code << std::string(e.Code < 10 ? 3 : 2, ' ') << e.Meaning << "\n";
     return text.str();
 }
 

@@ -44,6 +44,8 @@ void AddDeviceOptions(OptionTable& table, Session& session);
 
 // --load-ida, --load-irs, --save-ida, --save-irs, --device-props, --save-device-props: the
 // interrupt wiring files and a device's I/O properties without their dialogs.
+// Ends a run whose processor halts with interrupts disabled when no source is wired to
+// the NMI.
 void AddIoConfigOptions(OptionTable& table, Session& session);
 
 // A decimal number without sign up to `max`.

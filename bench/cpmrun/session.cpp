@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "core/stop_status.h"
 #include "core/util/binary_io.h"
 #include "iobus/machine_init.h"
 
@@ -44,6 +45,16 @@ Session::~Session() {
     Runner.AttachPortBus(nullptr);
 }
 
+std::string ClaimDevice(Session& session, int device, const std::string& option, bool again) {
+    std::string& owner = session.DeviceOwners[static_cast<std::size_t>(device)];
+    if (owner.empty() || (again && owner == option)) {
+        owner = option;
+        return {};
+    }
+    return "device " + std::to_string(device) + " is already given to " + owner +
+           " (each device number takes one device option)";
+}
+
 std::string LoadSettingsFile(Session& session, const std::string& path) {
     std::vector<uint8_t> probe;
     std::string error;
@@ -81,13 +92,39 @@ bool LoadProgram(Session& s) {
     return true;
 }
 
+// Runs the steps in order; false, with ExitCode set, at the first that fails.
 bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
     for (Session::Step& step : steps) {
         s.ExitCode = kExitStopped;
-        if (!step(s)) return false;
+        if (!step(s)) {
+            if (s.ExitCode == kExitOutputFailed) s.OutputFailed = true;
+            return false;
+        }
     }
     s.ExitCode = kExitFinished;
     return true;
+}
+
+// Runs every end step; the code of the first that fails, else kExitFinished.
+int RunEndSteps(Session& s) {
+    int code = kExitFinished;
+    for (Session::Step& step : s.EndSteps) {
+        s.ExitCode = kExitStopped;
+        if (step(s)) continue;
+        if (s.ExitCode == kExitOutputFailed) s.OutputFailed = true;
+        if (code == kExitFinished) code = s.ExitCode;
+    }
+    return code;
+}
+
+// Every way out of a run: standard output flushed and checked; a failed output outranks
+// `code`.
+int Ending(Session& s, int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "navo-cpmrun: writing standard output failed\n");
+        s.OutputFailed = true;
+    }
+    return s.OutputFailed ? kExitOutputFailed : code;
 }
 
 int Guest(Session& s) {
@@ -104,6 +141,12 @@ int Guest(Session& s) {
             std::fprintf(stderr, "navo-cpmrun: %s\n", result.Message.c_str());
             return kExitUnhandledCall;
         case CpmRunEnd::Stopped: return kExitStopped;
+        case CpmRunEnd::HaltedForGood:
+            std::fprintf(stderr,
+                         "navo-cpmrun: halted at %s with interrupts disabled and no source wired to the NMI: "
+                         "nothing can wake the processor\n",
+                         PCText(s.M).c_str());
+            return kExitHaltedForGood;
     }
     return kExitStopped;
 }
@@ -122,23 +165,19 @@ int RunSession(Session& s) {
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
-    if (!RunSteps(s, s.AttachSteps)) return s.ExitCode;
+    if (!RunSteps(s, s.AttachSteps)) return Ending(s, s.ExitCode);
     InitMachine(s.M, s.Io);
     s.Runner.AttachPortBus(&s.Io.Router);
     s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
-    if (!RunSteps(s, s.InitSteps)) return s.ExitCode;
+    if (!RunSteps(s, s.InitSteps)) return Ending(s, s.ExitCode);
 
     int code = kExitFinished;
     if (s.RunGuest) {
-        if (s.Start ? !s.Start(s) : !LoadProgram(s)) return s.ExitCode;
+        if (s.Start ? !s.Start(s) : !LoadProgram(s)) return Ending(s, s.ExitCode);
         code = Guest(s);
     }
-    if (!RunSteps(s, s.EndSteps)) return s.ExitCode;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "navo-cpmrun: writing standard output failed\n");
-        return kExitOutputFailed;
-    }
-    return s.Failed && code == kExitFinished ? kExitStopped : code;
+    if (const int end = RunEndSteps(s); end != kExitFinished) return Ending(s, end);
+    return Ending(s, s.Failed && code == kExitFinished ? kExitStopped : code);
 }
 
 }  // namespace navo::cpmrun

@@ -8,7 +8,8 @@
 //   InitMachine    as at start-up; then the processor --cpu names
 //   init steps     the options' actions, in command-line order (mounts, loads, maps...)
 //   start          default: the .COM at 0100h under the call stub; an option may replace it
-//   the run        until the guest ends, stops, or --max-instructions
+//   the run        until the guest ends, stops, halts with nothing that could wake it,
+//                  or --max-instructions
 //   end steps      saves and dumps after the run, in command-line order
 
 #include <array>
@@ -44,16 +45,35 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Exit codes of the run.
+// Exit codes of the run. A failed output outranks every other ending: the run's own code
+// (the instruction limit, say) never hides a file that was not written.
 enum ExitCode : int {
     kExitFinished = 0,         // the program ended (or the run's own end rule was met)
     kExitStopped = 1,          // the machine stopped (breakpoint, halt, a failing step)
     kExitUnhandledCall = 2,    // a CP/M call the stub does not serve
     kExitInstructionLimit = 3, // --max-instructions reached
+    kExitHaltedForGood = 4,    // halted with interrupts disabled and nothing that could wake it
     kExitUsage = 64,
     kExitBadProgram = 65,
     kExitNoInput = 66,
     kExitOutputFailed = 74,
+};
+
+// The exit codes as --help and the README list them.
+struct ExitCodeText {
+    int Code;
+    const char* Meaning;
+};
+inline constexpr ExitCodeText kExitCodeTexts[] = {
+    {kExitFinished, "the program ended"},
+    {kExitStopped, "the machine stopped, or a file option was refused"},
+    {kExitUnhandledCall, "a CP/M call the stub does not serve"},
+    {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
+    {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
+    {kExitUsage, "a wrong command line"},
+    {kExitBadProgram, "a program that does not fit"},
+    {kExitNoInput, "a file that cannot be read"},
+    {kExitOutputFailed, "an output could not be written (standard output or any file; outranks every other code)"},
 };
 
 struct Session {
@@ -63,7 +83,8 @@ struct Session {
     Session& operator=(const Session&) = delete;
 
     // A step returns false to end the run; it sets ExitCode (default kExitStopped) and
-    // writes its own message to standard error.
+    // writes its own message to standard error. An end step that fails does not keep the
+    // end steps after it from running.
     using Step = std::function<bool(Session&)>;
 
     CpmRunner Runner;
@@ -84,11 +105,15 @@ struct Session {
     std::vector<std::string> SettingsFiles;                   // --settings, in order
     std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
+    // The device option that took each device number ("--net", ...); empty: none.
+    std::array<std::string, kDeviceCount> DeviceOwners;
     Step Start;  // null: load Program under the call stub
     Disassembler* Disasm = nullptr;  // the run's disassembler, once the attach steps ran
     int ExitCode = kExitFinished;
     // A step reported a failure and let the run go on; the run then ends with kExitStopped.
     bool Failed = false;
+    // An output could not be written; the run then ends with kExitOutputFailed.
+    bool OutputFailed = false;
 
     // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.
     template <class T, class... Args>
@@ -102,6 +127,11 @@ struct Session {
 private:
     std::vector<std::shared_ptr<void>> owned_;
 };
+
+// Gives device `device` to `option` while the command line is read. Each device number
+// takes one device option; the same `option` may name it again when `again` allows it
+// (--crt 3 ... --crt 3 selects the same console). Returns the refusal, empty when taken.
+std::string ClaimDevice(Session& session, int device, const std::string& option, bool again = false);
 
 // Runs the session through the order above; returns the exit code.
 int RunSession(Session& session);

@@ -80,6 +80,7 @@ std::string TakeConsole(Session& s, Terminals& t, const std::string& word, int t
     uint64_t device = 0;
     if (!ParseUnsigned(word, kDeviceCount - 1, device)) return "a device number 0 to 15";
     const int n = static_cast<int>(device);
+    if (std::string e = ClaimDevice(s, n, type == ConsoleCRT ? "--crt" : "--tty", true); !e.empty()) return e;
     ConsoleDevice* console = nullptr;
     if (type == ConsoleCRT) {
         auto& slot = t.Crts[n];

@@ -1,8 +1,10 @@
 // Guests on the native map using the devices through navo-cpmrun: a network echo served
 // as a Standalone port and through the main listener, a printed page saved as RTF and
-// read back with unrtf, and three bytes spooled onto the end of a file.
+// read back with unrtf, three bytes spooled onto the end of a file, and device numbers
+// named by two device options refused.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -110,6 +112,58 @@ TEST(DeviceGuests, SpoolAppendsToAFile) {
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path), Guest("spool_three")});
     ASSERT_TRUE(run.waitForFinished(20000));
     EXPECT_EQ(ReadAll(path), "xyz");
+}
+
+// A device number named by two device options is refused before anything is made: no port
+// listens or calls the peer, no file is written. (The second option used to replace the
+// first one's port while its start step still held it: a crash.)
+TEST(DeviceGuests, ADeviceNumberTakesOneDeviceOption) {
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost, 0));
+    const QString client = QStringLiteral("3=client:127.0.0.1:%1").arg(peer.serverPort());
+    const QString dir = QString::fromStdString(ScratchDir());
+    const QString p1 = dir + "/p1.txt", p2 = dir + "/p2.txt", s1 = dir + "/s1.prn", s2 = dir + "/s2.prn";
+    const struct {
+        QStringList Args;
+        const char* Message;
+    } cases[] = {
+        {{"--setting", QStringLiteral("NET3/ListenPort=%1").arg(FreePort()), "--net", "3=standalone", "--net",
+          "3=child"},
+         "--net: device 3 is already given to --net"},
+        {{"--net", client, "--net", client}, "--net: device 3 is already given to --net"},
+        {{"--main-listen", QString::number(FreePort()), "--net", "3=child", "--net", "4=child", "--net", "3=child"},
+         "--net: device 3 is already given to --net"},
+        {{"--printer", "3=" + p1, "--printer", "3=" + p2}, "--printer: device 3 is already given to --printer"},
+        {{"--spool", "3=file:" + s1, "--spool", "3=file:" + s2}, "--spool: device 3 is already given to --spool"},
+        {{"--crt", "3", "--printer", "3=" + p1}, "--printer: device 3 is already given to --crt"},
+        {{"--net", client, "--tty", "3"}, "--tty: device 3 is already given to --net"},
+        {{"--tty", "3", "--crt", "3"}, "--crt: device 3 is already given to --tty"},
+        {{"--console-device", "3", "--spool", "3=file:" + s1},
+         "--spool: device 3 is already given to --console-device"},
+        {{"--serial", "3=/dev/null", "--console-device", "3"},
+         "--console-device: device 3 is already given to --serial"},
+        {{"--console-device", "3", "--console-device", "4"}, "--console-device: given twice"},
+        {{"--main-listen", QString::number(FreePort()), "--main-listen", QString::number(FreePort())},
+         "--main-listen: given twice"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.Args.join(' ').toStdString();
+        QProcess run;
+        run.start(NAVO_CPMRUN, c.Args + QStringList{"--max-instructions", "300000", Guest("net_echo")});
+        ASSERT_TRUE(run.waitForFinished(20000)) << what;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(run.exitCode(), 64) << what;
+        const std::string err = run.readAllStandardError().toStdString();
+        EXPECT_EQ(err.rfind(std::string("navo-cpmrun: ") + c.Message, 0), 0u) << what << "\n" << err;
+    }
+    EXPECT_FALSE(peer.waitForNewConnection(200));
+    for (const QString& file : {p1, p2, s1, s2}) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+
+    // --crt N given again selects the same console: the run goes on to its limit.
+    QProcess run;
+    run.start(NAVO_CPMRUN, {"--crt", "3", "--crt", "3", "--max-instructions", "100000", Guest("net_echo")});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <unistd.h>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -157,6 +159,20 @@ TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
         EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " is missing from the README";
     }
     EXPECT_GE(options, 6);
+
+    // The exit codes after "Exit codes:", each a row of the README's table.
+    const std::size_t codes = text.find("\nExit codes:\n");
+    ASSERT_NE(codes, std::string::npos);
+    std::istringstream codeLines(text.substr(codes + 13));
+    int listed = 0;
+    for (std::string line; std::getline(codeLines, line);) {
+        const std::size_t number = line.find_first_not_of(' '), gap = line.find(' ', number);
+        const std::string row = "| " + line.substr(number, gap - number) + " | " +
+                                line.substr(line.find_first_not_of(' ', gap)) + " |";
+        ++listed;
+        EXPECT_NE(readme.find(row), std::string::npos) << row << " is missing from the README";
+    }
+    EXPECT_GE(listed, 9);
 }
 
 TEST(CpmRunTool, FailedOutputIsAnError) {
@@ -165,6 +181,142 @@ TEST(CpmRunTool, FailedOutputIsAnError) {
     const int status = std::system(
         (std::string("\"") + NAVO_CPMRUN + "\" \"" + com + "\" < \"" + in + "\" > /dev/full 2> /dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 74);
+}
+
+// Writes a program file of the test's own; returns its path.
+std::string WriteProgram(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+}
+
+struct ToolEnd {
+    int Code;
+    std::string Err;  // standard error
+};
+
+// Runs the tool with `args` (standard output to `out`).
+ToolEnd RunToolTo(const std::string& args, const std::string& out) {
+    const std::string err = TempPath("tool.err");
+    const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" " + args + " < /dev/null > \"" + out +
+                                "\" 2> \"" + err + "\"";
+    return {WEXITSTATUS(std::system(command.c_str())), ReadFile(err)};
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Every output that fails ends the run with 74, above the run's own code (here the
+// instruction limit, 3); the outputs after the run are still written.
+TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
+    // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
+    const std::string program = WriteProgram("outputs.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
+    const std::string ok = TempPath("ok"), missing = TempPath("missing") + "/no";
+    // Each output written in the good run: its options ({ok} is a writable folder) and file.
+    const struct {
+        const char* Options;
+        const char* File;
+    } outputs[] = {
+        {"--save {ok}/mem.bin 100 10F", "mem.bin"},
+        {"--spool 3=file:{ok}/spool.prn", "spool.prn"},
+        {"--upload {ok}/up.bin", "up.bin"},
+        {"--printer 4={ok}/page.txt", "page.txt"},
+        {"--crt 5 --screen-dump {ok}/screen.txt", "screen.txt"},
+        {"--crt 5 --attr-dump {ok}/attrs.txt", "attrs.txt"},
+        {"--crt 5 --crt-save {ok}/crt.tab", "crt.tab"},
+        {"--save-panels {ok}/panels.iop", "panels.iop"},
+        {"--save-ida {ok}/wiring.ida", "wiring.ida"},
+    };
+    constexpr int kStdout = -1;
+    // One output failing in place of its good options ({missing}: a folder that does not
+    // exist); `After` when the run goes on and writes every other output.
+    const struct {
+        int Output;
+        const char* Options;
+        bool After;
+    } failures[] = {
+        {0, "--save {missing}/mem.bin 100 10F", true},
+        {1, "--spool 3=file:/dev/full", true},  // the byte fails as the file closes
+        {2, "--upload /dev/full", true},        // the guest's write fails
+        {2, "--upload {missing}/up.bin", false},
+        {3, "--printer 4={missing}/page.txt", true},
+        {4, "--crt 5 --screen-dump {missing}/screen.txt", true},
+        {5, "--crt 5 --attr-dump {missing}/attrs.txt", true},
+        {6, "--crt 5 --crt-save {missing}/crt.tab", true},
+        {7, "--save-panels {missing}/panels.iop", true},
+        {8, "--save-ida {missing}/wiring.ida", false},
+        {kStdout, "", true},
+    };
+    const auto run = [&](int failing, const std::string& failingOptions) {
+        std::filesystem::remove_all(ok);
+        std::filesystem::create_directories(ok);
+        std::string args = "--max-instructions 5000 --dump 100 100";  // the dump goes to standard output
+        for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i)
+            args += " " + (i == failing ? failingOptions : std::string(outputs[i].Options));
+        args = Replace(Replace(args, "{ok}", ok), "{missing}", missing);
+        return RunToolTo(args + " \"" + program + "\"", failing == kStdout && !failingOptions.empty()
+                                                             ? "/dev/full"
+                                                             : TempPath("stdout.txt"));
+    };
+
+    const ToolEnd good = run(kStdout, "");
+    EXPECT_EQ(good.Code, 3) << good.Err;
+    for (const auto& o : outputs) EXPECT_TRUE(std::filesystem::exists(ok + "/" + o.File)) << o.File;
+    EXPECT_EQ(ReadFile(ok + "/spool.prn"), "x");
+    EXPECT_EQ(ReadFile(ok + "/up.bin"), "x");
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+
+    for (const auto& f : failures) {
+        const std::string options = f.Output == kStdout ? "standard output" : f.Options;
+        const ToolEnd r = run(f.Output, f.Output == kStdout ? "/dev/full" : f.Options);
+        EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
+        if (!f.After) continue;
+        for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
+            if (i != f.Output)
+                EXPECT_TRUE(std::filesystem::exists(ok + "/" + outputs[i].File)) << options << ": " << outputs[i].File;
+        }
+    }
+}
+
+// A processor halted with interrupts disabled ends the run (4) when no interrupt source is
+// wired to the NMI; with interrupts enabled, or a source wired to the NMI, it may still wake.
+TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
+    const std::vector<uint8_t> diHalt = {0xF3, 0x76}, diSlp = {0xF3, 0xED, 0x76}, eiHalt = {0xFB, 0x76};
+    const std::string limit = " --max-instructions 3000000";
+    const struct {
+        const std::vector<uint8_t>& Program;
+        std::string Args;
+        int Code;
+    } cases[] = {
+        {diHalt, "", 4},
+        {diSlp, "", 4},
+        {diHalt, "--cpu 8080", 4},
+        {eiHalt, limit, 3},
+        {diHalt, "--setting InterruptAssignments/TsTimerInterrupt3=0" + limit, 3},
+        // device 4's input raises stub 40, chained to stub 0
+        {diHalt, "--setting Interrupts/AckTypeResetValue40=3 --setting Interrupts/VectorResetValue40=0" + limit, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string program = WriteProgram("halt.com", c.Program);
+        const ToolEnd r = RunToolTo(c.Args + " \"" + program + "\"", "/dev/null");
+        EXPECT_EQ(r.Code, c.Code) << c.Args << "\n" << r.Err;
+        if (c.Code == 4) {
+            EXPECT_NE(r.Err.find("navo-cpmrun: halted at 0/01"), std::string::npos) << r.Err;
+        } else {
+            EXPECT_EQ(r.Err.find("halted at"), std::string::npos) << r.Err;
+        }
+    }
+}
+
+// A device such as /dev/null is an empty download file; a folder is refused.
+TEST(CpmRunTool, DownloadFromADevice) {
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    EXPECT_EQ(RunToolTo("--download /dev/null \"" + program + "\"", "/dev/null").Code, 0);
+    const ToolEnd folder = RunToolTo("--download \"" + ::testing::TempDir() + "\" \"" + program + "\"", "/dev/null");
+    EXPECT_EQ(folder.Code, 66);
+    EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
 }
 
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
