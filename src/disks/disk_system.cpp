@@ -1,6 +1,9 @@
 #include "disks/disk_system.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 #include "core/file_utils.h"
 #include "disks/disk_texts.h"
@@ -11,6 +14,14 @@ namespace navo {
 DiskSystem::DiskSystem(Machine& m, IoSystem& io)
     : Reports(&stderrReport_), Window(&noWindow_), Controllers(&noControllers_), m_(m), io_(io) {
     for (DriveRecord& r : Drives) InitSectorTables(r);
+}
+
+std::string MountFailureText(const HostError& e, bool accessDenied, const std::string& path) {
+    const std::string crlf(texts::kCrLf);
+    const std::string cause = accessDenied ? std::string(texts::kNetworkShareFault) + crlf +
+                                                 std::string(texts::kNetworkShareFullControl)
+                                           : std::string(texts::kHiddenOrSystem);
+    return ErrorReportText(e.Number, e.Source, e.Description) + crlf + cause + crlf + path;
 }
 
 std::string GetPathPart(const std::string& path) {
@@ -73,37 +84,56 @@ bool DiskSystem::MountDrive(int drive, const std::string& path, const std::strin
             m_.Host.MessageBox(std::string(texts::kOpenedReadOnly) + path, texts::kNoWriteAccess);
     }
     if (!opened) {
-        const HostError& e = file.LastError();
-        file.Close();
+        const HostError e = file.LastError();
+        const bool denied = file.AccessDenied();
         CloseDrive(drive);
-        m_.Host.MessageBox(ErrorReportText(e.Number, e.Source, e.Description) + "\r\n" +
-                               std::string(texts::kHiddenOrSystem) + "\r\n" + path,
-                           texts::kTitleError);
+        m_.Host.MessageBox(MountFailureText(e, denied, path), texts::kTitleError);
         return false;
     }
     InitSectorTables(r);
     Window->DriveCaptionChanged(drive);
-    OpenIMDImage(drive);
+    if (!OpenIMDImage(drive)) {
+        CloseDrive(drive);
+        return false;
+    }
     Controllers->DriveReadyChanged(drive, true);
     return true;
 }
 
-void DiskSystem::OpenIMDImage(int drive) {
+bool DiskSystem::OpenIMDImage(int drive) {
     DriveRecord& r = Drives.at(drive);
     ImageFile& file = Files[drive];
     r.IMDFile.reset();
     r.IsIMD = false;
-    const int64_t size = file.Size();
-    std::vector<uint8_t> image(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size < 0 || !file.ReadAt(0, image)) {
-        const HostError& e = file.LastError();
-        m_.Host.MessageBox("Error=" + std::to_string(e.Number) + "\r\n" + e.Description, texts::kImdTestError);
-        return;
+    auto report = [this](int number, std::string_view title) {
+        m_.Host.MessageBox("Error=" + std::to_string(number) + "\r\n" + std::strerror(number), title);
+    };
+    // Only the header is read to recognise the image: a raw image of any size costs one
+    // small read. A file shorter than the magic (an empty image) is a raw image.
+    std::array<uint8_t, 4> magic{};
+    if (!file.ReadAt(0, magic)) {
+        report(file.LastError().Number, texts::kImdTestError);
+        return true;
     }
-    if (!ImdFile::IsIMDfile(image)) return;
+    if (!ImdFile::IsIMDfile(magic)) return true;
 
+    const int64_t size = file.Size();
+    if (size < 0 || size > kMaxImdImageSize) {
+        report(size < 0 ? file.LastError().Number : EFBIG, texts::kImdInfoError);
+        return false;
+    }
     auto imd = std::make_shared<ImdFile>();
-    imd->ProcessIMDfile(image);
+    try {
+        std::vector<uint8_t> image(static_cast<std::size_t>(size));
+        if (!file.ReadAt(0, image)) {
+            report(file.LastError().Number, texts::kImdProcessError);
+            return false;
+        }
+        imd->ProcessIMDfile(image);
+    } catch (const std::bad_alloc&) {
+        report(ENOMEM, texts::kImdProcessError);
+        return false;
+    }
     r.IMDFile = imd;
     r.IsIMD = true;
     const std::string preamble = imd->DiskPreamble();
@@ -124,6 +154,7 @@ void DiskSystem::OpenIMDImage(int drive) {
         case MsgResult::No: r.DiskPreAmble = static_cast<int32_t>(imd->Comments().size()); break;
         default: break;
     }
+    return true;
 }
 
 void DiskSystem::SetMaxDrives(int maxDrives) {

@@ -52,7 +52,9 @@ public:
     void CloseDloadFile();
     void CloseUloadFile();
     // Attaches an IMD reader when the mounted file is an IMD image, and asks how to use it.
-    void OpenIMDImage(int drive);
+    // Only an IMD image is read whole. False, after its message, when the drive must not
+    // stay mounted: an IMD image larger than kMaxImdImageSize or one that cannot be read.
+    bool OpenIMDImage(int drive);
     bool IsMounted(int drive) const;
 
     // The drives the interface accepts (0 to 16); the hidden drives are unmounted.
@@ -130,7 +132,7 @@ public:
 private:
     // The command's steps 6 to 16.
     void RunCommand(NdiOperation op, bool raiseInterrupt);
-    bool RequestPlaced(DriveRecord& r);
+    bool RequestPlaced(DriveRecord& r, NdiOperation op);
     void Login();
     uint8_t ReadSector(bool fixedBank);
     uint8_t ReadFailed(bool fixedBank);
@@ -157,6 +159,13 @@ private:
     DiskWindow noWindow_;
     DiskControllers noControllers_;
 };
+
+// The largest IMD image a drive mounts: far beyond any floppy's, small enough to read whole.
+inline constexpr int64_t kMaxImdImageSize = int64_t{64} << 20;
+
+// The "Error" box's text when a drive's image cannot be opened: the host error, its cause
+// (a refused access points at the network share's rights) and the path.
+std::string MountFailureText(const HostError& e, bool accessDenied, const std::string& path);
 
 // The folder part of a path, up to and with its last "/"; empty when it has none.
 std::string GetPathPart(const std::string& path);

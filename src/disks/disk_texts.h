@@ -26,12 +26,17 @@ inline constexpr std::string_view kUnableToWrite = "Unable to Write Drive ";
 inline constexpr std::string_view kUnableToWriteFixed = "Unable to write Drive ";
 inline constexpr std::string_view kCommandProcessed = "Disk Interface command processed";
 inline constexpr std::string_view kNotInImage = " is not in the IMD image";
+inline constexpr std::string_view kBeyondDisk = " is beyond the disk the geometry defines";
 
 // Mounting.
 inline constexpr std::string_view kOpenedReadOnly = "Opened file as R/O - ";
 inline constexpr std::string_view kNoWriteAccess = "File has no write access";
 inline constexpr std::string_view kTitleError = "Error";
 inline constexpr std::string_view kHiddenOrSystem = "File may be Hidden or System";
+inline constexpr std::string_view kNetworkShareFault =
+    "A fault of the platform prevents opening files on a network share that is not marked for FULL control (Windows NT and later)";
+inline constexpr std::string_view kNetworkShareFullControl =
+    "The network share MUST be Read and Writable (FULL control) even if you open the file as R/O";
 
 // The IMD prompt.
 inline constexpr std::string_view kImdTitle = "IMD File will Open ";
@@ -44,6 +49,7 @@ inline constexpr std::string_view kImdNo = "NO     to set Disk Preamble ONLY to 
 inline constexpr std::string_view kImdCancel = "CANCEL to do nothing";
 inline constexpr std::string_view kImdTestError = "Error Testing for IMD file";
 inline constexpr std::string_view kImdInfoError = "Error Getting IMD file info";
+inline constexpr std::string_view kImdProcessError = "Error Proccessing for IMD file";
 
 // The boot.
 inline constexpr std::string_view kStatusBooting = "Booting";

@@ -1,5 +1,6 @@
 #include "disks/image_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,9 +31,11 @@ bool ImageFile::AccessDenied() const {
     return error_.Number == EACCES || error_.Number == EPERM || error_.Number == EROFS;
 }
 
+int ImageFile::DefaultHostOpen(const char* path, int flags) { return ::open(path, flags); }
+
 bool ImageFile::Open(const std::string& path, bool readOnly) {
     Close();
-    const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    const int fd = hostOpen_(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) {
         Fail(errno);
         return false;
@@ -71,7 +74,7 @@ void ImageFile::Close() {
 }
 
 bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
-    std::memset(out.data(), 0, out.size());
+    std::fill(out.begin(), out.end(), uint8_t{0});
     if (!Usable(position, false)) return false;
     std::size_t done = 0;
     while (done < out.size()) {

@@ -45,12 +45,20 @@ public:
     const HostError& LastError() const { return error_; }
     bool AccessDenied() const;
 
+    // The host call that opens an existing file (open(2) by default). Tests put in one
+    // that refuses, since a privileged user opens any file whatever its modes.
+    using HostOpenFunction = int (*)(const char* path, int flags);
+    void SetHostOpen(HostOpenFunction open) { hostOpen_ = open; }
+
 private:
     void Fail(int number);
     bool Usable(int64_t position, bool writing);
     // Counts the bytes of one transfer step; false on a host failure.
     bool Advance(long n, std::size_t& done);
 
+    static int DefaultHostOpen(const char* path, int flags);
+
+    HostOpenFunction hostOpen_ = &DefaultHostOpen;
     int fd_ = -1;
     bool readOnly_ = false;
     HostError error_;

@@ -54,9 +54,15 @@ void DiskSystem::ReportRequestError(const std::string& message, std::string_view
 }
 
 // An IMD image must hold the sector as a record of a known type that the whole transfer
-// fits in; otherwise the request would read or overwrite some other sector.
-bool DiskSystem::RequestPlaced(DriveRecord& r) {
-    if (!r.IsIMD) return true;
+// fits in; otherwise the request would read or overwrite some other sector. A raw image
+// is written only inside the disk its geometry defines: a write there may extend a short
+// image, a write beyond it (a translate table pointing past the track, say) is a sector
+// the disk does not have and never grows the file.
+bool DiskSystem::RequestPlaced(DriveRecord& r, NdiOperation op) {
+    if (!r.IsIMD) {
+        if (op != NdiOperation::Write && op != NdiOperation::WriteFixedBank) return true;
+        return ImageOffset >= 0 && static_cast<double>(ImageOffset) + SectorLength <= DefinedDiskSize(Active);
+    }
     if (!r.IMDFile || ImageOffset < 0) return false;
     const ImdFile& imd = *r.IMDFile;
     return imd.IMDSectorType() <= 8 && imd.LogSectorRoom() >= SectorLength;
@@ -110,11 +116,12 @@ void DiskSystem::RunCommand(NdiOperation op, bool raiseInterrupt) {
     }
     ImageOffset = SectorImageOffset(Active, r, rq.Track, rq.Sector, ChsMode, false);
     SectorLength = SectorLengthOfTrack(Active, rq.Track);
-    if (!RequestPlaced(r)) {
+    if (!RequestPlaced(r, op)) {
         rq.Status0 = NdiReadError;
         rq.Status1 |= kStatus1RecordNotFound;
         rq.Status2 |= kStatus2SectorNotFound;
-        ReportRequestError("Requested Sector - " + std::to_string(rq.Sector) + std::string(texts::kNotInImage),
+        ReportRequestError("Requested Sector - " + std::to_string(rq.Sector) +
+                               std::string(r.IsIMD ? texts::kNotInImage : texts::kBeyondDisk),
                            texts::kTitleDiskError, true);
         return finish();
     }

@@ -38,6 +38,28 @@ bool SptFitsRatio(int64_t spt, int64_t physical, int64_t logical) {
 
 }  // namespace
 
+double DefinedDiskSize(const ActiveGeometry& g) {
+    const double t = g.TracksPerDisk;
+    const double data = t - g.NumberOfSystemTrack - g.NumberOfTrack0;
+    if (!g.UsePrePost) {
+        if (!g.Zoned()) return static_cast<double>(g.LogSecSize) * g.SectorsPerTrack * t;
+        return static_cast<double>(g.LogSecSizeTrack0) * g.SectorsPerTrack0 * g.NumberOfTrack0 +
+               static_cast<double>(g.LogSecSize) * g.SectorsPerTrack * data +
+               static_cast<double>(g.LogSecSizeSystemTrack) * g.SectorsPerSystemTrack * g.NumberOfSystemTrack;
+    }
+    const double ld = static_cast<double>(g.DiskSectorPreamble) + g.PhySecSize + g.DiskSectorPostamble;
+    const double amble = static_cast<double>(g.DiskPreAmble) + g.DiskPostAmble;
+    if (!g.Zoned())
+        return g.SectorsPerTrack * ld * t + (static_cast<double>(g.TrackPreAmble) + g.TrackPostAmble) * t + amble;
+    const double l0 = static_cast<double>(g.DiskSectorPreambleT0) + g.PhySecSizeT0 + g.DiskSectorPostambleT0;
+    const double ls = static_cast<double>(g.DiskSectorPreambleSys) + g.PhySecSizeSYS + g.DiskSectorPostambleSys;
+    return g.SectorsPerTrack * ld * data + (static_cast<double>(g.TrackPreAmble) + g.TrackPostAmble) * data +
+           g.SectorsPerTrack0 * l0 * g.NumberOfTrack0 +
+           (static_cast<double>(g.TrackPreAmbleT0) + g.TrackPostAmbleT0) * g.NumberOfTrack0 +
+           g.SectorsPerSystemTrack * ls * g.NumberOfSystemTrack +
+           (static_cast<double>(g.TrackPreAmbleSYS) + g.TrackPostAmbleSYS) * g.NumberOfSystemTrack + amble;
+}
+
 uint8_t CheckDiskDefinition(const ActiveGeometry& g, NdiRequest& rq, std::string& message) {
     Lines lines(message);
     const int64_t t = g.TracksPerDisk;
@@ -54,30 +76,7 @@ uint8_t CheckDiskDefinition(const ActiveGeometry& g, NdiRequest& rq, std::string
                   D(g.NumberOfSystemTrack) + ") must be < Tracks per Disk (" + D(t) + ")");
         rq.Status3 |= kStatus3SystemTracks;
     }
-    const double data = static_cast<double>(t) - g.NumberOfSystemTrack - g.NumberOfTrack0;
-    double size;
-    if (g.UsePrePost) {
-        const double ld = static_cast<double>(g.DiskSectorPreamble) + g.PhySecSize + g.DiskSectorPostamble;
-        const double amble = static_cast<double>(g.DiskPreAmble) + g.DiskPostAmble;
-        if (!g.Zoned()) {
-            size = g.SectorsPerTrack * ld * t + (static_cast<double>(g.TrackPreAmble) + g.TrackPostAmble) * t + amble;
-        } else {
-            const double l0 = static_cast<double>(g.DiskSectorPreambleT0) + g.PhySecSizeT0 + g.DiskSectorPostambleT0;
-            const double ls = static_cast<double>(g.DiskSectorPreambleSys) + g.PhySecSizeSYS + g.DiskSectorPostambleSys;
-            size = g.SectorsPerTrack * ld * data + (static_cast<double>(g.TrackPreAmble) + g.TrackPostAmble) * data +
-                   g.SectorsPerTrack0 * l0 * g.NumberOfTrack0 +
-                   (static_cast<double>(g.TrackPreAmbleT0) + g.TrackPostAmbleT0) * g.NumberOfTrack0 +
-                   g.SectorsPerSystemTrack * ls * g.NumberOfSystemTrack +
-                   (static_cast<double>(g.TrackPreAmbleSYS) + g.TrackPostAmbleSYS) * g.NumberOfSystemTrack + amble;
-        }
-    } else if (!g.Zoned()) {
-        size = static_cast<double>(g.LogSecSize) * g.SectorsPerTrack * t;
-    } else {
-        size = static_cast<double>(g.LogSecSizeTrack0) * g.SectorsPerTrack0 * g.NumberOfTrack0 +
-               static_cast<double>(g.LogSecSize) * g.SectorsPerTrack * data +
-               static_cast<double>(g.LogSecSizeSystemTrack) * g.SectorsPerSystemTrack * g.NumberOfSystemTrack;
-    }
-    if (size > 2147483647.0) {
+    if (DefinedDiskSize(g) > 2147483647.0) {
         lines.Add(" Defined Disk Size (SPT*TRKs*SecSize) excedes 2GB");
         rq.Status3 |= kStatus3DiskSize;
     }

@@ -14,6 +14,10 @@
 
 namespace navo {
 
+// The size in bytes of the disk the geometry defines, as the disk definition test works
+// it out (the framed layout counts each logical sector at its framed physical length).
+double DefinedDiskSize(const ActiveGeometry& g);
+
 uint8_t CheckDiskDefinition(const ActiveGeometry& g, NdiRequest& rq, std::string& message);
 uint8_t CheckSectorSizes(const ActiveGeometry& g, NdiRequest& rq, std::string& message);
 uint8_t CheckTrackCylinderHead(const ActiveGeometry& g, const DriveRecord& r, NdiRequest& rq, bool chsMode,

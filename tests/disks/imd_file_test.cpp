@@ -93,6 +93,46 @@ TEST(ImdFileTest, LargeSectorsReadAsLogicalOnes) {
     EXPECT_EQ(f.RqPhySector(), 1);
 }
 
+// Each size code and each record type: the record's length places the next record, the
+// type, fill byte and read-only mark come from the record.
+TEST(ImdFileTest, EverySizeCodeAndRecordTypeIsPlaced) {
+    struct Case {
+        uint8_t SizeCode, Type;
+        int64_t Length;  // of the first record, type byte included
+        uint8_t Fill;
+        bool ReadOnly;
+    };
+    std::vector<Case> cases;
+    for (uint8_t code = 0; code <= 6; ++code) {
+        cases.push_back({code, 1, 1 + (128 << code), 0, false});
+        cases.push_back({code, 8, 2, 0x6B, true});
+    }
+    for (const uint8_t type : {3, 5, 7}) cases.push_back({1, type, 1 + 256, 0, false});
+    for (const uint8_t type : {2, 4, 6}) cases.push_back({1, type, 2, 0x6B, true});
+    cases.push_back({1, 0, 1, 0, true});   // no data
+    cases.push_back({1, 9, 1, 0, false});  // a type the format does not have: nothing follows
+    for (const Case& c : cases) {
+        ImdTrackSpec t = DataTrack(0, 0, 2, 1, c.SizeCode, 0x40);
+        t.Records[0] = {c.Type, 0x6B};
+        const auto image = BuildImd("IMD t", {t});
+        ImdFile f = Parse(image);
+        const std::string name = "code " + std::to_string(c.SizeCode) + " type " + std::to_string(c.Type);
+        constexpr int64_t kFirstRecord = 6 + 7 + 1;  // comment and 1Ah, track header, 1-based
+        EXPECT_EQ(f.RecordPosition(0, 0), kFirstRecord) << name;
+        EXPECT_EQ(f.RecordPosition(0, 1), kFirstRecord + c.Length) << name;
+        EXPECT_EQ(f.RO(), c.ReadOnly) << name;
+        f.SetRqLogSectorSize(255);
+        f.SetRqTrack(0);
+        EXPECT_EQ(f.PhySectorSize(), 128 << c.SizeCode) << name;
+        ASSERT_TRUE(f.SetRqPhySector(1)) << name;
+        EXPECT_EQ(f.IMDSectorType(), c.Type) << name;
+        EXPECT_EQ(f.IMDSectorFill(), c.Fill) << name;
+        ASSERT_TRUE(f.SetRqPhySector(2)) << name;
+        EXPECT_EQ(f.IMDSectorType(), 1) << name;
+        EXPECT_EQ(DataAt(image, f.PhySectorOffset()), 0x40 + 16) << name;
+    }
+}
+
 TEST(ImdFileTest, CompressedMissingOrAbsentTracksMakeTheImageReadOnly) {
     ImdTrackSpec compressed = DataTrack(0, 0, 2, 1);
     compressed.Records[1] = {2, 0xE5};

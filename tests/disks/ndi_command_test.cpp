@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "disk_fixture.h"
 #include "disks/disk_codes.h"
 
@@ -201,6 +204,25 @@ TEST_F(NdiCommandTest, ImdRecordsCompressedMissingAndUnplaceable) {
     EXPECT_EQ(disks.DiskCommand(2, true, false), 2);  // compressed image: read-only
 }
 
+// Every compressed record kind (normal, deleted, data error, deleted with data error)
+// reads as its fill byte, and the records after it keep their place.
+TEST_F(NdiCommandTest, EveryCompressedRecordKindReadsAsItsFill) {
+    for (const uint8_t type : {2, 4, 6, 8}) {
+        ImdTrackSpec t = DataTrack(0, 0, 3, 1, 0, 0x30);
+        t.Records[1] = {type, 0xC7};
+        MountBytes(1, "c.imd", BuildImd("IMD 1.18", {t}));
+        DriveRecord& r = disks.Drives[1];
+        r.Heads = 1, r.Cylinders = 1, r.SectorsPerTrack = 3;
+        Ask(1, 0, 2);
+        EXPECT_EQ(disks.DiskCommand(1, false, false), 0) << int{type};
+        EXPECT_EQ(disks.SectorReadBuffer, std::vector<uint8_t>(128, 0xC7)) << int{type};
+        Ask(1, 0, 3);
+        EXPECT_EQ(disks.DiskCommand(1, false, false), 0) << int{type};
+        EXPECT_EQ(disks.SectorReadBuffer[0], 0x30 + 32) << int{type};
+        EXPECT_TRUE(r.DriveReadOnly) << int{type};
+    }
+}
+
 TEST_F(NdiCommandTest, ImdRecordOfAnUnknownTypeIsNotFound) {
     ImdTrackSpec t = DataTrack(0, 0, 3, 1, 0, 0x30);
     t.Records[2] = {9, 0};  // a type the format does not have: no data follows
@@ -233,6 +255,59 @@ TEST_F(NdiCommandTest, WritesToAWritableImdLandInTheirRecord) {
     std::size_t changed = 0;
     for (std::size_t i = 0; i < image.size(); ++i) changed += image[i] != after[i];
     EXPECT_EQ(changed, 128u);  // one record's data, nothing else
+}
+
+// A raw image is written only inside the disk its geometry defines: there a write may
+// extend a short image (as cpmtools' short images need), beyond it the sector is not
+// found and the file keeps its size and bytes.
+TEST_F(NdiCommandTest, WritesStayInsideTheDefinedDisk) {
+    struct Case {
+        const char* Name;
+        std::size_t ImageSize;
+        void (*Geometry)(DriveRecord&);
+        int Track, Sector;
+        uint8_t Status0, Status1;
+        std::size_t SizeAfter;  // 0: the file is unchanged
+        int64_t WrittenAt;
+    };
+    const std::vector<Case> cases = {
+        {"short image, second track", 200, [](DriveRecord&) {}, 1, 1, 0, 0, 72 * 128 + 128, 72 * 128},
+        {"translate table past the last track", kDiskSize,
+         [](DriveRecord& r) {
+             r.UsePrePost = true;
+             r.SectorMap[0] = 200;
+         },
+         159, 1, 1, kStatus1RecordNotFound, 0, -1},
+        // The geometry a random guest set on its drive B: through the NDI registers: 10160
+        // tracks of 65352 three-byte sectors, just below 2 GB. Track 99 lies inside it, so
+        // the write extends the 255,641-byte image to 19,409,547 bytes.
+        {"the guest's own 2 GB geometry", 255641,
+         [](DriveRecord& r) {
+             r.SectorsPerTrack = 65352;
+             r.LogSecSize = 3;
+             r.Heads = 127;
+         },
+         99, 1, 0, 0, 19409547, 19409544},
+    };
+    for (const Case& c : cases) {
+        const auto image = PatternImage(c.ImageSize);
+        const std::string path = MountBytes(1, "w.dsk", image);
+        c.Geometry(disks.Drives[1]);
+        for (int i = 0; i < 128; ++i) m.Mem.At(0x2000 + i, 0) = 0x5A;
+        Ask(1, c.Track, c.Sector, 0x2000);
+        EXPECT_EQ(disks.DiskCommand(2, true, false), c.Status0) << c.Name;
+        EXPECT_EQ(disks.Request.Status1, c.Status1) << c.Name;
+        if (c.SizeAfter == 0) {
+            EXPECT_EQ(ScratchDir::Read(path), image) << c.Name;
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(path), c.SizeAfter) << c.Name;
+            std::ifstream in(path, std::ios::binary);
+            in.seekg(c.WrittenAt);
+            EXPECT_EQ(in.get(), 0x5A) << c.Name;
+        }
+        disks.UnmountDrive(1);
+        disks.Drives[1] = DriveRecord{};
+    }
 }
 
 TEST_F(NdiCommandTest, ImpossibleGeometryIsADefinitionError) {

@@ -132,6 +132,30 @@ TEST_F(Wd179xTest, WriteSectorsSingleAndMultiple) {
     EXPECT_EQ(testing::ScratchDir::Read(path)[2 * kTrackBytes], 0x11);
 }
 
+// A sector the track does not have: a read ends with Record Not Found alone, a write with
+// Record Not Found and Write Fault; neither starts a transfer.
+TEST_F(Wd179xTest, SingleSectorCommandsOnAMissingSector) {
+    struct Case {
+        const char* Name;
+        uint8_t Command;
+        uint8_t Sector;
+        uint8_t Status;
+    };
+    const std::vector<Case> cases = {
+        {"read sector 27", 0x80, 27, 0x10},
+        {"read sector 0", 0x80, 0, 0x10},
+        {"write sector 27", 0xA0, 27, 0x30},
+    };
+    const std::string path = MountBytes(1, "a.dsk", std::vector<uint8_t>(kSsSdSize, 0xE5));
+    for (const Case& c : cases) {
+        Out(10, c.Sector);
+        EXPECT_EQ(Command(c.Command), c.Status) << c.Name;
+        EXPECT_TRUE(Intrq()) << c.Name;
+        EXPECT_FALSE(wd.Regs.ReadActive || wd.Regs.WriteActive) << c.Name;
+    }
+    EXPECT_EQ(testing::ScratchDir::Read(path), std::vector<uint8_t>(kSsSdSize, 0xE5));
+}
+
 TEST_F(Wd179xTest, WriteToAReadOnlyImageIsAWriteFault) {
     const std::string path = MountBytes(1, "a.dsk", std::vector<uint8_t>(kSsSdSize, 0xE5), true);
     EXPECT_EQ(Command(0xA0), 0x70);  // write protect, write fault, record not found
