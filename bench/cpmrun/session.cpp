@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <cstdio>
+#include <new>
 
 #include "core/stop_status.h"
 #include "core/util/binary_io.h"
@@ -76,10 +77,29 @@ std::string LoadSettingsFile(Session& session, const std::string& path) {
 
 namespace {
 
+// One option's work, or a file's load with its error text: a host file too large to hold
+// ends that work, not the program. An option is then reported and the run goes on to end
+// with exit code 1, as for a refused file; a load fails with "out of memory".
+template <typename Work>
+bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        const std::string message = "out of memory";
+        if (error != nullptr) {
+            *error = message;
+            return false;
+        }
+        std::fprintf(stderr, "navo-cpmrun: %s\n", message.c_str());
+        s.Failed = true;
+        return true;
+    }
+}
+
 bool LoadProgram(Session& s) {
     std::vector<uint8_t> program;
     std::string error;
-    if (!ReadWholeFile(s.Program, program, error)) {
+    if (!Guarded(s, [&] { return ReadWholeFile(s.Program, program, error); }, &error)) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
         s.ExitCode = kExitNoInput;
         return false;
@@ -96,7 +116,7 @@ bool LoadProgram(Session& s) {
 bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
     for (Session::Step& step : steps) {
         s.ExitCode = kExitStopped;
-        if (!step(s)) {
+        if (!Guarded(s, [&] { return step(s); })) {
             if (s.ExitCode == kExitOutputFailed) s.OutputFailed = true;
             return false;
         }
@@ -155,7 +175,8 @@ int Guest(Session& s) {
 
 int RunSession(Session& s) {
     for (const std::string& file : s.SettingsFiles) {
-        const std::string error = LoadSettingsFile(s, file);
+        std::string error;
+        Guarded(s, [&] { return (error = LoadSettingsFile(s, file)).empty(); }, &error);
         if (!error.empty()) {
             std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
             return kExitNoInput;

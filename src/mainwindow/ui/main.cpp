@@ -1,12 +1,11 @@
 // Navo, the S-100 microcomputer emulator. The first word of the command line may name
 // a settings profile.
-#include <QApplication>
-
 #include "mainwindow/main_texts.h"
+#include "mainwindow/ui/navo_application.h"
 #include "mainwindow/ui/navo_program.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    navo::NavoApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -1,0 +1,16 @@
+// The program's application object: every event it delivers (menu commands, buttons,
+// drops, timers) runs as a guarded command, so a failed allocation ends that command
+// with a message box instead of ending the program with its settings unsaved.
+#pragma once
+
+#include <QApplication>
+
+namespace navo {
+
+class NavoApplication : public QApplication {
+public:
+    NavoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace navo
