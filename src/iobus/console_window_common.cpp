@@ -87,6 +87,10 @@ WindowPlacement ReadWindowPlacement(Platform& host, std::string_view section, co
     return p;
 }
 
+bool PlaceStored(Platform& host, std::string_view section) {
+    return ReadSingle(host, section, "Top").has_value() && ReadSingle(host, section, "Left").has_value();
+}
+
 void SaveWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& placement,
                          bool withSize) {
     SettingsAccess a(host);

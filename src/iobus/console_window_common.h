@@ -66,6 +66,8 @@ struct WindowPlacement {
 // an integer; a missing or malformed key keeps the value of `current`.
 WindowPlacement ReadWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& current,
                                     bool withSize);
+// True when "Top" and "Left" both hold numbers: the window has a place of its own.
+bool PlaceStored(Platform& host, std::string_view section);
 // "WindowState" always; the position (and size) only when the state is normal, so a
 // window closed minimised or maximised reopens where it last stood normally.
 void SaveWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& placement,

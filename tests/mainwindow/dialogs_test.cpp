@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "mainwindow/ui/about_box.h"
+#include "core/util/ui/top_most_window.h"
 #include "mainwindow/ui/help_menu.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "testkit/fake_platform.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "mainwindow/ui/qt_settings_store.h"
-#include "mainwindow/ui/window_placement.h"
+#include "core/util/ui/window_place.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -84,7 +84,7 @@ TEST_F(WindowSettingsTest, TheWindowOpensWhereItWasClosedStartAfterStart) {
     }
 }
 
-TEST_F(WindowSettingsTest, APlaceWhoseTitleBarIsOnNoScreenIsLeftToTheWindowManager) {
+TEST_F(WindowSettingsTest, APlaceWhoseTitleBarIsOnNoScreenIsPulledBackOntoTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         int Left, Top;
@@ -95,32 +95,14 @@ TEST_F(WindowSettingsTest, APlaceWhoseTitleBarIsOnNoScreenIsLeftToTheWindowManag
         Store("TEST", "Main/Left", QString::number(place.Left * 15));
         Store("TEST", "Main/Top", QString::number(place.Top * 15));
         Program p("TEST");
-        EXPECT_FALSE(p.window->testAttribute(Qt::WA_Moved)) << place.Left << "," << place.Top;
+        const QRect inner = p.window->geometry();
+        EXPECT_TRUE(TitleBarOnAScreen(inner, {screen})) << place.Left << "," << place.Top;
+        EXPECT_TRUE(screen.contains(inner)) << place.Left << "," << place.Top;
     }
     Store("TEST", "Main/Top", QString::number((screen.top() + 40) * 15));
     Store("TEST", "Main/Left", QString::number((screen.left() + 40) * 15));
     Program p("TEST");
     EXPECT_EQ(p.window->geometry().topLeft(), screen.topLeft() + QPoint(40, 40));
-}
-
-TEST(WindowPlacement, TheTitleBarMustBeOnAScreen) {
-    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
-    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)};
-    const struct {
-        QRect Client;
-        const QList<QRect>& Screens;
-        bool OnScreen;
-    } cases[] = {
-        {QRect(100, 100, 400, 200), one, true},
-        {QRect(0, 0, 400, 200), one, false},                // the title bar above the top edge
-        {QRect(0, kTitleBarGrip, 400, 200), one, true},     // just enough of it to grab
-        {QRect(-380, 100, 400, 200), one, false},           // 20 pixels left on the screen
-        {QRect(1260, 100, 400, 200), one, false},
-        {QRect(1260, 100, 400, 200), two, true},            // across two screens
-        {QRect(3000, 100, 400, 200), two, false},           // beyond every screen
-        {QRect(100, 100, 400, 200), {}, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(TitleBarOnAScreen(c.Client, c.Screens), c.OnScreen) << c.Client.x() << "," << c.Client.y();
 }
 
 TEST_F(WindowSettingsTest, SettingsAreSavedOnceWhenTheWindowCloses) {

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/window_place.h"
 
 namespace navo {
 namespace {
@@ -221,6 +223,8 @@ void DrivePropsDialog::Build() {
     all->addLayout(left);
     all->addWidget(bootFrame);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    columns_ = all;
+    rightMargin_ = all->contentsMargins().right();
 }
 
 void DrivePropsDialog::Connect(Ctl c) {
@@ -294,6 +298,10 @@ void DrivePropsDialog::Refresh() {
         w->setVisible(s.Visible);
     }
     if (saveMenu_ != nullptr) saveMenu_->setVisible(model_[Ctl::mnuSave].Visible);
+    // Without the boot frame the window ends where the frame begins (the frame is cut off).
+    QMargins margins = columns_->contentsMargins();
+    margins.setRight(model_.BootFrameShown() ? rightMargin_ : std::max(columns_->spacing(), 0));
+    columns_->setContentsMargins(margins);
 }
 
 void DrivePropsDialog::reject() {
@@ -307,13 +315,23 @@ void DrivePropsDialog::showEvent(QShowEvent* event) {
     if (okButton_ != nullptr) okButton_->setFocus();
 }
 
+void PlaceDialog(QWidget& dialog, const DialogPlacement& stored) {
+    std::optional<QPoint> at;
+    if (stored.Top && stored.Left)
+        at = QPoint(static_cast<int>(*stored.Left / kTwipsPerPixel), static_cast<int>(*stored.Top / kTwipsPerPixel));
+    PlaceTopLevelWindow(dialog, at, PlaceCorner::Frame);
+    // The stored window state as well: 1 minimised, 2 maximised.
+    const int state = stored.WindowState.value_or(0);
+    if (state == 1) dialog.setWindowState(Qt::WindowMinimized);
+    if (state == 2) dialog.setWindowState(Qt::WindowMaximized);
+}
+
 int ShowDrivePropsDialog(DrivePropsModel& model, QWidget* parent,
                          const std::function<void(DrivePropsModel&)>& afterLoad) {
     const DialogPlacement stored = model.Load();
     if (afterLoad) afterLoad(model);
     DrivePropsDialog dialog(model, parent);
-    if (stored.Top && stored.Left)
-        dialog.move(static_cast<int>(*stored.Left / kTwipsPerPixel), static_cast<int>(*stored.Top / kTwipsPerPixel));
+    PlaceDialog(dialog, stored);
     dialog.exec();
     DialogPlacement place;
     place.WindowState = dialog.isMaximized() ? 2 : dialog.isMinimized() ? 1 : 0;

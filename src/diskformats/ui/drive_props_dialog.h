@@ -10,6 +10,7 @@
 #include "diskformats/drive_props_model.h"
 #include "diskformats/new_disk_model.h"
 
+class QBoxLayout;
 class QWidget;
 
 namespace navo {
@@ -37,6 +38,8 @@ private:
     DrivePropsModel& model_;
     std::array<QWidget*, kDrivePropsControlCount> widgets_{};
     QWidget* okButton_ = nullptr;
+    QBoxLayout* columns_ = nullptr;  // the controls, then the boot frame
+    int rightMargin_ = 0;
     class QAction* saveMenu_ = nullptr;
 };
 
@@ -58,5 +61,9 @@ private:
 
 // Window places: the settings keep twips, 15 to a pixel.
 inline constexpr int kTwipsPerPixel = 15;
+
+// Puts a dialog where it opens: its stored place (the frame's top-left corner) pulled back
+// onto a screen where needed, or beside the main window; and its stored window state.
+void PlaceDialog(QWidget& dialog, const DialogPlacement& stored);
 
 }  // namespace navo

@@ -117,8 +117,7 @@ void NewDiskDialog::closeEvent(QCloseEvent* event) {
 void ShowNewDiskDialog(NewDiskModel& model, QWidget* parent) {
     const DialogPlacement stored = model.Load();
     NewDiskDialog dialog(model, parent);
-    if (stored.Top && stored.Left)
-        dialog.move(static_cast<int>(*stored.Left / kTwipsPerPixel), static_cast<int>(*stored.Top / kTwipsPerPixel));
+    PlaceDialog(dialog, stored);
     dialog.exec();
     DialogPlacement place;
     place.WindowState = dialog.isMinimized() || dialog.isMaximized() ? 1 : 0;

@@ -2,10 +2,9 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 
+#include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
 #include "iobus/device_layer.h"
 
@@ -25,16 +24,12 @@ void ConsoleWindow::RestorePlacement(std::string_view section, bool withSize) {
                                   inner.width() * kTwipsPerPixel, inner.height() * kTwipsPerPixel,
                                   WindowStateCode()};
     const WindowPlacement p = ReadWindowPlacement(host_, section, current, withSize);
-    QSize size = inner.size();
-    if (withSize && p.Width > 0 && p.Height > 0) size = QSize(p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel);
-    // The stored place is the inner area's top left; a place whose title bar would be on
-    // no screen now leaves the window where it is.
-    const QPoint topLeft(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
-    if (QGuiApplication::screenAt(topLeft + QPoint(16, -4)) != nullptr) {
-        setGeometry(QRect(topLeft, size));
-    } else {
-        resize(size);
-    }
+    if (withSize && p.Width > 0 && p.Height > 0) resize(p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel);
+    // The stored place is the inner area's top left; with none the window opens beside
+    // the main window.
+    std::optional<QPoint> stored;
+    if (PlaceStored(host_, section)) stored = QPoint(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
+    PlaceTopLevelWindow(*this, stored);
     if (p.State == 1) setWindowState(Qt::WindowMinimized);
     if (p.State == 2) setWindowState(Qt::WindowMaximized);
 }

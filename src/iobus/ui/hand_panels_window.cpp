@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 #include "core/util/ui/colour_widgets.h"
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
 #include "iobus/hand_panel_texts.h"
 #include "iobus/ui/panel_frame_widget.h"
@@ -164,12 +163,11 @@ void HandPanelsWindow::Load() {
     const PanelWindowPlacement& p = model_.Placement;
     if (p.HasWidth && p.HasHeight && PixelsOf(p.Width) > 0 && PixelsOf(p.Height) > 0)
         resize(PixelsOf(p.Width), PixelsOf(p.Height));
-    // The stored place is the inner area's top left; one whose title bar would be on no
-    // screen now leaves the window to the window system.
-    if (p.HasLeft && p.HasTop) {
-        const QPoint topLeft(PixelsOf(p.Left), PixelsOf(p.Top));
-        if (QGuiApplication::screenAt(topLeft + QPoint(16, -4)) != nullptr) move(topLeft);
-    }
+    // The stored place is the inner area's top left; with none the window opens beside
+    // the main window.
+    std::optional<QPoint> stored;
+    if (p.HasLeft && p.HasTop) stored = QPoint(PixelsOf(p.Left), PixelsOf(p.Top));
+    PlaceTopLevelWindow(*this, stored);
     DrawChanges();
 }
 

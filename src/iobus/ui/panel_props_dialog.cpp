@@ -6,6 +6,7 @@
 
 #include "core/settings_values.h"
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
 #include "iobus/hand_panel_texts.h"
 
@@ -101,11 +102,13 @@ PanelPropsDialog::PanelPropsDialog(const HandPanels& panels, const PanelPropsVal
 
     form_.LoadFields();
     ShowForm();
-    // Where it stood last; otherwise where the window system puts it.
+    // Where it stood last (its frame's corner); otherwise beside the main window.
     SettingsAccess s(host_);
     const std::optional<float> top = s.Float(texts::kPanelPropsSection, "Top");
     const std::optional<float> left = s.Float(texts::kPanelPropsSection, "Left");
-    if (top && left) move(static_cast<int>(*left / kTwipsPerPixel), static_cast<int>(*top / kTwipsPerPixel));
+    std::optional<QPoint> stored;
+    if (top && left) stored = QPoint(static_cast<int>(*left / kTwipsPerPixel), static_cast<int>(*top / kTwipsPerPixel));
+    PlaceTopLevelWindow(*this, stored, PlaceCorner::Frame);
 }
 
 void PanelPropsDialog::ShowForm() {

@@ -1,11 +1,13 @@
 #include "ioconfig/ui/devices_dialog.h"
 
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/util/ui/top_most_window.h"
 #include "iobus/ui/dialog_place.h"
 
 namespace navo {
@@ -29,6 +31,7 @@ DevicesDialog::DevicesDialog(Machine& m, IoSystem& io, int maxCrts, QWidget* par
     : QDialog(parent), model_(m, io, maxCrts), host_(m.Host) {
     setWindowTitle(QStringLiteral("I/O Devices"));
     KeepDialogPlace(*this, host_, "Consoles");
+    SetTopMost(this);
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(0);
@@ -79,12 +82,33 @@ void DevicesDialog::Redraw() {
         for (int c = 0; c < 6; ++c) boxes_[n][c]->setChecked(model_.Rows[n] == kConsoleKindColumns[c]);
 }
 
+int DevicesDialog::Run() {
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
+
 void DevicesDialog::PressOk() {
-    if (model_.Ok(host_)) accept();
+    if (!model_.CheckCRTCount(host_)) return;
+    hide();
+    model_.Ok(host_);
+    accept();
 }
 
 void DevicesDialog::PressApply() {
+    if (!model_.CheckCRTCount(host_)) return;
+    // Out of the way while the chosen windows open, then back above them.
+    const bool shown = isVisible();
+    hide();
     model_.Apply(host_);
+    if (shown) {
+        show();
+        raise();
+        activateWindow();
+    }
     Redraw();
 }
 

@@ -1,5 +1,6 @@
 // "I/O Devices": the dialog over DeviceAssignmentModel: sixteen rows of six kind boxes
-// and a properties button, with OK, Apply and Cancel.
+// and a properties button, with OK, Apply and Cancel. It stays above the other windows,
+// and steps aside while Apply and OK open the chosen windows.
 #pragma once
 
 #include <QCheckBox>
@@ -15,6 +16,9 @@ class DevicesDialog : public QDialog {
 public:
     DevicesDialog(Machine& m, IoSystem& io, int maxCrts, QWidget* parent = nullptr);
     DeviceAssignmentModel& Model() { return model_; }
+    // Shows the dialog modally until OK, Cancel or its close box ends it; gives the result.
+    // Not exec(): hiding an exec()'d dialog ends it, and Apply hides it for a while.
+    int Run();
     void Redraw();
     void PressOk();
     void PressApply();

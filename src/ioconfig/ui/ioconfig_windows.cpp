@@ -76,7 +76,7 @@ bool IoConfigWindows::ShowIOProps(DevicePropsValues& values) {
 
 void IoConfigWindows::ShowDevices() {
     DevicesDialog dialog(m_, io_, hooks_.MaxCRTs(), &window_);
-    dialog.exec();
+    dialog.Run();
 }
 
 void IoConfigWindows::ShowIOConfig() {

@@ -8,7 +8,7 @@
 
 #include "core/settings_values.h"
 #include "core/util/ui/text_box_colours.h"
-#include "mainwindow/ui/window_placement.h"
+#include "core/util/ui/window_place.h"
 
 namespace navo {
 
@@ -139,7 +139,9 @@ void DialogSetMainProp::RestorePosition() {
     SettingsAccess s(host_);
     const auto top = s.Decimal<int32_t>(kSection, "Top", -1);
     const auto left = s.Decimal<int32_t>(kSection, "Left", -1);
-    if (top >= 0 && left >= 0) PlaceWindow(*this, QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel));
+    std::optional<QPoint> stored;
+    if (top >= 0 && left >= 0) stored = QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel);
+    PlaceTopLevelWindow(*this, stored);
 }
 
 void DialogSetMainProp::FieldChanged(MainPropField f) {

@@ -4,9 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QUrl>
-#include <QWidget>
 
 #include "mainwindow/main_texts.h"
 
@@ -43,18 +41,6 @@ bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath) {
 
 bool ShowHelpContext(Platform& host, int context, const QString& pagePath) {
     return OpenHelpPage(host, pagePath, QStringLiteral("context-") + QString::number(context));
-}
-
-void SetTopMost(QWidget* window) {
-    static QPointer<QWidget> topMost;
-    const auto setFlag = [](QWidget* w, bool on) {
-        const bool shown = w->isVisible();
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        if (shown) w->show();  // changing the flags hides a shown window
-    };
-    if (topMost != nullptr && topMost != window) setFlag(topMost, false);
-    if (window != nullptr) setFlag(window, true);
-    topMost = window;
 }
 
 }  // namespace navo

@@ -1,11 +1,9 @@
-// The Help menu's pages and the one window kept above all others.
+// The Help menu's pages.
 #pragma once
 
 #include <QString>
 
 #include "core/platform.h"
-
-class QWidget;
 
 namespace navo {
 
@@ -19,8 +17,5 @@ bool ShowHelp(Platform& host, HelpTopic topic, const QString& pagePath = HelpPag
 // The same at the topic of a window's help context number (the anchor "context-" and the
 // number: the CRT window's topic is 500).
 bool ShowHelpContext(Platform& host, int context, const QString& pagePath = HelpPagePath());
-
-// Makes this window the one top-most window of the program (releasing the previous one).
-void SetTopMost(QWidget* window);
 
 }  // namespace navo

@@ -5,7 +5,7 @@
 #include "mainwindow/main_texts.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/window_placement.h"
+#include "core/util/ui/window_place.h"
 
 namespace navo {
 
@@ -76,10 +76,11 @@ void MainWindow::CollectLiveSettings() {
 
 void MainWindow::RestorePosition() {
     ReadSettings(host_, settings_, SettingsRead::Position);
-    // Nothing stored, or a place whose title bar is on no screen now: the window
-    // manager places the window.
+    // New windows open beside this one. With nothing stored the window manager places it;
+    // a stored place is pulled back onto a screen when it would leave the window off them.
+    SetFrontPanelWindow(this);
     if (!settings_.WindowTop || !settings_.WindowLeft) return;
-    PlaceWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
+    PlaceTopLevelWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
 }
 
 void MainWindow::SaveGotoSettings() {

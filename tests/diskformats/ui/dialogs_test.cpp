@@ -85,6 +85,46 @@ TEST_F(DialogsTest, CaptionsAndVisibleControlsByDrive) {
     }
 }
 
+TEST_F(DialogsTest, OnlyDriveAShowsTheBootFrameAndTheOthersEndAtItsLeftEdge) {
+    int bootLeft = 0, widthA = 0, widthB = 0;
+    for (int drive : {1, 2}) {
+        props.DriveIndex = static_cast<int16_t>(drive);
+        WhenModal([&](QWidget* w) {
+            QWidget* boot = Find<QWidget>(w, "frmBoot");
+            if (drive == 1) {
+                bootLeft = boot->x();
+                widthA = w->width();
+                EXPECT_GE(widthA, boot->geometry().right() + 1) << "the whole frame shows";
+            } else {
+                widthB = w->width();
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        ShowDrivePropsDialog(props, nullptr);
+    }
+    EXPECT_GT(bootLeft, 0);
+    EXPECT_EQ(widthB, bootLeft) << "drive A: is " << widthA << " wide";
+}
+
+TEST_F(DialogsTest, TheStoredWindowStateIsAppliedAndOnlyANormalPlaceIsStored) {
+    props.DriveIndex = 2;
+    for (const auto& [stored, state] : {std::pair{"2", Qt::WindowMaximized}, std::pair{"1", Qt::WindowMinimized},
+                                        std::pair{"0", Qt::WindowNoState}}) {
+        SCOPED_TRACE(stored);
+        host.WriteSetting("DriveProps", "WindowState", stored);
+        host.WriteSetting("DriveProps", "Top", "1500");
+        host.WriteSetting("DriveProps", "Left", "3000");
+        WhenModal([&](QWidget* w) {
+            EXPECT_EQ(w->windowState(), state);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        ShowDrivePropsDialog(props, nullptr);
+        EXPECT_EQ(host.ReadSetting("DriveProps", "WindowState", ""), stored);
+    }
+    EXPECT_EQ(host.ReadSetting("DriveProps", "Left", ""), "3000");
+    EXPECT_EQ(host.ReadSetting("DriveProps", "Top", ""), "1500");
+}
+
 TEST_F(DialogsTest, TypingChecksAndRefusedOkKeepsTheWindow) {
     props.DriveIndex = 2;
     WhenModal([&](QWidget* w) {

@@ -2,14 +2,20 @@
 // off-screen platform: a row that changes kind closes the old window (its settings are
 // written) and opens the new one, a row set to none keeps no window, an unchanged row keeps
 // its window object, and a change made while a guest's port access waits in a yield leaves
-// the guest talking to the generic device.
+// the guest talking to the generic device. The dialog stays above the other windows and
+// steps aside while Apply and OK open them.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "devices/ui/device_windows.h"
 #include "io_fixture.h"
 #include "ioconfig/device_assignment_model.h"
+#include "ioconfig/ui/devices_dialog.h"
 #include "terminals/ui/terminal_windows.h"
 
 namespace navo {
@@ -127,6 +133,50 @@ TEST_F(DeviceAssignmentWindowsTest, ChangeWhileTheGuestsReadWaitsInAYieldLeavesT
     EXPECT_FALSE(tty->isVisible());
     EXPECT_EQ(WindowsOf(6), 0);
     EXPECT_EQ(io.Devices.ConsoleTypes[6], ConsoleGeneric);
+}
+
+// Notes, for every console window shown, whether the dialog was shown at that moment.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(QWidget& dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMainWindow*>(watched) != nullptr)
+            DialogShown.push_back(dialog_.isVisible());
+        return false;
+    }
+    std::vector<bool> DialogShown;
+
+private:
+    QWidget& dialog_;
+};
+
+TEST_F(DeviceAssignmentWindowsTest, TheDialogStaysOnTopAndStepsAsideWhileApplyAndOkOpenWindows) {
+    DevicesDialog dialog(m, io, 8);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint) << "the top-most window";
+    ShowWatch watch(dialog);
+    QPointer<DevicesDialog> guard(&dialog);
+    bool modalAfterApply = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkTTY3"))->click();
+        dialog.PressApply();
+        EXPECT_EQ(watch.DialogShown, std::vector<bool>{false}) << "hidden while the TTY window opened";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("chkTTY3"))->isChecked());
+        // Later, from the dialog's own run: Apply did not end it.
+        QTimer::singleShot(0, [&, guard] {
+            if (guard == nullptr) return;
+            modalAfterApply = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+            dialog.findChild<QCheckBox*>(QStringLiteral("chkCRT4"))->click();
+            dialog.PressOk();
+        });
+    });
+    EXPECT_EQ(dialog.Run(), QDialog::Accepted);
+    EXPECT_TRUE(modalAfterApply);
+    EXPECT_EQ(io.Devices.ConsoleTypes[3], ConsoleTTY);
+    EXPECT_EQ(io.Devices.ConsoleTypes[4], ConsoleCRT);
+    EXPECT_EQ(watch.DialogShown, (std::vector<bool>{false, false})) << "hidden while the CRT window opened";
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The one window of the program kept above all other windows.
+#pragma once
+
+class QWidget;
+
+namespace navo {
+
+// Makes this window the one top-most window of the program, releasing the previous one
+// (null releases it only). Set before the window is shown: changing the flag of a shown
+// window hides it and shows it again, which would end a modal dialog's run.
+void SetTopMost(QWidget* window);
+
+}  // namespace navo

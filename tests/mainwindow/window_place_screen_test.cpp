@@ -1,0 +1,160 @@
+// Windows as they open on a real (virtual) X screen of 1600 x 1000 without a window
+// manager: the TTY window of the first Boot and the Display and Trace windows open wholly
+// on the screen, beside the front panel and not on top of one another; stored places off
+// the screen are pulled back on; the device assignment dialog stays above the windows its
+// Apply opens. Run under xvfb-run with the xcb platform.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "debugger/ui/display_window.h"
+#include "mainwindow/ui/navo_program.h"
+#include "debugger/ui/trace_window.h"
+#include "ioconfig/ui/devices_dialog.h"
+#include "mainwindow/ui/qt_settings_store.h"
+#include "terminals/ui/tty_window.h"
+#include "window_fixture.h"
+
+#include <functional>
+
+namespace navo::testing {
+namespace {
+
+template <typename T>
+T* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) return found;
+    return nullptr;
+}
+
+class WindowPlaceScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_EQ(screen.size(), QSize(1600, 1000)) << "run on a 1600 x 1000 screen";
+    }
+    void Store(const char* profile, const char* key, int pixels) {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
+                      QtSettingsStore::ApplicationName(profile));
+        ini.setValue(QString::fromLatin1(key), QString::number(pixels * 15));
+    }
+    // Runs the program with a script of user actions played by its own loop; the script
+    // ends by closing the main window.
+    void RunProgram(const std::function<void(MainWindow&)>& script) {
+        QTimer::singleShot(0, [&] {
+            MainWindow* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<MainWindow*>(w)) window = main;
+            if (window == nullptr) return ADD_FAILURE() << "no main window";
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            script(*window);
+            window->Menus().mnuFileExit->trigger();
+        });
+        EXPECT_EQ(RunNavo({QStringLiteral("test")}), 0);
+    }
+    // Boots drive A: from a disk of boot sectors, as a user's first Boot: the TTY opens.
+    void Boot(MainWindow& window) {
+        QByteArray bytes(160 * 72 * 128, '\x76');  // HALT
+        const QString path = settings.Path() + "/sys.dsk";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        ASSERT_TRUE(window.DiskSide().Disks().MountDrive(1, path.toStdString(), "sys.dsk", false));
+        window.findChild<QPushButton*>(QStringLiteral("cmdBoot"))->click();
+    }
+    // The window is up, and wholly on the screen.
+    QRect FrameOf(QWidget* w, const char* what) {
+        EXPECT_NE(w, nullptr) << what;
+        if (w == nullptr) return {};
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << what;
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << what << " at " << frame.x() << "," << frame.y() << " size "
+                                            << frame.width() << "x" << frame.height();
+        return frame;
+    }
+
+    SettingsFolder settings;
+    QRect screen;
+};
+
+TEST_F(WindowPlaceScreenTest, NewWindowsOpenWhollyOnTheScreenBesideTheFrontPanel) {
+    RunProgram([&](MainWindow& window) {
+        const QRect panel = window.frameGeometry();
+        auto* runStop = window.findChild<QPushButton*>(QStringLiteral("cmdStep"));
+        const QRect runStopArea(runStop->mapToGlobal(QPoint()), runStop->size());
+
+        Boot(window);
+        const QRect tty = FrameOf(Shown<TtyWindow>(), "TTY");
+        window.Menus().mnuToolsDisplay->trigger();
+        const QRect display = FrameOf(Shown<DisplayWindow>(), "Display");
+        window.Menus().mnuToolsTrace->trigger();
+        const QRect trace = FrameOf(Shown<TraceWindow>(), "Trace");
+
+        for (const auto& [frame, what] : {std::pair{tty, "TTY"}, {display, "Display"}, {trace, "Trace"}}) {
+            EXPECT_FALSE(frame.intersects(panel)) << what << " over the front panel";
+            EXPECT_FALSE(frame.intersects(runStopArea)) << what << " over the Run/Stop button";
+        }
+        EXPECT_NE(tty.topLeft(), display.topLeft());
+        EXPECT_NE(tty.topLeft(), trace.topLeft());
+        EXPECT_NE(display.topLeft(), trace.topLeft());
+    });
+}
+
+TEST_F(WindowPlaceScreenTest, StoredPlacesOffTheScreenArePulledBackOn) {
+    Store("TEST", "TTY0/Left", 1500);  // mostly past the right edge
+    Store("TEST", "TTY0/Top", 200);
+    Store("TEST", "HexDisplay/Left", 100);  // mostly below the bottom
+    Store("TEST", "HexDisplay/Top", 990);
+    Store("TEST", "Trace/Left", -3000);  // on a screen no longer attached
+    Store("TEST", "Trace/Top", -3000);
+    RunProgram([&](MainWindow& window) {
+        Boot(window);
+        EXPECT_EQ(FrameOf(Shown<TtyWindow>(), "TTY").top(), 200) << "pulled back across, not up or down";
+        window.Menus().mnuToolsDisplay->trigger();
+        EXPECT_EQ(FrameOf(Shown<DisplayWindow>(), "Display").left(), 100) << "pulled back up, not across";
+        window.Menus().mnuToolsTrace->trigger();
+        FrameOf(Shown<TraceWindow>(), "Trace");
+    });
+}
+
+TEST_F(WindowPlaceScreenTest, TheDevicesDialogStaysAboveTheWindowsItsApplyOpens) {
+    // The TTY window of device 3 will open right over the dialog and its buttons.
+    Store("TEST", "Consoles/Left", 200);
+    Store("TEST", "Consoles/Top", 100);
+    Store("TEST", "TTY3/Left", 150);
+    Store("TEST", "TTY3/Top", 50);
+    Store("TEST", "TTY3/Width", 1200);
+    Store("TEST", "TTY3/Height", 900);
+    QWidget* atOk = nullptr;
+    QWidget* dialog = nullptr;
+    RunProgram([&](MainWindow& window) {
+        QTimer::singleShot(0, [&] {
+            dialog = QApplication::activeModalWidget();
+            if (qobject_cast<DevicesDialog*>(dialog) == nullptr) return ADD_FAILURE() << "no devices dialog";
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            dialog->findChild<QCheckBox*>(QStringLiteral("chkTTY3"))->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
+            QWidget* tty = Shown<TtyWindow>();
+            if (tty == nullptr) return ADD_FAILURE() << "no TTY window";
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(tty));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QTest::qWait(200);
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            const QPoint at = ok->mapToGlobal(ok->rect().center());
+            EXPECT_TRUE(tty->frameGeometry().contains(at)) << "the TTY window lies over the OK button";
+            atOk = QApplication::topLevelAt(at);
+            dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        window.findChild<QAction*>(QStringLiteral("mnuConsoles"))->trigger();
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(atOk, dialog) << "the window under the OK button";
+}
+
+}  // namespace
+}  // namespace navo::testing
