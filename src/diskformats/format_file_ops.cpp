@@ -12,7 +12,7 @@
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/drive_props_model.h"
 #include "diskformats/drive_record_fields.h"
-#include "diskformats/replacing_file.h"
+#include "core/util/replacing_file.h"
 
 namespace navo {
 namespace {
@@ -96,10 +96,10 @@ void DrivePropsModel::SaveFormatFile() {
 
 bool DrivePropsModel::WriteFormatFile(const std::string& path) {
     const std::vector<uint8_t> bytes = EncodeDiskFormatFile(FormatFileFromFields());
-    ReplacingFile out(kWriteSource);
+    ReplacingFile out;
     if (out.Create(path) && out.Write(bytes) && out.Commit()) return true;
-    const HostError& e = out.Error();
-    host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), t::kTitleError, MsgButtons::Ok);
+    const ReplaceError& e = out.Error();
+    host_.MessageBox(ErrorReportText(e.Number, kWriteSource, e.Text), t::kTitleError, MsgButtons::Ok);
     return false;
 }
 

@@ -10,7 +10,7 @@
 #include "core/util/text_box_check.h"
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/imd_image.h"
-#include "diskformats/replacing_file.h"
+#include "core/util/replacing_file.h"
 
 namespace navo {
 namespace {
@@ -18,6 +18,9 @@ namespace {
 namespace t = format_texts;
 
 constexpr std::string_view kSection = "NewDisk";
+// The sources the failure reports name.
+constexpr std::string_view kRawSource = "WriteRawImage";
+constexpr std::string_view kImdSource = "WriteIMDImage";
 constexpr int32_t kRecord = 128;
 constexpr int32_t kMaxImageSize = 0x20000000;  // 512 MiB
 // Records per block of the raw writer: 256 KiB, a few hundred microseconds of writing.
@@ -162,14 +165,14 @@ void NewDiskModel::Tick(int64_t done, int64_t total, int64_t bytes) {
     lastYield_ = std::chrono::steady_clock::now();
 }
 
-bool NewDiskModel::Finish(ReplacingFile& out, std::string_view errorTitle) {
+bool NewDiskModel::Finish(ReplacingFile& out, std::string_view source, std::string_view errorTitle) {
     if (!WritingImage) {
         out.Discard();
         return false;
     }
     if (out.Commit()) return true;
-    const HostError& e = out.Error();
-    host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), errorTitle, MsgButtons::Ok);
+    const ReplaceError& e = out.Error();
+    host_.MessageBox(ErrorReportText(e.Number, source, e.Text), errorTitle, MsgButtons::Ok);
     return false;
 }
 
@@ -178,7 +181,7 @@ bool NewDiskModel::WriteRawImage(int32_t records) {
                                      static_cast<uint8_t>(FillValue & 0xFF));
     progress_ = 0;
     lastYield_ = std::chrono::steady_clock::now();
-    ReplacingFile out("WriteRawImage");
+    ReplacingFile out;
     bool ok = out.Create(NewImagePath);
     int64_t count = 0;
     while (ok && WritingImage && count < records) {
@@ -189,12 +192,12 @@ bool NewDiskModel::WriteRawImage(int32_t records) {
         Tick(count, records, count * kRecord);
     }
     if (!ok) {
-        const HostError& e = out.Error();
-        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), t::kRawWriteErrorTitle, MsgButtons::Ok);
+        const ReplaceError& e = out.Error();
+        host_.MessageBox(ErrorReportText(e.Number, kRawSource, e.Text), t::kRawWriteErrorTitle, MsgButtons::Ok);
         return false;
     }
     if (WritingImage) ShowProgress(count, records, count * kRecord);
-    return Finish(out, t::kRawWriteErrorTitle);
+    return Finish(out, kRawSource, t::kRawWriteErrorTitle);
 }
 
 bool NewDiskModel::WriteIMDImage() {
@@ -203,7 +206,7 @@ bool NewDiskModel::WriteIMDImage() {
     const DriveRecord& r = drives_[kTemplateDrive];
     const ImdImagePlan plan = PlanImdImage(r);
     const uint8_t fill = static_cast<uint8_t>(FillValue & 0xFF);
-    ReplacingFile out("WriteIMDImage");
+    ReplacingFile out;
     bool ok = out.Create(NewImagePath) && out.Write(ImdHeader(Version, ImdDateText(Now()), r.DiskFormatName));
     std::vector<uint8_t> track;
     const int64_t total = plan.TotalTracks();
@@ -213,12 +216,12 @@ bool NewDiskModel::WriteIMDImage() {
         if (ok) Tick(t + 1, total, -1);
     }
     if (!ok) {
-        const HostError& e = out.Error();
-        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), t::kImdWriteErrorTitle, MsgButtons::Ok);
+        const ReplaceError& e = out.Error();
+        host_.MessageBox(ErrorReportText(e.Number, kImdSource, e.Text), t::kImdWriteErrorTitle, MsgButtons::Ok);
         return false;
     }
     if (WritingImage) ShowProgress(total, total, -1);
-    return Finish(out, t::kImdWriteErrorTitle);
+    return Finish(out, kImdSource, t::kImdWriteErrorTitle);
 }
 
 }  // namespace navo

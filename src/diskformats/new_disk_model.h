@@ -86,7 +86,7 @@ private:
     void ShowProgress(int64_t done, int64_t total, int64_t bytes);
     // Between blocks: shows the progress and yields when the interval has passed.
     void Tick(int64_t done, int64_t total, int64_t bytes);
-    bool Finish(ReplacingFile& out, std::string_view errorTitle);
+    bool Finish(ReplacingFile& out, std::string_view source, std::string_view errorTitle);
     void RunWriter(bool imd);
     std::string ChooseImagePath();
 

@@ -1,5 +1,7 @@
 #include "core/util/binary_io.h"
 
+#include "core/util/replacing_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -46,34 +48,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> data, std::string& error) {
     error.clear();
-    const std::string temp = path + ".tmp";
-    errno = 0;
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) {
-        error = Describe("Cannot create the file", temp, errno);
-        return false;
-    }
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = ok && std::fflush(file) == 0;
-    int err = ok ? 0 : errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    std::error_code ec;
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        error = Describe("Cannot write the file", temp, err);
-        return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        error = "Cannot replace the file \"" + path + "\": " + ec.message() + ".";
-        return false;
-    }
-    return true;
+    ReplacingFile out;
+    if (out.Create(path) && out.Write(data) && out.Commit()) return true;
+    error = out.Error().Text;
+    errno = out.Error().Number;  // for the callers that report the number
+    return false;
 }
 
 }  // namespace navo

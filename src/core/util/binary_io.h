@@ -85,9 +85,9 @@ private:
 // and puts a message naming the file and the cause into error.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 
-// Writes data to path + ".tmp", flushes and closes it, then renames it over
-// path. Any failure leaves the old file as it was, removes the temporary
-// file and returns false with a message in error.
+// Replaces the file with data through ReplacingFile (replacing_file.h). Any
+// failure leaves the old file as it was, removes the temporary file and
+// returns false with a message naming path in error.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> data, std::string& error);
 
 }  // namespace navo

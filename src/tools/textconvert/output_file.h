@@ -3,39 +3,36 @@
 #include "file_error.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+
+#include "core/util/replacing_file.h"
 
 namespace perin {
 
-// The converted file, written one byte at a time.
-//
-// A new or regular file is written to a temporary file beside it and renamed
-// over it by Commit, so a failed conversion leaves an existing file as it
-// was; a replaced file keeps its permissions. An existing file that is not a
-// regular file (a device, a pipe) is written in place. Symbolic links are
-// followed: the file they lead to is replaced, or created when it does not
-// exist yet.
+// The converted file, written one byte at a time through the program's one
+// file replacer (core/util/replacing_file.h): a failed conversion leaves an
+// existing file as it was, a replaced file keeps its permissions, a symbolic
+// link leads to the file that is replaced, and a device or pipe is written in
+// place.
 class OutputFile {
 public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile();
 
     bool Open(const std::filesystem::path& name, FileError& error);
     bool WriteByte(std::uint8_t byte);
-    // Flushes and closes the file and puts it in place; any failure of the
-    // write reaching the disk is reported here.
+    // Writes the file out, flushes it to the disk and puts it in place; any
+    // failure of the write reaching the disk is reported here.
     bool Commit();
-    // Closes the file and removes the temporary file, if any.
-    void Discard();
+    // Removes the temporary file, if any.
+    void Discard() { file_.Discard(); }
     const FileError& Error() const { return error_; }
 
 private:
-    std::FILE* file_ = nullptr;
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;  // empty when writing in place
+    bool Failed();
+
+    navo::ReplacingFile file_;
     FileError error_;
 };
 

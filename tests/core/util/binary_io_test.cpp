@@ -103,20 +103,7 @@ TEST_F(FileTest, WriteReplacesAndReadReturnsTheBytes) {
     EXPECT_TRUE(read.empty());
 }
 
-TEST_F(FileTest, FailedWriteKeepsTheOldFile) {
-    const std::string path = (dir_ / "keep.bin").string();
-    const std::vector<uint8_t> old = {1, 2, 3};
-    std::string error;
-    ASSERT_TRUE(WriteFileReplacing(path, old, error)) << error;
-    // A directory in the way of the temporary file makes the write fail.
-    fs::create_directory(path + ".tmp");
-    const std::vector<uint8_t> fresh = {4, 5};
-    EXPECT_FALSE(WriteFileReplacing(path, fresh, error));
-    EXPECT_NE(error.find("keep.bin.tmp"), std::string::npos) << error;
-    EXPECT_EQ(Load(path), old);
-}
-
-TEST_F(FileTest, FailedRenameRemovesTheTemporaryFile) {
+TEST_F(FileTest, ADirectoryInTheWayLeavesNoTemporaryFile) {
     // The target is a non-empty directory, which a file cannot replace.
     const fs::path target = dir_ / "target";
     fs::create_directories(target / "inside");
@@ -124,7 +111,7 @@ TEST_F(FileTest, FailedRenameRemovesTheTemporaryFile) {
     const std::vector<uint8_t> data = {1};
     EXPECT_FALSE(WriteFileReplacing(target.string(), data, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
 }
 

@@ -1,0 +1,170 @@
+#include "core/util/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace navo {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+// Links followed before giving up, as the host's own path lookup does.
+constexpr int kMaxLinkHops = 40;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file `path` leads to with every symbolic link followed, also when the last link
+// names a file that does not exist yet. 0, or the errno of the failure.
+int FollowLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        char next[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), next, sizeof next - 1);
+        if (n < 0) return errno;
+        next[n] = '\0';
+        target = next[0] == '/' ? std::string(next) : FolderOf(target) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// The process's file creation mask, read without changing it where the host tells it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+bool ReplacingFile::Fail(int number, ReplaceStep step, const char* what) {
+    error_ = {number, step, std::string(what) + " \"" + path_ + "\": " + std::strerror(number) + "."};
+    Discard();
+    return false;
+}
+
+bool ReplacingFile::NotOpen(ReplaceStep step) {
+    // The first failure stays the one reported.
+    return error_.Number != 0 ? false : Fail(EBADF, step, "Cannot write the file");
+}
+
+bool ReplacingFile::Create(const std::string& path) {
+    Discard();
+    path_ = path;
+    written_ = 0;
+    error_ = {};
+    buffer_.clear();
+    inPlace_ = false;
+    if (const int e = FollowLinks(path, target_); e != 0) return Fail(e, ReplaceStep::Target, "Cannot open the file");
+
+    struct stat old {};
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Fail(errno, ReplaceStep::Target, "Cannot open the file");
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A device or a pipe cannot be renamed over: it takes the bytes as they come.
+        inPlace_ = true;
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+        return true;
+    }
+
+    // A name of our own beside the target, so the rename stays within one file system.
+    std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+    temp_ = pattern;
+    // mkstemp makes the file 0600: give it the old file's bits, or a new file's.
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        // The old owner where the host allows it; otherwise the file becomes ours.
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0) errno = 0;
+    }
+    if (::fchmod(fd_, mode) != 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+    return true;
+}
+
+bool ReplacingFile::WriteOut(const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno, ReplaceStep::Write, "Cannot write the file");
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReplacingFile::Write(std::span<const uint8_t> bytes) {
+    if (fd_ < 0) return NotOpen(ReplaceStep::Write);
+    written_ += static_cast<int64_t>(bytes.size());
+    if (buffer_.size() + bytes.size() <= kBufferSize) {
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    if (!WriteOut(buffer_.data(), buffer_.size())) return false;
+    buffer_.clear();
+    if (bytes.size() >= kBufferSize) return WriteOut(bytes.data(), bytes.size());
+    buffer_.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (fd_ < 0) return NotOpen(ReplaceStep::Commit);
+    if (!WriteOut(buffer_.data(), buffer_.size())) return false;
+    buffer_.clear();
+    // A device or a pipe may not sync; a regular file must be on the disk before its name is.
+    if (::fsync(fd_) != 0 && !(inPlace_ && (errno == EINVAL || errno == EROFS || errno == ENOTSUP)))
+        return Fail(errno, ReplaceStep::Commit, "Cannot write the file");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(errno, ReplaceStep::Commit, "Cannot write the file");
+    if (inPlace_) return true;
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail(errno, ReplaceStep::Rename, "Cannot replace the file");
+    temp_.clear();
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+void ReplacingFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+    buffer_.clear();
+}
+
+}  // namespace navo

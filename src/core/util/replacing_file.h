@@ -1,0 +1,68 @@
+// The one way the program replaces a file on the host: the new content goes to a
+// temporary file of a unique name in the target's folder and is renamed over the target
+// only when complete and on the disk. Until Commit the target, old or absent, is
+// untouched; any failure removes the temporary file and nothing else.
+//
+// - A symbolic link is followed: the file it names is replaced (created when the link
+//   dangles) and the link stays.
+// - A replaced file keeps its permission bits (and, where the host allows, its owner); a
+//   new file gets the usual 0666 less the umask.
+// - An existing target that is not a regular file (a device, a pipe) is written in place.
+//
+//   ReplacingFile out;
+//   if (!out.Create(path) || !out.Write(bytes) || !out.Commit()) report(out.Error().Text);
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace navo {
+
+// The step of a replacement that failed.
+enum class ReplaceStep { Target, Create, Write, Commit, Rename };
+
+struct ReplaceError {
+    int Number = 0;  // errno
+    ReplaceStep Step = ReplaceStep::Target;
+    std::string Text;  // names the file the caller gave and the host's cause
+};
+
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile() { Discard(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool Create(const std::string& path);
+    // Buffered: small writes cost no system call each.
+    bool Write(std::span<const uint8_t> bytes);
+    // Writes what is buffered, flushes the file to the disk, closes it and renames it
+    // over the target.
+    bool Commit();
+    // Closes and removes the temporary file; the target stays as it was.
+    void Discard();
+
+    const ReplaceError& Error() const { return error_; }
+    // The file a link led to; empty before Create.
+    const std::string& TargetPath() const { return target_; }
+    // Empty when no temporary file exists (none yet, or the target is written in place).
+    const std::string& TempPath() const { return temp_; }
+    int64_t BytesWritten() const { return written_; }
+
+private:
+    bool Fail(int number, ReplaceStep step, const char* what);
+    bool NotOpen(ReplaceStep step);
+    bool WriteOut(const uint8_t* data, std::size_t size);
+
+    std::string path_, target_, temp_;
+    int fd_ = -1;
+    bool inPlace_ = false;
+    std::vector<uint8_t> buffer_;
+    int64_t written_ = 0;
+    ReplaceError error_;
+};
+
+}  // namespace navo

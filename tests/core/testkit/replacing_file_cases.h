@@ -1,0 +1,250 @@
+// The cases every whole-file writer of the program must pass, as one table run against
+// each writer: a test program includes this once and instantiates the suite with its
+// writers, e.g.
+//
+//   INSTANTIATE_TEST_SUITE_P(Perin, ReplacingFileTable,
+//       ::testing::Combine(::testing::Values(WriterUnderTest{"Conversion", &Convert}),
+//                          ::testing::ValuesIn(kReplaceCases)),
+//       ReplaceCaseName);
+//
+// A writer writes its own content; what it writes to a fresh file is the reference the
+// cases compare with (at least 2 bytes, so a write can be cut in half).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace navo::testing {
+
+struct WriterUnderTest {
+    const char* Name;
+    // Writes the writer's content to path; false when the writer reported a failure.
+    std::function<bool(const std::string& path)> Write;
+};
+
+namespace replace_cases {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+inline Bytes Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void Put(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, mode);
+}
+
+inline fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
+
+inline fs::perms NewFileMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return fs::perms(0666 & ~mask);
+}
+
+inline std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+inline const std::string kOld = "old content";
+inline const std::string kOther = "someone else's";
+
+}  // namespace replace_cases
+
+// What each case leaves besides the checks every case makes (the folder holds exactly the
+// files it held plus the written one; the writer's answer is Succeeds).
+struct ReplaceCase {
+    const char* Name;
+    // Prepares the folder; gives the path the writer is handed.
+    std::function<std::filesystem::path(const std::filesystem::path& dir)> Arrange;
+    bool Succeeds;
+    // Checks the folder after the write; reference = the writer's content.
+    std::function<void(const std::filesystem::path& dir, const replace_cases::Bytes& reference)> Check;
+    enum class Run { Plain, AsOtherUser, FileSizeLimit } How = Run::Plain;
+};
+
+inline const std::vector<ReplaceCase> kReplaceCases = [] {
+    namespace fs = std::filesystem;
+    using namespace replace_cases;
+    using Run = ReplaceCase::Run;
+    const auto oldKept = [](const fs::path& file) {
+        return [file](const fs::path& dir, const Bytes&) {
+            EXPECT_EQ(Read(dir / file), Bytes(kOld.begin(), kOld.end()));
+            EXPECT_EQ(Mode(dir / file), fs::perms(0644));
+        };
+    };
+    return std::vector<ReplaceCase>{
+        {"NewFile", [](const fs::path& dir) { return dir / "out.bin"; }, true,
+         [](const fs::path& dir, const Bytes& reference) {
+             EXPECT_EQ(Read(dir / "out.bin"), reference);
+             EXPECT_EQ(Mode(dir / "out.bin"), NewFileMode());
+         }},
+        {"ExistingFile",
+         [](const fs::path& dir) {
+             Put(dir / "out.bin", kOld, fs::perms(0640));
+             return dir / "out.bin";
+         },
+         true,
+         [](const fs::path& dir, const Bytes& reference) {
+             EXPECT_EQ(Read(dir / "out.bin"), reference);
+             EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0640));
+         }},
+        {"PrivateModeKept",
+         [](const fs::path& dir) {
+             Put(dir / "out.bin", kOld, fs::perms(0600));
+             return dir / "out.bin";
+         },
+         true, [](const fs::path& dir, const Bytes&) { EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0600)); }},
+        {"SymlinkToFile",
+         [](const fs::path& dir) {
+             Put(dir / "real.bin", kOld, fs::perms(0604));
+             fs::create_symlink("real.bin", dir / "link.bin");
+             return dir / "link.bin";
+         },
+         true,
+         [](const fs::path& dir, const Bytes& reference) {
+             ASSERT_TRUE(fs::is_symlink(dir / "link.bin"));
+             EXPECT_EQ(fs::read_symlink(dir / "link.bin"), "real.bin");
+             EXPECT_EQ(Read(dir / "real.bin"), reference);
+             EXPECT_EQ(Mode(dir / "real.bin"), fs::perms(0604));
+         }},
+        {"DanglingSymlink",
+         [](const fs::path& dir) {
+             fs::create_symlink("made.bin", dir / "link.bin");
+             return dir / "link.bin";
+         },
+         true,
+         [](const fs::path& dir, const Bytes& reference) {
+             ASSERT_TRUE(fs::is_symlink(dir / "link.bin"));
+             EXPECT_EQ(Read(dir / "made.bin"), reference);
+         }},
+        {"UnrelatedTmpUntouched",
+         [](const fs::path& dir) {
+             Put(dir / "out.bin", kOld);
+             Put(dir / "out.bin.tmp", kOther);
+             return dir / "out.bin";
+         },
+         true,
+         [](const fs::path& dir, const Bytes& reference) {
+             EXPECT_EQ(Read(dir / "out.bin"), reference);
+             EXPECT_EQ(Read(dir / "out.bin.tmp"), Bytes(kOther.begin(), kOther.end()));
+         }},
+        {"MissingFolder", [](const fs::path& dir) { return dir / "none" / "out.bin"; }, false,
+         [](const fs::path&, const Bytes&) {}},
+        {"UnwritableFolder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "locked");
+             Put(dir / "locked" / "out.bin", kOld);
+             fs::permissions(dir / "locked", fs::perms(0555));
+             return dir / "locked" / "out.bin";
+         },
+         false,
+         [](const fs::path& dir, const Bytes&) {
+             EXPECT_EQ(Names(dir / "locked"), std::set<std::string>{"out.bin"});
+             EXPECT_EQ(Read(dir / "locked" / "out.bin"), Bytes(kOld.begin(), kOld.end()));
+             fs::permissions(dir / "locked", fs::perms(0755));
+         },
+         Run::AsOtherUser},
+        {"FailureMidWrite",
+         [](const fs::path& dir) {
+             Put(dir / "out.bin", kOld);
+             return dir / "out.bin";
+         },
+         false, oldKept("out.bin"), Run::FileSizeLimit},
+    };
+}();
+
+class ReplacingFileTable : public ::testing::TestWithParam<std::tuple<WriterUnderTest, ReplaceCase>> {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("navo_replace_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_ / "reference");
+        std::filesystem::create_directories(dir_ / "case");
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::permissions(dir_ / "case" / "locked", std::filesystem::perms(0755), ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Runs the writer as the case says: plainly, as an unprivileged user (the superuser
+    // writes anywhere), or with files limited to half the content's size.
+    bool Write(const WriterUnderTest& writer, const ReplaceCase& c, const std::string& path, std::size_t size) {
+        using Run = ReplaceCase::Run;
+        if (c.How == Run::FileSizeLimit) {
+            rlimit old{};
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            rlimit cut = old;
+            cut.rlim_cur = size / 2;
+            const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &cut);
+            const bool ok = writer.Write(path);
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            ::signal(SIGXFSZ, oldSignal);
+            return ok;
+        }
+        if (c.How == Run::AsOtherUser && ::geteuid() == 0) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                ::_exit(!dropped ? 2 : writer.Write(path) ? 1 : 0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not drop privileges";
+            return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+        }
+        return writer.Write(path);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_P(ReplacingFileTable, Case) {
+    namespace fs = std::filesystem;
+    using namespace replace_cases;
+    const auto& [writer, c] = GetParam();
+    ASSERT_TRUE(writer.Write((dir_ / "reference" / "out.bin").string()));
+    const Bytes reference = Read(dir_ / "reference" / "out.bin");
+    ASSERT_GE(reference.size(), 2u);
+
+    const fs::path dir = dir_ / "case";
+    const fs::path path = c.Arrange(dir);
+    std::set<std::string> expected = Names(dir);
+    const fs::path written = fs::is_symlink(path) ? dir / fs::read_symlink(path) : path;
+    if (c.Succeeds && written.parent_path() == dir) expected.insert(written.filename().string());
+
+    EXPECT_EQ(Write(writer, c, path.string(), reference.size()), c.Succeeds);
+    EXPECT_EQ(Names(dir), expected) << "a temporary file was left behind, or a file went missing";
+    c.Check(dir, reference);
+}
+
+inline void PrintTo(const WriterUnderTest& writer, std::ostream* out) { *out << writer.Name; }
+inline void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.Name; }
+
+inline std::string ReplaceCaseName(
+    const ::testing::TestParamInfo<std::tuple<WriterUnderTest, ReplaceCase>>& info) {
+    return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+}
+
+}  // namespace navo::testing
