@@ -1,8 +1,13 @@
 #include "disks/byte_stream.h"
 
+#include <algorithm>
+
 namespace navo {
 
 namespace {
+// The bytes one read of the file takes: a 2 MB file costs some thirty reads.
+constexpr int64_t kBlockSize = 64 * 1024;
+
 // A closed file records its failure (EBADF) in LastError, as every other failure does.
 void NoteClosed(ImageFile& file) {
     uint8_t none[1];
@@ -17,22 +22,30 @@ ByteStream::Read ByteStream::ReadByte(ImageFile& file, uint8_t& out) {
         return Read::Failed;
     }
     if (pastEnd_) return Read::End;
-    const int64_t size = file.Size();
-    if (size < 0) return Read::Failed;
-    if (position_ >= size) {
-        pastEnd_ = true;
-        return Read::End;
+    if (position_ < blockAt_ || position_ >= blockAt_ + static_cast<int64_t>(block_.size())) {
+        // The size is asked again at every block, so a file that grew is read on.
+        block_.clear();
+        const int64_t size = file.Size();
+        if (size < 0) return Read::Failed;
+        if (position_ >= size) {
+            pastEnd_ = true;
+            return Read::End;
+        }
+        block_.resize(static_cast<std::size_t>(std::min(kBlockSize, size - position_)));
+        if (!file.ReadAt(position_, block_)) {
+            block_.clear();
+            return Read::Failed;
+        }
+        blockAt_ = position_;
     }
-    uint8_t byte[1];
-    if (!file.ReadAt(position_, byte)) return Read::Failed;
+    out = block_[static_cast<std::size_t>(position_ - blockAt_)];
     ++position_;
-    out = byte[0];
     return Read::Byte;
 }
 
 bool ByteStream::WriteByte(ImageFile& file, uint8_t value) {
     const uint8_t byte[1] = {value};
-    if (!file.WriteAt(position_, byte)) return false;
+    if (!file.WriteBehind(position_, byte)) return false;
     ++position_;
     return true;
 }

@@ -19,6 +19,9 @@ int KindError(mode_t mode) {
     if (S_ISREG(mode) || S_ISCHR(mode)) return 0;
     return S_ISDIR(mode) ? EISDIR : ENOTSUP;
 }
+
+// The buffer of WriteBehind: a 2 MB upload costs some thirty writes.
+constexpr std::size_t kWriteBehindSize = 64 * 1024;
 }  // namespace
 
 void ImageFile::Fail(int number) {
@@ -68,6 +71,7 @@ bool ImageFile::Create(const std::string& path) {
 }
 
 void ImageFile::Close() {
+    Flush();  // a failure stays in LastError
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;
@@ -75,7 +79,7 @@ void ImageFile::Close() {
 
 bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
     std::fill(out.begin(), out.end(), uint8_t{0});
-    if (!Usable(position, false)) return false;
+    if (!Usable(position, false) || !Flush()) return false;
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(position + done));
@@ -86,7 +90,25 @@ bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
 }
 
 bool ImageFile::WriteAt(int64_t position, std::span<const uint8_t> data) {
+    return Usable(position, true) && Flush() && WriteOut(position, data);
+}
+
+bool ImageFile::WriteBehind(int64_t position, std::span<const uint8_t> data) {
     if (!Usable(position, true)) return false;
+    if (!pending_.empty() && position != pendingAt_ + static_cast<int64_t>(pending_.size()) && !Flush()) return false;
+    if (pending_.empty()) pendingAt_ = position;
+    pending_.insert(pending_.end(), data.begin(), data.end());
+    return pending_.size() < kWriteBehindSize || Flush();
+}
+
+bool ImageFile::Flush() {
+    if (pending_.empty()) return true;
+    const bool ok = WriteOut(pendingAt_, pending_);
+    pending_.clear();
+    return ok;
+}
+
+bool ImageFile::WriteOut(int64_t position, std::span<const uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(position + done));
@@ -124,7 +146,8 @@ int64_t ImageFile::Size() {
         Fail(errno);
         return -1;
     }
-    return st.st_size;
+    const int64_t pendingEnd = pending_.empty() ? 0 : pendingAt_ + static_cast<int64_t>(pending_.size());
+    return std::max<int64_t>(st.st_size, pendingEnd);
 }
 
 }  // namespace navo

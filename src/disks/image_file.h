@@ -1,11 +1,14 @@
 #pragma once
 // The host file behind one drive (or transfer file): opened at mount time and held until
 // unmount, read and written at positions. Bytes past the end of the file read as 0; a
-// write has reached the file when WriteAt returns.
+// write has reached the file when WriteAt returns. A byte stream writes through
+// WriteBehind instead: its bytes reach the file in blocks, and always before any other
+// access to the file and when it closes.
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace navo {
 
@@ -38,7 +41,13 @@ public:
     // Writes the bytes at the position. False on a host failure, a negative position or
     // a file opened for reading only.
     bool WriteAt(int64_t position, std::span<const uint8_t> data);
-    // The file's size in bytes, -1 on a host failure.
+    // Writes the bytes at the position through a buffer of adjoining writes, which goes
+    // to the file when it is full, before any other access and on Close. False on a host
+    // failure of this call's flush or the same refusals as WriteAt.
+    bool WriteBehind(int64_t position, std::span<const uint8_t> data);
+    // Writes the buffered bytes out; false on a host failure (the bytes are dropped).
+    bool Flush();
+    // The file's size in bytes (buffered bytes included), -1 on a host failure.
     int64_t Size();
 
     // The last failure; AccessDenied when it refused write access to the file.
@@ -55,6 +64,7 @@ private:
     bool Usable(int64_t position, bool writing);
     // Counts the bytes of one transfer step; false on a host failure.
     bool Advance(long n, std::size_t& done);
+    bool WriteOut(int64_t position, std::span<const uint8_t> data);
 
     static int DefaultHostOpen(const char* path, int flags);
 
@@ -62,6 +72,8 @@ private:
     int fd_ = -1;
     bool readOnly_ = false;
     HostError error_;
+    std::vector<uint8_t> pending_;  // WriteBehind's bytes, from pendingAt_ on
+    int64_t pendingAt_ = 0;
 };
 
 }  // namespace navo

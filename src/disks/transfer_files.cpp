@@ -100,6 +100,8 @@ void TransferFiles::RewindUploadFile(uint8_t value) {
         Report(kUploadFile, texts::kRewindUpload, texts::kTitleUploadError);
         return;
     }
+    // The guest ends a pass: what it wrote goes to the file now.
+    if (!disks_.Files[kUploadFile].Flush()) Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
     upload_.Rewind();
 }
 

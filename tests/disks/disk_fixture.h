@@ -85,6 +85,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The read and write system calls this process has made so far (the host's own count).
+struct SystemCalls {
+    long Reads = -1, Writes = -1;
+};
+inline SystemCalls CountSystemCalls() {
+    std::ifstream io("/proc/self/io");
+    SystemCalls calls;
+    std::string key;
+    long value = 0;
+    while (io >> key >> value) {
+        if (key == "syscr:") calls.Reads = value;
+        if (key == "syscw:") calls.Writes = value;
+    }
+    return calls;
+}
+
 // A raw image whose every byte tells where it is: byte i = (i / 128 + i) & 255, so each
 // 128-byte sector has its own pattern.
 inline std::vector<uint8_t> PatternImage(std::size_t size) {

@@ -92,6 +92,23 @@ TEST_F(DropZoneTest, GuestReadsNamesSizesAndBytesWithTheEndRule) {
     EXPECT_EQ(zone.DropFileCount(), 1);
 }
 
+// A 2 MB drop is read in blocks, not with a system call per byte.
+TEST_F(DropZoneTest, ATwoMegabyteDropCostsAFewHundredReads) {
+    zone.Naming.DropFor = kDropForGeneric;
+    const std::vector<uint8_t> bytes = PatternImage(2000000);
+    zone.TakeDrop({dir.Write("big.bin", bytes)});
+    zone.SelectDropFile(1);
+    std::vector<uint8_t> got;
+    got.reserve(bytes.size());
+    const SystemCalls before = CountSystemCalls();
+    ASSERT_GE(before.Reads, 0) << "the host counts no system calls";
+    while (zone.DropFileAtEOF() == 0) got.push_back(zone.ReadDropFileByte());
+    EXPECT_LT(CountSystemCalls().Reads - before.Reads, 300);
+    got.pop_back();  // the 26 past the end
+    EXPECT_EQ(got, bytes);
+    EXPECT_TRUE(reports.Shown.empty());
+}
+
 TEST_F(DropZoneTest, NothingSelectedReportsTheReadAndAnswersZeroForNamesAndSizes) {
     reports.Answer = AnswerOk;
     EXPECT_EQ(zone.ReadDropFileByte(), 26);

@@ -61,12 +61,14 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
     transfers.RewindUploadFile(255);
     EXPECT_EQ(transfers.UploadNotAtEOF(), 1);
+    EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{1, 2, 3, 4}));  // the guest's pass is written
     transfers.WriteUploadByte(7);
-    EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{7, 2, 3, 4}));
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 1);
     EXPECT_TRUE(reports.Shown.empty());
     EXPECT_FALSE(transfers.UploadFailed());
 
     disks.CloseUloadFile();
+    EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{7, 2, 3, 4}));
     reports.Answer = AnswerOk;
     transfers.WriteUploadByte(1);
     EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
@@ -79,6 +81,29 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     EXPECT_TRUE(transfers.UploadFailed());
     ASSERT_TRUE(transfers.OpenUpload(path, "out.bin"));  // a new file starts without failures
     EXPECT_FALSE(transfers.UploadFailed());
+}
+
+// A 2 MB stream each way takes the file in blocks, not a system call per byte; every
+// written byte is in the file once it closes.
+TEST_F(TransferFilesTest, TwoMegabytesEachWayCostAFewHundredSystemCalls) {
+    const std::vector<uint8_t> data = PatternImage(2000000);
+    ASSERT_TRUE(transfers.OpenDownload(dir.Write("in.bin", data), "in.bin"));
+    const std::string out = dir.File("out.bin");
+    ASSERT_TRUE(transfers.OpenUpload(out, "out.bin"));
+    std::vector<uint8_t> got;
+    got.reserve(data.size());
+    const SystemCalls before = CountSystemCalls();
+    ASSERT_GE(before.Reads, 0) << "the host counts no system calls";
+    while (transfers.DownloadNotAtEOF() != 0) got.push_back(transfers.ReadDownloadByte());
+    for (const uint8_t b : data) transfers.WriteUploadByte(b);
+    const SystemCalls after = CountSystemCalls();
+    EXPECT_LT(after.Reads - before.Reads, 300);
+    EXPECT_LT(after.Writes - before.Writes, 300);
+    got.pop_back();  // the 26 past the end
+    EXPECT_EQ(got, data);
+    disks.CloseUloadFile();
+    EXPECT_EQ(ScratchDir::Read(out), data);
+    EXPECT_TRUE(reports.Shown.empty());
 }
 
 TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
