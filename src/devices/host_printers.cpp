@@ -63,12 +63,13 @@ std::string LpPrinters::CurrentPrinter() {
     return current_;
 }
 
-bool LpPrinters::PrintRaw(const std::string& printer, const std::string& title, const std::string& bytes,
-                          std::string& error) {
+bool LpPrinters::PrintFile(const std::string& printer, const std::string& title, const std::string& path,
+                           std::string& error) {
     QByteArray out;
     return Run("lp",
-               {"-d", QString::fromStdString(printer), "-o", "raw", "-t", QString::fromStdString(title)},
-               QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), out, error);
+               {"-d", QString::fromStdString(printer), "-o", "raw", "-t", QString::fromStdString(title), "--",
+                QString::fromStdString(path)},
+               {}, out, error);
 }
 
 }  // namespace navo

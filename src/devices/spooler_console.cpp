@@ -64,7 +64,12 @@ void SpoolerConsole::OutPutByte(uint8_t value) {
             SetStatus(StatusTxFull);
             return;
         }
-        job_.push_back(static_cast<char>(b));
+        std::string error;
+        if (!job_.Put(b, error)) {
+            EndJob(error);
+            Changed();
+            return;
+        }
         SetStatus(StatusTxEmpty);
     }
 }
@@ -170,7 +175,12 @@ void SpoolerConsole::OpenPrinter() {
         m_.Host.MessageBox(texts::kNoSuchPrinter, texts::kProgramName);
         return;
     }
-    job_.clear();
+    std::string error;
+    if (!job_.Create(error)) {
+        OutputFailed = true;
+        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+        return;
+    }
     CommandCaption = "Close Printer";
     PrinterOpen = true;
     SetStatus(StatusTxEmpty);
@@ -179,16 +189,21 @@ void SpoolerConsole::OpenPrinter() {
 bool SpoolerConsole::ClosePrinter() {
     if (!PrinterOpen) return true;
     std::string error;
-    const bool ok = printers_.PrintRaw(PrinterName, std::string(texts::kProgramName) + m_.ProfileName, job_, error);
-    job_.clear();
+    const bool ok = job_.Finish(error) &&
+                    printers_.PrintFile(PrinterName, std::string(texts::kProgramName) + m_.ProfileName, job_.Path(), error);
+    EndJob(ok ? std::string() : error);
+    return ok;
+}
+
+void SpoolerConsole::EndJob(const std::string& failure) {
+    job_.Remove();
     PrinterOpen = false;
     CommandCaption = "Open Printer";
     SetStatus(StatusTxFull);
-    if (!ok) {
+    if (!failure.empty()) {
         OutputFailed = true;
-        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + failure, texts::kProgramName);
     }
-    return ok;
 }
 
 // ---- Input option ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The print spooler of one device number whose console type is 5: each byte the guest
-// writes goes to a host printer as part of one raw document per open period, to a spool
-// file (appended or replacing it), or nowhere. Reads answer by the input option. The model
+// writes goes to a host printer as part of one raw document per open period (kept in a
+// temporary file until "Close Printer" hands it over), to a spool file (appended or
+// replacing it), or nowhere. Reads answer by the input option. The model
 // behind the spooler window.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "devices/spool_job_file.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
 
@@ -65,7 +67,9 @@ public:
     int InputOption = SpoolInputNotReady;
     uint8_t ReturnValue = 0;
     ConsoleLineSettings Line;
-    std::size_t JobBytes() const { return job_.size(); }
+    // The open document's length, and how much of it is held in memory.
+    int64_t JobBytes() const { return job_.Size(); }
+    std::size_t JobBytesInMemory() const { return job_.BytesInMemory(); }
     // Since the spooler loaded, a spool file's write or close, or a printer job, failed (its
     // message shown); a file that did not open is not counted (HostLineOpen tells it).
     bool OutputFailed = false;
@@ -88,6 +92,8 @@ private:
     // Ends the document: false with the message shown when the host refused it.
     bool ClosePrinter();
     void FileFailed(const char* title, int hostError);
+    // Drops the document's file and closes the printer; a failure is shown.
+    void EndJob(const std::string& failure);
     void Changed() {
         if (view_ != nullptr) view_->ModelChanged();
     }
@@ -97,7 +103,7 @@ private:
     SpoolerView* view_ = nullptr;
     bool loaded_ = false;
     std::FILE* file_ = nullptr;
-    std::string job_;  // the open document's bytes
+    SpoolJobFile job_;  // the open document
 };
 
 }  // namespace navo

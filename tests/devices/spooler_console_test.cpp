@@ -15,14 +15,14 @@ public:
     std::vector<std::string> Printers() override { return Names; }
     std::string CurrentPrinter() override { return Current; }
     void SetCurrentPrinter(const std::string& name) override { Current = name; }
-    bool PrintRaw(const std::string& printer, const std::string& title, const std::string& bytes,
-                  std::string& error) override {
-        Jobs.push_back({printer, title, bytes});
+    bool PrintFile(const std::string& printer, const std::string& title, const std::string& path,
+                   std::string& error) override {
+        Jobs.push_back({printer, title, ReadAll(path), path});
         if (Fail) error = "queue stopped";
         return !Fail;
     }
     struct Job {
-        std::string Printer, Title, Bytes;
+        std::string Printer, Title, Bytes, Path;
     };
     std::vector<std::string> Names = {"Office", "Draft"};
     std::string Current = "Draft";
@@ -158,6 +158,34 @@ TEST_F(SpoolerTest, PrinterDocumentsAndTheirFailures) {
     EXPECT_TRUE(spl.OutputFailed);
 }
 
+// A long document waits in a temporary file, not in memory; the printer is handed that
+// file, which is gone once the job is handed over or has failed.
+TEST_F(SpoolerTest, ALongDocumentWaitsInATemporaryFile) {
+    spl.SelectDestination(SpoolToPrinter);
+    spl.SetPrinterName("Office");
+    std::string document;
+    for (const bool fail : {false, true}) {
+        printers.Fail = fail;
+        spl.Command();
+        ASSERT_TRUE(spl.PrinterOpen);
+        document.clear();
+        for (int i = 0; i < 3000000; ++i) {
+            const uint8_t b = static_cast<uint8_t>(i * 31 + i / 997);
+            document.push_back(static_cast<char>(b));
+            spl.OutPutByte(b);
+        }
+        EXPECT_EQ(spl.JobBytes(), 3000000);
+        EXPECT_LE(spl.JobBytesInMemory(), 64u * 1024u);
+        spl.Command();
+        EXPECT_FALSE(spl.PrinterOpen);
+        ASSERT_FALSE(printers.Jobs.empty());
+        EXPECT_TRUE(printers.Jobs.back().Bytes == document) << "the printer got other bytes";
+        EXPECT_FALSE(std::filesystem::exists(printers.Jobs.back().Path));
+        EXPECT_EQ(spl.JobBytes(), 0);
+    }
+    EXPECT_EQ(printers.Jobs.size(), 2u);
+}
+
 TEST_F(SpoolerTest, InputOptionsAndUnload) {
     EXPECT_FALSE(spl.IsInputReady());
     EXPECT_EQ(spl.InputByte(), 0);
@@ -189,7 +217,7 @@ TEST(LpPrinters, UsesLpstatAndLpWithAnArgumentList) {
     std::filesystem::create_directories(dir);
     WriteAll(dir + "/lpstat", "#!/bin/sh\nif [ \"$1\" = -e ]; then printf 'Office\\nDraft\\n'; "
                               "else echo 'system default destination: Draft'; fi\n");
-    WriteAll(dir + "/lp", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\ncat > \"$0.data\"\n");
+    WriteAll(dir + "/lp", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\nfor a; do last=$a; done\ncat -- \"$last\" > \"$0.data\"\n");
     std::filesystem::permissions(dir + "/lpstat", std::filesystem::perms::owner_all);
     std::filesystem::permissions(dir + "/lp", std::filesystem::perms::owner_all);
     const QByteArray oldPath = qgetenv("PATH");
@@ -198,11 +226,13 @@ TEST(LpPrinters, UsesLpstatAndLpWithAnArgumentList) {
     EXPECT_EQ(lp.Printers(), (std::vector<std::string>{"Office", "Draft"}));
     EXPECT_EQ(lp.CurrentPrinter(), "Draft");
     std::string error;
-    EXPECT_TRUE(lp.PrintRaw("Office", "Navo; rm -rf x", "raw\x1b bytes", error)) << error;
-    EXPECT_EQ(ReadAll(dir + "/lp.args"), "-d|Office|-o|raw|-t|Navo; rm -rf x|");
+    const std::string job = dir + "/job.prn";
+    WriteAll(job, "raw\x1b bytes");
+    EXPECT_TRUE(lp.PrintFile("Office", "Navo; rm -rf x", job, error)) << error;
+    EXPECT_EQ(ReadAll(dir + "/lp.args"), "-d|Office|-o|raw|-t|Navo; rm -rf x|--|" + job + "|");
     EXPECT_EQ(ReadAll(dir + "/lp.data"), "raw\x1b bytes");
     WriteAll(dir + "/lp", "#!/bin/sh\necho 'lp: printer stopped' >&2\nexit 1\n");
-    EXPECT_FALSE(lp.PrintRaw("Office", "t", "x", error));
+    EXPECT_FALSE(lp.PrintFile("Office", "t", job, error));
     EXPECT_EQ(error, "lp: lp: printer stopped");
     qputenv("PATH", oldPath);
 }

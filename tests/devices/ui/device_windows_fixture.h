@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +36,10 @@ struct FakePrinters : HostPrinters {
     std::vector<std::string> Printers() override { return Names; }
     std::string CurrentPrinter() override { return Current; }
     void SetCurrentPrinter(const std::string& name) override { Current = name; }
-    bool PrintRaw(const std::string& printer, const std::string& title, const std::string& bytes,
-                  std::string&) override {
-        Jobs.push_back({printer, title, bytes});
+    bool PrintFile(const std::string& printer, const std::string& title, const std::string& path,
+                   std::string&) override {
+        std::ifstream in(path, std::ios::binary);
+        Jobs.push_back({printer, title, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
         return true;
     }
     std::vector<std::string> Names{"Laser", "Inkjet"};

@@ -32,7 +32,7 @@ struct NoPrinters : HostPrinters {
     std::vector<std::string> Printers() override { return {}; }
     std::string CurrentPrinter() override { return ""; }
     void SetCurrentPrinter(const std::string&) override {}
-    bool PrintRaw(const std::string&, const std::string&, const std::string&, std::string&) override {
+    bool PrintFile(const std::string&, const std::string&, const std::string&, std::string&) override {
         return false;
     }
 };
