@@ -8,33 +8,28 @@
 namespace navo::testing {
 namespace {
 
-// The models of the drive properties and the new disk dialog on a fake host.
-struct Models : DrivePropsPresenter {
+// The drive properties and new disk models of the format tests, made afresh for each write.
+struct Writers : FormatTest, DrivePropsPresenter {
+    void TestBody() override {}
     void ShowDriveProps(DrivePropsModel&) override {}
-    FakePlatform host;
-    DriveTable drives{};
-    MainSettings boot;
-    ScriptedFileDialog dialogs;
-    FileNameService files{host, dialogs};
-    DrivePropsModel props{drives, boot, host, &files};
+
+    bool FormatFile(const std::string& path) {
+        props.DriveIndex = 1;
+        props.Load();
+        return props.WriteFormatFile(path);
+    }
+    bool RawImage(const std::string& path) {
+        NewDiskModel dialog{drives, props, *this, host, &files};
+        dialog.Load();
+        dialog.UserText(NewDiskModel::DiskSizeBox, "16k");
+        dialogs.Answers.push_back(path);
+        dialog.ClickCreateRaw();
+        return dialog.Closed();
+    }
 };
 
-bool FormatFile(const std::string& path) {
-    Models m;
-    m.props.DriveIndex = 1;
-    m.props.Load();
-    return m.props.WriteFormatFile(path);
-}
-
-bool RawImage(const std::string& path) {
-    Models m;
-    NewDiskModel dialog{m.drives, m.props, m, m.host, &m.files};
-    dialog.Load();
-    dialog.UserText(NewDiskModel::DiskSizeBox, "16k");
-    m.dialogs.Answers.push_back(path);
-    dialog.ClickCreateRaw();
-    return dialog.Closed();
-}
+bool FormatFile(const std::string& path) { return Writers().FormatFile(path); }
+bool RawImage(const std::string& path) { return Writers().RawImage(path); }
 
 INSTANTIATE_TEST_SUITE_P(DiskFormats, ReplacingFileTable,
                          ::testing::Combine(::testing::Values(WriterUnderTest{"FormatFile", &FormatFile},
