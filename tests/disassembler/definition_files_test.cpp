@@ -7,6 +7,7 @@
 #include "fake_file_host.h"
 #include "files_fixture.h"
 #include "iobus/io_system.h"
+#include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 namespace {
@@ -33,8 +34,10 @@ TEST_F(DataDefinitionTest, EmptyTablesMakeASixteenByteFile) {
 
 TEST_F(DataDefinitionTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     const std::string file = dir.Write("keep.dad", "old");
-    std::filesystem::create_directory(dir.File("keep.dad.tmp"));  // the temporary file cannot be made
-    EXPECT_FALSE(SaveDataAreaFile(areas, host, file));
+    {
+        const FileSizeLimit noRoom(0);  // no byte can be written
+        EXPECT_FALSE(SaveDataAreaFile(areas, host, file));
+    }
     EXPECT_EQ(TempFolder::Read(file), "old");
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Error Writing Data Area Definition file");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 namespace {
@@ -283,9 +284,10 @@ TEST_F(FilesTest, SaveRangesStopAtTheTopOfMemory) {
 
 TEST_F(FilesTest, WriteFailureIsReportedAndKeepsTheOldFile) {
     const std::string file = dir.Write("keep.bin", "old");
-    const std::string blocker = dir.File("keep.bin.tmp");
-    std::filesystem::create_directory(blocker);  // the temporary file cannot be created
-    EXPECT_FALSE(files.SaveBinaryFile(file, 0, 16, 0));
+    {
+        const FileSizeLimit noRoom(0);  // no byte can be written
+        EXPECT_FALSE(files.SaveBinaryFile(file, 0, 16, 0));
+    }
     EXPECT_EQ(TempFolder::Read(file), "old");
     ASSERT_EQ(fileHost.Boxes.size(), 1u);
     EXPECT_EQ(fileHost.Boxes[0].Title, "Error");

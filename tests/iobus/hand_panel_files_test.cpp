@@ -8,6 +8,7 @@
 #include "core/util/binary_io.h"
 #include "hand_panels_fixture.h"
 #include "iobus/hand_panel_files.h"
+#include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 namespace {
@@ -232,10 +233,11 @@ TEST_F(HandPanelFilesTest, AFileBindingToAMissingPanelIsNoBinding) {
 TEST_F(HandPanelFilesTest, AFailedWriteKeepsTheOldFile) {
     const std::string path = Path("keep.iop");
     WriteBytes(path, {1, 2, 3});
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path + ".tmp");
     AddPanel(1, true, false);
-    panels.SaveToFile(path);
+    {
+        const FileSizeLimit noRoom(0);  // no byte can be written
+        panels.SaveToFile(path);
+    }
     EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Error");

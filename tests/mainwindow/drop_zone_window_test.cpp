@@ -111,7 +111,6 @@ TEST(DropZoneWindow, TransferItemsOpenCloseAndOfferTheDialogAgainAfterAnError) {
     EXPECT_EQ(p.files.Requests.size(), 2u);
     EXPECT_EQ(mm.mnuDiskOUT->text(), "Close Uload=up.bin");
     p.io.Router.OutPort(0xA2, 0x41);
-    EXPECT_EQ(QFile(up).size(), 1);
 
     const QString down = WriteFile(folder.Path() + "/down.bin", "Z");
     p.files.Paths = {down.toStdString()};
@@ -125,6 +124,7 @@ TEST(DropZoneWindow, TransferItemsOpenCloseAndOfferTheDialogAgainAfterAnError) {
     mm.mnuDiskOUT->trigger();
     EXPECT_EQ(mm.mnuDiskINP->text(), "Dload to Emulator");
     EXPECT_EQ(mm.mnuDiskOUT->text(), "Uload to Host");
+    EXPECT_EQ(QFile(up).size(), 1);  // the guest's byte is in the closed file
     EXPECT_EQ(p.files.Requests.size(), 3u);  // closing asks nothing
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/memory_attributes_file.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 namespace {
@@ -145,9 +146,11 @@ TEST_F(MemoryAttributesFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(SaveMemoryAttributes(mem, host, path));
     const std::vector<uint8_t> old = ReadBytes(path);
 
-    fs::create_directory(path + ".tmp");  // the writer's temporary file cannot be made
     mem.SetMemoryAttribute(0, 0, 0x43);
-    EXPECT_FALSE(SaveMemoryAttributes(mem, host, path));
+    {
+        const FileSizeLimit noRoom(0);  // no byte can be written
+        EXPECT_FALSE(SaveMemoryAttributes(mem, host, path));
+    }
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Error Writing Memory Attributes file");
     EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u) << host.Boxes[0].Text;

@@ -12,8 +12,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +24,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 
@@ -192,16 +192,8 @@ protected:
     bool Write(const WriterUnderTest& writer, const ReplaceCase& c, const std::string& path, std::size_t size) {
         using Run = ReplaceCase::Run;
         if (c.How == Run::FileSizeLimit) {
-            rlimit old{};
-            ::getrlimit(RLIMIT_FSIZE, &old);
-            rlimit cut = old;
-            cut.rlim_cur = size / 2;
-            const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-            ::setrlimit(RLIMIT_FSIZE, &cut);
-            const bool ok = writer.Write(path);
-            ::setrlimit(RLIMIT_FSIZE, &old);
-            ::signal(SIGXFSZ, oldSignal);
-            return ok;
+            const FileSizeLimit half(size / 2);
+            return writer.Write(path);
         }
         if (c.How == Run::AsOtherUser && ::geteuid() == 0) {
             const pid_t child = ::fork();
