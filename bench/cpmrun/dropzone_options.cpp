@@ -74,7 +74,9 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
             });
             if (upload) {
                 s.EndSteps.push_back([&side](Session& s) {
-                    if (side.Transfers == nullptr || !side.Transfers->UploadFailed()) return true;
+                    if (side.Transfers == nullptr) return true;
+                    side.Transfers->FlushUpload();
+                    if (!side.Transfers->UploadFailed()) return true;
                     s.ExitCode = kExitOutputFailed;
                     return false;
                 });

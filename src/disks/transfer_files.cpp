@@ -16,6 +16,7 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
                          std::string_view errorTitle) {
     DriveRecord& r = disks_.Drives[record];
     ImageFile& file = disks_.Files[record];
+    if (record == kUploadFile) FlushUpload();
     file.Close();
     r.ImagePath = path;
     r.ImageTitle = title;
@@ -92,6 +93,13 @@ uint8_t TransferFiles::UploadNotAtEOF() {
         return 0;
     }
     return static_cast<uint8_t>(before);
+}
+
+bool TransferFiles::FlushUpload() {
+    ImageFile& file = disks_.Files[kUploadFile];
+    if (!file.IsOpen() || file.Flush()) return true;
+    Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
+    return false;
 }
 
 void TransferFiles::RewindUploadFile(uint8_t value) {

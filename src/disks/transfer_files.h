@@ -36,6 +36,9 @@ public:
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
     // A write, status or rewind of the upload file failed (reported) since it was opened.
     bool UploadFailed() const { return uploadFailed_; }
+    // Writes out what the guest wrote to the upload file and still sits in its buffer; a
+    // failure is reported as a failed write. True when nothing is left unwritten.
+    bool FlushUpload();
 
     // ---- TransferFilePorts -------------------------------------------------------------
     uint8_t ReadDownloadByte() override;
