@@ -1,4 +1,5 @@
 // The readers' parse step: every line of the file checked before anything is stored.
+#include <cctype>
 #include <string>
 
 #include "core/util/number_parse.h"
@@ -53,6 +54,26 @@ std::string TypeName(int type) {
     return {kDigits[(type >> 4) & 15], kDigits[type & 15]};
 }
 
+std::string Upper(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// What each S-record type is to the reader: S1, S2 and S3 carry data at 16-, 24- and
+// 32-bit addresses, S9, S8 and S7 end the file with the execution address, S0 (header)
+// and S5, S6 (record counts) are skipped. Every address must lie below 10000h.
+enum class SRecordRole { Unknown, Skipped, Data, End };
+struct SRecordKind {
+    SRecordRole Role;
+    uint8_t AddressBytes;
+};
+constexpr SRecordKind kSRecordKinds[10] = {
+    {SRecordRole::Skipped, 2}, {SRecordRole::Data, 2}, {SRecordRole::Data, 3},    {SRecordRole::Data, 4},
+    {SRecordRole::Unknown, 0}, {SRecordRole::Skipped, 2}, {SRecordRole::Skipped, 3}, {SRecordRole::End, 4},
+    {SRecordRole::End, 3},     {SRecordRole::End, 2},
+};
+
 }  // namespace
 
 std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols,
@@ -61,9 +82,12 @@ std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool lo
     const std::vector<std::string_view> lines = SplitTextLines(file);
     std::vector<uint8_t> bytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > kMaxImageLine) return Refuse(i, kTooLong);
         const std::string_view line = TrimBlanks(lines[i]);
-        if (!line.empty() && line[0] == ':') {
+        const bool record = !line.empty() && line[0] == ':';
+        // Without Load Code only the symbols are wanted: records are neither checked nor read.
+        if (record ? !loadCode : (!loadSymbols || line == "$")) continue;
+        if (lines[i].size() > kMaxImageLine) return Refuse(i, kTooLong);
+        if (record) {
             const char* reason = nullptr;
             if (!DecodeHex(line.substr(1), bytes, reason)) return Refuse(i, reason);
             if (bytes.size() < 5 || bytes.size() != static_cast<std::size_t>(bytes[0]) + 5u)
@@ -77,14 +101,14 @@ std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool lo
             switch (type) {
                 case 0x00:
                     if (length == 0) {
-                        if (loadCode) out.ExecutionAddress = std::string(line.substr(3, 4));
+                        out.ExecutionAddress = std::string(line.substr(3, 4));
                     } else {
                         if (address + length - 1 > 0xFFFF) return Refuse(i, kPastEnd);
-                        if (loadCode) out.Chunks.push_back({address, {bytes.begin() + 4, bytes.end() - 1}});
+                        out.Chunks.push_back({address, {bytes.begin() + 4, bytes.end() - 1}});
                     }
                     break;
                 case 0x01:
-                    if (loadCode) out.ExecutionAddress = std::string(line.substr(3, 4));
+                    out.ExecutionAddress = std::string(line.substr(3, 4));
                     return std::nullopt;
                 case 0x02:
                 case 0x04:
@@ -100,7 +124,6 @@ std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool lo
             }
             continue;
         }
-        if (!loadSymbols || line == "$") continue;
         const std::string words = TabsToSpaces(CollapseSpaces(line));
         if (CountChar(words, " ") != 2) continue;
         const std::size_t first = words.find(' ');
@@ -120,7 +143,8 @@ std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedI
         if (lines[i].size() > kMaxImageLine) return Refuse(i, kTooLong);
         const std::string_view line = TrimRightWhite(lines[i]);
         if (line.size() < 2 || (line[0] != 'S' && line[0] != 's') || line[1] < '0' || line[1] > '9') continue;
-        const int type = line[1] - '0';
+        const SRecordKind& kind = kSRecordKinds[line[1] - '0'];
+        if (kind.Role == SRecordRole::Unknown) return Refuse(i, "S" + std::string(1, line[1]) + " records are not known");
         const char* reason = nullptr;
         if (!DecodeHex(line.substr(2), bytes, reason)) return Refuse(i, reason);
         if (bytes.empty() || bytes.size() != static_cast<std::size_t>(bytes[0]) + 1u)
@@ -128,32 +152,26 @@ std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedI
         unsigned sum = 0;
         for (uint8_t b : bytes) sum += b;
         if ((sum & 0xFF) != 0xFF) return Refuse(i, kBadChecksum);
-        switch (type) {
-            case 0:
-            case 5:
-            case 6:
-                break;
-            case 1: {
-                if (bytes.size() < 4) return Refuse(i, kCountMismatch);
-                const int32_t address = bytes[1] * 256 + bytes[2];
-                const auto dataCount = static_cast<int32_t>(bytes.size()) - 4;
-                if (dataCount == 0) break;
-                if (address + dataCount - 1 > 0xFFFF) return Refuse(i, kPastEnd);
-                out.Chunks.push_back({address, {bytes.begin() + 3, bytes.end() - 1}});
-                break;
-            }
-            case 9:
-                if (bytes.size() != 4) return Refuse(i, kCountMismatch);
-                out.ExecutionAddress = std::string(line.substr(4, 4));
-                break;
-            case 2:
-            case 3:
-            case 7:
-            case 8:
-                return Refuse(i, "S" + std::to_string(type) + " records carry addresses above FFFFh");
-            default:
-                return Refuse(i, "S" + std::to_string(type) + " records are not known");
+        if (kind.Role == SRecordRole::Skipped) continue;
+
+        // Count byte, address, data, checksum.
+        const std::size_t addressBytes = kind.AddressBytes;
+        if (bytes.size() < addressBytes + 2) return Refuse(i, kCountMismatch);
+        int64_t address = 0;
+        for (std::size_t k = 1; k <= addressBytes; ++k) address = address * 256 + bytes[k];
+        const std::string_view addressDigits = line.substr(4, 2 * addressBytes);
+        const auto dataCount = static_cast<int64_t>(bytes.size() - addressBytes - 2);
+        if (kind.Role == SRecordRole::End) {
+            if (dataCount != 0) return Refuse(i, kCountMismatch);
+            if (address > 0xFFFF) return Refuse(i, "the execution address " + Upper(addressDigits) + "h is above FFFFh");
+            out.ExecutionAddress = std::string(addressDigits.substr(addressDigits.size() - 4));
+            continue;
         }
+        if (dataCount == 0) continue;
+        if (address > 0xFFFF) return Refuse(i, "the address " + Upper(addressDigits) + "h is above FFFFh");
+        if (address + dataCount - 1 > 0xFFFF) return Refuse(i, kPastEnd);
+        out.Chunks.push_back({static_cast<int32_t>(address),
+                              {bytes.begin() + 1 + static_cast<std::ptrdiff_t>(addressBytes), bytes.end() - 1}});
     }
     return std::nullopt;
 }

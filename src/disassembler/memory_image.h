@@ -36,12 +36,13 @@ struct ImageRefusal {
     std::string Reason;
 };
 
-// Intel hex with symbol lines. Records are checked always; with loadCode off they are
-// neither stored nor used for the execution address. Symbol lines are read only with
+// Intel hex with symbol lines. Records are checked and read only with loadCode (without it
+// a damaged record does not stand in the way of the symbols); symbol lines only with
 // loadSymbols.
 std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols,
                                           ParsedImage& out);
-// Motorola S-records with 16-bit addresses (S1 data, S9 end; S0, S5 and S6 are skipped).
+// Motorola S-records: S1, S2 and S3 data and S9, S8 and S7 ends, their addresses below
+// 10000h whatever the width of the field; S0, S5 and S6 are skipped.
 std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedImage& out);
 // The .ent format: 16 bytes per data line, an "en" line with the execution address.
 std::optional<ImageRefusal> ParseEntFile(std::span<const uint8_t> file, ParsedImage& out);

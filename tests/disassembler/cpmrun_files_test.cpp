@@ -68,7 +68,7 @@ TEST_F(CpmrunFiles, RefusedFilesNameTheLineAndLeaveMemory) {
         {"past.hex", ":03FFFE00C300013C\n", "Line 1: the data run past address FFFFh"},
         {"extended.hex", ":020000040001F9\n", "Line 1: record type 04 sets an address above FFFFh"},
         {"type.hex", ":00000006FA\n", "Line 1: record type 06 is not known"},
-        {"s2.mx", "S1060100C3000134\nS2060100000000F8\n", "Line 2: S2 records carry addresses above FFFFh"},
+        {"s2.mx", "S1060100C3000134\nS2060100000000F8\n", "Line 2: the address 010000h is above FFFFh"},
         {"sum.mx", "S1060100C3000135\n", "Line 1: the checksum is wrong"},
         {"ent.ent", "0100: 11 22\n0100: 33 4G\n", "Line 2: a field holds a character"},
     };

@@ -161,6 +161,37 @@ TEST_F(FilesTest, LoadCodeOffReadsOnlySymbolsAndLoadSymbolsOffOnlyCode) {
     EXPECT_EQ(fileHost.Execution, "0200");
 }
 
+TEST_F(FilesTest, LoadCodeOffReadsTheSymbolsPastDamagedRecords) {
+    const char* damaged[] = {
+        ":03010000C3000139",         // checksum
+        ":03010000C3G00138",         // not hex
+        ":04010000C3000138",         // count
+        ":03FFFE00C300013C",         // past FFFFh
+        ":020000040001F9",           // address above FFFFh
+        ":00000006FA",               // unknown type
+    };
+    values.LoadCode = false;
+    for (const char* record : damaged) {
+        const std::string longRecord = ":" + std::string(5000, '0');
+        for (const std::string& bad : {std::string(record), longRecord}) {
+            dis.Symbols.ClearSymbols();
+            fileHost.Boxes.clear();
+            const std::string file = dir.Write("d.hex", " 1 HERE 0100\n$\n" + bad + "\n:03010000C3000138\n 2 AFTER 0200\n");
+            EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Loaded) << bad;
+            EXPECT_TRUE(fileHost.Boxes.empty()) << bad;
+            ASSERT_EQ(dis.Symbols.SymbolCount(), 2) << bad;
+            EXPECT_EQ(dis.Symbols.Record(2).Value, 0x200);
+            EXPECT_EQ(m.Mem.At(0x100, 0), 0x00);
+        }
+    }
+    // With Load Code the same damage refuses the file.
+    values.LoadCode = true;
+    fileHost.Boxes.clear();
+    const std::string file = dir.Write("e.hex", " 1 HERE 0100\n$\n:03010000C3000139\n");
+    EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Refused);
+    EXPECT_EQ(fileHost.Boxes.size(), 1u);
+}
+
 TEST_F(FilesTest, FullSymbolTableEmptiesItAndKeepsTheCode) {
     std::string text;
     for (int i = 0; i <= kMaxSymbols; ++i) text += " " + std::to_string(i) + " S" + std::to_string(i) + " 0100\n";
@@ -190,7 +221,6 @@ TEST_F(FilesTest, RefusedFilesChangeNothingAndNameTheLine) {
         {"segment.hex", ":020000021000EC\n", 1},
         {"type06.hex", ":00000006FA\n", 1},
         {"s2.mx", "S1060100C3000134\nS2060100000000F8\n", 2},
-        {"s3.mx", "S30800000100C3000132\n", 1},
         {"s1sum.mx", "S1060100C3000135\n", 1},
         {"s1count.mx", "S1070100C3000134\n", 1},
         {"s1hex.mx", "S1060100C3X00134\n", 1},
@@ -241,6 +271,48 @@ TEST_F(FilesTest, SRecordsReadAndWritten) {
     EXPECT_EQ(files.LoadSRecordFile(file, 0, false, false), LoadOutcome::Loaded);
     EXPECT_EQ(Bytes(0x100, 3), (std::vector<uint8_t>{0xC3, 0x00, 0x01}));
     EXPECT_EQ(fileHost.Execution, "0100");
+}
+
+TEST_F(FilesTest, SRecordsOfEveryAddressWidthBelow10000h) {
+    struct Case {
+        const char* Content;
+        int32_t Address;
+        std::vector<uint8_t> Bytes;
+        const char* Execution;  // the box's text after the load
+        const char* Refusal;    // null: loaded
+    };
+    const Case cases[] = {
+        {"S207000100C3000133\n", 0x100, {0xC3, 0x00, 0x01}, "1234", nullptr},
+        {"S30800000100C3000132\n", 0x100, {0xC3, 0x00, 0x01}, "1234", nullptr},
+        {"S20600FFFEAABB97\n", 0xFFFE, {0xAA, 0xBB}, "1234", nullptr},
+        {"S207000100C3000133\nS804000100FA\n", 0x100, {0xC3}, "0100", nullptr},
+        {"S00600004844521B\nS30800000100C3000132\nS503000AF2\nS70500000200F8\n", 0x100, {0xC3}, "0200", nullptr},
+        {"S1060100C3000134\nS205010000AA4F\n", 0, {}, "", "Line 2: the address 010000h is above FFFFh."},
+        {"S30600010000AA4E\n", 0, {}, "", "Line 1: the address 00010000h is above FFFFh."},
+        {"S306FFFF0000AA51\n", 0, {}, "", "Line 1: the address FFFF0000h is above FFFFh."},
+        {"S20700FFFEAABBCCCA\n", 0, {}, "", "Line 1: the data run past address FFFFh."},
+        {"S804010000FA\n", 0, {}, "", "Line 1: the execution address 010000h is above FFFFh."},
+        {"S207000100C3000133\nS70500010100F8\n", 0, {}, "", "Line 2: the execution address 00010100h is above FFFFh."},
+        {"S80500000100F9\n", 0, {}, "", "Line 1: the length does not match the count."},
+        {"S403000AF2\n", 0, {}, "", "Line 1: S4 records are not known."},
+    };
+    for (const Case& c : cases) {
+        m.Mem.Clear();
+        fileHost.Execution = "1234";
+        fileHost.Boxes.clear();
+        const LoadOutcome outcome = files.LoadSRecordFile(dir.Write("w.mx", c.Content), 0, false, false);
+        if (c.Refusal != nullptr) {
+            EXPECT_EQ(outcome, LoadOutcome::Refused) << c.Content;
+            ASSERT_EQ(fileHost.Boxes.size(), 1u) << c.Content;
+            EXPECT_NE(fileHost.Boxes[0].Text.find(c.Refusal), std::string::npos) << fileHost.Boxes[0].Text;
+            EXPECT_EQ(fileHost.Execution, "1234");
+            continue;
+        }
+        EXPECT_EQ(outcome, LoadOutcome::Loaded) << c.Content;
+        EXPECT_TRUE(fileHost.Boxes.empty()) << c.Content;
+        EXPECT_EQ(Bytes(c.Address, static_cast<int32_t>(c.Bytes.size())), c.Bytes) << c.Content;
+        EXPECT_EQ(fileHost.Execution, c.Execution) << c.Content;
+    }
 }
 
 TEST_F(FilesTest, EntLinesStoreSixteenBytes) {
