@@ -32,10 +32,12 @@ double PrinterRate(navo::Machine& m, navo::IoSystem& io) {
     t.start();
     for (int i = 0; i < kBytes; ++i) {
         if (i % 256 == 255) {
-            lpt.OutPutByte(27);
-            lpt.OutPutByte((i / 256) % 2 ? 2 : 3);  // bold on, off
+            uint8_t esc = 27, bold = (i / 256) % 2 ? 2 : 3;  // bold on, off
+            lpt.OutPutByte(esc);
+            lpt.OutPutByte(bold);
         }
-        lpt.OutPutByte(i % 64 == 63 ? 13 : static_cast<uint8_t>('A' + i % 26));
+        uint8_t b = i % 64 == 63 ? 13 : static_cast<uint8_t>('A' + i % 26);
+        lpt.OutPutByte(b);
     }
     lpt.Page();  // everything in the document
     return kBytes / (t.nsecsElapsed() / 1e9);
@@ -56,7 +58,10 @@ double NetRate(navo::Machine& m, navo::IoSystem& io, int sendType, int bytes) {
     port.SetSendType(sendType);
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < bytes; ++i) port.OutPutByte(sendType == 6 && i % 64 == 63 ? 10 : static_cast<uint8_t>('a' + i % 26));
+    for (int i = 0; i < bytes; ++i) {
+        uint8_t b = sendType == 6 && i % 64 == 63 ? 10 : static_cast<uint8_t>('a' + i % 26);
+        port.OutPutByte(b);
+    }
     while (received < bytes && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double rate = received / (t.nsecsElapsed() / 1e9);
     port.Unload();

@@ -40,7 +40,7 @@ uint8_t StdioConsole::InputByte() {
     return byte_;
 }
 
-void StdioConsole::OutPutByte(uint8_t value) {
+void StdioConsole::OutPutByte(uint8_t& value) {
     std::fputc(value, out_);
     polls_ = 0;
     SetStatus(StatusTxEmpty);

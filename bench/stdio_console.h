@@ -30,7 +30,7 @@ public:
 
     bool IsInputReady() override;
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
 
     // Standard input has ended and every byte of it has been taken.
     bool AtEnd() const { return atEnd_ && !waiting_; }

@@ -20,7 +20,8 @@ public:
     virtual bool IsOutputReady() = 0;
     virtual uint8_t StatusByte() = 0;
     virtual uint8_t InputByte() = 0;
-    virtual void OutPutByte(uint8_t value) = 0;
+    // The byte is the port bus's own: in 7-bit mode the tape clears its bit 7 there.
+    virtual void OutPutByte(uint8_t& value) = 0;
     // FFh rewinds the tape file, FEh moves to its end, FDh closes it.
     virtual void ControlACR(uint8_t value) = 0;
 };

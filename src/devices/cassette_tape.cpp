@@ -150,9 +150,10 @@ uint8_t CassetteTape::InputByte() {
     return Line.Apply(0x1A);
 }
 
-void CassetteTape::OutPutByte(uint8_t value) {
+void CassetteTape::OutPutByte(uint8_t& value) {
     if (!Recording || !TapeRunning) return;
-    const uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
+    if (Line.Ascii) value &= 0x7F;
+    const uint8_t b = value;
     if (file_ == nullptr || std::fputc(b, file_) == EOF) {
         const int e = file_ == nullptr ? EBADF : errno;
         host_.MessageBox("While attempting to write Cassette Tape File \r\n" + ErrorPart(e),

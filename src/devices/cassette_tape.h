@@ -36,7 +36,7 @@ public:
     bool IsOutputReady() override { return OutputReady; }
     uint8_t StatusByte() override;
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     void ControlACR(uint8_t value) override;
     bool IsOnLine() const { return OnLine; }
     void SetStatus(int32_t code);

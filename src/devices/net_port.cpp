@@ -346,7 +346,7 @@ bool NetPortConsole::WaitForSend() {
     return SendDone;
 }
 
-void NetPortConsole::OutPutByte(uint8_t value) {
+void NetPortConsole::OutPutByte(uint8_t& value) {
     SetStatus(StatusTxFull);
     if (State() != NetConnected) return;
     uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;

@@ -70,7 +70,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return State() == NetConnected; }

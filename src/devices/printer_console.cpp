@@ -174,10 +174,10 @@ void PrinterConsole::Perform(int32_t action, uint8_t b) {
     }
 }
 
-void PrinterConsole::OutPutByte(uint8_t value) {
-    uint8_t b = value;
-    if (ShowControlCharacters) Marker(b);
-    if (Line.Ascii) b &= 0x7F;
+void PrinterConsole::OutPutByte(uint8_t& value) {
+    if (ShowControlCharacters) Marker(value);
+    if (Line.Ascii) value &= 0x7F;
+    const uint8_t b = value;
     const int32_t action = EscPending ? esc_[b] : plain_[b];
     Perform(action, b);
     if (action != ActEscape) EscPending = false;

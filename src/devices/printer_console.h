@@ -54,7 +54,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     bool IsInputReady() override;
     bool IsOnLine() override { return OnLine; }
     void SetStatus(int32_t code) override;

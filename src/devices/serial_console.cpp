@@ -249,7 +249,7 @@ uint8_t SerialConsole::InputByte() {
     return LastInByte;
 }
 
-void SerialConsole::OutPutByte(uint8_t value) {
+void SerialConsole::OutPutByte(uint8_t& value) {
     SetStatus(StatusTxFull);
     if (!port_.isOpen()) return;
     const char c = static_cast<char>(value);

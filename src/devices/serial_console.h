@@ -59,7 +59,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     uint8_t StatusByte() override;
     bool IsOnLine() override { return false; }
     void Show() override;

@@ -45,8 +45,9 @@ uint8_t SpoolerConsole::InputByte() {
     }
 }
 
-void SpoolerConsole::OutPutByte(uint8_t value) {
-    const uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
+void SpoolerConsole::OutPutByte(uint8_t& value) {
+    if (Line.Ascii) value &= 0x7F;
+    const uint8_t b = value;
     if (Destination == SpoolToBitBucket) {
         SetStatus(StatusTxEmpty);
     } else if (Destination == SpoolToFile) {

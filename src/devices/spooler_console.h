@@ -43,7 +43,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     bool IsInputReady() override { return InputOption == SpoolInputEOF || InputOption == SpoolInputValue; }
     bool IsOnLine() override { return false; }
     void Show() override;

@@ -11,7 +11,7 @@ class BoardPorts {
 public:
     virtual ~BoardPorts() = default;
     virtual uint8_t RealHardIn(uint8_t port) = 0;
-    virtual void RealHardOut(uint8_t port, uint8_t value) = 0;
+    virtual void RealHardOut(uint8_t port, uint8_t& value) = 0;
     // Machine initialisation and reset; the saves of the configuration dialogs.
     virtual void LoadTUARTSettings() = 0;
     virtual void SaveTUARTSettings() = 0;

@@ -26,8 +26,10 @@ public:
     // it again while it has more input.
     virtual uint8_t InputByte() = 0;
     // The device layer has dropped the transmit request before the call; the window raises
-    // it again when it can take the next byte.
-    virtual void OutPutByte(uint8_t value) = 0;
+    // it again when it can take the next byte. The byte is the port bus's own: a printer
+    // or spooler in 7-bit mode clears its bit 7 there, so the I/O watch points see the
+    // byte the device took.
+    virtual void OutPutByte(uint8_t& value) = 0;
     virtual void WriteControl(uint8_t control) = 0;
     virtual void WriteVector(uint8_t vector) = 0;
     virtual uint8_t ReadVector() = 0;

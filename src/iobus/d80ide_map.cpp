@@ -153,7 +153,7 @@ uint8_t D80IdeMap::D80IdeIn(uint8_t port) {
     }
 }
 
-void D80IdeMap::D80IdeOut(uint8_t port, uint8_t v) {
+void D80IdeMap::D80IdeOut(uint8_t port, uint8_t& v) {
     if (port >= 40 && port <= 47) {
         if (port % 2 == 1) devices_.DeviceWriteRegister(kSerialDevices[(port - 40) / 2], DeviceData, v);
         return;

@@ -27,7 +27,7 @@ public:
     D80IdeMap& operator=(const D80IdeMap&) = delete;
 
     uint8_t D80IdeIn(uint8_t port) override;
-    void D80IdeOut(uint8_t port, uint8_t value) override;
+    void D80IdeOut(uint8_t port, uint8_t& value) override;
 
     // Registers only this map has; kept from program start, not reset.
     uint8_t D80IdeMMUValue = 0;      // last byte written to port 20

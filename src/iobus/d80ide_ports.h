@@ -10,7 +10,7 @@ class D80IdePorts {
 public:
     virtual ~D80IdePorts() = default;
     virtual uint8_t D80IdeIn(uint8_t port) = 0;
-    virtual void D80IdeOut(uint8_t port, uint8_t value) = 0;
+    virtual void D80IdeOut(uint8_t port, uint8_t& value) = 0;
 };
 
 }  // namespace navo

@@ -73,7 +73,7 @@ uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
     }
 }
 
-void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t value) {
+void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
     if (!IsDevice(device)) return;
     if (reg == DeviceData) SetInterruptRequest(m_.Ints, DeviceTable[device].TxStub, false);
     ConsoleDevice* window = nullptr;

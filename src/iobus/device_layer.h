@@ -38,7 +38,9 @@ public:
     // Register access for the port maps and boards. Device numbers outside 0 to 15 read
     // as 0, report not ready and ignore writes.
     uint8_t DeviceReadRegister(int device, int reg);
-    void DeviceWriteRegister(int device, int reg, uint8_t value);
+    // A data byte is the caller's own: the window may change it (OutPutByte).
+    void DeviceWriteRegister(int device, int reg, uint8_t& value);
+    void DeviceWriteRegister(int device, int reg, uint8_t&& value) { DeviceWriteRegister(device, reg, value); }
     bool DeviceIsInputReady(int device);
     bool DeviceIsOutputReady(int device);
 

@@ -104,9 +104,12 @@ uint8_t NativeMap::NavoDeviceIn(int device, int reg) {
     return v;
 }
 
-void NativeMap::NavoDeviceOut(int device, int reg, uint8_t value) {
-    if (reg == DeviceData) value ^= devices_.DeviceTable[device].OutInvert;
+void NativeMap::NavoDeviceOut(int device, int reg, uint8_t& value) {
+    // The device takes the inverted byte; what it leaves goes back to the bus uninverted.
+    const uint8_t invert = reg == DeviceData ? devices_.DeviceTable[device].OutInvert : 0;
+    value ^= invert;
     devices_.DeviceWriteRegister(device, reg, value);
+    value ^= invert;
 }
 
 uint8_t NativeMap::NavoTimerIn(int timer, int offset) {
@@ -285,7 +288,7 @@ uint8_t NativeMap::NavoIn(uint8_t port) {
     }
 }
 
-void NativeMap::NavoOut(uint8_t port, uint8_t v) {
+void NativeMap::NavoOut(uint8_t port, uint8_t& v) {
     const PortTarget& target = kPortTargets[port];
     if (target.Device >= 0) {
         NavoDeviceOut(target.Device, target.Index, v);

@@ -39,7 +39,9 @@ public:
 
     // Called by the router with the remapped port.
     uint8_t NavoIn(uint8_t port);
-    void NavoOut(uint8_t port, uint8_t value);
+    // The byte is the router's own: a device's data register may change it (OutPutByte).
+    void NavoOut(uint8_t port, uint8_t& value);
+    void NavoOut(uint8_t port, uint8_t&& value) { NavoOut(port, value); }
 
     // Registers only this map has.
     uint8_t Port125Toggle = 0;      // bit 7 flips on every read of port 7Dh
@@ -59,7 +61,7 @@ public:
 
 private:
     uint8_t NavoDeviceIn(int device, int reg);
-    void NavoDeviceOut(int device, int reg, uint8_t value);
+    void NavoDeviceOut(int device, int reg, uint8_t& value);
     uint8_t NavoTimerIn(int timer, int offset);
     void NavoTimerOut(int timer, int offset, uint8_t value);
     uint8_t NavoDiskIn(uint8_t port);

@@ -73,7 +73,7 @@ uint8_t PortRouter::MapIn(uint8_t port) {
     return UnusedPortValue;
 }
 
-void PortRouter::MapOut(uint8_t port, uint8_t value) {
+void PortRouter::MapOut(uint8_t port, uint8_t& value) {
     const PortRemapEntry r = OutPortRemap[port];
     const uint8_t t = r.Port;
     switch (HandlerOfMap(ResolveMap(r.Map, SystemIOmap), t)) {

@@ -72,7 +72,7 @@ public:
 
 private:
     uint8_t MapIn(uint8_t port);
-    void MapOut(uint8_t port, uint8_t value);
+    void MapOut(uint8_t port, uint8_t& value);
     void FireIOPoint(const char* word, uint8_t port, uint8_t value);
 
     Machine& m_;

@@ -122,7 +122,7 @@ uint8_t RealHardwareMap::RealHardIn(uint8_t port) {
     }
 }
 
-void RealHardwareMap::RealHardOut(uint8_t port, uint8_t v) {
+void RealHardwareMap::RealHardOut(uint8_t port, uint8_t& v) {
     const BoardSettings& b = boards_;
 
     for (const auto& [base, ch] : {std::pair{kTUARTPortsA, TUARTChannelA}, std::pair{kTUARTPortsB, TUARTChannelB}}) {

@@ -33,7 +33,7 @@ public:
     RealHardwareMap& operator=(const RealHardwareMap&) = delete;
 
     uint8_t RealHardIn(uint8_t port) override;
-    void RealHardOut(uint8_t port, uint8_t value) override;
+    void RealHardOut(uint8_t port, uint8_t& value) override;
 
     void LoadTUARTSettings() override { TUARTBoard.LoadTUARTSettings(); }
     void SaveTUARTSettings() override { TUARTBoard.SaveTUARTSettings(); }

@@ -57,7 +57,7 @@ uint8_t CrtConsole::InputByte() {
     return b;
 }
 
-void CrtConsole::OutPutByte(uint8_t value) {
+void CrtConsole::OutPutByte(uint8_t& value) {
     if (def_.ANSI) {
         ansi_.Byte(value);
     } else {

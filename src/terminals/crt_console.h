@@ -82,7 +82,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     bool IsOnLine() override { return OnLine; }
     void SetStatus(int32_t code) override { DeviceConsole::SetStatus(code); }
     // Machine reset's set-up: loads the console when it is not loaded and shows the window.

@@ -42,7 +42,7 @@ void TtyConsole::Marker(uint8_t b) {
     Column += static_cast<int32_t>(text.size());
 }
 
-void TtyConsole::OutPutByte(uint8_t value) {
+void TtyConsole::OutPutByte(uint8_t& value) {
     page_.TrimIfLong();
     uint8_t b = Line.Ascii ? static_cast<uint8_t>(value & 0x7F) : value;
     if (ShowControlCharacters) Marker(b);

@@ -42,7 +42,7 @@ public:
 
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
-    void OutPutByte(uint8_t value) override;
+    void OutPutByte(uint8_t& value) override;
     bool IsOnLine() override { return OnLine; }
     void Show() override;
 

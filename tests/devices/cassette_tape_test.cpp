@@ -16,6 +16,7 @@ protected:
         for (int i = 0; i < reads; ++i) s.push_back(static_cast<char>(tape.InputByte()));
         return s;
     }
+    void Write(uint8_t b) { tape.OutPutByte(b); }
     FakePlatform host;
     CassetteTape tape;
 };
@@ -60,18 +61,18 @@ TEST_F(TapeTest, RecordingNewAndAppended) {
     EXPECT_TRUE(tape.IsOutputReady());
     tape.Record();  // stop
     EXPECT_EQ(tape.StatusByte(), 0x81);
-    tape.OutPutByte(9);  // dropped while stopped
+    Write(9);  // dropped while stopped
     EXPECT_EQ(ReadAll(path), std::string("\1\2\3\4\5"));
     tape.Record();  // appends
     tape.Line.SetASCII(true);
-    tape.OutPutByte(0x86);
-    tape.OutPutByte(7);
+    Write(0x86);
+    Write(7);
     tape.Rewind();
     EXPECT_EQ(Play(8), std::string("\1\2\3\4\5\6\7\x1a"));
 
     tape.Record();
     tape.ControlACR(0xFF);  // rewound while recording: overwrites from the start
-    tape.OutPutByte('Z');
+    Write('Z');
     tape.Record();
     EXPECT_EQ(ReadAll(path), std::string("Z\2\3\4\5\6\7"));
 }

@@ -92,7 +92,7 @@ TEST_F(NetTest, SendTypesFrameTheGuestsBytes) {
         p.SetSendType(c.type);
         p.Line.SetASCII(c.ascii);
         const uint64_t before = p.Sends;
-        for (char b : c.out) p.OutPutByte(static_cast<uint8_t>(b));
+        for (uint8_t b : c.out) p.OutPutByte(b);
         EXPECT_EQ(Received(c.wire.size()), c.wire) << "type " << c.type;
         EXPECT_EQ(p.Sends - before, c.sends) << "type " << c.type;
         EXPECT_TRUE(TxPending());
@@ -102,26 +102,27 @@ TEST_F(NetTest, SendTypesFrameTheGuestsBytes) {
 
 TEST_F(NetTest, WordLengthsUpToFFFFAndHalfMessagesDoNotOutliveTheConnection) {
     NetPortConsole& p = Connected();
+    const auto out = [&p](uint8_t b) { p.OutPutByte(b); };
     p.SetSendType(SendFirstWordLengthNoTx);
     const std::string data(0xFFFF, 'q');
-    p.OutPutByte(0xFF);
-    p.OutPutByte(0xFF);
-    for (char b : data) p.OutPutByte(static_cast<uint8_t>(b));
+    out(0xFF);
+    out(0xFF);
+    for (uint8_t b : data) p.OutPutByte(b);
     EXPECT_EQ(Received(data.size()).size(), data.size());
     EXPECT_EQ(p.Sends, 1u);
 
     p.SetSendType(SendFirstByteLength);
-    p.OutPutByte(5);
-    p.OutPutByte('h');  // half a message when the peer goes
+    out(5);
+    out('h');  // half a message when the peer goes
     peer->disconnectFromHost();
     ASSERT_TRUE(PumpUntil([&] { return p.State() == NetClosed; }));
-    p.OutPutByte('x');  // dropped, output stays not ready
+    out('x');  // dropped, output stays not ready
     EXPECT_FALSE(TxPending());
     p.StartNetServer(NetClient);
     ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
     peer.reset(server.nextPendingConnection());
-    p.OutPutByte(1);
-    p.OutPutByte('N');
+    out(1);
+    out('N');
     EXPECT_EQ(Received(2), "\x01N");
 }
 

@@ -20,7 +20,7 @@ protected:
         lpt.SetOnLine(true);
     }
     void Out(std::string_view bytes) {
-        for (char c : bytes) lpt.OutPutByte(static_cast<uint8_t>(c));
+        for (uint8_t c : bytes) lpt.OutPutByte(c);
     }
     // The format of the n-th character of the page (0 first), paragraph breaks counted.
     QTextCharFormat FormatAt(int n) {
@@ -170,7 +170,7 @@ TEST_F(PrinterTest, SettingsSurviveAReload) {
     EXPECT_EQ(again.NewlineIs, 1);
     EXPECT_EQ(again.OnInput, PrinterInputEOF);
     again.ResetPrinter();
-    for (char c : std::string("A\rB\n")) again.OutPutByte(static_cast<uint8_t>(c));
+    for (uint8_t c : std::string("A\rB\n")) again.OutPutByte(c);
     EXPECT_EQ(again.PageText(), "AB\n");
 }
 

@@ -206,7 +206,8 @@ TEST_F(SerialTest, DefaultsAndAMissingPort) {
     EXPECT_EQ(com.CommPort, 4);
     EXPECT_EQ(com.Caption(), " DEV3 - Serial3 - COM4");
     EXPECT_EQ(com.OpenCloseCaption(), "Open Serial 3 - COM4");
-    com.OutPutByte('x');
+    uint8_t x = 'x';
+    com.OutPutByte(x);
     EXPECT_FALSE(TxPending());
     com.OpenClose();
     ASSERT_EQ(host.Boxes.size(), 1u);
@@ -304,7 +305,8 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     EXPECT_EQ(com.InputByte(), 'Y');  // nothing new: the last byte again
     EXPECT_FALSE(RxPending());
 
-    com.OutPutByte('Q');
+    uint8_t q = 'Q';
+    com.OutPutByte(q);
     EXPECT_FALSE(TxPending());
     std::string got;
     ASSERT_TRUE(PumpUntil([&] {

@@ -38,7 +38,7 @@ protected:
         spl.Load();
     }
     void Out(std::string_view bytes) {
-        for (char c : bytes) spl.OutPutByte(static_cast<uint8_t>(c));
+        for (uint8_t c : bytes) spl.OutPutByte(c);
     }
     FakePrinters printers;
     SpoolerConsole spl;

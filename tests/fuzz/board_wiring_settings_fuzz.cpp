@@ -98,10 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     for (const uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x09)}) {
         for (int p = 0; p < 256; ++p) {
-            boards.RealHard.RealHardOut(static_cast<uint8_t>(p), value);
+            uint8_t out = value;  // a device may clear bit 7 of the bus's byte
+            boards.RealHard.RealHardOut(static_cast<uint8_t>(p), out);
             boards.RealHard.RealHardIn(static_cast<uint8_t>(p));
             if (p == 25 && value == 0xFF) continue;  // keeps the clock's latch cheap
-            boards.D80Ide.D80IdeOut(static_cast<uint8_t>(p), value);
+            out = value;
+            boards.D80Ide.D80IdeOut(static_cast<uint8_t>(p), out);
             boards.D80Ide.D80IdeIn(static_cast<uint8_t>(p));
         }
     }

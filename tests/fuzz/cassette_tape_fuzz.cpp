@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     tape.Line.SetASCII(false);
 
     tape.NewTape(out);
-    for (char c : played) tape.OutPutByte(static_cast<uint8_t>(c));
+    for (uint8_t c : played) tape.OutPutByte(c);
     tape.Rewind();
     std::string again;
     for (std::size_t i = 0; i <= size; ++i) again.push_back(static_cast<char>(tape.InputByte()));

@@ -84,7 +84,7 @@ protected:
         const uint8_t regs[][2] = {{0xE1, fill}, {0xE2, srcBank}, {0xE3, dstBank}, {0xE4, uint8_t(src)},
                                    {0xE5, uint8_t(src >> 8)}, {0xE6, uint8_t(dst)}, {0xE7, uint8_t(dst >> 8)},
                                    {0xE8, uint8_t(count)}, {0xE9, uint8_t(count >> 8)}};
-        for (const auto& r : regs) io.Native.NavoOut(r[0], r[1]);
+        for (const auto& r : regs) io.Native.NavoOut(r[0], uint8_t(r[1]));
     }
     uint8_t& At(uint32_t a, int bank) { return m.Mem.At(a, bank); }
 };

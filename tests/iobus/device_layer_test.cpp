@@ -79,7 +79,7 @@ public:
         RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending;
         return TestConsole::InputByte();
     }
-    void OutPutByte(uint8_t v) override {
+    void OutPutByte(uint8_t& v) override {
         TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending;
         TestConsole::OutPutByte(v);
     }

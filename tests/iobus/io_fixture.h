@@ -46,7 +46,7 @@ public:
         SetStatus(Input.empty() ? StatusRxEmpty : StatusRxFull);
         return Last;
     }
-    void OutPutByte(uint8_t value) override {
+    void OutPutByte(uint8_t& value) override {
         Output.push_back(static_cast<char>(value));
         SetStatus(StatusTxEmpty);
     }
@@ -91,9 +91,9 @@ private:
 class RecordingMap : public D80IdePorts, public BoardPorts {
 public:
     uint8_t D80IdeIn(uint8_t port) override { return Record("D80In", port, 0); }
-    void D80IdeOut(uint8_t port, uint8_t value) override { Record("D80Out", port, value); }
+    void D80IdeOut(uint8_t port, uint8_t& value) override { Record("D80Out", port, value); }
     uint8_t RealHardIn(uint8_t port) override { return Record("HardIn", port, 0); }
-    void RealHardOut(uint8_t port, uint8_t value) override { Record("HardOut", port, value); }
+    void RealHardOut(uint8_t port, uint8_t& value) override { Record("HardOut", port, value); }
     void LoadTUARTSettings() override { Calls.push_back("LoadTUARTSettings"); }
     void SaveTUARTSettings() override { Calls.push_back("SaveTUARTSettings"); }
     void LoadTUARTInterrupts() override { Calls.push_back("LoadTUARTInterrupts"); }
@@ -285,7 +285,7 @@ public:
     bool IsOutputReady() override { return OutputReady; }
     uint8_t StatusByte() override { return log_.Record("Cassette StatusByte", 0xCB); }
     uint8_t InputByte() override { return log_.Record("Cassette InputByte", 0xCA); }
-    void OutPutByte(uint8_t v) override { log_.Record("Cassette OutPutByte " + std::to_string(v), 0); }
+    void OutPutByte(uint8_t& v) override { log_.Record("Cassette OutPutByte " + std::to_string(v), 0); }
     void ControlACR(uint8_t v) override { log_.Record("Cassette ControlACR " + std::to_string(v), 0); }
     bool InputReady = false;
     bool OutputReady = false;

@@ -102,7 +102,7 @@ TEST_F(FrontPanelModelTest, TheRunButtonActsOnItsState) {
 struct ShownConsole : DeviceConsole {
     explicit ShownConsole(DeviceLayer& devices) : DeviceConsole(devices) {}
     uint8_t InputByte() override { return 0; }
-    void OutPutByte(uint8_t) override {}
+    void OutPutByte(uint8_t&) override {}
     void Show() override { ++Shown; }
     int Shown = 0;
 };

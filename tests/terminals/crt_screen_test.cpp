@@ -148,7 +148,8 @@ TEST_F(CrtScreenTest, ExactlyOneCellCarriesTheCursorAfterEveryByte) {
                                "\x1b[2M\x1b[4P\x1b[3@\x1b[A\x1b[K~\x13~\x1a" + std::string(24 * 81, 'z') +
                                "\x1b[1;1H\x1b[J\x1b[10;10H\x1b[s\x1b[H\x1b[u";
     for (char c : stream) {
-        crt.OutPutByte(static_cast<uint8_t>(c));
+        uint8_t b = static_cast<uint8_t>(c);
+        crt.OutPutByte(b);
         ASSERT_EQ(CursorMarks(), 1) << "after byte " << int(static_cast<uint8_t>(c));
         ASSERT_NE(S().Cell(X(), Y()).Attribute & kAttrCursor, 0u);
     }

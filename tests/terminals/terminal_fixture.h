@@ -40,7 +40,7 @@ protected:
     }
 
     void Out(std::string_view bytes) {
-        for (char c : bytes) crt.OutPutByte(static_cast<uint8_t>(c));
+        for (uint8_t c : bytes) crt.OutPutByte(c);
     }
     // Columns 0 to LastColumn of a line, trailing blanks removed.
     std::string Line(int line) const {

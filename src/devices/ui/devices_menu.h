@@ -58,7 +58,7 @@ private:
         bool IsOutputReady() override { return Tape().IsOutputReady(); }
         uint8_t StatusByte() override { return Tape().StatusByte(); }
         uint8_t InputByte() override { return Tape().InputByte(); }
-        void OutPutByte(uint8_t value) override { Tape().OutPutByte(value); }
+        void OutPutByte(uint8_t& value) override { Tape().OutPutByte(value); }
         void ControlACR(uint8_t value) override { Tape().ControlACR(value); }
 
     private:

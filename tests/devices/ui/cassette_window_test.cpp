@@ -55,7 +55,7 @@ protected:
         return s;
     }
     void Record(std::string_view bytes) {
-        for (char c : bytes) menu.CassettePortsOfMap().OutPutByte(static_cast<uint8_t>(c));
+        for (uint8_t c : bytes) menu.CassettePortsOfMap().OutPutByte(c);
     }
     uint8_t Status() { return menu.CassettePortsOfMap().StatusByte(); }
 
