@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/settings_values.h"
 #include "devices/device_texts.h"
+#include "devices/peer_end_probe.h"
 #include "iobus/device_layer.h"
 #include "mainwindow/number_dialogs.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 // Longest single block inside a send wait before the window events run again.
 constexpr int kSendWaitSliceMs = 20;
+// How often a port whose socket stopped reading looks whether the peer has ended.
+constexpr int kPeerEndProbeMs = 100;
 
 int32_t MapState(QAbstractSocket::SocketState s) {
     switch (s) {
@@ -56,6 +59,8 @@ NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, con
     CaptionPrefix = m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - NET ";
     caption_ = CaptionPrefix;
     ListenPort = ports_.BaseListenPort + DeviceNumber;
+    peerEndProbe_.setInterval(kPeerEndProbeMs);
+    QObject::connect(&peerEndProbe_, &QTimer::timeout, &context_, [this] { ProbePeerEnd(); });
 }
 
 NetPortConsole::~NetPortConsole() {
@@ -94,8 +99,8 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
     CloseSocket();
     socket_ = socket;
     socket->setParent(nullptr);
-    // Received data waits in the host's buffers while the guest's queue is full.
-    socket->setReadBufferSize(64 * 1024);
+    // Received data waits in the socket while the guest's queue is full.
+    socket->setReadBufferSize(kSocketReadLimit);
     QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this] { DataArrival(); });
     QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this] {
         if (socket_ != nullptr && socket_->bytesToWrite() == 0) SendComplete();
@@ -103,6 +108,10 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
     QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this] { PeerClosed(); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) return;  // the close itself reports it
+        // A send wait's slice that ran out: the connection stands and the send goes on.
+        if (e == QAbstractSocket::SocketTimeoutError && socket_ != nullptr &&
+            socket_->state() == QAbstractSocket::ConnectedState)
+            return;
         SocketError(static_cast<int>(e), socket_ != nullptr ? socket_->errorString().toStdString() : "");
     });
     QObject::connect(socket, &QTcpSocket::connected, &context_, [this] {
@@ -117,6 +126,7 @@ void NetPortConsole::CloseSocket() {
     if (socket_ == nullptr) return;
     QTcpSocket* s = socket_;
     socket_ = nullptr;
+    peerEndProbe_.stop();
     s->disconnect(&context_);
     s->abort();
     s->deleteLater();
@@ -273,7 +283,8 @@ void NetPortConsole::AcceptConnection(QTcpSocket* pending) {
 }
 
 void NetPortConsole::PeerClosed() {
-    if (socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival();
+    // The peer sends nothing more: what it sent before the close all goes into InBuffer.
+    if (socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival(true);
     CloseSocket();
     ClearSendState();
     SendDone = true;
@@ -304,16 +315,31 @@ void NetPortConsole::SocketError(int number, const std::string& description) {
 
 // ---- Data path -------------------------------------------------------------------------------------
 
-void NetPortConsole::DataArrival() {
+void NetPortConsole::DataArrival(bool all) {
     if (socket_ == nullptr) return;
     const std::size_t room = kInBufferLimit > InBuffer.size() ? kInBufferLimit - InBuffer.size() : 0;
-    if (room == 0) return;
-    const QByteArray data = socket_->read(static_cast<qint64>(room));
+    if (!all && room < static_cast<std::size_t>(socket_->bytesAvailable()) && !peerEndProbe_.isActive())
+        peerEndProbe_.start();  // the socket may soon stop reading
+    if (!all && room == 0) return;
+    const QByteArray data = all ? socket_->readAll() : socket_->read(static_cast<qint64>(room));
     if (data.isEmpty()) return;
     std::string s(data.constData(), static_cast<std::size_t>(data.size()));
     if (s.size() >= 2 && CRLFeqLF && s[s.size() - 2] == '\r' && s.back() == '\n') s.pop_back();
     InBuffer.insert(InBuffer.end(), s.begin(), s.end());
     SetStatus(StatusRxFull);
+}
+
+// Once the socket holds its limit as well it stops reading, and a close behind the unread
+// data would never show: when the peer has ended, the socket may read the rest (no more
+// can come), and it reports the close as usual.
+void NetPortConsole::ProbePeerEnd() {
+    if (socket_ == nullptr || socket_->bytesAvailable() == 0) {
+        peerEndProbe_.stop();
+        return;
+    }
+    if (!PeerHasEnded(socket_->socketDescriptor())) return;
+    peerEndProbe_.stop();
+    socket_->setReadBufferSize(0);
 }
 
 uint8_t NetPortConsole::InputByte() {

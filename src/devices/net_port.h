@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -57,6 +58,9 @@ class NetPortConsole : public DeviceConsole {
 public:
     static constexpr int kMaxTerminatedMessage = 1423;
     static constexpr std::size_t kInBufferLimit = 1u << 20;
+    // Received data the socket itself holds while InBuffer is full: it keeps reading up to
+    // this much, so a peer's close behind a flood the guest has not read is still seen.
+    static constexpr qint64 kSocketReadLimit = 16 << 20;
     static constexpr int kLogTrimAt = 16001;
     static constexpr int kLogTrimCount = 1000;
 
@@ -130,7 +134,9 @@ private:
     void TakeSocket(QTcpSocket* socket);
     void CloseSocket();
     void CloseServer();
-    void DataArrival();
+    // Takes what arrived into InBuffer, up to its limit unless `all`.
+    void DataArrival(bool all = false);
+    void ProbePeerEnd();
     void SendComplete();
     void PeerClosed();
     void SocketError(int number, const std::string& description);
@@ -150,6 +156,7 @@ private:
     QObject context_;
     QPointer<QTcpSocket> socket_;
     QPointer<QTcpServer> server_;
+    QTimer peerEndProbe_;  // runs while received data waits for room in InBuffer
 };
 
 // "Welcome to Navo Telnet as Console Device n" and CR LF: the line an accepted connection

@@ -4,15 +4,18 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "devices/main_listener.h"
 #include "device_fixture.h"
 
 namespace navo::testing {
 namespace {
-
-// Runs the event loop until the condition holds or two seconds pass.
 
 int FreePort() {
     QTcpServer probe;
@@ -167,6 +170,140 @@ TEST_F(NetTest, InputQueueStopsAtItsCapAndLosesNothing) {
     });
     EXPECT_EQ(read, total);
     EXPECT_TRUE(same);
+}
+
+// A peer that reads nothing until told, with a small receive buffer: a plain socket, so
+// that nothing reads it behind the test's back.
+class SlowReader {
+public:
+    explicit SlowReader(quint16 port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Connected = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~SlowReader() { ::close(fd_); }
+    SlowReader(const SlowReader&) = delete;
+    SlowReader& operator=(const SlowReader&) = delete;
+    // Takes whatever has arrived.
+    void Drain() {
+        char buf[65536];
+        for (ssize_t n; (n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) Got.append(buf, static_cast<std::size_t>(n));
+    }
+    bool Connected = false;
+    std::string Got;
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(NetTest, ASendWaitOutlastsItsSlicesUntilThePeerReads) {
+    // The port gets its connection the way the main listener hands it over, with a small
+    // send buffer, so that a 64 KiB message cannot leave before the peer reads.
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    SlowReader reader(server.serverPort());
+    ASSERT_TRUE(reader.Connected);
+    ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* pending = server.nextPendingConnection();
+    pending->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.StartNetServer(NetChild);
+    p.AcceptConnection(pending);
+    ASSERT_EQ(p.State(), NetConnected);
+
+    // The peer starts reading only after the send has waited through many slices.
+    bool reading = false;
+    QTimer drain;
+    drain.setInterval(5);
+    QObject::connect(&drain, &QTimer::timeout, [&] { reader.Drain(); });
+    QTimer::singleShot(300, [&] {
+        reading = true;
+        drain.start();
+    });
+    p.SetSendType(SendFirstWordLengthNoTx);
+    const std::size_t length = 0xFFFF;
+    p.OutPutByte(0xFF);
+    p.OutPutByte(0xFF);
+    std::string sent;
+    for (std::size_t i = 0; i < length; ++i) sent.push_back(static_cast<char>(i * 7 + i / 256));
+    for (char b : sent) p.OutPutByte(static_cast<uint8_t>(b));
+
+    EXPECT_TRUE(reading);  // the guest's OUT waited for the peer
+    EXPECT_EQ(p.State(), NetConnected);
+    EXPECT_EQ(p.Log().find("Error"), std::string::npos) << p.Log();
+    EXPECT_EQ(p.Sends, 1u);
+    EXPECT_TRUE(TxPending());
+    ASSERT_TRUE(PumpUntil([&] { return reader.Got.size() >= length; }));
+    EXPECT_EQ(reader.Got, sent);
+}
+
+TEST_F(NetTest, ACloseBehindMoreDataThanTheQueueTakesIsNoticed) {
+    const std::size_t total = NetPortConsole::kInBufferLimit + 3 * 1024 * 1024;
+    std::string data(total, '\0');
+    for (std::size_t i = 0; i < total; ++i) data[i] = static_cast<char>(i * 13 + i / 4096);
+    auto flood = [&](QTcpSocket& peer) {
+        peer.write(data.data(), static_cast<qint64>(data.size()));
+        peer.disconnectFromHost();  // once everything is out
+    };
+
+    // Standalone, the guest reading nothing: the port listens again.
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.ListenPort = FreePort();
+    p.StartNetServer(NetStandalone);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
+    flood(a);
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetListening; }, 5000)) << p.Log();
+    EXPECT_NE(p.Log().find("Connection Closed"), std::string::npos);
+    QTcpSocket b;
+    b.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    EXPECT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
+
+    // Client: the close is noticed and every byte sent before it stays for the guest.
+    NetPortConsole& c = Connected();
+    flood(*peer);
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetClosed; }, 5000)) << c.Log();
+    EXPECT_NE(c.Log().find("Connection Closed"), std::string::npos);
+    std::string got;
+    while (RxPending()) got.push_back(static_cast<char>(c.InputByte()));
+    EXPECT_EQ(got.size(), total);
+    EXPECT_TRUE(got == data);
+}
+
+TEST_F(NetTest, AnEndBehindMoreThanThePortHoldsIsStillSeen) {
+    // More than InBuffer and the socket hold together: the socket stops reading, and the
+    // close or reset waits unread behind the data in the host.
+    const std::size_t total = NetPortConsole::kInBufferLimit + NetPortConsole::kSocketReadLimit + 512 * 1024;
+    const std::string data(total, 'f');
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.ListenPort = FreePort();
+    for (bool reset : {false, true}) {
+        p.StartNetServer(NetStandalone);
+        QTcpSocket a;
+        a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+        ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
+        a.write(data.data(), static_cast<qint64>(data.size()));
+        ASSERT_TRUE(PumpUntil([&] { return a.bytesToWrite() == 0; }, 5000));
+        PumpUntil([] { return false; }, 100);  // the port takes what it can
+        ASSERT_EQ(p.State(), NetConnected);
+        if (reset) {
+            const linger now{1, 0};
+            setsockopt(static_cast<int>(a.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            a.abort();
+        } else {
+            a.disconnectFromHost();
+        }
+        EXPECT_TRUE(PumpUntil([&] { return p.State() == NetListening; }, 3000)) << (reset ? "reset" : "close");
+        p.StopNetServer(NetStandalone);
+    }
 }
 
 TEST_F(NetTest, StandaloneServesOneConnectionAtATimeWithTheBanner) {
