@@ -173,6 +173,13 @@ void NetPortConsole::StartNetServer(int32_t mode) {
         auto* server = new QTcpServer();
         server_ = server;
         QObject::connect(server, &QTcpServer::newConnection, &context_, [this] { NewConnection(); });
+        // A failed accept (no descriptor left, say): logged as the accept's failure, and the
+        // listener closes as after any served request.
+        QObject::connect(server, &QTcpServer::acceptError, &context_, [this](QAbstractSocket::SocketError e) {
+            const std::string why = server_ != nullptr ? server_->errorString().toStdString() : std::string();
+            CloseServer();
+            LogNetEvent("Error Connecting ", "Error # = " + std::to_string(static_cast<int>(e)) + " - " + why);
+        });
         QHostAddress address;
         if (!address.setAddress(QString::fromStdString(ports_.ListenAddress)) ||
             ListenPort < 1 || ListenPort > 65535 ||
@@ -189,24 +196,33 @@ void NetPortConsole::StartNetServer(int32_t mode) {
         auto* socket = new QTcpSocket();
         TakeSocket(socket);
         const auto start = std::chrono::steady_clock::now();
+        // The states the attempt passes while the start waits are logged as they come:
+        // the host lookup, its end ("Resolved"), and connecting.
         int32_t previous = State();
+        const std::string client = kCrLf + std::string("+ Client");
+        const QMetaObject::Connection watch = QObject::connect(
+            socket, &QTcpSocket::stateChanged, &context_, [&, socket](QAbstractSocket::SocketState state) {
+                const int32_t s = MapState(state);
+                if (s == previous) return;
+                const std::string port = ":" + std::to_string(RemotePort);
+                const std::string peer = socket->peerName().toStdString();
+                if (previous == NetResolving && (s == NetConnecting || s == NetConnected))
+                    LogNetEvent("Resolved", RemoteHost + "=" + peer + port + client);
+                if (s == NetResolving) LogNetEvent("Resolving Host", RemoteHost + port + client);
+                if (s == NetConnecting) LogNetEvent("Connecting", peer + port + client);
+                previous = s;
+            });
         socket->connectToHost(QString::fromStdString(RemoteHost), static_cast<quint16>(RemotePort));
         const double limit = TimeOut * 86400.0;
         for (;;) {
             const int32_t s = socket_ == socket ? State() : NetError;
-            if (s == NetConnected || s == NetError) break;
+            if (s == NetConnected || s == NetError || s == NetClosed) break;  // a failure was logged
             const double elapsed =
                 std::floor(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (elapsed >= limit) break;
-            if (s != previous) {
-                const std::string where = RemoteHost + ":" + std::to_string(RemotePort) + kCrLf + "+ Client";
-                if (s == NetResolving) LogNetEvent("Resolving Host", where);
-                if (s == NetConnecting) LogNetEvent("Connecting", where);
-                previous = s;
-            }
-            if (s == NetClosed) break;  // the attempt failed and was logged
             m_.Host.YieldWaiting();
         }
+        QObject::disconnect(watch);
         const int32_t s = socket_ == socket ? State() : NetError;
         if (s != NetConnected && s != NetError && s != NetClosed)
             LogNetEvent("Connect Timeout", "Local Timeout=" + SecondsText(TimeOut * 86400.0) + " seconds");
@@ -261,8 +277,10 @@ void NetPortConsole::AcceptConnection(QTcpSocket* pending) {
         return;
     }
     TakeSocket(pending);
+    // An accepted peer has no name of its own: its address stands for it.
+    const QString peerName = pending->peerName().isEmpty() ? pending->peerAddress().toString() : pending->peerName();
     const std::string details = "From= " + pending->peerAddress().toString().toStdString() + " (" +
-                                pending->peerName().toStdString() + ")" + kCrLf + "+ To= " +
+                                peerName.toStdString() + ")" + kCrLf + "+ To= " +
                                 pending->localAddress().toString().toStdString() + " (" +
                                 QHostInfo::localHostName().toStdString() + ")" + kCrLf + "+ Port= " +
                                 std::to_string(pending->localPort());

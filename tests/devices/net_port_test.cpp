@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,50 @@ int FreePort() {
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+// The log's entries without their times: "text|detail|more detail".
+std::vector<std::string> Events(const std::string& log) {
+    std::vector<std::string> events;
+    std::size_t at = 0;
+    for (std::size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind("- ", 0) == 0) events.push_back(line.substr(line.find(" - ", 2) + 3));
+        else if (line.rfind("+ ", 0) == 0 && !events.empty()) events.back() += "|" + line.substr(2);
+    }
+    return events;
+}
+
+// A listening socket whose queue of one waiting connection is full: the host answers no
+// further connection request until that one is taken.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        Ready = bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 0) == 0 &&
+                getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0;
+        Port = ntohs(a.sin_port);
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        Ready = Ready && ::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~FullListener() {
+        ::close(filler_);
+        ::close(fd_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    // Takes the waiting connection: the next request gets in.
+    void Free() { ::close(accept(fd_, nullptr, nullptr)); }
+    bool Ready = false;
+    quint16 Port = 0;
+
+private:
+    int fd_ = -1;
+    int filler_ = -1;
+};
 
 class NetTest : public DeviceTest {
 protected:
@@ -304,6 +349,64 @@ TEST_F(NetTest, AnEndBehindMoreThanThePortHoldsIsStillSeen) {
         EXPECT_TRUE(PumpUntil([&] { return p.State() == NetListening; }, 3000)) << (reset ? "reset" : "close");
         p.StopNetServer(NetStandalone);
     }
+}
+
+TEST_F(NetTest, TheLogFollowsAClientThroughItsStatesAndNamesAnAcceptedPeer) {
+    NetPortConsole& c = Connected();
+    const std::string to = "127.0.0.1:" + std::to_string(server.serverPort()) + "|Client";
+    EXPECT_EQ(Events(c.Log()), (std::vector<std::string>{"Server is stopped|Client", "Resolving Host|" + to,
+                                                         "Resolved|127.0.0.1=" + to, "Connecting|" + to,
+                                                         "Connected|To - " + to}));
+
+    NetPortConsole& p = Port(5);
+    p.ListenPort = FreePort();
+    p.StartNetServer(NetStandalone);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
+    const std::string from = "Connected |From= 127.0.0.1 (127.0.0.1)|To= 127.0.0.1 (";
+    EXPECT_EQ(Events(p.Log()).back().rfind(from, 0), 0u) << p.Log();
+}
+
+TEST_F(NetTest, AClientWhoseServerNeverAnswersTimesOutAndStillConnectsLater) {
+    FullListener silent;
+    ASSERT_TRUE(silent.Ready);
+    NetPortConsole& c = Port(kDevice);
+    c.RemotePort = silent.Port;
+    c.TimeOut = 1.0 / 86400.0;
+    c.StartNetServer(NetClient);
+    EXPECT_EQ(c.State(), NetConnecting);
+    const std::vector<std::string> events = Events(c.Log());
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "Connecting|127.0.0.1:" + std::to_string(silent.Port) + "|Client");
+    EXPECT_EQ(events.back(), "Connect Timeout|Local Timeout=1 seconds");
+    EXPECT_TRUE(c.Caption().ends_with("Connect Timeout"));
+
+    // The attempt goes on: once the server has room, the host's next try gets in.
+    silent.Free();
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetConnected; }, 8000));
+    EXPECT_EQ(Events(c.Log()).back().rfind("Connected|To - ", 0), 0u);
+}
+
+TEST_F(NetTest, AListenerThatCannotAcceptLogsItAndStopsListening) {
+    NetPortConsole& p = Port(kDevice);
+    p.ListenPort = FreePort();
+    p.StartNetServer(NetStandalone);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
+    ASSERT_TRUE(a.waitForConnected(2000));  // done by the host, before anyone accepts
+    // No descriptor left for the accepted connection.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    const int lowest = dup(0);
+    ::close(lowest);
+    const rlimit none{static_cast<rlim_t>(lowest), files.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    const bool logged = PumpUntil([&] { return p.Log().find("Error Connecting") != std::string::npos; }, 1000);
+    setrlimit(RLIMIT_NOFILE, &files);
+    ASSERT_TRUE(logged) << p.Log();
+    EXPECT_EQ(Events(p.Log()).back().rfind("Error Connecting |Error # = ", 0), 0u);
+    EXPECT_EQ(p.State(), NetClosed);
 }
 
 TEST_F(NetTest, StandaloneServesOneConnectionAtATimeWithTheBanner) {
