@@ -21,6 +21,7 @@
 #include "core/headless_platform.h"
 #include "core/machine.h"
 #include "core/port_bus.h"
+#include "core/yield_gate.h"
 
 namespace navo {
 
@@ -76,12 +77,18 @@ private:
         void Yield() override {
             if (OnYield) OnYield();
         }
+        void YieldInPortAccess() override {
+            if (OnYield && portYields_.Open()) OnYield();
+        }
         // A wait for the user's typing sleeps between looks at the windows.
         void YieldWaiting() override {
             Yield();
             if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::function<void()> OnYield;
+
+    private:
+        YieldGate portYields_{kPortYieldInterval};
     };
 
     RunnerPlatform platform_;

@@ -30,6 +30,11 @@ public:
     // As Yield, but when no event is pending it first waits a short while for one: for the
     // loops that wait for the user or a device, so that they do not keep a core busy.
     virtual void YieldWaiting() { Yield(); }
+    // The yield of a port access in fast mode, before every IN and after every OUT. A host
+    // whose Yield is dear may let only some through (YieldGate, core/yield_gate.h), so an
+    // event then waits a moment longer; the run loop's own yields, which the throttle
+    // counts on, and the waits go on yielding every time.
+    virtual void YieldInPortAccess() { Yield(); }
 
     // Modal boxes; text may hold CR LF line breaks. InputBox gives "" on cancel.
     virtual MsgResult MessageBox(std::string_view text, std::string_view title,

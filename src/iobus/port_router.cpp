@@ -16,7 +16,7 @@ PortRouter::PortRouter(Machine& m, NativeMap& native) : m_(m), native_(native) {
 
 uint8_t PortRouter::InPort(uint8_t port) {
     m_.TStates += WaitIORead;
-    if (m_.Run.FastMode) m_.Host.Yield();
+    if (m_.Run.FastMode) m_.Host.YieldInPortAccess();
 
     const PanelPortEntry& bound = InPortPanels[port];
     if (bound.Panel != kNoPanel && !bound.MonitorOnly && Panels != nullptr)
@@ -47,7 +47,7 @@ void PortRouter::OutPort(uint8_t port, uint8_t value) {
         MapOut(port, value);
     }
     if (m_.Run.IOPointsEnabled) CheckOutBreak(port, value);
-    if (m_.Run.FastMode) m_.Host.Yield();
+    if (m_.Run.FastMode) m_.Host.YieldInPortAccess();
 }
 
 namespace {

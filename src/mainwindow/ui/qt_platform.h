@@ -9,6 +9,7 @@
 
 #include "core/machine.h"
 #include "core/platform.h"
+#include "core/yield_gate.h"
 #include "mainwindow/box_service.h"
 #include "mainwindow/ui/qt_settings_store.h"
 
@@ -32,6 +33,9 @@ public:
     void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
     void Yield() override;
     void YieldWaiting() override;
+    void YieldInPortAccess() override {
+        if (portYields_.Open()) Yield();
+    }
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                          MsgIcon icon) override;
     std::string InputBox(std::string_view prompt, std::string_view title,
@@ -44,6 +48,7 @@ private:
     BoxService& boxes_;
     Machine* machine_ = nullptr;
     std::array<QTimer, kTsTimerCount> windowTimers_;
+    YieldGate portYields_{kPortYieldInterval};
 };
 
 }  // namespace navo
