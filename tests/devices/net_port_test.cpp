@@ -272,11 +272,13 @@ TEST_F(NetTest, ASendWaitOutlastsItsSlicesUntilThePeerReads) {
     });
     p.SetSendType(SendFirstWordLengthNoTx);
     const std::size_t length = 0xFFFF;
-    p.OutPutByte(0xFF);
-    p.OutPutByte(0xFF);
+    for (uint8_t b : {uint8_t{0xFF}, uint8_t{0xFF}}) p.OutPutByte(b);
     std::string sent;
     for (std::size_t i = 0; i < length; ++i) sent.push_back(static_cast<char>(i * 7 + i / 256));
-    for (char b : sent) p.OutPutByte(static_cast<uint8_t>(b));
+    for (char c : sent) {
+        uint8_t b = static_cast<uint8_t>(c);
+        p.OutPutByte(b);
+    }
 
     EXPECT_TRUE(reading);  // the guest's OUT waited for the peer
     EXPECT_EQ(p.State(), NetConnected);

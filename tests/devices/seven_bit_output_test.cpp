@@ -19,7 +19,7 @@ public:
     std::vector<std::string> Printers() override { return {}; }
     std::string CurrentPrinter() override { return {}; }
     void SetCurrentPrinter(const std::string&) override {}
-    bool PrintRaw(const std::string&, const std::string&, const std::string&, std::string&) override { return false; }
+    bool PrintFile(const std::string&, const std::string&, const std::string&, std::string&) override { return false; }
 };
 
 class SevenBitOutputTest : public DeviceTest {

@@ -170,7 +170,7 @@ TEST_F(SpoolerTest, ALongDocumentWaitsInATemporaryFile) {
         ASSERT_TRUE(spl.PrinterOpen);
         document.clear();
         for (int i = 0; i < 3000000; ++i) {
-            const uint8_t b = static_cast<uint8_t>(i * 31 + i / 997);
+            uint8_t b = static_cast<uint8_t>(i * 31 + i / 997);
             document.push_back(static_cast<char>(b));
             spl.OutPutByte(b);
         }
