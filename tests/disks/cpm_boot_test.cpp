@@ -1,7 +1,8 @@
-// A CP/M 2.2 system disk booted with navo-cpmrun from drive A:: the prompt, DIR, TYPE,
-// SAVE and PIP on the Z80 and on the 8080, and what the guest wrote read back with
-// cpmtools; a read-only image, a disk that is not bootable, and the settings file and
-// single settings that give the boot values and the number of drives.
+// The CP/M 2.2 system disk that ships, booted with navo-cpmrun from drive A:: the
+// sign-on and prompt, DIR, TYPE, the demo, SAVE and PIP on the Z80 and on the 8080, and what
+// the guest wrote read back with cpmtools; the shipped image itself booted as it is; a
+// read-only image, a disk that is not bootable, and the settings file and single settings
+// that give the boot values and the number of drives the BIOS serves.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace navo {
 namespace {
 
-using testing::BuildCpmSystemDisk;
+using testing::CopySystemDisk;
 using testing::RunIn;
 using testing::ScratchDir;
 using testing::TestDataFile;
@@ -43,22 +44,29 @@ protected:
     void SetUp() override {
         const std::string hello = "Hello from A:\r\n\x1A";
         dir.Write("HELLO.TXT", std::vector<uint8_t>(hello.begin(), hello.end()));
-        std::filesystem::copy_file(TestDataFile("cpm22/pip.com"), dir.File("PIP.COM"));
-        std::filesystem::copy_file(TestDataFile("cpm22/stat.com"), dir.File("STAT.COM"));
         std::string log;
-        ASSERT_TRUE(BuildCpmSystemDisk(dir, "sys.dsk", {"PIP.COM", "STAT.COM", "HELLO.TXT"}, log)) << log;
+        ASSERT_TRUE(CopySystemDisk(dir, "sys.dsk", {"HELLO.TXT"}, log)) << log;
     }
     ScratchDir dir;
 };
 
+constexpr const char* kSignOn = "\r\nNavo 64K CP/M 2.2 - native disk interface, drives A: to D:\r\n\r\nA>";
+constexpr const char* kShippedFiles = "A: README   TXT : HELLO    COM : PIP      COM : STAT     COM";
+
 TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
+    const bool z80 = std::string(GetParam()) == "z80";
     const ToolRun r = CpmRun(dir, std::string("--cpu ") + GetParam() + " --drive A=sys.dsk --boot",
-                             "DIR\rTYPE HELLO.TXT\rSAVE 1 S.COM\rPIP X.COM=STAT.COM\r");
+                             "DIR\rTYPE HELLO.TXT\rTYPE README.TXT\rSAVE 1 S.COM\rHELLO\rPIP X.COM=STAT.COM\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     const std::string& out = r.Out;
-    EXPECT_EQ(out.rfind("\r\nA>", 0), 0u) << out;
-    EXPECT_NE(out.find("A: PIP      COM : STAT     COM : HELLO    TXT"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind(kSignOn, 0), 0u) << out;
+    EXPECT_NE(out.find(std::string(kShippedFiles) + "\r\nA: HELLO    TXT"), std::string::npos) << out;
     EXPECT_NE(out.find("TYPE HELLO.TXT\r\r\nHello from A:\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("TYPE README.TXT\r\r\nNavo's CP/M 2.2 system disk\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(z80 ? "Hello from Navo. This CP/M runs on a Z80.\r\n"
+                           : "Hello from Navo. This CP/M runs on an 8080 (or 8085).\r\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(out.find('?'), std::string::npos) << out;  // every command understood
 
     // PIP's copy and SAVE's page, read back with cpmtools.
@@ -73,6 +81,21 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProcessors, CpmBootTest, ::testing::Values("z80", "8080"));
+
+// What a newcomer boots: the image the build wrote, mounted where it lies (read-only, so
+// the test leaves it as it is), reaches the prompt and runs the disk's own programs.
+TEST(SystemDisk, TheShippedImageBootsAsItIs) {
+    const std::vector<uint8_t> before = ScratchDir::Read(testing::kSystemDisk);
+    ASSERT_EQ(before.size(), testing::kCpmDiskSize);
+    ScratchDir dir;
+    const ToolRun r = CpmRun(dir, std::string("--drive A=") + testing::kSystemDisk + ",ro --boot", "DIR\rHELLO\rSTAT\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind(kSignOn, 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find(std::string("A>DIR\r\r\n") + kShippedFiles + "\r\nA>"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("This CP/M runs on a Z80."), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("A: R/W, Space: 1408k"), std::string::npos) << r.Out;  // CP/M's own view
+    EXPECT_EQ(ScratchDir::Read(testing::kSystemDisk), before);
+}
 
 TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
     ASSERT_EQ(::chmod(dir.File("sys.dsk").c_str(), 0444), 0);
@@ -108,9 +131,21 @@ TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     EXPECT_NE(r.Err.find("drive B: is beyond MaxDrives (1)"), std::string::npos) << r.Err;
     // A setting after the file wins.
     r = CpmRun(dir, "--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot",
-               "DIR B:\r");
+               "DIR B:\rDIR C:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(r.Out.find("B: PIP      COM : STAT     COM : HELLO    TXT"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("B: README   TXT : HELLO    COM : PIP      COM : STAT     COM\r\nB: HELLO    TXT"),
+              std::string::npos)
+        << r.Out;
+    // The BIOS serves the drives the interface accepts: C: is missing for CP/M itself, and
+    // the interface is never asked for it.
+    EXPECT_NE(r.Out.find("Bdos Err On C: Select"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Err.find("Invalid Drive"), std::string::npos) << r.Err;
+
+    // A fresh profile's four drives: E: is beyond the BIOS's tables.
+    r = CpmRun(dir, "--drive A=sys.dsk --drive D=sys.dsk,ro --boot", "DIR D:\rDIR E:\r\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("A>DIR D:\r\r\nD: README   TXT"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Bdos Err On E: Select"), std::string::npos) << r.Out;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The whole program boots a CP/M 2.2 system disk from its Boot button: device 0 becomes a
-// TTY console whose window shows the prompt, and a command pasted into it runs.
+// The whole program boots the shipped CP/M 2.2 system disk (a copy with one more file)
+// from its Boot button: device 0 becomes a TTY console whose window shows the prompt, and a
+// command pasted into it runs.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TEST(BootWindow, TheBootButtonStartsCpmInATtyWindow) {
     const std::string hello = "Hello from the Boot button\r\n\x1A";
     dir.Write("HELLO.TXT", std::vector<uint8_t>(hello.begin(), hello.end()));
     std::string log;
-    ASSERT_TRUE(testing::BuildCpmSystemDisk(dir, "sys.dsk", {"HELLO.TXT"}, log)) << log;
+    ASSERT_TRUE(testing::CopySystemDisk(dir, "sys.dsk", {"HELLO.TXT"}, log)) << log;
 
     QString page;
     bool prompted = false, typed = false;

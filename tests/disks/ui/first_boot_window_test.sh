@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# First boot as the README tells it, on a virtual X display: navo with a fresh profile
+# (HOME in the output folder), Disks > A: and the shipped system disk typed into the file
+# dialog, Boot, DIR typed into the console window. The console's text is read back through
+# the X primary selection (a mouse drag over the page selects it); a screenshot of the end
+# stays in the output folder. The image is left as it was. Run under xvfb-run:
+#   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER
+set -euo pipefail
+navo="$1"; selection="$2"; disk="$3"; out="$4"
+rm -rf "$out"
+mkdir -p "$out/home"
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$out/failed.png" 2>/dev/null || true
+  exit 1
+}
+# The main window, the Disks menu's A: item and the Boot button, in the main window's
+# coordinates as a fresh profile lays it out (no window manager: the window is at 0,0).
+disks_menu=(97 8); drive_a=(112 75); boot_button=(481 66)
+
+before=$(sha256sum < "$disk")
+export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"
+cd "$out"
+"$navo" > navo.out 2> navo.err &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+main=$(timeout 20 xdotool search --sync --onlyvisible --name "^Emulator - Ready" | head -1) ||
+  fail "the main window did not appear"
+
+xdotool mousemove --window "$main" "${disks_menu[@]}" click 1
+sleep 0.5
+xdotool mousemove --window "$main" "${drive_a[@]}" click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Open Custom Disk Image File" | head -1) ||
+  fail "Disks > A: opened no file dialog"
+# Without a window manager the keyboard goes to the window under the pointer; the dialog
+# starts with its file name box focused.
+xdotool mousemove --window "$dialog" 300 200
+xdotool type --delay 5 "$disk"
+xdotool key Return
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Open Custom Disk Image File" > /dev/null || break
+  sleep 0.1
+done
+
+xdotool mousemove --window "$main" "${boot_button[@]}" click 1
+tty=$(timeout 20 xdotool search --sync --onlyvisible --name "DEV0 - TTY" | head -1) ||
+  fail "Boot opened no console window ($(cat navo.err))"
+
+# The console page's text: a drag from its top-left to its bottom-right corner selects it.
+page() {
+  xdotool mousemove --window "$tty" 3 24 mousedown 1 sleep 0.1 mousemove --window "$tty" 630 390 sleep 0.1 mouseup 1
+  sleep 0.2
+  "$selection" 2> /dev/null | tr -d '\r' > "$out/page.txt" || true
+}
+# Waits until the page ends with the prompt after the given text.
+wait_prompt() {
+  for _ in $(seq 50); do
+    page
+    grep -qF "$1" "$out/page.txt" && [ "$(tail -c 2 "$out/page.txt")" = "A>" ] && return 0
+    sleep 0.2
+  done
+  fail "no prompt after '$1'; the page: $(cat "$out/page.txt")"
+}
+
+wait_prompt "Navo 64K CP/M 2.2"
+xdotool mousemove --window "$tty" 300 200
+xdotool type --delay 30 "DIR"
+xdotool key Return
+wait_prompt "A>DIR"
+import -window root "$out/first_boot.png"
+
+grep -qxF "Navo 64K CP/M 2.2 - native disk interface, drives A: to D:" "$out/page.txt" || fail "no sign-on"
+grep -qxF "A: README   TXT : HELLO    COM : PIP      COM : STAT     COM" "$out/page.txt" ||
+  fail "DIR did not list the disk: $(cat "$out/page.txt")"
+[ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"
+[ "$(sha256sum < "$disk")" = "$before" ] || fail "the shipped image changed"
+echo "first boot: $(tr '\n' '|' < "$out/page.txt")"
