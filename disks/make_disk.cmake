@@ -1,4 +1,4 @@
-# Writes the system disk (cmake -P): the system track and HELLO.COM assembled, a blank
+# Writes the system disk (cmake -P): the system track and our programs assembled, a blank
 # image of E5h bytes formatted with the system track, then the disk's files copied on.
 # The finished image replaces DISK only when every step worked.
 #   cmake -DZ80ASM=... -DMKFS_CPM=... -DCPMCP=... -DSOURCE=disks -DWORK=folder -DDISK=cpm22.dsk -P make_disk.cmake
@@ -22,7 +22,10 @@ file(SIZE ${WORK}/system_track.bin size)
 if(NOT size EQUAL track_size)
   message(FATAL_ERROR "The system track is ${size} bytes, not ${track_size}: a part outgrew its sectors")
 endif()
-run(${Z80ASM} -o HELLO.COM ${SOURCE}/hello.z80)
+foreach(program hello dload drop)
+  string(TOUPPER ${program} name)
+  run(${Z80ASM} -I ${SOURCE} -o ${name}.COM ${SOURCE}/${program}.z80)
+endforeach()
 
 # The disk's files under their CP/M names; the text with CP/M's CR LF line ends.
 file(COPY_FILE ${SOURCE}/cpm22/pip.com ${WORK}/PIP.COM)
@@ -37,7 +40,7 @@ string(ASCII 229 e5)
 string(REPEAT "${e5}" ${disk_size} blank)
 file(WRITE ${WORK}/disk.dsk "${blank}")
 run(${MKFS_CPM} -f ${format} -b system_track.bin disk.dsk)
-run(${CPMCP} -f ${format} disk.dsk README.TXT HELLO.COM PIP.COM STAT.COM 0:)
+run(${CPMCP} -f ${format} disk.dsk README.TXT HELLO.COM DROP.COM DLOAD.COM PIP.COM STAT.COM 0:)
 file(SIZE ${WORK}/disk.dsk size)
 if(NOT size EQUAL disk_size)
   message(FATAL_ERROR "The image is ${size} bytes, not ${disk_size}")

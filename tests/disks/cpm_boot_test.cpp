@@ -51,7 +51,8 @@ protected:
 };
 
 constexpr const char* kSignOn = "\r\nNavo 64K CP/M 2.2 - native disk interface, drives A: to D:\r\n\r\nA>";
-constexpr const char* kShippedFiles = "A: README   TXT : HELLO    COM : PIP      COM : STAT     COM";
+constexpr const char* kShippedFiles =
+    "A: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM\r\nA: PIP      COM : STAT     COM";
 
 TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
     const bool z80 = std::string(GetParam()) == "z80";
@@ -60,7 +61,7 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
     EXPECT_EQ(r.Code, 0) << r.Err;
     const std::string& out = r.Out;
     EXPECT_EQ(out.rfind(kSignOn, 0), 0u) << out;
-    EXPECT_NE(out.find(std::string(kShippedFiles) + "\r\nA: HELLO    TXT"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(kShippedFiles) + " : HELLO    TXT\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("TYPE HELLO.TXT\r\r\nHello from A:\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("TYPE README.TXT\r\r\nNavo's CP/M 2.2 system disk\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find(z80 ? "Hello from Navo. This CP/M runs on a Z80.\r\n"
@@ -93,8 +94,48 @@ TEST(SystemDisk, TheShippedImageBootsAsItIs) {
     EXPECT_EQ(r.Out.rfind(kSignOn, 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find(std::string("A>DIR\r\r\n") + kShippedFiles + "\r\nA>"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("This CP/M runs on a Z80."), std::string::npos) << r.Out;
-    EXPECT_NE(r.Out.find("A: R/W, Space: 1408k"), std::string::npos) << r.Out;  // CP/M's own view
+    EXPECT_NE(r.Out.find("A: R/W, Space: 1404k"), std::string::npos) << r.Out;  // CP/M's own view
     EXPECT_EQ(ScratchDir::Read(testing::kSystemDisk), before);
+}
+
+// The disk's transfer programs copy host files in: DLOAD the "Dload to Emulator" file, DROP
+// the drop zone's files under their CP/M names; each file ends padded with Ctrl-Z to its
+// last record. Without a file to read, or under a naming style that is not CP/M's, they
+// say so and write nothing.
+TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
+    std::vector<uint8_t> data(300);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    dir.Write("data.bin", data);
+    const std::string note = "line one\nline two\n";
+    dir.Write("note.txt", std::vector<uint8_t>(note.begin(), note.end()));
+    dir.Write("exact.bin", std::vector<uint8_t>(256, 0x55));
+    ToolRun r = CpmRun(dir, "--drive A=sys.dsk --download data.bin --drop note.txt --drop exact.bin --boot",
+                       "DLOAD B.DAT\rDLOAD C.DAT\rDROP\rDROP\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("DLOAD B.DAT\r\r\nB.DAT: 3 records\r\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("DLOAD C.DAT\r\r\nNo bytes to read: choose the host file with Disks > Dload to Emulator"),
+              std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("DROP\r\r\n00:NOTE.TXT: 1 record\r\n00:EXACT.BIN: 2 records\r\n"), std::string::npos) << r.Out;
+    // The zone is free again once DROP has copied it.
+    EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
+
+    std::string log;
+    ASSERT_TRUE(RunIn(dir, "mkdir out && cpmcp -f navo144 sys.dsk 0:B.DAT 0:NOTE.TXT 0:EXACT.BIN out", &log)) << log;
+    auto padded = [](std::vector<uint8_t> bytes) {
+        bytes.resize((bytes.size() + 127) / 128 * 128, 0x1A);
+        return bytes;
+    };
+    EXPECT_EQ(ScratchDir::Read(dir.File("out/b.dat")), padded(data));
+    EXPECT_EQ(ScratchDir::Read(dir.File("out/note.txt")), padded(std::vector<uint8_t>(note.begin(), note.end())));
+    EXPECT_EQ(ScratchDir::Read(dir.File("out/exact.bin")), std::vector<uint8_t>(256, 0x55));
+    EXPECT_FALSE(RunIn(dir, "cpmls -f navo144 sys.dsk 0:C.DAT | grep -qi c.dat"));
+
+    // The host's own names (DropFor 0) are no CP/M names: skipped, the zone freed.
+    r = CpmRun(dir, "--setting DropZone/DropFor=0 --drive A=sys.dsk --drop data.bin --boot", "DROP\rDROP\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("data.bin: not a CP/M name, skipped"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
 }
 
 TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
@@ -133,7 +174,8 @@ TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     r = CpmRun(dir, "--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot",
                "DIR B:\rDIR C:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(r.Out.find("B: README   TXT : HELLO    COM : PIP      COM : STAT     COM\r\nB: HELLO    TXT"),
+    EXPECT_NE(r.Out.find("B: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM\r\n"
+                         "B: PIP      COM : STAT     COM : HELLO    TXT\r\n"),
               std::string::npos)
         << r.Out;
     // The BIOS serves the drives the interface accepts: C: is missing for CP/M itself, and

@@ -71,8 +71,9 @@ wait_prompt "A>DIR"
 import -window root "$out/first_boot.png"
 
 grep -qxF "Navo 64K CP/M 2.2 - native disk interface, drives A: to D:" "$out/page.txt" || fail "no sign-on"
-grep -qxF "A: README   TXT : HELLO    COM : PIP      COM : STAT     COM" "$out/page.txt" ||
-  fail "DIR did not list the disk: $(cat "$out/page.txt")"
+for line in "A: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM" "A: PIP      COM : STAT     COM"; do
+  grep -qxF "$line" "$out/page.txt" || fail "DIR did not list the disk: $(cat "$out/page.txt")"
+done
 [ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"
 [ "$(sha256sum < "$disk")" = "$before" ] || fail "the shipped image changed"
 echo "first boot: $(tr '\n' '|' < "$out/page.txt")"
