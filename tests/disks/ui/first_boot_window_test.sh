@@ -28,11 +28,17 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 main=$(timeout 20 xdotool search --sync --onlyvisible --name "^Emulator - Ready" | head -1) ||
   fail "the main window did not appear"
 
-xdotool mousemove --window "$main" "${disks_menu[@]}" click 1
-sleep 0.5
-xdotool mousemove --window "$main" "${drive_a[@]}" click 1
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^Open Custom Disk Image File" | head -1) ||
-  fail "Disks > A: opened no file dialog"
+# A click that comes while the window is still settling may be lost: up to three tries.
+dialog=""
+for _ in 1 2 3; do
+  sleep 0.5
+  xdotool mousemove --window "$main" "${disks_menu[@]}" click 1
+  sleep 0.5
+  xdotool mousemove --window "$main" "${drive_a[@]}" click 1
+  dialog=$(timeout 5 xdotool search --sync --onlyvisible --name "^Open Custom Disk Image File" | head -1) && break
+  xdotool key Escape
+done
+[ -n "$dialog" ] || fail "Disks > A: opened no file dialog"
 # Without a window manager the keyboard goes to the window under the pointer; the dialog
 # starts with its file name box focused.
 xdotool mousemove --window "$dialog" 300 200
@@ -43,9 +49,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-xdotool mousemove --window "$main" "${boot_button[@]}" click 1
-tty=$(timeout 20 xdotool search --sync --onlyvisible --name "DEV0 - TTY" | head -1) ||
-  fail "Boot opened no console window ($(cat navo.err))"
+tty=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$main" "${boot_button[@]}" click 1
+  tty=$(timeout 5 xdotool search --sync --onlyvisible --name "DEV0 - TTY" | head -1) && break
+done
+[ -n "$tty" ] || fail "Boot opened no console window ($(cat navo.err))"
 
 # The console page's text: a drag from its top-left to its bottom-right corner selects it.
 page() {
@@ -53,21 +62,27 @@ page() {
   sleep 0.2
   "$selection" 2> /dev/null | tr -d '\r' > "$out/page.txt" || true
 }
-# Waits until the page ends with the prompt after the given text.
-wait_prompt() {
-  for _ in $(seq 50); do
+# Waits until the page ends with the given text.
+wait_end() {
+  for _ in $(seq 40); do
     page
-    grep -qF "$1" "$out/page.txt" && [ "$(tail -c 2 "$out/page.txt")" = "A>" ] && return 0
+    [ "$(tail -c "${#1}" "$out/page.txt")" = "$1" ] && return 0
     sleep 0.2
   done
-  fail "no prompt after '$1'; the page: $(cat "$out/page.txt")"
+  fail "the page does not end with '$1': $(cat "$out/page.txt")"
 }
 
-wait_prompt "Navo 64K CP/M 2.2"
-xdotool mousemove --window "$tty" 300 200
-xdotool type --delay 30 "DIR"
+wait_end $'Navo 64K CP/M 2.2 - native disk interface, drives A: to D:\n\nA>'
+# The console holds one typed key until the guest reads it: a key at a time, each once
+# it has echoed.
+typed="A>"
+for key in D I R; do
+  xdotool key "$key"
+  typed="$typed$key"
+  wait_end "$typed"
+done
 xdotool key Return
-wait_prompt "A>DIR"
+wait_end $'STAT     COM\nA>'
 import -window root "$out/first_boot.png"
 
 grep -qxF "Navo 64K CP/M 2.2 - native disk interface, drives A: to D:" "$out/page.txt" || fail "no sign-on"
