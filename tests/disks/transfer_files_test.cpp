@@ -83,6 +83,26 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     EXPECT_FALSE(transfers.UploadFailed());
 }
 
+// Bytes still in the upload's buffer are written out, and a failure reported, before the
+// file closes from the menu (FlushUpload) and before another upload file opens.
+TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileCloses) {
+    reports.Answer = AnswerOk;
+    ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
+    transfers.WriteUploadByte(1);  // held in the buffer: nothing has failed yet
+    EXPECT_TRUE(reports.Shown.empty());
+    EXPECT_FALSE(transfers.FlushUpload());
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to write uload file ");
+    EXPECT_TRUE(transfers.UploadFailed());
+
+    ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
+    transfers.WriteUploadByte(2);
+    ASSERT_TRUE(transfers.OpenUpload(dir.File("next.bin"), "next.bin"));
+    ASSERT_EQ(reports.Shown.size(), 2u);
+    EXPECT_EQ(reports.Shown[1].Message, "Unable to write uload file ");
+    EXPECT_TRUE(transfers.FlushUpload());  // nothing waits in the new file
+}
+
 // A 2 MB stream each way takes the file in blocks, not a system call per byte; every
 // written byte is in the file once it closes.
 TEST_F(TransferFilesTest, TwoMegabytesEachWayCostAFewHundredSystemCalls) {

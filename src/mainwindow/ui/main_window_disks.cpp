@@ -137,6 +137,7 @@ void MainWindowDisks::TransferItemClick(int record) {
         if (download) {
             disks_.CloseDloadFile();
         } else {
+            transfers_.FlushUpload();  // a write that fails now is reported before the close
             disks_.CloseUloadFile();
         }
     } else {
