@@ -12,7 +12,7 @@
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
 #include "mainwindow/boot_command.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 
 namespace navo::cpmrun {
 

@@ -12,7 +12,7 @@
 #include "cpmrun/session.h"
 #include "disks/drop_zone.h"
 #include "disks/transfer_files.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 
 namespace navo::cpmrun {
 

@@ -24,7 +24,7 @@
 #include "diskformats/drive_record_fields.h"
 #include "diskformats/new_disk_model.h"
 #include "diskformats/program_version.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 
 namespace navo {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/settings_values.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 
 namespace navo {
 

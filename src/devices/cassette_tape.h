@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "devices/cassette_ports.h"
+#include "iobus/cassette_ports.h"
 #include "iobus/console_window_common.h"
 
 namespace navo {

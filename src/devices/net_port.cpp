@@ -11,7 +11,7 @@
 #include "devices/device_texts.h"
 #include "devices/peer_end_probe.h"
 #include "iobus/device_layer.h"
-#include "mainwindow/number_dialogs.h"
+#include "core/number_dialogs.h"
 
 namespace navo {
 

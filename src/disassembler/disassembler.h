@@ -19,7 +19,7 @@
 #include "core/machine.h"
 #include "disassembler/data_areas.h"
 #include "disassembler/symbol_table.h"
-#include "disassembler/disassembler_hooks.h"
+#include "iobus/disassembler_hooks.h"
 
 namespace navo {
 

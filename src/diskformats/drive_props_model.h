@@ -28,8 +28,8 @@
 #include "disks/drive_record.h"
 #include "diskformats/disk_format_file.h"
 #include "diskformats/drive_props_controls.h"
-#include "mainwindow/file_name_service.h"
-#include "mainwindow/main_settings.h"
+#include "core/file_name_service.h"
+#include "core/main_settings.h"
 
 namespace navo {
 

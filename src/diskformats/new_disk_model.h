@@ -19,7 +19,7 @@
 #include "disks/drive_record.h"
 #include "diskformats/drive_props_controls.h"
 #include "diskformats/drive_props_model.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 
 namespace navo {
 

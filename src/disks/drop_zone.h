@@ -18,7 +18,7 @@
 #include "core/platform.h"
 #include "disks/byte_stream.h"
 #include "disks/disk_system.h"
-#include "disks/drop_zone_ports.h"
+#include "iobus/drop_zone_ports.h"
 #include "disks/guest_file_names.h"
 #include "disks/image_file.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "core/machine.h"
-#include "disks/dsfdc1_ports.h"
+#include "iobus/dsfdc1_ports.h"
 
 namespace navo {
 

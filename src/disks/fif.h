@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
-#include "disks/fif_ports.h"
+#include "iobus/fif_ports.h"
 
 namespace navo {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
-#include "disks/intellec_fdc_ports.h"
+#include "iobus/intellec_fdc_ports.h"
 
 namespace navo {
 

@@ -14,7 +14,7 @@
 #include "core/platform.h"
 #include "disks/byte_stream.h"
 #include "disks/disk_system.h"
-#include "disks/transfer_file_ports.h"
+#include "iobus/transfer_file_ports.h"
 
 namespace navo {
 

@@ -13,7 +13,7 @@
 #include "core/machine.h"
 #include "iobus/console_device.h"
 #include "iobus/device_record.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 
 namespace navo {
 

@@ -6,7 +6,7 @@
 //   IoSystem io(machine); machine.AttachPorts(&io.Router);
 
 #include "core/machine.h"
-#include "disassembler/disassembler_hooks.h"
+#include "iobus/disassembler_hooks.h"
 #include "iobus/block_move_dma.h"
 #include "iobus/calendar_clock.h"
 #include "iobus/device_layer.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "core/machine.h"
-#include "disks/disk_interface_ports.h"
-#include "disks/drop_zone_ports.h"
-#include "disks/transfer_file_ports.h"
+#include "iobus/disk_interface_ports.h"
+#include "iobus/drop_zone_ports.h"
+#include "iobus/transfer_file_ports.h"
 #include "iobus/block_move_dma.h"
 #include "iobus/calendar_clock.h"
 #include "iobus/floating_point_ports.h"

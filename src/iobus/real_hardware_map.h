@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "core/machine.h"
-#include "devices/cassette_ports.h"
-#include "disks/dsfdc1_ports.h"
-#include "disks/fif_ports.h"
-#include "disks/intellec_fdc_ports.h"
+#include "iobus/cassette_ports.h"
+#include "iobus/dsfdc1_ports.h"
+#include "iobus/fif_ports.h"
+#include "iobus/intellec_fdc_ports.h"
 #include "iobus/board_ports.h"
 #include "iobus/fdc16_board_ports.h"
 #include "iobus/io_settings.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/platform.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 #include "ioconfig/field_state.h"
 #include "ioconfig/io_type_presets.h"
 

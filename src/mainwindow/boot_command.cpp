@@ -4,7 +4,7 @@
 #include "disks/disk_texts.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/front_panel_model.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 #include "mainwindow/main_texts.h"
 
 namespace navo {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "disks/disk_system.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 
 namespace navo {
 

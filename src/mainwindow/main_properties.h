@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/util/text_box_check.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 
 namespace navo {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 
 namespace navo::testing {
 namespace {

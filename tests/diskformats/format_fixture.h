@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "diskformats/drive_props_model.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 #include "testkit/fake_platform.h"
 
 namespace navo::testing {

@@ -19,7 +19,7 @@
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/box_service.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_platform.h"
 

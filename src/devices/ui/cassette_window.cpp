@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "devices/device_texts.h"
-#include "devices/cassette_ports.h"
+#include "iobus/cassette_ports.h"
 
 namespace navo {
 

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "devices/ui/cassette_window.h"
-#include "mainwindow/number_dialogs.h"
+#include "core/number_dialogs.h"
 
 namespace navo {
 

@@ -14,7 +14,7 @@
 #include "core/machine.h"
 #include "disks/floppy_config.h"
 #include "iobus/io_system.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 
 namespace navo {
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "iobus/machine_init.h"
-#include "mainwindow/number_dialogs.h"
+#include "core/number_dialogs.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/drop_zone_area.h"
 #include "mainwindow/ui/help_menu.h"

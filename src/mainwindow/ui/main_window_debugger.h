@@ -8,7 +8,7 @@
 
 #include "debugger/machine_control.h"
 #include "debugger/ui/debugger_windows.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 #include "mainwindow/front_panel_model.h"
 
 namespace navo {

@@ -16,9 +16,9 @@
 #include "disks/ui/dialog_disk_report.h"
 #include "iobus/io_system.h"
 #include "mainwindow/drive_menu.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 #include "mainwindow/front_panel_model.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 #include "mainwindow/ui/main_menus.h"
 
 class QWidget;

@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 
 class QCheckBox;
 

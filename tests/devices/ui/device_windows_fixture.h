@@ -23,7 +23,7 @@
 #include "devices/ui/device_windows.h"
 #include "iobus/io_system.h"
 #include "iobus/machine_init.h"
-#include "ioconfig/device_props_dialog.h"
+#include "iobus/device_props_dialog.h"
 #include "testkit/machine_fixture.h"
 #include "testkit/scripted_window_services.h"
 

@@ -1,7 +1,7 @@
 // The number questions of the menus ask again until the answer is empty or in range.
 #include <gtest/gtest.h>
 
-#include "mainwindow/number_dialogs.h"
+#include "core/number_dialogs.h"
 #include "testkit/fake_platform.h"
 
 namespace navo {

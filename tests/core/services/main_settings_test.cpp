@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/headless_platform.h"
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 #include "core/settings_values.h"
 
 namespace navo {

@@ -1,4 +1,4 @@
-#include "mainwindow/file_kinds.h"
+#include "core/file_kinds.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "mainwindow/file_name_service.h"
+#include "core/file_name_service.h"
 
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "mainwindow/file_kinds.h"
+#include "core/file_kinds.h"
 
 namespace navo {
 

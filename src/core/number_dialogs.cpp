@@ -1,4 +1,4 @@
-#include "mainwindow/number_dialogs.h"
+#include "core/number_dialogs.h"
 
 #include <cctype>
 #include <cmath>

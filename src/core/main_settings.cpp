@@ -1,4 +1,4 @@
-#include "mainwindow/main_settings.h"
+#include "core/main_settings.h"
 
 #include <limits>
 #include <type_traits>

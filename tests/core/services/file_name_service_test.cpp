@@ -4,8 +4,8 @@
 #include <deque>
 #include <set>
 
-#include "mainwindow/file_kinds.h"
-#include "mainwindow/file_name_service.h"
+#include "core/file_kinds.h"
+#include "core/file_name_service.h"
 #include "testkit/fake_platform.h"
 
 namespace navo {
