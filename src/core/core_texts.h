@@ -1,5 +1,5 @@
-// The core's own texts: the status words of its stops and halts and the run button's
-// captions, in one place so that the core, the windows and the tests share them.
+// The core's own texts: the status words of its stops and halts, in one place so that the
+// core, the windows and the tests share them.
 #pragma once
 
 namespace navo::texts {
@@ -19,11 +19,5 @@ inline constexpr const char* kWatchRead = "Read ";
 inline constexpr const char* kWatchReadMatch = "RMatch ";
 inline constexpr const char* kWatchWrite = "Write ";
 inline constexpr const char* kWatchWriteMatch = "WMatch ";
-
-// Run button captions.
-inline constexpr const char* kRun = "Run";
-inline constexpr const char* kStep = "Step";
-inline constexpr const char* kCont = "Cont";
-inline constexpr const char* kStop = "Stop";
 
 }  // namespace navo::texts

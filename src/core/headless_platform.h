@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/machine_hooks.h"
+#include "core/front_panel.h"
 #include "core/platform.h"
 
 namespace navo {
@@ -29,24 +29,24 @@ public:
     // FrontPanel
     void SetStatusText(std::string_view text) override { status_ = text; }
     void SetSodLamp(bool on) override { sodLamp_ = on; }
-    void SetIOWaitLamps(bool active, bool) override { ioWaitLamps_ = active; }
+    void SetIOWaitLamp(bool on) override { ioWaitLamp_ = on; }
     std::string StatusText() const { return status_; }
 
     struct WindowTimerState {
         int32_t IntervalMs = 0;
         bool Running = false;
     };
-    // What the machine asked of its window timers and lamp (nothing ticks here).
+    // What the machine asked of its window timers and lamps (nothing ticks here).
     const WindowTimerState& WindowTimer(int index) const { return windowTimers_.at(index); }
     bool SodLamp() const { return sodLamp_; }
-    bool IOWaitLamps() const { return ioWaitLamps_; }
+    bool IOWaitLamp() const { return ioWaitLamp_; }
 
 protected:
     std::map<std::string, std::string, std::less<>> settings_;
     std::string status_;
     std::array<WindowTimerState, 15> windowTimers_{};
     bool sodLamp_ = false;
-    bool ioWaitLamps_ = false;
+    bool ioWaitLamp_ = false;
 };
 
 }  // namespace navo

@@ -9,6 +9,7 @@
 
 #include "core/banked_memory.h"
 #include "core/cpu_state.h"
+#include "core/front_panel.h"
 #include "core/interrupts.h"
 #include "core/machine_hooks.h"
 #include "core/platform.h"

@@ -2,7 +2,7 @@
 // The machine core's window onto the host: settings store, yield, message and input
 // boxes, the window timers. The Qt front end implements it; tests use a fake that records
 // what was asked and answers from a script. What the core shows on the front panel goes
-// to the panel itself (FrontPanel, core/machine_hooks.h).
+// to the panel itself (FrontPanel, core/front_panel.h).
 
 #include <cstdint>
 #include <string>

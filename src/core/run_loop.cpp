@@ -143,11 +143,11 @@ void AcceptInterrupt(Machine& m) {
     }
 }
 
-void StopRefresh(Machine& m) { m.Panel->StopRefresh(m.Run.RunButtonWord); }
+void StopRefresh(Machine& m) { m.Panel->StopRefresh(m.Run.Button); }
 
 void SetIOWaitIndicator(Machine& m, bool active) {
     m.Run.IOWaitActive = active;
-    m.Panel->SetIOWaitLamps(active, m.Run.HandIOShown);
+    m.Panel->SetIOWaitLamp(active);
 }
 
 void RunPass(Machine& m) { Pass(m); }

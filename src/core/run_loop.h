@@ -30,7 +30,7 @@ void AcceptInterrupt(Machine& m);
 void StopRefresh(Machine& m);
 
 // Starts or ends the wait of a hand-operated panel: sets IOWaitActive and the colour of
-// the I/O-wait lamps. The panels wait, yielding, while IOWaitActive is set.
+// the front panel's I/O-wait lamp (the panels' window paints its own). The panels wait, yielding, while IOWaitActive is set.
 void SetIOWaitIndicator(Machine& m, bool active);
 
 }  // namespace navo

@@ -1,9 +1,5 @@
 #include "core/run_state.h"
 
-#include <array>
-#include <cctype>
-
-#include "core/core_texts.h"
 #include "core/util/number_format.h"
 
 namespace navo {
@@ -16,24 +12,9 @@ void RunState::SetYieldPeriod(int32_t period) {
     yieldCountdown_ = p - (InstructionCounter % p);
 }
 
-namespace {
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return lower;
-}
-}  // namespace
+RunButton StoppedButton(const RunState& run) { return run.SingleStep ? RunButton::Step : RunButton::Run; }
 
-std::string RunButtonCaption(const RunState& run, std::string_view word) {
-    constexpr std::array<std::string_view, 4> kCaptions = {texts::kRun, texts::kStep, texts::kCont, texts::kStop};
-    const std::string wanted = Lower(word);
-    for (const std::string_view caption : kCaptions) {
-        if (Lower(caption) != wanted) continue;
-        // While single-stepping, continuing is a step.
-        return std::string(caption == texts::kCont && run.SingleStep ? texts::kStep : caption);
-    }
-    return "";
-}
+RunButton BreakButton(const RunState& run) { return run.SingleStep ? RunButton::Step : RunButton::Cont; }
 
 bool AnyDebugStopSet(const RunState& run) {
     return run.BreakPointsEnabled || run.DataPointsEnabled || run.IOPointsEnabled || run.SingleStep;

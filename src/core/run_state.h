@@ -1,17 +1,17 @@
 #pragma once
 // The shared run-state variables through which the front panel, the debugger, the port
-// bus and the memory helpers start, stop and observe the machine, and the tables of the
-// four breakpoints, data watch points and I/O watch points.
+// bus and the memory helpers start, stop and observe the machine, the run button's
+// states, and the tables of the four breakpoints, data watch points and I/O watch points.
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
-#include <string_view>
-
-#include "core/core_texts.h"
 
 namespace navo {
+
+// The run button's states. A click acts on the state; the view names it.
+enum class RunButton : uint8_t { Run, Step, Cont, Stop, Wait };
 
 struct BreakPointEntry {
     uint32_t Address = 0;
@@ -75,7 +75,7 @@ struct RunState : PassSwitches {
     uint32_t HaltFactor = 255;        // a power of two minus one
     bool TraceShowDisassembly = true;
     uint64_t TStatesThisSecond = 0;   // read and cleared by the speed display
-    std::string RunButtonWord = texts::kRun;  // the run button's caption
+    RunButton Button = RunButton::Run;  // what the run button shows once the machine stops
     bool IOWaitActive = false;
     bool HandIOShown = false;
 
@@ -123,8 +123,11 @@ private:
     uint32_t yieldCountdown_ = 1;
 };
 
-// The run button caption for a word ("cont", "step", "run", "stop"; case ignored).
-std::string RunButtonCaption(const RunState& run, std::string_view word);
+// The run button of a stopped machine: Step while single-stepping, otherwise Run.
+RunButton StoppedButton(const RunState& run);
+// The run button after a stop at a debug point: Cont, or Step while single-stepping
+// (continuing is then a step).
+RunButton BreakButton(const RunState& run);
 // True when any of the four debug-stop inputs is set.
 bool AnyDebugStopSet(const RunState& run);
 bool AnyBreakPointEnabled(const DebugPoints& points);

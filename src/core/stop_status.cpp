@@ -11,7 +11,7 @@ std::string PCText(const Machine& m) {
 
 void StopAtDebugPoint(Machine& m, std::string_view status) {
     m.Run.Running = false;
-    m.Run.RunButtonWord = RunButtonCaption(m.Run, texts::kCont);
+    m.Run.Button = BreakButton(m.Run);
     m.Panel->SetStatusText(status);
 }
 

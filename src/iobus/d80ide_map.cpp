@@ -181,7 +181,7 @@ void D80IdeMap::D80IdeOut(uint8_t port, uint8_t& v) {
         case 22:
             mem.SetBankingMode(0);
             mem.SetCommonAddresses(v, static_cast<uint8_t>(mem.CommonEndAddress() / 256));
-            if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowCommonStart(v);
+            m_.Panel->ShowCommonStart(v);
             break;
         case 25:
             D80IdeClockSelect = v;

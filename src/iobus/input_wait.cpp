@@ -1,16 +1,14 @@
 #include "iobus/input_wait.h"
 
 #include "iobus/device_layer.h"
-#include "iobus/port_router.h"
 
 namespace navo {
 
-InputWait::InputWait(Machine& m, DeviceLayer& devices, PortRouter& router)
-    : m_(m), devices_(devices), router_(router) {}
+InputWait::InputWait(Machine& m, DeviceLayer& devices) : m_(m), devices_(devices) {}
 
 void InputWait::SetInputWaitLight(bool wait) {
     InputWaitActive = wait;
-    if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowInputWaitLight(wait);
+    m_.Panel->SetInputWaitLamp(wait);
 }
 
 void InputWait::SetIOWaitEnabled(bool enabled) {

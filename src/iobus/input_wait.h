@@ -3,14 +3,13 @@
 // inputs: with the "ioWait Enabled" option on, an IN from such a port holds the
 // instruction, yielding to the host, until the device has a byte, the user cancels the
 // wait with the front panel's lamp button, the option is switched off, the machine is
-// reset or the program closes. The lamp shows the wait through the main window's view.
+// reset or the program closes. The machine's front panel shows the wait on its lamp.
 
 #include "core/machine.h"
 
 namespace navo {
 
 class DeviceLayer;
-class PortRouter;
 
 // A host that can tell when a waited-for input can never come (a headless run whose
 // standard input has ended, or a device nobody types into). Null: every wait can be served.
@@ -22,7 +21,7 @@ public:
 
 class InputWait {
 public:
-    InputWait(Machine& m, DeviceLayer& devices, PortRouter& router);
+    InputWait(Machine& m, DeviceLayer& devices);
     InputWait(const InputWait&) = delete;
     InputWait& operator=(const InputWait&) = delete;
 
@@ -51,7 +50,6 @@ public:
 private:
     Machine& m_;
     DeviceLayer& devices_;
-    PortRouter& router_;
     int waitingDevice_ = -1;
 };
 

@@ -7,6 +7,6 @@ IoSystem::IoSystem(Machine& m)
       Devices(m),
       Native(m, Router, Devices, {Clock, ClockSource, DMA, Assignments}),
       Router(m, Native),
-      Wait(m, Devices, Router) {}
+      Wait(m, Devices) {}
 
 }  // namespace navo

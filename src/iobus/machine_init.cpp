@@ -129,10 +129,8 @@ void ResetCPUAndIO(Machine& m, IoSystem& io) {
     mem.SetUpperBank(0);
     mem.SetBankingMode(0);
     mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
-    if (io.Router.FrontPanel != nullptr) {
-        io.Router.FrontPanel->ShowCommonStart(mem.CommonStart);
-        io.Router.FrontPanel->ShowCommonEnd(mem.CommonEnd);
-    }
+    m.Panel->ShowCommonStart(mem.CommonStart);
+    m.Panel->ShowCommonEnd(mem.CommonEnd);
 
     ResetBlockMoveDMA(io.DMA);
     ResetInterrupts(m.Ints);
@@ -181,7 +179,7 @@ void InitMachine(Machine& m, IoSystem& io) {
     r.FastMode = true;
     r.TraceOn = false;
     r.StepCount = 1;
-    r.RunButtonWord = RunButtonCaption(r, r.SingleStep ? texts::kStep : texts::kRun);
+    r.Button = StoppedButton(r);
     m.Panel->SetStatusText(texts::kStatusStoppedAt + PCText(m));
     m.Panel->RefreshFrontPanel();
 

@@ -354,7 +354,7 @@ void NativeMap::NavoOut(uint8_t port, uint8_t& v) {
         case 0xC1:
             mem.SetBankingMode(0);
             mem.SetCommonAddresses(v, static_cast<uint8_t>(mem.CommonEndAddress() / 256));
-            if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowCommonStart(v);
+            m_.Panel->ShowCommonStart(v);
             break;
         case 0xC2: router_.SelectCPU(v); break;
         case 0xC3: router_.SelectIOMap(v); break;
@@ -371,7 +371,7 @@ void NativeMap::NavoOut(uint8_t port, uint8_t& v) {
         case 0xEE: mem.SetUpperBank(v & 0x0F); break;
         case 0xEF:
             mem.SetCommonAddresses(static_cast<uint8_t>(mem.CommonStartAddress() / 256), v);
-            if (router_.FrontPanel != nullptr) router_.FrontPanel->ShowCommonEnd(v);
+            m_.Panel->ShowCommonEnd(v);
             break;
         default: break;
     }

@@ -136,18 +136,18 @@ void PortRouter::SelectIOMap(int value) {
     // Values beyond a byte cannot come from a guest or a file; they select the native map.
     SystemIOmap = value >= 0 && value <= 0xFF ? static_cast<uint8_t>(value) : static_cast<uint8_t>(IOMapSystem);
     const bool named = value >= 0 && value < kIOMapCount;
-    if (FrontPanel != nullptr) FrontPanel->ShowIOMap(named ? value : -1);
+    m_.Panel->ShowIOMap(named ? value : -1);
 }
 
 void PortRouter::SelectPortValue(int value) {
     UnusedPortValue = value == 0 ? 0x00 : 0xFF;
     m_.Mem.SetUnusedPortValue(UnusedPortValue);
-    if (FrontPanel != nullptr) FrontPanel->ShowPortValue(UnusedPortValue);
+    m_.Panel->ShowPortValue(UnusedPortValue);
 }
 
 void PortRouter::SelectCPU(int value) {
     m_.InstructionSet = value == 1 ? InstructionSet8080 : InstructionSetZ80;
-    if (FrontPanel != nullptr) FrontPanel->ShowCPU(m_.InstructionSet);
+    m_.Panel->ShowCPU(m_.InstructionSet);
 }
 
 }  // namespace navo

@@ -18,7 +18,6 @@
 #include "iobus/board_ports.h"
 #include "iobus/d80ide_ports.h"
 #include "iobus/hand_panel_ports.h"
-#include "iobus/io_front_panel.h"
 #include "iobus/port_remap.h"
 
 namespace navo {
@@ -57,7 +56,7 @@ public:
     void CheckOutBreak(uint8_t port, uint8_t value);
 
     // The main window's choices (menu, settings, remap files, guest ports C2h/C3h); each
-    // tells the view. A map code outside 0 to 6 is kept but routes code-250 ports to the
+    // tells the machine's front panel. A map code outside 0 to 6 is kept but routes code-250 ports to the
     // native map, and no menu item is checked; a port value other than 0 means FFh; a
     // CPU other than 1 is the Z80.
     void SelectIOMap(int value);
@@ -68,7 +67,6 @@ public:
     D80IdePorts* D80Ide = nullptr;
     BoardPorts* RealHard = nullptr;
     HandPanelPorts* Panels = nullptr;
-    IoFrontPanel* FrontPanel = nullptr;
 
 private:
     uint8_t MapIn(uint8_t port);

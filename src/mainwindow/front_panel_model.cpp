@@ -16,15 +16,6 @@ namespace navo {
 
 namespace {
 
-struct RunButtonCaptionEntry {
-    RunButton Button;
-    const char* Caption;
-};
-constexpr RunButtonCaptionEntry kRunButtonCaptions[] = {
-    {RunButton::Run, texts::kRun},   {RunButton::Step, texts::kStep}, {RunButton::Cont, texts::kCont},
-    {RunButton::Stop, texts::kStop}, {RunButton::Wait, texts::kWait},
-};
-
 // What each field accepts, and the line its "Parameter Error" message gives it.
 struct FieldRule {
     PanelField Field;
@@ -49,18 +40,6 @@ bool FieldTextValid(PanelField field, std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view RunButtonText(RunButton button) {
-    for (const RunButtonCaptionEntry& e : kRunButtonCaptions)
-        if (e.Button == button) return e.Caption;
-    return texts::kRun;
-}
-
-RunButton RunButtonFor(std::string_view word) {
-    for (const RunButtonCaptionEntry& e : kRunButtonCaptions)
-        if (word == e.Caption) return e.Button;
-    return RunButton::Run;
-}
 
 void PositionMachine(Machine& m, uint32_t address, uint8_t bank) {
     m.Cpu.RegPC = static_cast<uint16_t>(address);
@@ -101,9 +80,8 @@ void FrontPanelModel::StartRun() {
 
 void FrontPanelModel::StopExe() {
     RunState& r = m_.Run;
-    const RunButton button = r.SingleStep ? RunButton::Step : RunButton::Run;
-    r.RunButtonWord = RunButtonText(button);
-    ShowButton(button);
+    r.Button = StoppedButton(r);
+    ShowButton(r.Button);
     view_.EnableStartControls(true);
     r.Running = false;
     ShowStopStatus();
@@ -199,9 +177,8 @@ void FrontPanelModel::ResetClick() {
 void FrontPanelModel::SetSingleStep(bool on) {
     RunState& r = m_.Run;
     r.SingleStep = on;
-    const RunButton button = on ? RunButton::Step : RunButton::Run;
-    r.RunButtonWord = RunButtonText(button);
-    ShowButton(button);
+    r.Button = StoppedButton(r);
+    ShowButton(r.Button);
     r.DebugChecks = AnyDebugStopSet(r);
     view_.FocusRunButton();
 }
@@ -282,8 +259,8 @@ void FrontPanelModel::OneSecond() {
 
 // ---- What the machine asks ------------------------------------------------------------------
 
-void FrontPanelModel::MachineStopped(std::string_view runButtonWord) {
-    ShowButton(RunButtonFor(runButtonWord));
+void FrontPanelModel::MachineStopped(RunButton button) {
+    ShowButton(button);
     view_.EnableStartControls(true);
     UpdateCaption();
     view_.RefreshDisplay();
@@ -295,9 +272,9 @@ void FrontPanelModel::Refresh() {
     view_.ShowSwitches(r.SingleStep, r.TraceOn, r.DisableIRQ);
     CheckField(PanelField::StepCount, std::to_string(r.StepCount));
     view_.ShowFast(r.FastMode);
-    ShowButton(RunButtonFor(r.RunButtonWord));
+    ShowButton(r.Button);
     view_.ShowSid(m_.Cpu.SidState);
-    view_.SetIOWaitLamps(r.IOWaitActive, r.HandIOShown);
+    view_.SetIOWaitLamp(r.IOWaitActive);
     view_.RepaintNow();
 }
 

@@ -18,25 +18,21 @@
 
 namespace navo {
 
-// The run button's states. Its caption names the state; a click acts on the state.
-enum class RunButton : uint8_t { Run, Step, Cont, Stop, Wait };
-std::string_view RunButtonText(RunButton button);
-// The state a run button word of the run state names (RunState::RunButtonWord); Run for
-// a word it does not know.
-RunButton RunButtonFor(std::string_view word);
-
 // The panel's text fields.
 enum class PanelField : uint8_t { StepCount, ExecutionAddress, ExecutionBank };
 inline constexpr int kPanelFieldCount = 3;
 
-// What the model shows. Besides the machine's own calls (FrontPanel), the panel's
-// controls as the model sets them.
-class FrontPanelView : public FrontPanel {
+// What the model shows: the panel's controls as the model sets them. The window
+// implements it.
+class FrontPanelView {
 public:
-    // The run button and the Run menu's entry with the same caption.
+    virtual ~FrontPanelView() = default;
+    // The run button and the Run menu's entry, captioned for the state.
     virtual void ShowRunButton(RunButton button) = 0;
     // GoTo and Boot usable or not.
     virtual void EnableStartControls(bool enabled) = 0;
+    // The status line.
+    virtual void SetStatusText(std::string_view text) = 0;
     virtual std::string StatusText() const = 0;
     // The window's caption.
     virtual void ShowCaption(std::string_view caption) = 0;
@@ -48,6 +44,8 @@ public:
     virtual void ShowFast(bool fast) = 0;
     virtual void ShowHaltFactor(int value) = 0;
     virtual void ShowSid(bool high) = 0;
+    // The hand-operated panels' wait lamp: red while one waits for input.
+    virtual void SetIOWaitLamp(bool on) = 0;
     virtual void ShowSpeed(std::string_view text) = 0;
     // The hex display window and its registers, when the window is shown.
     virtual void RefreshDisplay() = 0;
@@ -116,7 +114,7 @@ public:
     void OneSecond();
 
     // ---- What the machine asks of the panel (through the window's FrontPanel).
-    void MachineStopped(std::string_view runButtonWord);
+    void MachineStopped(RunButton button);
     void Refresh();
 
     RunButton Button() const { return button_; }

@@ -1,6 +1,6 @@
 // The main window's own texts: status words, captions, box titles and messages, in one
-// place so that the windows and the tests share them. The status words and run button
-// captions the core also shows come from the core's table.
+// place so that the windows and the tests share them. The status words the core also
+// shows come from the core's table.
 #pragma once
 
 #include "core/core_texts.h"
@@ -19,8 +19,12 @@ inline constexpr const char* kStatusStopped = "Stopped";
 inline constexpr const char* kStatusReseting = "Reseting";    // the reset button
 inline constexpr const char* kStatusResetting = "Resetting";  // the whole-machine reset
 
-// Run button caption while a single step runs.
-inline constexpr const char* kWait = "Wait";
+// Run button captions, one for each RunButton state (run_button_text.h).
+inline constexpr const char* kRun = "Run";
+inline constexpr const char* kStep = "Step";
+inline constexpr const char* kCont = "Cont";
+inline constexpr const char* kStop = "Stop";
+inline constexpr const char* kWait = "Wait";  // while a single step runs
 
 // Field checks of the front panel.
 inline constexpr const char* kParameterError = "Parameter Error";

@@ -15,7 +15,7 @@ protected:
         boards.Attach();
         io.Native.Ndi = &ndi;
         io.Native.Transfers = &transfers;
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         io.ClockSource = [] { return ClockDateTime{2019, 12, 31, 23, 59, 58}; };
         for (int d : kConsoles) {
             TestConsole& c = consoles.try_emplace(d, io).first->second;
@@ -32,7 +32,7 @@ protected:
     IoBoards boards;
     FakeNdi ndi;
     FakeTransfers transfers;
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
     std::map<int, TestConsole> consoles;  // the devices this map reaches, by number
 };
 

@@ -115,7 +115,7 @@ TEST_F(HandPanelsTest, AnInputPanelGivesTheSwitchesAsTheyStandWhenTheWaitEnds) {
     panels.ShowPanelValue(p, true, 0);
     bool lampOnDuringWait = false;
     host.OnYield = [&] {
-        lampOnDuringWait = m.Run.IOWaitActive && host.IOWaitLamps();
+        lampOnDuringWait = m.Run.IOWaitActive && host.IOWaitLamp();
         panels.ClickSwitch(8 * p + 6);  // bit 1
         panels.ClickSwitch(8 * p + 7);  // bit 0
         panels.CancelIOWait();
@@ -123,7 +123,7 @@ TEST_F(HandPanelsTest, AnInputPanelGivesTheSwitchesAsTheyStandWhenTheWaitEnds) {
     EXPECT_EQ(io.Router.InPort(0x30), 0x03);
     EXPECT_TRUE(lampOnDuringWait);
     EXPECT_FALSE(m.Run.IOWaitActive);
-    EXPECT_FALSE(host.IOWaitLamps());
+    EXPECT_FALSE(host.IOWaitLamp());
     EXPECT_EQ(panels.InputAddress().HexText, "30");
     EXPECT_EQ(panels.ReadLampColour(), Rgb(0, 255, 0));
 }

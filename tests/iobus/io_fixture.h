@@ -175,16 +175,35 @@ public:
     std::vector<NdiGeometryField> Overridden;
 };
 
-class FakeFrontPanel : public IoFrontPanel {
+// The machine's front panel for the bus: records the selectors' check marks, the common
+// pages and the input-wait lamp, and passes the status line, the refreshes and the other
+// lamps on to the host's panel, so that the host's records stay whole. Attach it with
+// Machine::AttachPanel; once gone, the host is the machine's panel again.
+class FakeFrontPanel : public FrontPanel {
 public:
+    FakeFrontPanel(Machine& m, FrontPanel& host) : m_(m), host_(host) {}
+    FakeFrontPanel(const FakeFrontPanel&) = delete;
+    FakeFrontPanel& operator=(const FakeFrontPanel&) = delete;
+    ~FakeFrontPanel() override {
+        if (m_.Panel == this) m_.AttachPanel(&host_);
+    }
+    void SetStatusText(std::string_view text) override { host_.SetStatusText(text); }
+    void StopRefresh(RunButton button) override { host_.StopRefresh(button); }
+    void RefreshFrontPanel() override { host_.RefreshFrontPanel(); }
+    void SetSodLamp(bool on) override { host_.SetSodLamp(on); }
+    void SetIOWaitLamp(bool on) override { host_.SetIOWaitLamp(on); }
+    void SetInputWaitLamp(bool on) override { WaitLights.push_back(on); }
     void ShowIOMap(int item) override { MapItems.push_back(item); }
     void ShowPortValue(uint8_t value) override { PortValues.push_back(value); }
     void ShowCPU(int cpu) override { Cpus.push_back(cpu); }
     void ShowCommonStart(uint8_t page) override { CommonStarts.push_back(page); }
     void ShowCommonEnd(uint8_t page) override { CommonEnds.push_back(page); }
-    void ShowInputWaitLight(bool waiting) override { WaitLights.push_back(waiting); }
     std::vector<int> MapItems, PortValues, Cpus, CommonStarts, CommonEnds;
     std::vector<bool> WaitLights;
+
+private:
+    Machine& m_;
+    FrontPanel& host_;
 };
 
 // The download and upload files, recording what the guest asks.

@@ -92,8 +92,8 @@ TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
 }
 
 TEST_F(IoSettingsTest, TheMainWindowsMapAndPortValueAreSelectedFromTheStoreAndWrittenBack) {
-    FakeFrontPanel view;
-    io.Router.FrontPanel = &view;
+    FakeFrontPanel view{m, host};
+    m.AttachPanel(&view);
     LoadIOMapSettings(host, io.Router);  // empty store: the defaults
     EXPECT_EQ(io.Router.SystemIOmap, 2);
     EXPECT_EQ(io.Router.UnusedPortValue, 0xFF);

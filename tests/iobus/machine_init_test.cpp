@@ -12,13 +12,13 @@ class MachineInitTest : public IoTest {
 protected:
     MachineInitTest() : factory(io) {
         io.Devices.ConsoleWindows = &factory;
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         io.Router.RealHard = &boards;
         io.Router.D80Ide = &boards;
         io.Native.Ndi = &ndi;
     }
     TestConsoleFactory factory;
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
     RecordingMap boards;
     FakeNdi ndi;
 };
@@ -46,7 +46,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     InitMachine(m, io);
 
     EXPECT_EQ(host.StatusText(), "Stopped @ 0/0000");
-    EXPECT_EQ(m.Run.RunButtonWord, "Run");
+    EXPECT_EQ(m.Run.Button, RunButton::Run);
     EXPECT_EQ(m.Run.StepCount, 1);
     EXPECT_EQ(host.Refreshes, 1);
     EXPECT_FALSE(m.Run.Running);

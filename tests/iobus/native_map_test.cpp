@@ -9,12 +9,12 @@ namespace {
 class NativeMapTest : public IoTest {
 protected:
     NativeMapTest() {
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         io.Router.SelectPortValue(0);
     }
     uint8_t In(uint8_t port) { return io.Native.NavoIn(port); }
     void Out(uint8_t port, uint8_t value) { io.Native.NavoOut(port, value); }
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
 };
 
 TEST_F(NativeMapTest, DevicePortsApplyTheInvertMasksToDataOnly) {

@@ -14,13 +14,13 @@ protected:
         io.Router.D80Ide = &maps;
         io.Router.RealHard = &maps;
         io.Router.Panels = &panels;
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         io.Router.SystemIOmap = IOMapNavo;
         m.Run.FastMode = false;
     }
     RecordingMap maps;
     FakePanels panels;
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
 };
 
 TEST_F(PortBusTest, EachMapCodeOfARemapEntryChoosesItsHandlerOrConstant) {
@@ -203,7 +203,7 @@ TEST_F(WatchPointTest, AMatchingInputStopsWithItsStatusText) {
     Point(0).InData = 0x41;
     io.Router.InPort(0x05);
     EXPECT_FALSE(m.Run.Running);
-    EXPECT_EQ(m.Run.RunButtonWord, "Cont");
+    EXPECT_EQ(m.Run.Button, RunButton::Cont);
     EXPECT_EQ(host.StatusText(), "InMatch 05=41 PC=0/0123");
 }
 
@@ -214,7 +214,7 @@ TEST_F(WatchPointTest, WordsForEachKindAndTheBankOfPC) {
     Point(1) = {.Port = 0x07, .OutEnable = true};
     io.Router.OutPort(0x07, 0xA5);
     EXPECT_EQ(host.StatusText(), "Out 07=A5 PC=3/0123");
-    EXPECT_EQ(m.Run.RunButtonWord, "Step");
+    EXPECT_EQ(m.Run.Button, RunButton::Step);
     Point(1) = {.Port = 0x07, .OutMatch = true, .OutEnable = true, .OutData = 0xA5};
     io.Router.OutPort(0x07, 0xA5);
     EXPECT_EQ(host.StatusText(), "OutMatch 07=A5 PC=3/0123");

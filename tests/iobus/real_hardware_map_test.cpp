@@ -16,7 +16,7 @@ protected:
         : boards(m, io), fdc16(log), fdc0(log, "IntelFDC0", 0x30), fdc1(log, "IntelFDC1", 0x38), dsfdc1(log),
           fif(log), cassette(log) {
         boards.Attach();
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         io.Wait.D80ideIOWaitEnabled = false;
         BoardSettings& b = io.Boards;
         b.MIOserialDev = 0;
@@ -74,7 +74,7 @@ protected:
     std::string Output(int d) { return consoles.at(d).Output; }
 
     IoBoards boards;
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
     BoardLog log;
     FakeFdc16 fdc16;
     FakeIntellec fdc0, fdc1;

@@ -15,7 +15,7 @@ class TuartTest : public IoTest {
 protected:
     TuartTest() : boards(m, io), serial(io), parallel(io) {
         boards.Attach();
-        io.Router.FrontPanel = &view;
+        m.AttachPanel(&view);
         // Channel A: serial device 1, parallel device 9 (the default bindings).
         for (auto [d, c] : {std::pair{1, &serial}, std::pair{9, &parallel}}) {
             c->DeviceNumber = d;
@@ -34,7 +34,7 @@ protected:
     int ParTx() const { return io.Devices.DeviceTable[9].TxStub; }
 
     IoBoards boards;
-    FakeFrontPanel view;
+    FakeFrontPanel view{m, host};
     TestConsole serial, parallel;
 };
 

@@ -8,15 +8,16 @@
 #include "core/run_loop.h"
 #include "iobus/machine_init.h"
 #include "mainwindow/front_panel_model.h"
+#include "mainwindow/run_button_text.h"
 #include "testkit/fake_platform.h"
 
 namespace navo::testing {
 namespace {
 
-// Keeps what the model shows; the machine's calls go to the model as the window's do.
-struct RecordingView : FrontPanelView {
+// Keeps what the model shows; the machine's calls go to the model as the main window's do.
+struct RecordingView : FrontPanelView, FrontPanel {
     void SetStatusText(std::string_view text) override { Status = text; }
-    void StopRefresh(std::string_view word) override { Model->MachineStopped(word); }
+    void StopRefresh(RunButton button) override { Model->MachineStopped(button); }
     void RefreshFrontPanel() override { Model->Refresh(); }
     void ShowRunButton(RunButton button) override { Button = std::string(RunButtonText(button)); }
     void EnableStartControls(bool enabled) override { StartControls = enabled; }
@@ -30,6 +31,7 @@ struct RecordingView : FrontPanelView {
     void ShowFast(bool) override {}
     void ShowHaltFactor(int) override {}
     void ShowSid(bool) override {}
+    void SetIOWaitLamp(bool) override {}
     void ShowSpeed(std::string_view) override {}
     void RefreshDisplay() override {}
     void FocusDummy() override {}
@@ -72,8 +74,8 @@ TEST_F(FrontPanelModelTest, TheRunButtonActsOnItsState) {
         {"Run", [](FrontPanelModel&, Machine&) {}, true, false, "Stop"},
         {"Step", [](FrontPanelModel& p, Machine&) { p.SetSingleStep(true); }, true, true, "Wait"},
         {"Cont", [](FrontPanelModel& p, Machine& m) {
-             m.Run.RunButtonWord = "Cont";  // as a stop at a breakpoint leaves it
-             p.MachineStopped(m.Run.RunButtonWord);
+             m.Run.Button = RunButton::Cont;  // as a stop at a breakpoint leaves it
+             p.MachineStopped(m.Run.Button);
          }, true, true, "Stop"},
         {"Stop", [](FrontPanelModel& p, Machine&) { p.StartRun(); }, false, false, "Run"},
         {"Wait", [](FrontPanelModel& p, Machine&) {

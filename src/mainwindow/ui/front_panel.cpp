@@ -5,6 +5,7 @@
 
 #include "core/timers.h"
 #include "core/util/ui/text_box_colours.h"
+#include "mainwindow/run_button_text.h"
 #include "mainwindow/ui/panel_colours.h"
 
 namespace navo {
@@ -70,9 +71,7 @@ void FrontPanelWidget::ShowCpuFrames(int instructionSet) {
     frmNMI_->setVisible(!i8080);
 }
 
-// ---- FrontPanel ---------------------------------------------------------------------------
-
-void FrontPanelWidget::SetStatusText(std::string_view text) { lblStatus_->setText(Q(text)); }
+// ---- Lamps --------------------------------------------------------------------------------
 
 void FrontPanelWidget::SetSodLamp(bool on) { shpSOD_->SetColour(on ? colours::kLampRed : colours::kSodOff); }
 
@@ -80,9 +79,9 @@ void FrontPanelWidget::SetInputWaitLamp(bool waiting) {
     cmdZsimIOWaitCancel_->SetColour(waiting ? colours::kLampRed : colours::kLampDark);
 }
 
-void FrontPanelWidget::SetIOWaitLamps(bool active, bool) {
-    // The hand-operated panel window paints its own lamp once it exists.
-    cmdIOWaitCancel_->SetColour(active ? colours::kLampRed : colours::kLampDark);
+void FrontPanelWidget::SetIOWaitLamp(bool on) {
+    // The hand-operated panel window paints its own lamp.
+    cmdIOWaitCancel_->SetColour(on ? colours::kLampRed : colours::kLampDark);
 }
 
 // ---- FrontPanelView -----------------------------------------------------------------------
@@ -97,6 +96,8 @@ void FrontPanelWidget::EnableStartControls(bool enabled) {
     cmdGo_->setEnabled(enabled);
     cmdBoot_->setEnabled(enabled);
 }
+
+void FrontPanelWidget::SetStatusText(std::string_view text) { lblStatus_->setText(Q(text)); }
 
 std::string FrontPanelWidget::StatusText() const { return Std(lblStatus_->text()); }
 

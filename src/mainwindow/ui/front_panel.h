@@ -1,7 +1,7 @@
 // The front panel of the main window: the buttons, switches, fields, scroll bars and
 // lamps of FrontPanelModel. Every control goes to the model, and the model shows its
-// state back through FrontPanelView; the machine reaches the panel directly as its
-// FrontPanel.
+// state back through FrontPanelView; the machine's calls reach it through the main
+// window's FrontPanel.
 #pragma once
 
 #include <QCheckBox>
@@ -34,20 +34,16 @@ public:
 
     // cmdZsimIOWaitCancel: red while a console or parallel input waits.
     void SetInputWaitLamp(bool waiting);
+    // shpSOD: the 8085's serial output.
+    void SetSodLamp(bool on);
     // Shows the NMI frame for the Z80 and the SID/SOD frame for the 8080/8085.
     void ShowCpuFrames(int instructionSet);
     void SetVersionText(const QString& text) { lblVersion_->setText(text); }
 
-    // FrontPanel: what the machine shows.
-    void SetStatusText(std::string_view text) override;
-    void StopRefresh(std::string_view runButtonWord) override { model_.MachineStopped(runButtonWord); }
-    void RefreshFrontPanel() override { model_.Refresh(); }
-    void SetSodLamp(bool on) override;
-    void SetIOWaitLamps(bool active, bool panelShown) override;
-
     // FrontPanelView: what the model shows.
     void ShowRunButton(RunButton button) override;
     void EnableStartControls(bool enabled) override;
+    void SetStatusText(std::string_view text) override;
     std::string StatusText() const override;
     void ShowCaption(std::string_view caption) override;
     void ShowField(PanelField field, std::string_view text, const TextBoxCheck& check) override;
@@ -56,6 +52,7 @@ public:
     void ShowFast(bool fast) override;
     void ShowHaltFactor(int value) override;
     void ShowSid(bool high) override;
+    void SetIOWaitLamp(bool on) override;
     void ShowSpeed(std::string_view text) override;
     void RefreshDisplay() override {
         if (DisplayRefresh) DisplayRefresh();

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "mainwindow/main_texts.h"
+#include "mainwindow/run_button_text.h"
 #include "mainwindow/throttle.h"
 #include "mainwindow/ui/front_panel.h"
 #include "mainwindow/ui/panel_colours.h"
@@ -34,7 +35,7 @@ QScrollBar* VerticalBar(const char* name, int top, int bottom, int small, int la
 }  // namespace
 
 void FrontPanelWidget::BuildControls() {
-    cmdStep_ = Named(new QPushButton(QString::fromLatin1(texts::kRun)), "cmdStep");
+    cmdStep_ = Named(new QPushButton(QString::fromLatin1(RunButtonText(RunButton::Run))), "cmdStep");
     chkStep_ = Named(new QCheckBox(QStringLiteral("Single Step")), "chkStep");
     txtStepCount_ = Named(new QLineEdit(QStringLiteral("1")), "txtStepCount");
     txtStepCount_->setMaximumWidth(70);

@@ -23,9 +23,9 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(panel_);
     column->addWidget(labels_);
-    m_.AttachPanel(panel_);
     setCentralWidget(central);
     menus_ = BuildMainMenus(menuBar());
+    m_.AttachPanel(this);
     // The window is its panel: it keeps the size the panel's layout asks for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -45,7 +45,6 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
         m_, io_.Router,
         [this](bool save) { return files_.GetFileName("", save ? "Save" : "Open", save ? "ioPanels" : "iopanels"); },
         menus_.mnuLS);
-    io_.Router.FrontPanel = this;
     io_.Disassembler = &dis_;
     debugger_ = std::make_unique<MainWindowDebugger>(
         m_, dis_, PanelModel(), files_,
@@ -54,9 +53,8 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
 }
 
 MainWindow::~MainWindow() {
-    if (io_.Router.FrontPanel == this) io_.Router.FrontPanel = nullptr;
     if (io_.Disassembler == &dis_) io_.Disassembler = nullptr;
-    if (m_.Panel == panel_) m_.AttachPanel(nullptr);
+    if (m_.Panel == this) m_.AttachPanel(nullptr);
     panel_->DisplayRefresh = nullptr;
     debugger_.reset();
 }

@@ -25,7 +25,7 @@
 
 namespace navo {
 
-class MainWindow : public QMainWindow, public IoFrontPanel {
+class MainWindow : public QMainWindow, public FrontPanel {
     Q_OBJECT
 public:
     MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
@@ -35,7 +35,7 @@ public:
     // The window's load: every main setting read and applied, the position restored.
     void Load();
 
-    // The front panel; the machine shows its status and lamps there directly.
+    // The front panel; the machine's calls (FrontPanel) reach it through the window.
     FrontPanelWidget& Panel() { return *panel_; }
     FrontPanelModel& PanelModel() { return panel_->Model(); }
     const MainMenus& Menus() const { return menus_; }
@@ -70,11 +70,17 @@ public:
     void SetCommonStartLabels();
     void SetLabels();
 
-    // IoFrontPanel: the menu check marks of the bus's selectors.
+    // FrontPanel: what the machine shows. The status line, the run controls and the lamps
+    // are the panel's; the selectors' check marks the menus'; the common pages the labels'.
+    void SetStatusText(std::string_view text) override { panel_->SetStatusText(text); }
+    void StopRefresh(RunButton button) override { PanelModel().MachineStopped(button); }
+    void RefreshFrontPanel() override { PanelModel().Refresh(); }
+    void SetSodLamp(bool on) override { panel_->SetSodLamp(on); }
+    void SetIOWaitLamp(bool on) override { panel_->SetIOWaitLamp(on); }
+    void SetInputWaitLamp(bool on) override { panel_->SetInputWaitLamp(on); }
     void ShowIOMap(int item) override;
     void ShowPortValue(uint8_t unusedPortValue) override;
     void ShowCPU(int instructionSet) override;
-    void ShowInputWaitLight(bool waiting) override { panel_->SetInputWaitLamp(waiting); }
     void ShowCommonStart(uint8_t page) override { labels_->SetCommonStart(page); }
     void ShowCommonEnd(uint8_t page) override { labels_->SetCommonEnd(page); }
 

@@ -36,7 +36,7 @@ TEST_F(DataWatchTest, ReadMatchStopsOnlyOnItsValue) {
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(m.Cpu.RegA, 0x3E);  // the access completed
     EXPECT_EQ(host.StatusText(), "RMatch 9000=3E PC=0/0103");
-    EXPECT_EQ(m.Run.RunButtonWord, "Cont");
+    EXPECT_EQ(m.Run.Button, RunButton::Cont);
 }
 
 TEST_F(DataWatchTest, AMatchWithoutEnableNeverStops) {
@@ -130,7 +130,7 @@ TEST_F(DataWatchTest, AStopInsideAnInstructionIsRefreshedByTheRunLoop) {
     RunPass(m);
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(m.Cpu.RegPC, 0x0103);
-    EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
+    EXPECT_EQ(host.StopRefreshes, (std::vector<RunButton>{RunButton::Cont}));
 
     // In single-step mode the run button keeps "Step".
     Restart();
@@ -138,7 +138,7 @@ TEST_F(DataWatchTest, AStopInsideAnInstructionIsRefreshedByTheRunLoop) {
     m.Run.StepCounter = 10;
     Load(0x0100, {0x3A, 0x00, 0x90});
     RunPass(m);
-    EXPECT_EQ(m.Run.RunButtonWord, "Step");
+    EXPECT_EQ(m.Run.Button, RunButton::Step);
 }
 
 }  // namespace

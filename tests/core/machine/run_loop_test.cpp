@@ -453,8 +453,8 @@ TEST_P(RunLoopTest, ABreakpointArmedWhileRunningStopsBeforeTheInstruction) {
     EXPECT_EQ(m.Cpu.RegPC, 0x0103);
     EXPECT_EQ(m.Cpu.RegA, 0xFF);  // LD A,42h not executed
     EXPECT_EQ(host.StatusText(), "Break BP2 @ 0/0103");
-    EXPECT_EQ(m.Run.RunButtonWord, "Cont");
-    EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
+    EXPECT_EQ(m.Run.Button, RunButton::Cont);
+    EXPECT_EQ(host.StopRefreshes, (std::vector<RunButton>{RunButton::Cont}));
     EXPECT_EQ(host.Yields, 5);  // the loop's in passes 2 and 4, around the refresh, the stopped pass's own
     EXPECT_EQ(m.Run.InstructionCounter, 4u);
 
@@ -512,7 +512,7 @@ TEST_F(FullPassTest, SingleStepRunsStepCountInstructions) {
         m.Cpu.RegPC = 0x0100;
         m.Run.SingleStep = true;
         SetDebugChecks();
-        m.Run.RunButtonWord = RunButtonCaption(m.Run, "Step");
+        m.Run.Button = RunButton::Step;
         m.Run.StepCount = count;
         m.Run.StepCounter = m.Run.StepCount;
         m.Run.Running = true;
@@ -521,8 +521,8 @@ TEST_F(FullPassTest, SingleStepRunsStepCountInstructions) {
         EXPECT_FALSE(m.Run.Running) << count;
         EXPECT_EQ(m.Cpu.RegPC, 0x0100 + count);
         EXPECT_EQ(host.StatusText(), "Stopped @ 0/" + std::string(count == 1 ? "0101" : "0105"));
-        EXPECT_EQ(m.Run.RunButtonWord, "Step");
-        EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Step"}));
+        EXPECT_EQ(m.Run.Button, RunButton::Step);
+        EXPECT_EQ(host.StopRefreshes, (std::vector<RunButton>{RunButton::Step}));
     }
 }
 
@@ -568,7 +568,7 @@ TEST_P(RunLoopTest, AVectorReadThatHitsADataPointStopsAfterTheInterrupt) {
     EXPECT_EQ(m.Cpu.RegPC, 0x1234);
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(host.StatusText(), "Read 8010=1234 PC=0/0102");
-    EXPECT_EQ(host.StopRefreshes, (std::vector<std::string>{"Cont"}));
+    EXPECT_EQ(host.StopRefreshes, (std::vector<RunButton>{RunButton::Cont}));
 }
 
 std::string DriverName(const ::testing::TestParamInfo<Driver>& info) {

@@ -90,16 +90,14 @@ public:
         HeadlessPlatform::SetStatusText(text);
         Log.push_back("status " + std::string(text) + " " + Seen(*M));
     }
-    void StopRefresh(std::string_view word) override { Log.push_back("refresh " + std::string(word)); }
+    void StopRefresh(RunButton button) override { Log.push_back("refresh " + std::to_string(static_cast<int>(button))); }
     void RefreshFrontPanel() override { Log.push_back("panel"); }
     void SetWindowTimer(int index, int32_t ms, bool running) override {
         Log.push_back("window timer " + std::to_string(index) + " " + std::to_string(ms) + " " +
                       std::to_string(running));
     }
     void SetSodLamp(bool on) override { Log.push_back("sod " + std::to_string(on) + " " + Seen(*M)); }
-    void SetIOWaitLamps(bool active, bool shown) override {
-        Log.push_back("wait lamps " + std::to_string(active) + std::to_string(shown));
-    }
+    void SetIOWaitLamp(bool on) override { Log.push_back("wait lamp " + std::to_string(on)); }
     MsgResult MessageBox(std::string_view text, std::string_view, MsgButtons, MsgIcon) override {
         Log.push_back("box " + std::string(text));
         return MsgResult::Ok;
@@ -398,7 +396,7 @@ std::string State(const Machine& m) {
         << "/" << r.StepCounter << " skip=" << r.SkipBreakOnce << " points=" << r.BreakPointsEnabled
         << r.DataPointsEnabled << r.IOPointsEnabled << " stop=" << r.StopRequest << " count=" << r.InstructionCounter
         << " untilyield=" << r.PassesUntilYield() << " period=" << r.YieldPeriod() << " halt=" << r.HaltFactor
-        << " tss=" << r.TStatesThisSecond << " button=" << r.RunButtonWord << " iowait=" << r.IOWaitActive << "\n";
+        << " tss=" << r.TStatesThisSecond << " button=" << static_cast<int>(r.Button) << " iowait=" << r.IOWaitActive << "\n";
     out << "timers acc=" << m.Timers.TsTimerAccumulator;
     for (int i = 0; i < kTsTimerCount; ++i) {
         const TsTimer& t = m.Timers.TsTimers[i];

@@ -1,4 +1,4 @@
-// The run-state helpers: the run button caption and the tests of the debug switches.
+// The run-state helpers: the run button a stop leaves and the tests of the debug switches.
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,22 @@
 namespace navo {
 namespace {
 
-TEST(RunState, RunButtonCaption) {
-    RunState run;
-    struct Case {
-        const char* Word;
+TEST(RunState, TheButtonAStopLeaves) {
+    // While single-stepping every stop leaves Step; otherwise a plain stop leaves Run and
+    // a stop at a debug point Cont.
+    const struct {
         bool SingleStep;
-        const char* Caption;
+        RunButton Stopped;
+        RunButton Break;
+    } cases[] = {
+        {false, RunButton::Run, RunButton::Cont},
+        {true, RunButton::Step, RunButton::Step},
     };
-    const Case cases[] = {
-        {"cont", false, "Cont"}, {"CONT", true, "Step"}, {"Cont", false, "Cont"}, {"step", false, "Step"},
-        {"sTeP", true, "Step"},  {"run", false, "Run"},  {"Stop", true, "Stop"},  {"go", false, ""},
-        {"", false, ""},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
+        RunState run;
         run.SingleStep = c.SingleStep;
-        EXPECT_EQ(RunButtonCaption(run, c.Word), c.Caption) << c.Word << " " << c.SingleStep;
+        EXPECT_EQ(StoppedButton(run), c.Stopped) << c.SingleStep;
+        EXPECT_EQ(BreakButton(run), c.Break) << c.SingleStep;
     }
 }
 

@@ -5,12 +5,23 @@
 // once attached (MachineTest does so).
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/headless_platform.h"
+
+namespace navo {
+
+// The run button's state by name in test messages.
+inline void PrintTo(RunButton button, std::ostream* os) {
+    constexpr const char* kNames[] = {"Run", "Step", "Cont", "Stop", "Wait"};
+    *os << kNames[static_cast<int>(button)];
+}
+
+}  // namespace navo
 
 namespace navo::testing {
 
@@ -42,7 +53,7 @@ public:
         HeadlessPlatform::SetStatusText(text);
         StatusHistory.emplace_back(text);
     }
-    void StopRefresh(std::string_view runButtonWord) override { StopRefreshes.emplace_back(runButtonWord); }
+    void StopRefresh(RunButton button) override { StopRefreshes.push_back(button); }
     void RefreshFrontPanel() override { ++Refreshes; }
     bool IsFormOpen(std::string_view caption) const override { return OpenWindows.count(std::string(caption)) != 0; }
 
@@ -56,7 +67,7 @@ public:
     std::deque<std::string> InputAnswers;
     MsgResult NextMessageAnswer = MsgResult::Ok;
     std::vector<std::string> StatusHistory;
-    std::vector<std::string> StopRefreshes;
+    std::vector<RunButton> StopRefreshes;
     int Refreshes = 0;
     std::set<std::string> OpenWindows;  // captions of the windows that count as open
 };
