@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/util/ui/field_form.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/ui/window_place.h"
 
@@ -20,8 +21,6 @@ namespace navo {
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
-QLabel* Caption(const char* text) { return new QLabel(QString::fromLatin1(text)); }
 
 void Paint(QWidget* w, uint32_t fore, uint32_t back) {
     QPalette palette = w->palette();
@@ -37,39 +36,73 @@ void Paint(QWidget* w, uint32_t fore, uint32_t back) {
 
 }  // namespace
 
-DrivePropsDialog::DrivePropsDialog(DrivePropsModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+DrivePropsDialog::DrivePropsDialog(DrivePropsModel& model, QWidget* parent)
+    : QDialog(parent), model_(model), form_(*this) {
     setObjectName(QStringLiteral("DialogDriveProps"));
     setModal(true);
+    form_.AfterAction = [this] { Follow(); };
     Build();
-    for (std::size_t i = 0; i < kDrivePropsControlCount; ++i)
-        if (widgets_[i] != nullptr) Connect(static_cast<Ctl>(i));
     Refresh();
 }
 
+FieldRow DrivePropsDialog::Bind(Ctl c, FieldPlace at, int width, const char* caption) {
+    FieldRow row;
+    row.Name = Q(Info(c).Name);
+    row.At = at;
+    if (caption != nullptr) row.Caption = QString::fromLatin1(caption);
+    switch (Info(c).Kind) {
+        case ControlKind::TextBox:
+            row.Kind = FieldKind::LineEdit;
+            row.Setup = FixedWidth(width);
+            break;
+        case ControlKind::SizeBox: row.Kind = FieldKind::EditCombo; break;
+        case ControlKind::List: row.Kind = FieldKind::Combo; break;
+        case ControlKind::CheckBox: row.Kind = FieldKind::CheckBox; break;
+        default:
+            row.Kind = FieldKind::Label;
+            row.Setup = [](QWidget& w) { w.setMinimumWidth(60); };
+            break;
+    }
+    for (std::string_view entry : DrivePropsModel::ListEntries(c)) row.Items << Q(entry);
+    row.Text = [this, c] { return model_[c].Text; };
+    row.Edit = [this, c](const std::string& t) { model_.UserText(c, t); };
+    if (row.Kind == FieldKind::CheckBox) {
+        row.Value = [this, c] { return model_[c].Value; };
+        row.Set = [this, c](int v) { model_.UserCheck(c, v); };
+    } else {
+        row.Value = [this, c] { return model_[c].ListIndex; };
+        row.Set = [this, c](int index) { model_.UserSelect(c, index); };
+    }
+    row.Look = [this, c](QWidget& w) {
+        const ControlState& s = model_[c];
+        Paint(&w, s.ForeColour, s.BackColour);
+        w.setVisible(s.Visible);
+    };
+    return row;
+}
+
 void DrivePropsDialog::Build() {
-    auto make = [this](Ctl c, QWidget* w) {
-        w->setObjectName(Q(Info(c).Name));
-        widgets_[Index(c)] = w;
-        return w;
+    auto caption = [](const char* text, FieldPlace at) {
+        FieldRow row;
+        row.Caption = QString::fromLatin1(text);
+        row.At = at;
+        return row;
     };
-    auto text = [&](Ctl c, int width = 64) {
-        auto* box = new QLineEdit;
-        box->setFixedWidth(width);
-        return static_cast<QLineEdit*>(make(c, box));
+    // A button of the model's action; the form follows the model after it.
+    auto button = [this](const char* name, const char* text, FieldPlace at, void (DrivePropsModel::*action)()) {
+        FieldRow row;
+        row.Name = QString::fromLatin1(name);
+        row.Caption = QString::fromLatin1(text);
+        row.Kind = FieldKind::Button;
+        row.At = at;
+        row.Press = [this, action] { (model_.*action)(); };
+        return row;
     };
-    auto list = [&](Ctl c) {
-        auto* combo = new QComboBox;
-        combo->setEditable(Info(c).Kind == ControlKind::SizeBox);
-        combo->setInsertPolicy(QComboBox::NoInsert);  // a typed size is a text, not a new entry
-        for (std::string_view entry : DrivePropsModel::ListEntries(c)) combo->addItem(Q(entry));
-        return static_cast<QComboBox*>(make(c, combo));
+    auto shownAs = [this](FieldRow row, Ctl c) {
+        row.Look = [this, c](QWidget& w) { w.setVisible(model_[c].Visible); };
+        return row;
     };
-    auto check = [&](Ctl c, const char* caption) { return make(c, new QCheckBox(QString::fromLatin1(caption))); };
-    auto label = [&](Ctl c) {
-        auto* l = new QLabel;
-        l->setMinimumWidth(60);
-        return static_cast<QLabel*>(make(c, l));
-    };
+    auto notDefault = [](QWidget& w) { static_cast<QPushButton&>(w).setAutoDefault(false); };
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu(QStringLiteral("File"));
@@ -87,91 +120,87 @@ void DrivePropsDialog::Build() {
     });
     saveMenu_ = save;
 
-    // The preset and the format's name.
-    auto* top = new QHBoxLayout;
-    top->addWidget(Caption("Disk Format"));
-    top->addWidget(list(Ctl::comboDiskFormat));
-    top->addWidget(label(Ctl::lblFormatName), 1);
-
-    // The three zones side by side.
-    auto* zones = new QGridLayout;
-    zones->addWidget(Caption("Data"), 0, 1, 1, 2, Qt::AlignCenter);
-    zones->addWidget(Caption("Track0"), 0, 3, 1, 2, Qt::AlignCenter);
-    zones->addWidget(Caption("System"), 0, 5, 1, 2, Qt::AlignCenter);
-    const char* rows[] = {"SPT Track", "Number of Tracks", "Sector Size", "Phys Sec Size",
-                          "Pre/Post Track", "Pre/Post Sector", "Clock Kind", "Density"};
-    for (int r = 0; r < 8; ++r) zones->addWidget(Caption(rows[r]), r + 1, 0);
-    const Ctl spt[] = {Ctl::txtSectorsPerTrack, Ctl::txtSectorsPerTrack0, Ctl::txtSectorsPerSystemTrack};
-    const Ctl tracks[] = {Ctl::lblDataTracks, Ctl::txtNumberOfTrack0, Ctl::txtNumberOfSystemTrack};
-    const Ctl logSize[] = {Ctl::lstLogSecSize, Ctl::lstLogSecSizeT0, Ctl::lstLogSecSizeSYS};
-    const Ctl phySize[] = {Ctl::comboPhySecSize, Ctl::comboPhySecSizeT0, Ctl::comboPhySecSizeSYS};
-    const Ctl trackPre[] = {Ctl::txtTrackPreAmble, Ctl::txtTrackPreAmbleT0, Ctl::txtTrackPreAmbleSYS};
-    const Ctl trackPost[] = {Ctl::txtTrackPostAmble, Ctl::txtTrackPostAmbleT0, Ctl::txtTrackPostAmbleSYS};
-    const Ctl sectorPre[] = {Ctl::txtSectorPreAmble, Ctl::txtSectorPreAmbleT0, Ctl::txtSectorPreAmbleSYS};
-    const Ctl sectorPost[] = {Ctl::txtSectorPostAmble, Ctl::txtSectorPostAmbleT0, Ctl::txtSectorPostAmbleSYS};
-    const Ctl kind[] = {Ctl::comboDiskKind, Ctl::comboDiskKindT0, Ctl::comboDiskKindSYS};
-    const Ctl density[] = {Ctl::comboDData, Ctl::comboDT0, Ctl::comboDSYS};
-    for (int z = 0; z < 3; ++z) {
-        const int col = 1 + 2 * z;
-        zones->addWidget(text(spt[z], 72), 1, col, 1, 2);
-        if (z == 0) zones->addWidget(label(tracks[z]), 2, col, 1, 2);
-        else zones->addWidget(text(tracks[z], 72), 2, col, 1, 2);
-        zones->addWidget(list(logSize[z]), 3, col, 1, 2);
-        zones->addWidget(list(phySize[z]), 4, col, 1, 2);
-        zones->addWidget(text(trackPre[z], 48), 5, col);
-        zones->addWidget(text(trackPost[z], 48), 5, col + 1);
-        zones->addWidget(text(sectorPre[z], 48), 6, col);
-        zones->addWidget(text(sectorPost[z], 48), 6, col + 1);
-        zones->addWidget(list(kind[z]), 7, col, 1, 2);
-        zones->addWidget(list(density[z]), 8, col, 1, 2);
-    }
-    auto* zoneFrame = new QGroupBox;
-    zoneFrame->setLayout(zones);
-
-    // The whole disk.
-    auto* disk = new QGridLayout;
-    disk->addWidget(Caption("Cylinders Per Disk"), 0, 0);
-    disk->addWidget(text(Ctl::txtCylinders), 0, 1);
-    disk->addWidget(Caption("Heads"), 0, 2);
-    disk->addWidget(text(Ctl::txtHeads, 48), 0, 3);
-    disk->addWidget(Caption("Tracks"), 0, 4);
-    disk->addWidget(label(Ctl::lblTracks), 0, 5);
-    disk->addWidget(Caption("Pre/Post Disk"), 1, 0);
-    disk->addWidget(text(Ctl::txtDiskPreAmble), 1, 1);
-    disk->addWidget(text(Ctl::txtDiskPostAmble, 48), 1, 3);
-    disk->addWidget(list(Ctl::comboHomoHetero), 2, 0, 1, 2);
-    disk->addWidget(list(Ctl::comboOrder), 2, 2, 1, 4);
-    disk->addWidget(check(Ctl::chkUsePrePost, "Use Pre/Post"), 3, 0);
-    disk->addWidget(check(Ctl::chkOverRideBios, "OverRide BIOS"), 3, 1, 1, 2);
-    disk->addWidget(check(Ctl::chkDSIDMflag, "IDM DS Flag"), 3, 3, 1, 2);
-    disk->addWidget(check(Ctl::chk16bit, "16bit params"), 3, 5);
-    disk->addWidget(Caption("Disk Size"), 4, 0);
-    disk->addWidget(label(Ctl::lblDiskSize), 4, 1, 1, 2);
-    auto* note = label(Ctl::lblNewImage);
-    note->setWordWrap(true);
-    disk->addWidget(note, 5, 0, 1, 6);
-
-    // The IMD options of an IMD drive.
-    auto* imd = new QGroupBox(QStringLiteral("IMD"));
-    make(Ctl::frameIMD, imd);
+    auto* top = new QHBoxLayout;      // the preset and the format's name
+    auto* zones = new QGridLayout;    // the three zones side by side
+    auto* disk = new QGridLayout;     // the whole disk
+    auto* imd = new QGroupBox(QStringLiteral("IMD"));  // the IMD options of an IMD drive
+    imd->setObjectName(Q(Info(Ctl::frameIMD).Name));
     auto* imdLayout = new QGridLayout(imd);
-    imdLayout->addWidget(check(Ctl::ChkIMDuseHeadMap, "Use Head Map"), 0, 0);
-    imdLayout->addWidget(check(Ctl::chkIMDuseCylinderMap, "Use Cylinder Map"), 0, 1);
-    imdLayout->addWidget(check(Ctl::chkIMDuseSectorMap, "Use Sector Map"), 0, 2);
-    imdLayout->addWidget(check(Ctl::chkIMDZeroBaseAdjust, "Zero Base Adjust"), 1, 0);
-    imdLayout->addWidget(check(Ctl::chkIMDErrorOnMissingData, "Error on Missing Data"), 1, 1);
-    auto* imdButton = new QPushButton(QStringLiteral("IMD"));
-    make(Ctl::cmdIMD, imdButton);
-    imdLayout->addWidget(imdButton, 1, 2);
-    connect(imdButton, &QPushButton::clicked, this, [this] {
-        model_.ClickIMD();
-        Follow();
-    });
-
-    // Drive A:'s boot values.
-    auto* bootFrame = new QGroupBox(QStringLiteral("Boot Parameters"));
-    make(Ctl::frmBoot, bootFrame);
+    auto* bootFrame = new QGroupBox(QStringLiteral("Boot Parameters"));  // drive A:'s boot values
+    bootFrame->setObjectName(Q(Info(Ctl::frmBoot).Name));
     auto* boot = new QGridLayout(bootFrame);
+    auto* buttons = new QGridLayout;
+
+    std::vector<FieldRow> rows;
+    rows.push_back(caption("Disk Format", {top}));
+    rows.push_back(Bind(Ctl::comboDiskFormat, {top}));
+    rows.push_back(Bind(Ctl::lblFormatName, {.In = top, .Stretch = 1}));
+
+    const char* zoneNames[] = {"Data", "Track0", "System"};
+    for (int z = 0; z < 3; ++z) rows.push_back(caption(zoneNames[z], {zones, 0, 1 + 2 * z, 1, 2, Qt::AlignCenter}));
+    const char* zoneRows[] = {"SPT Track", "Number of Tracks", "Sector Size", "Phys Sec Size",
+                              "Pre/Post Track", "Pre/Post Sector", "Clock Kind", "Density"};
+    for (int r = 0; r < 8; ++r) rows.push_back(caption(zoneRows[r], {zones, r + 1, 0}));
+    // Each zone's column pair: the controls of the Data, Track0 and System zones.
+    const struct {
+        Ctl Spt, Tracks, LogSize, PhySize, TrackPre, TrackPost, SectorPre, SectorPost, Kind, Density;
+    } kZones[] = {
+        {Ctl::txtSectorsPerTrack, Ctl::lblDataTracks, Ctl::lstLogSecSize, Ctl::comboPhySecSize,
+         Ctl::txtTrackPreAmble, Ctl::txtTrackPostAmble, Ctl::txtSectorPreAmble, Ctl::txtSectorPostAmble,
+         Ctl::comboDiskKind, Ctl::comboDData},
+        {Ctl::txtSectorsPerTrack0, Ctl::txtNumberOfTrack0, Ctl::lstLogSecSizeT0, Ctl::comboPhySecSizeT0,
+         Ctl::txtTrackPreAmbleT0, Ctl::txtTrackPostAmbleT0, Ctl::txtSectorPreAmbleT0, Ctl::txtSectorPostAmbleT0,
+         Ctl::comboDiskKindT0, Ctl::comboDT0},
+        {Ctl::txtSectorsPerSystemTrack, Ctl::txtNumberOfSystemTrack, Ctl::lstLogSecSizeSYS, Ctl::comboPhySecSizeSYS,
+         Ctl::txtTrackPreAmbleSYS, Ctl::txtTrackPostAmbleSYS, Ctl::txtSectorPreAmbleSYS,
+         Ctl::txtSectorPostAmbleSYS, Ctl::comboDiskKindSYS, Ctl::comboDSYS},
+    };
+    for (int z = 0; z < 3; ++z) {
+        const auto& zone = kZones[z];
+        const int col = 1 + 2 * z;
+        rows.push_back(Bind(zone.Spt, {zones, 1, col, 1, 2}, 72));
+        rows.push_back(Bind(zone.Tracks, {zones, 2, col, 1, 2}, 72));
+        rows.push_back(Bind(zone.LogSize, {zones, 3, col, 1, 2}));
+        rows.push_back(Bind(zone.PhySize, {zones, 4, col, 1, 2}));
+        rows.push_back(Bind(zone.TrackPre, {zones, 5, col}, 48));
+        rows.push_back(Bind(zone.TrackPost, {zones, 5, col + 1}, 48));
+        rows.push_back(Bind(zone.SectorPre, {zones, 6, col}, 48));
+        rows.push_back(Bind(zone.SectorPost, {zones, 6, col + 1}, 48));
+        rows.push_back(Bind(zone.Kind, {zones, 7, col, 1, 2}));
+        rows.push_back(Bind(zone.Density, {zones, 8, col, 1, 2}));
+    }
+
+    rows.push_back(caption("Cylinders Per Disk", {disk, 0, 0}));
+    rows.push_back(Bind(Ctl::txtCylinders, {disk, 0, 1}));
+    rows.push_back(caption("Heads", {disk, 0, 2}));
+    rows.push_back(Bind(Ctl::txtHeads, {disk, 0, 3}, 48));
+    rows.push_back(caption("Tracks", {disk, 0, 4}));
+    rows.push_back(Bind(Ctl::lblTracks, {disk, 0, 5}));
+    rows.push_back(caption("Pre/Post Disk", {disk, 1, 0}));
+    rows.push_back(Bind(Ctl::txtDiskPreAmble, {disk, 1, 1}));
+    rows.push_back(Bind(Ctl::txtDiskPostAmble, {disk, 1, 3}, 48));
+    rows.push_back(Bind(Ctl::comboHomoHetero, {disk, 2, 0, 1, 2}));
+    rows.push_back(Bind(Ctl::comboOrder, {disk, 2, 2, 1, 4}));
+    rows.push_back(Bind(Ctl::chkUsePrePost, {disk, 3, 0}, 0, "Use Pre/Post"));
+    rows.push_back(Bind(Ctl::chkOverRideBios, {disk, 3, 1, 1, 2}, 0, "OverRide BIOS"));
+    rows.push_back(Bind(Ctl::chkDSIDMflag, {disk, 3, 3, 1, 2}, 0, "IDM DS Flag"));
+    rows.push_back(Bind(Ctl::chk16bit, {disk, 3, 5}, 0, "16bit params"));
+    rows.push_back(caption("Disk Size", {disk, 4, 0}));
+    rows.push_back(Bind(Ctl::lblDiskSize, {disk, 4, 1, 1, 2}));
+    FieldRow note = Bind(Ctl::lblNewImage, {disk, 5, 0, 1, 6});
+    note.Setup = [](QWidget& w) {
+        w.setMinimumWidth(60);
+        static_cast<QLabel&>(w).setWordWrap(true);
+    };
+    rows.push_back(std::move(note));
+
+    rows.push_back(Bind(Ctl::ChkIMDuseHeadMap, {imdLayout, 0, 0}, 0, "Use Head Map"));
+    rows.push_back(Bind(Ctl::chkIMDuseCylinderMap, {imdLayout, 0, 1}, 0, "Use Cylinder Map"));
+    rows.push_back(Bind(Ctl::chkIMDuseSectorMap, {imdLayout, 0, 2}, 0, "Use Sector Map"));
+    rows.push_back(Bind(Ctl::chkIMDZeroBaseAdjust, {imdLayout, 1, 0}, 0, "Zero Base Adjust"));
+    rows.push_back(Bind(Ctl::chkIMDErrorOnMissingData, {imdLayout, 1, 1}, 0, "Error on Missing Data"));
+    rows.push_back(shownAs(button("cmdIMD", "IMD", {imdLayout, 1, 2}, &DrivePropsModel::ClickIMD), Ctl::cmdIMD));
+
     const std::pair<const char*, Ctl> bootRows[] = {{"Sector", Ctl::txtBootSector},
                                                     {"Length", Ctl::txtBootLength},
                                                     {"Load Address", Ctl::txtBootLoadAddress},
@@ -180,38 +209,46 @@ void DrivePropsDialog::Build() {
                                                     {"Boot Track", Ctl::txtBootTrack},
                                                     {"Disk", Ctl::txtBootDisk}};
     int row = 0;
-    for (const auto& [caption, box] : bootRows) {
-        boot->addWidget(Caption(caption), row, 0);
-        boot->addWidget(text(box), row, 1);
+    for (const auto& [text, box] : bootRows) {
+        rows.push_back(caption(text, {boot, row, 0}));
+        rows.push_back(Bind(box, {boot, row, 1}));
         ++row;
     }
-    boot->addWidget(label(Ctl::lblBootSector), 0, 2);
-    boot->addWidget(label(Ctl::lblBootLength), 1, 2);
-    boot->addWidget(Caption("Hex Only"), row, 0, 1, 3);
+    rows.push_back(Bind(Ctl::lblBootSector, {boot, 0, 2}));
+    rows.push_back(Bind(Ctl::lblBootLength, {boot, 1, 2}));
+    rows.push_back(caption("Hex Only", {boot, row, 0, 1, 3}));
     boot->setRowStretch(row + 1, 1);
 
-    // The buttons.
-    auto* buttons = new QGridLayout;
-    auto button = [&](const char* name, const char* caption, int r, int c, void (DrivePropsModel::*action)()) {
-        auto* b = new QPushButton(QString::fromLatin1(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b, r, c);
-        connect(b, &QPushButton::clicked, this, [this, action] {
-            (model_.*action)();
-            Follow();
-        });
-        return b;
+    const struct {
+        const char* Name;
+        const char* Text;
+        int Row, Column;
+        void (DrivePropsModel::*Action)();
+    } kButtons[] = {
+        {"cmdOK", "OK", 0, 0, &DrivePropsModel::ClickOK},
+        {"cmdCancel", "Cancel", 1, 0, &DrivePropsModel::ClickCancel},
+        {"cmdSaveDefault", "Save", 0, 1, &DrivePropsModel::ClickSave},
+        {"cmdLoadDefault", "Load Default", 1, 1, &DrivePropsModel::ClickLoadDefault},
+        {"cmdSaveToFile", "Save Format to File", 0, 2, &DrivePropsModel::ClickSaveToFile},
+        {"cmdLoadFromFile", "Load Format from File", 1, 2, &DrivePropsModel::ClickLoadFromFile},
     };
-    auto* ok = button("cmdOK", "OK", 0, 0, &DrivePropsModel::ClickOK);
-    ok->setDefault(true);
-    okButton_ = ok;
-    button("cmdCancel", "Cancel", 1, 0, &DrivePropsModel::ClickCancel);
-    make(Ctl::cmdSaveDefault, button("cmdSaveDefault", "Save", 0, 1, &DrivePropsModel::ClickSave));
-    button("cmdLoadDefault", "Load Default", 1, 1, &DrivePropsModel::ClickLoadDefault);
-    button("cmdSaveToFile", "Save Format to File", 0, 2, &DrivePropsModel::ClickSaveToFile);
-    button("cmdLoadFromFile", "Load Format from File", 1, 2, &DrivePropsModel::ClickLoadFromFile);
+    for (const auto& b : kButtons) {
+        FieldRow r = button(b.Name, b.Text, {buttons, b.Row, b.Column}, b.Action);
+        r.Setup = notDefault;
+        rows.push_back(b.Action == &DrivePropsModel::ClickSave ? shownAs(std::move(r), Ctl::cmdSaveDefault)
+                                                               : std::move(r));
+    }
+    form_.Add(std::move(rows));
 
+    for (std::size_t i = 0; i < kDrivePropsControlCount; ++i)
+        widgets_[i] = form_.Widget(Q(kDrivePropsControls[i].Name));
+    widgets_[Index(Ctl::frameIMD)] = imd;
+    widgets_[Index(Ctl::frmBoot)] = bootFrame;
+    okButton_ = static_cast<QPushButton*>(form_.Widget(QStringLiteral("cmdOK")));
+    okButton_->setDefault(true);
+
+    auto* zoneFrame = new QGroupBox;
+    zoneFrame->setLayout(zones);
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(zoneFrame);
@@ -227,39 +264,6 @@ void DrivePropsDialog::Build() {
     rightMargin_ = all->contentsMargins().right();
 }
 
-void DrivePropsDialog::Connect(Ctl c) {
-    QWidget* w = widgets_[Index(c)];
-    switch (Info(c).Kind) {
-        case ControlKind::TextBox:
-            connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this, [this, c](const QString& t) {
-                model_.UserText(c, t.toStdString());
-                Follow();
-            });
-            break;
-        case ControlKind::SizeBox:
-            connect(static_cast<QComboBox*>(w)->lineEdit(), &QLineEdit::textEdited, this,
-                    [this, c](const QString& t) {
-                        model_.UserText(c, t.toStdString());
-                        Follow();
-                    });
-            [[fallthrough]];
-        case ControlKind::List:
-            // Activated: a pick by the user, the same entry again included.
-            connect(static_cast<QComboBox*>(w), &QComboBox::activated, this, [this, c](int index) {
-                model_.UserSelect(c, index);
-                Follow();
-            });
-            break;
-        case ControlKind::CheckBox:
-            connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, this, [this, c](bool checked) {
-                model_.UserCheck(c, checked ? 1 : 0);
-                Follow();
-            });
-            break;
-        default: break;
-    }
-}
-
 void DrivePropsDialog::Follow() {
     Refresh();
     if (model_.Hidden() && isVisible()) QDialog::accept();
@@ -267,36 +271,8 @@ void DrivePropsDialog::Follow() {
 
 void DrivePropsDialog::Refresh() {
     setWindowTitle(Q(model_.Caption()));
-    for (std::size_t i = 0; i < kDrivePropsControlCount; ++i) {
-        QWidget* w = widgets_[i];
-        if (w == nullptr) continue;
-        const Ctl c = static_cast<Ctl>(i);
-        const ControlState& s = model_[c];
-        const QSignalBlocker block(w);
-        switch (Info(c).Kind) {
-            case ControlKind::TextBox: {
-                auto* box = static_cast<QLineEdit*>(w);
-                if (box->text() != Q(s.Text)) box->setText(Q(s.Text));
-                break;
-            }
-            case ControlKind::SizeBox: {
-                auto* combo = static_cast<QComboBox*>(w);
-                if (combo->currentText() != Q(s.Text)) combo->setEditText(Q(s.Text));
-                break;
-            }
-            case ControlKind::List: static_cast<QComboBox*>(w)->setCurrentIndex(s.ListIndex); break;
-            case ControlKind::CheckBox: {
-                auto* box = static_cast<QCheckBox*>(w);
-                box->setTristate(s.Value == 2);
-                box->setCheckState(s.Value == 1 ? Qt::Checked : s.Value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-                break;
-            }
-            case ControlKind::Label: static_cast<QLabel*>(w)->setText(Q(s.Text)); break;
-            default: break;
-        }
-        if (Info(c).Kind != ControlKind::Other) Paint(w, s.ForeColour, s.BackColour);
-        w->setVisible(s.Visible);
-    }
+    form_.Refresh();
+    for (Ctl frame : {Ctl::frameIMD, Ctl::frmBoot}) widgets_[Index(frame)]->setVisible(model_[frame].Visible);
     if (saveMenu_ != nullptr) saveMenu_->setVisible(model_[Ctl::mnuSave].Visible);
     // Without the boot frame the window ends where the frame begins (the frame is cut off).
     QMargins margins = columns_->contentsMargins();

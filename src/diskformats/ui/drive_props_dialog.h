@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "core/util/ui/field_form.h"
 #include "diskformats/drive_props_model.h"
 #include "diskformats/new_disk_model.h"
 
@@ -31,13 +32,16 @@ protected:
 
 private:
     void Build();
-    void Connect(Ctl c);
+    // The form's row of control c: its kind from the model, `width` for a text box,
+    // `caption` for a check box.
+    FieldRow Bind(Ctl c, FieldPlace at, int width = 64, const char* caption = nullptr);
     // After an action: the view follows the model, and the window closes once hidden.
     void Follow();
 
     DrivePropsModel& model_;
+    FieldForm form_;
     std::array<QWidget*, kDrivePropsControlCount> widgets_{};
-    QWidget* okButton_ = nullptr;
+    class QPushButton* okButton_ = nullptr;
     QBoxLayout* columns_ = nullptr;  // the controls, then the boot frame
     int rightMargin_ = 0;
     class QAction* saveMenu_ = nullptr;
