@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "core/util/ui/field_form.h"
 #include "iobus/ui/dialog_place.h"
 #include "ioconfig/ioconfig_texts.h"
 
@@ -33,29 +34,57 @@ void Colour(QLineEdit* box, const TextBoxCheck& check) {
     box->setPalette(p);
 }
 
-QCheckBox* Check(const char* caption, const QString& name) {
-    auto* box = new QCheckBox(QString::fromLatin1(caption));
-    box->setObjectName(name);
-    return box;
+FieldRow Caption(const QString& text, FieldPlace at) {
+    FieldRow row;
+    row.Caption = text;
+    row.At = at;
+    return row;
+}
+
+FieldRow Wrapped(const char* text, FieldPlace at) {
+    FieldRow row = Caption(QString::fromLatin1(text), at);
+    row.Setup = [](QWidget& w) { static_cast<QLabel&>(w).setWordWrap(true); };
+    return row;
+}
+
+// A check box whose click sets a value of the model; nothing else follows.
+FieldRow Box(const QString& name, const char* caption, FieldPlace at, std::function<int()> value,
+             std::function<void(int)> set) {
+    FieldRow row;
+    row.Name = name;
+    row.Caption = QString::fromLatin1(caption);
+    row.Kind = FieldKind::CheckBox;
+    row.At = at;
+    row.Value = std::move(value);
+    row.Set = std::move(set);
+    row.Redraws = false;
+    return row;
+}
+
+FieldRow Flag(const QString& name, const char* caption, FieldPlace at, bool& flag) {
+    return Box(name, caption, at, [&flag] { return flag ? 1 : 0; }, [&flag](int on) { flag = on != 0; });
 }
 
 }  // namespace
 
+FieldRow BoardConfigDialog::Field(int f, FieldPlace at) {
+    FieldRow row;
+    row.Name = QString::fromLatin1(kFieldNames[f]);
+    row.Kind = FieldKind::LineEdit;
+    row.At = at;
+    row.Text = [this, f] { return model_.Text[f]; };
+    row.Edit = [this, f](const std::string& t) { model_.Text[f] = t; };
+    row.Setup = MaxWidth(48);
+    row.Look = [this, f](QWidget& w) { Colour(static_cast<QLineEdit*>(&w), model_.Check(f)); };
+    return row;
+}
+
 BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, FloppyConfig* floppies,
                                      QWidget* parent)
-    : QDialog(parent), m_(m), owners_{m, io, tuart, floppies} {
+    : QDialog(parent), m_(m), owners_{m, io, tuart, floppies}, form_(*this) {
     setWindowTitle(QStringLiteral("I/O Configure"));
     KeepDialogPlace(*this, m.Host, "IOConfig");
-    for (int f = 0; f < BoardFieldCount; ++f) {
-        auto* box = new QLineEdit;
-        box->setObjectName(QString::fromLatin1(kFieldNames[f]));
-        box->setMaximumWidth(48);
-        connect(box, &QLineEdit::textEdited, this, [this, f](const QString& t) {
-            model_.Text[f] = t.toStdString();
-            Redraw();
-        });
-        fields_[f] = box;
-    }
+    form_.AfterAction = [this] { Redraw(); };
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
     QMenu* defaults = bar->addMenu(QStringLiteral("Options"))->addMenu(QStringLiteral("Return To Defaults"));
@@ -84,33 +113,30 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* dv = new QVBoxLayout(disk);
     auto* fdc = new QGroupBox(QStringLiteral("16/64FDC"));
     auto* fg = new QGridLayout(fdc);
-    fg->addWidget(new QLabel(QStringLiteral("16")), 0, 0);
-    fg->addWidget(new QLabel(QStringLiteral("64")), 1, 0);
-    for (int b = 0; b < kBoardSwitchCount; ++b) {
-        if (b < 8) fg->addWidget(new QLabel(QString::number(b + 1)), 0, b + 1);
-        if (b >= 4) fg->addWidget(new QLabel(QString::number(b - 3)), 1, b + 1);
-        auto* button = new QPushButton;
-        button->setObjectName(QStringLiteral("cmdFDCSW%1").arg(b));
-        button->setToolTip(QString::fromLatin1(kBoardSwitchTips[b]));
-        button->setMaximumWidth(36);
-        connect(button, &QPushButton::clicked, this, [this, b] {
-            model_.PressSwitch(b);
-            Redraw();
-        });
-        switches_[b] = button;
-        fg->addWidget(button, 2, b + 1);
-    }
-    fg->addWidget(new QLabel(QStringLiteral("Serial")), 3, 0, 1, 2);
-    fg->addWidget(fields_[Fdc16SerialDev], 3, 2, 1, 2);
-    dv->addWidget(fdc);
     auto* wd = new QGroupBox(QStringLiteral("WD17xx"));
     auto* wv = new QVBoxLayout(wd);
-    chkWDUseCMDside_ = Check("Use WD1795 Side Select", QStringLiteral("chkWDUseCMDside"));
-    chkWDFLip_ = Check("Invert Data Bus", QStringLiteral("chkWDFLip"));
-    connect(chkWDUseCMDside_, &QCheckBox::clicked, this, [this](bool on) { model_.UseWDsideSel = on; });
-    connect(chkWDFLip_, &QCheckBox::clicked, this, [this](bool on) { model_.WDFlip = on; });
-    wv->addWidget(chkWDUseCMDside_);
-    wv->addWidget(chkWDFLip_);
+    std::vector<FieldRow> rows = {Caption(QStringLiteral("16"), {fg, 0, 0}), Caption(QStringLiteral("64"), {fg, 1, 0})};
+    for (int b = 0; b < kBoardSwitchCount; ++b) {
+        if (b < 8) rows.push_back(Caption(QString::number(b + 1), {fg, 0, b + 1}));
+        if (b >= 4) rows.push_back(Caption(QString::number(b - 3), {fg, 1, b + 1}));
+        FieldRow button;
+        button.Name = QStringLiteral("cmdFDCSW%1").arg(b);
+        button.Kind = FieldKind::Button;
+        button.At = {fg, 2, b + 1};
+        button.Text = [this, b] { return std::string(model_.SwitchCaption(b)); };
+        button.Press = [this, b] { model_.PressSwitch(b); };
+        button.Setup = [b](QWidget& w) {
+            w.setToolTip(QString::fromLatin1(kBoardSwitchTips[b]));
+            w.setMaximumWidth(36);
+        };
+        rows.push_back(std::move(button));
+    }
+    rows.push_back(Caption(QStringLiteral("Serial"), {fg, 3, 0, 1, 2}));
+    rows.push_back(Field(Fdc16SerialDev, {fg, 3, 2, 1, 2}));
+    rows.push_back(Flag(QStringLiteral("chkWDUseCMDside"), "Use WD1795 Side Select", {wv}, model_.UseWDsideSel));
+    rows.push_back(Flag(QStringLiteral("chkWDFLip"), "Invert Data Bus", {wv}, model_.WDFlip));
+    form_.Add(std::move(rows));
+    dv->addWidget(fdc);
     dv->addWidget(wd);
     dv->addStretch(1);
     tabs_->addTab(disk, QStringLiteral("FDC16/64 - WD17xx"));
@@ -121,29 +147,34 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* cv = new QVBoxLayout(cromemco);
     auto* tuartBox = new QGroupBox(QStringLiteral("TUART"));
     auto* tg = new QGridLayout(tuartBox);
-    tg->addWidget(new QLabel(QStringLiteral("Dev A")), 0, 1);
-    tg->addWidget(new QLabel(QStringLiteral("Dev B")), 0, 2);
-    tg->addWidget(new QLabel(QStringLiteral("Serial ")), 1, 0);
-    tg->addWidget(new QLabel(QStringLiteral("Parallel")), 2, 0);
-    tg->addWidget(new QLabel(QStringLiteral("Sens")), 3, 0);
-    for (int ch = 0; ch < 2; ++ch) {
-        tg->addWidget(fields_[TUARTSerialA + ch], 1, ch + 1);
-        tg->addWidget(fields_[TUARTParA + ch], 2, ch + 1);
-        chkSens_[ch] = Check("P", QStringLiteral("chkParPortUsesSens%1").arg(ch));
-        connect(chkSens_[ch], &QCheckBox::clicked, this, [this, ch](bool on) { model_.ParUsesSens[ch] = on; });
-        tg->addWidget(chkSens_[ch], 3, ch + 1);
-    }
-    cv->addWidget(tuartBox);
     auto* pri = new QGroupBox(QStringLiteral("PRI"));
     auto* pg = new QGridLayout(pri);
-    pg->addWidget(new QLabel(QStringLiteral("Dot Matrix")), 0, 0);
-    pg->addWidget(fields_[PRIdmDev], 0, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Full Form")), 1, 0);
-    auto* fullForm = new QLineEdit(QStringLiteral("N/A"));
-    fullForm->setObjectName(QStringLiteral("txtPRIff"));
-    fullForm->setReadOnly(true);
-    fullForm->setMaximumWidth(48);
-    pg->addWidget(fullForm, 1, 1);
+    rows = {Caption(QStringLiteral("Dev A"), {tg, 0, 1}),     Caption(QStringLiteral("Dev B"), {tg, 0, 2}),
+            Caption(QStringLiteral("Serial "), {tg, 1, 0}),   Caption(QStringLiteral("Parallel"), {tg, 2, 0}),
+            Caption(QStringLiteral("Sens"), {tg, 3, 0})};
+    for (int ch = 0; ch < 2; ++ch) {
+        rows.push_back(Field(TUARTSerialA + ch, {tg, 1, ch + 1}));
+        rows.push_back(Field(TUARTParA + ch, {tg, 2, ch + 1}));
+        rows.push_back(Flag(QStringLiteral("chkParPortUsesSens%1").arg(ch), "P", {tg, 3, ch + 1},
+                            model_.ParUsesSens[ch]));
+    }
+    rows.push_back(Caption(QStringLiteral("Dot Matrix"), {pg, 0, 0}));
+    rows.push_back(Field(PRIdmDev, {pg, 0, 1}));
+    rows.push_back(Caption(QStringLiteral("Full Form"), {pg, 1, 0}));
+    FieldRow fullForm;  // no full-form printer: a fixed "N/A"
+    fullForm.Name = QStringLiteral("txtPRIff");
+    fullForm.Kind = FieldKind::LineEdit;
+    fullForm.At = {pg, 1, 1};
+    fullForm.Setup = [](QWidget& w) {
+        auto& box = static_cast<QLineEdit&>(w);
+        box.setText(QStringLiteral("N/A"));
+        box.setReadOnly(true);
+        box.setMaximumWidth(48);
+    };
+    fullForm.Redraws = false;
+    rows.push_back(std::move(fullForm));
+    form_.Add(std::move(rows));
+    cv->addWidget(tuartBox);
     cv->addWidget(pri);
     cv->addStretch(1);
     tabs_->addTab(cromemco, QStringLiteral("TUART - PRI"));
@@ -155,27 +186,22 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* iv = new QVBoxLayout(imsai);
     auto* mio = new QGroupBox(QStringLiteral("MIO"));
     auto* mg = new QGridLayout(mio);
-    mg->addWidget(new QLabel(QStringLiteral("Serial")), 0, 0);
-    mg->addWidget(fields_[MIOSerialDev], 0, 1);
-    mg->addWidget(new QLabel(QStringLiteral("IN")), 1, 1);
-    mg->addWidget(new QLabel(QStringLiteral("OUT")), 1, 2);
-    mg->addWidget(new QLabel(QStringLiteral("P ONE")), 2, 0);
-    mg->addWidget(new QLabel(QStringLiteral("P TWO")), 3, 0);
-    mg->addWidget(fields_[MIOParOneIn], 2, 1);
-    mg->addWidget(fields_[MIOParOneOut], 2, 2);
-    mg->addWidget(fields_[MIOParTwoIn], 3, 1);
-    mg->addWidget(fields_[MIOParTwoOut], 3, 2);
-    iv->addWidget(mio);
     auto* pio = new QGroupBox(QStringLiteral("4PIO"));
     auto* og = new QGridLayout(pio);
-    og->addWidget(new QLabel(QStringLiteral("IN-A")), 0, 1);
-    og->addWidget(new QLabel(QStringLiteral("OUT-B")), 0, 2);
+    rows = {Caption(QStringLiteral("Serial"), {mg, 0, 0}), Field(MIOSerialDev, {mg, 0, 1}),
+            Caption(QStringLiteral("IN"), {mg, 1, 1}),     Caption(QStringLiteral("OUT"), {mg, 1, 2}),
+            Caption(QStringLiteral("P ONE"), {mg, 2, 0}),  Caption(QStringLiteral("P TWO"), {mg, 3, 0}),
+            Field(MIOParOneIn, {mg, 2, 1}),                Field(MIOParOneOut, {mg, 2, 2}),
+            Field(MIOParTwoIn, {mg, 3, 1}),                Field(MIOParTwoOut, {mg, 3, 2}),
+            Caption(QStringLiteral("IN-A"), {og, 0, 1}),   Caption(QStringLiteral("OUT-B"), {og, 0, 2})};
     const char* kRows[] = {"ONE", "TWO", "THREE", "FOUR"};
     for (int i = 0; i < 4; ++i) {
-        og->addWidget(new QLabel(QString::fromLatin1(kRows[i])), i + 1, 0);
-        og->addWidget(fields_[PIO1A + i], i + 1, 1);
-        og->addWidget(fields_[PIO1B + i], i + 1, 2);
+        rows.push_back(Caption(QString::fromLatin1(kRows[i]), {og, i + 1, 0}));
+        rows.push_back(Field(PIO1A + i, {og, i + 1, 1}));
+        rows.push_back(Field(PIO1B + i, {og, i + 1, 2}));
     }
+    form_.Add(std::move(rows));
+    iv->addWidget(mio);
     iv->addWidget(pio);
     iv->addStretch(1);
     tabs_->addTab(imsai, QStringLiteral("MIO - 4PIO"));
@@ -188,13 +214,14 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     for (int c = 0; c < 2; ++c) {
         auto* box = new QGroupBox(QStringLiteral("Intellec %1").arg(c));
         auto* g = new QGridLayout(box);
+        rows.clear();
         for (int d = 0; d < 4; ++d) {
-            g->addWidget(new QLabel(QStringLiteral("Drive %1").arg(d)), d, 0);
-            g->addWidget(fields_[Intel0Drive0 + 4 * c + d], d, 1);
+            rows.push_back(Caption(QStringLiteral("Drive %1").arg(d), {g, d, 0}));
+            rows.push_back(Field(Intel0Drive0 + 4 * c + d, {g, d, 1}));
         }
-        chkDouble_[c] = Check("Double Density", QStringLiteral("chkIntelFDC%1DoubleDensity").arg(c));
-        connect(chkDouble_[c], &QCheckBox::clicked, this, [this, c](bool on) { model_.DoubleDensity[c] = on; });
-        g->addWidget(chkDouble_[c], 4, 0, 1, 2);
+        rows.push_back(Flag(QStringLiteral("chkIntelFDC%1DoubleDensity").arg(c), "Double Density", {g, 4, 0, 1, 2},
+                            model_.DoubleDensity[c]));
+        form_.Add(std::move(rows));
         nh->addWidget(box);
     }
     nv->addLayout(nh);
@@ -203,35 +230,31 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     tabs_->addTab(intel, QStringLiteral("Intel"));
 
     // Page 5: the DSfdc1 options. A click changes the controller's option byte at once;
-    // filling the boxes (setChecked) sends no click.
-    const char* kDSfdc1Names[] = {"chkBootOnReset", "chkReset126", "chkReset125", "chkMicroCodeEnable"};
-    const char* kDSfdc1Captions[] = {"Boot on Reset", "Read 0x7E (126)", "Read 0x7D (125)", "uCode enabled"};
-    for (std::size_t i = 0; i < kDSfdc1Boxes.size(); ++i) {
-        chkDSfdc1_[i] = Check(kDSfdc1Captions[i], QString::fromLatin1(kDSfdc1Names[i]));
-        connect(chkDSfdc1_[i], &QCheckBox::clicked, this, [this, bit = kDSfdc1Boxes[i]](bool on) {
-            model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on);
-        });
-    }
+    // filling the boxes sends no click.
     auto* ds = new QWidget;
     ds->setObjectName(QStringLiteral("frmDSFDC1"));
     auto* sv = new QVBoxLayout(ds);
     auto* rom = new QGroupBox(QStringLiteral("Init ROM"));
     auto* rv = new QVBoxLayout(rom);
-    rv->addWidget(chkDSfdc1_[3]);
-    rv->addWidget(new QLabel(QStringLiteral("Secondary ROM enable (used for Initialization uCode)")));
-    sv->addWidget(rom);
     auto* reset = new QGroupBox(QStringLiteral("Reset"));
     auto* ev = new QVBoxLayout(reset);
-    ev->addWidget(chkDSfdc1_[1]);
-    ev->addWidget(chkDSfdc1_[0]);
-    ev->addWidget(chkDSfdc1_[2]);
-    ev->addWidget(new QLabel(QStringLiteral("(a Reset occurs at startup)")));
+    auto option = [this](const char* name, const char* caption, QLayout* in, DSfdc1OptionBox bit) {
+        return Box(
+            QString::fromLatin1(name), caption, {in}, [this, bit] { return model_.DSfdc1Box(bit) ? 1 : 0; },
+            [this, bit](int on) { model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on != 0); });
+    };
+    rows = {option("chkMicroCodeEnable", "uCode enabled", rv, BoxMicroCodeEnable),
+            Caption(QStringLiteral("Secondary ROM enable (used for Initialization uCode)"), {rv}),
+            option("chkReset126", "Read 0x7E (126)", ev, BoxReset126),
+            option("chkBootOnReset", "Boot on Reset", ev, BoxBootOnReset),
+            option("chkReset125", "Read 0x7D (125)", ev, BoxReset125),
+            Caption(QStringLiteral("(a Reset occurs at startup)"), {ev})};
+    form_.Add(std::move(rows));
+    sv->addWidget(rom);
     sv->addWidget(reset);
-    auto* note = new QLabel(QStringLiteral(
-        "NOTE-These values are NOT saved due to the possibility of causing the emmulator to Boot from "
-        "DSFDCONE during Reset even if not mapped. "));
-    note->setWordWrap(true);
-    sv->addWidget(note);
+    form_.Add(Wrapped("NOTE-These values are NOT saved due to the possibility of causing the emmulator to Boot "
+                      "from DSFDCONE during Reset even if not mapped. ",
+                      {sv}));
     sv->addStretch(1);
     tabs_->addTab(ds, QStringLiteral("DSFDCone"));
     // Without floppy controllers there is nothing behind these two tabs.
@@ -239,22 +262,22 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     tabs_->setTabEnabled(4, floppies != nullptr);
 
     auto* buttons = new QVBoxLayout;
-    const struct { const char* Caption; const char* Name; } kButtons[] = {
-        {"OK", "cmdOK"}, {"Cancel", "cmdCancel"}, {"Save", "cmdSave"}};
-    for (const auto& b : kButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.Caption));
-        button->setObjectName(QString::fromLatin1(b.Name));
-        buttons->addWidget(button);
-        if (b.Caption[0] == 'O') connect(button, &QPushButton::clicked, this, &BoardConfigDialog::PressOk);
-        else if (b.Caption[0] == 'C') connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        else connect(button, &QPushButton::clicked, this, &BoardConfigDialog::PressSave);
-    }
-    auto* range = new QLabel(QStringLiteral("Select Underlying Generic Devices Values ( 0 - 15 )"));
-    range->setWordWrap(true);
-    buttons->addWidget(range);
-    auto* saveNote = new QLabel(QStringLiteral("Save stores these values as the start-up defaults"));
-    saveNote->setWordWrap(true);
-    buttons->addWidget(saveNote);
+    auto command = [](const char* caption, const char* name, QLayout* in, std::function<void()> press) {
+        FieldRow row;
+        row.Name = QString::fromLatin1(name);
+        row.Caption = QString::fromLatin1(caption);
+        row.Kind = FieldKind::Button;
+        row.At = {in};
+        row.Press = std::move(press);
+        row.Redraws = false;
+        return row;
+    };
+    rows = {command("OK", "cmdOK", buttons, [this] { PressOk(); }),
+            command("Cancel", "cmdCancel", buttons, [this] { reject(); }),
+            command("Save", "cmdSave", buttons, [this] { PressSave(); }),
+            Wrapped("Select Underlying Generic Devices Values ( 0 - 15 )", {buttons}),
+            Wrapped("Save stores these values as the start-up defaults", {buttons})};
+    form_.Add(std::move(rows));
     buttons->addStretch(1);
     top->addLayout(buttons);
 
@@ -262,21 +285,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     Redraw();
 }
 
-void BoardConfigDialog::Redraw() {
-    for (int f = 0; f < BoardFieldCount; ++f) {
-        const QString text = QString::fromStdString(model_.Text[f]);
-        if (fields_[f]->text() != text) fields_[f]->setText(text);
-        Colour(fields_[f], model_.Check(f));
-    }
-    for (int b = 0; b < kBoardSwitchCount; ++b) switches_[b]->setText(QString::fromLatin1(model_.SwitchCaption(b)));
-    chkWDUseCMDside_->setChecked(model_.UseWDsideSel);
-    chkWDFLip_->setChecked(model_.WDFlip);
-    for (int i = 0; i < 2; ++i) {
-        chkSens_[i]->setChecked(model_.ParUsesSens[i]);
-        chkDouble_[i]->setChecked(model_.DoubleDensity[i]);
-    }
-    for (std::size_t i = 0; i < kDSfdc1Boxes.size(); ++i) chkDSfdc1_[i]->setChecked(model_.DSfdc1Box(kDSfdc1Boxes[i]));
-}
+void BoardConfigDialog::Redraw() { form_.Refresh(); }
 
 bool BoardConfigDialog::ValidateAndApply() {
     std::string message;

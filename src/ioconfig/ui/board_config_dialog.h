@@ -12,6 +12,7 @@
 #include <array>
 
 #include "core/machine.h"
+#include "core/util/ui/field_form.h"
 #include "ioconfig/board_config_model.h"
 #include "ioconfig/board_config_owners.h"
 #include "iobus/io_system.h"
@@ -33,18 +34,14 @@ public:
 
 private:
     bool ValidateAndApply();
+    // The form's row of numeric field f.
+    FieldRow Field(int f, FieldPlace at);
 
     Machine& m_;
     BoardConfigOwners owners_;
     BoardConfigModel model_;
+    FieldForm form_;
     QTabWidget* tabs_;
-    std::array<QLineEdit*, BoardFieldCount> fields_{};
-    std::array<QPushButton*, kBoardSwitchCount> switches_{};
-    QCheckBox* chkWDUseCMDside_;
-    QCheckBox* chkWDFLip_;
-    std::array<QCheckBox*, 2> chkSens_{};
-    std::array<QCheckBox*, 2> chkDouble_{};
-    std::array<QCheckBox*, kDSfdc1Boxes.size()> chkDSfdc1_{};  // in kDSfdc1Boxes order
 };
 
 }  // namespace navo
