@@ -82,21 +82,11 @@ FieldRow DrivePropsDialog::Bind(Ctl c, FieldPlace at, int width, const char* cap
 }
 
 void DrivePropsDialog::Build() {
-    auto caption = [](const char* text, FieldPlace at) {
-        FieldRow row;
-        row.Caption = QString::fromLatin1(text);
-        row.At = at;
-        return row;
-    };
+    auto caption = [](const char* text, FieldPlace at) { return CaptionRow(QString::fromLatin1(text), at); };
     // A button of the model's action; the form follows the model after it.
     auto button = [this](const char* name, const char* text, FieldPlace at, void (DrivePropsModel::*action)()) {
-        FieldRow row;
-        row.Name = QString::fromLatin1(name);
-        row.Caption = QString::fromLatin1(text);
-        row.Kind = FieldKind::Button;
-        row.At = at;
-        row.Press = [this, action] { (model_.*action)(); };
-        return row;
+        return ButtonRow(QString::fromLatin1(name), QString::fromLatin1(text), at,
+                         [this, action] { (model_.*action)(); });
     };
     auto shownAs = [this](FieldRow row, Ctl c) {
         row.Look = [this, c](QWidget& w) { w.setVisible(model_[c].Visible); };

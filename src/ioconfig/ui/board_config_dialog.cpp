@@ -34,15 +34,8 @@ void Colour(QLineEdit* box, const TextBoxCheck& check) {
     box->setPalette(p);
 }
 
-FieldRow Caption(const QString& text, FieldPlace at) {
-    FieldRow row;
-    row.Caption = text;
-    row.At = at;
-    return row;
-}
-
 FieldRow Wrapped(const char* text, FieldPlace at) {
-    FieldRow row = Caption(QString::fromLatin1(text), at);
+    FieldRow row = CaptionRow(QString::fromLatin1(text), at);
     row.Setup = [](QWidget& w) { static_cast<QLabel&>(w).setWordWrap(true); };
     return row;
 }
@@ -115,10 +108,11 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* fg = new QGridLayout(fdc);
     auto* wd = new QGroupBox(QStringLiteral("WD17xx"));
     auto* wv = new QVBoxLayout(wd);
-    std::vector<FieldRow> rows = {Caption(QStringLiteral("16"), {fg, 0, 0}), Caption(QStringLiteral("64"), {fg, 1, 0})};
+    std::vector<FieldRow> rows = {CaptionRow(QStringLiteral("16"), {fg, 0, 0}),
+                                  CaptionRow(QStringLiteral("64"), {fg, 1, 0})};
     for (int b = 0; b < kBoardSwitchCount; ++b) {
-        if (b < 8) rows.push_back(Caption(QString::number(b + 1), {fg, 0, b + 1}));
-        if (b >= 4) rows.push_back(Caption(QString::number(b - 3), {fg, 1, b + 1}));
+        if (b < 8) rows.push_back(CaptionRow(QString::number(b + 1), {fg, 0, b + 1}));
+        if (b >= 4) rows.push_back(CaptionRow(QString::number(b - 3), {fg, 1, b + 1}));
         FieldRow button;
         button.Name = QStringLiteral("cmdFDCSW%1").arg(b);
         button.Kind = FieldKind::Button;
@@ -131,7 +125,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
         };
         rows.push_back(std::move(button));
     }
-    rows.push_back(Caption(QStringLiteral("Serial"), {fg, 3, 0, 1, 2}));
+    rows.push_back(CaptionRow(QStringLiteral("Serial"), {fg, 3, 0, 1, 2}));
     rows.push_back(Field(Fdc16SerialDev, {fg, 3, 2, 1, 2}));
     rows.push_back(Flag(QStringLiteral("chkWDUseCMDside"), "Use WD1795 Side Select", {wv}, model_.UseWDsideSel));
     rows.push_back(Flag(QStringLiteral("chkWDFLip"), "Invert Data Bus", {wv}, model_.WDFlip));
@@ -149,18 +143,18 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* tg = new QGridLayout(tuartBox);
     auto* pri = new QGroupBox(QStringLiteral("PRI"));
     auto* pg = new QGridLayout(pri);
-    rows = {Caption(QStringLiteral("Dev A"), {tg, 0, 1}),     Caption(QStringLiteral("Dev B"), {tg, 0, 2}),
-            Caption(QStringLiteral("Serial "), {tg, 1, 0}),   Caption(QStringLiteral("Parallel"), {tg, 2, 0}),
-            Caption(QStringLiteral("Sens"), {tg, 3, 0})};
+    rows = {CaptionRow(QStringLiteral("Dev A"), {tg, 0, 1}),     CaptionRow(QStringLiteral("Dev B"), {tg, 0, 2}),
+            CaptionRow(QStringLiteral("Serial "), {tg, 1, 0}),   CaptionRow(QStringLiteral("Parallel"), {tg, 2, 0}),
+            CaptionRow(QStringLiteral("Sens"), {tg, 3, 0})};
     for (int ch = 0; ch < 2; ++ch) {
         rows.push_back(Field(TUARTSerialA + ch, {tg, 1, ch + 1}));
         rows.push_back(Field(TUARTParA + ch, {tg, 2, ch + 1}));
         rows.push_back(Flag(QStringLiteral("chkParPortUsesSens%1").arg(ch), "P", {tg, 3, ch + 1},
                             model_.ParUsesSens[ch]));
     }
-    rows.push_back(Caption(QStringLiteral("Dot Matrix"), {pg, 0, 0}));
+    rows.push_back(CaptionRow(QStringLiteral("Dot Matrix"), {pg, 0, 0}));
     rows.push_back(Field(PRIdmDev, {pg, 0, 1}));
-    rows.push_back(Caption(QStringLiteral("Full Form"), {pg, 1, 0}));
+    rows.push_back(CaptionRow(QStringLiteral("Full Form"), {pg, 1, 0}));
     FieldRow fullForm;  // no full-form printer: a fixed "N/A"
     fullForm.Name = QStringLiteral("txtPRIff");
     fullForm.Kind = FieldKind::LineEdit;
@@ -188,15 +182,15 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* mg = new QGridLayout(mio);
     auto* pio = new QGroupBox(QStringLiteral("4PIO"));
     auto* og = new QGridLayout(pio);
-    rows = {Caption(QStringLiteral("Serial"), {mg, 0, 0}), Field(MIOSerialDev, {mg, 0, 1}),
-            Caption(QStringLiteral("IN"), {mg, 1, 1}),     Caption(QStringLiteral("OUT"), {mg, 1, 2}),
-            Caption(QStringLiteral("P ONE"), {mg, 2, 0}),  Caption(QStringLiteral("P TWO"), {mg, 3, 0}),
+    rows = {CaptionRow(QStringLiteral("Serial"), {mg, 0, 0}), Field(MIOSerialDev, {mg, 0, 1}),
+            CaptionRow(QStringLiteral("IN"), {mg, 1, 1}),     CaptionRow(QStringLiteral("OUT"), {mg, 1, 2}),
+            CaptionRow(QStringLiteral("P ONE"), {mg, 2, 0}),  CaptionRow(QStringLiteral("P TWO"), {mg, 3, 0}),
             Field(MIOParOneIn, {mg, 2, 1}),                Field(MIOParOneOut, {mg, 2, 2}),
             Field(MIOParTwoIn, {mg, 3, 1}),                Field(MIOParTwoOut, {mg, 3, 2}),
-            Caption(QStringLiteral("IN-A"), {og, 0, 1}),   Caption(QStringLiteral("OUT-B"), {og, 0, 2})};
+            CaptionRow(QStringLiteral("IN-A"), {og, 0, 1}),   CaptionRow(QStringLiteral("OUT-B"), {og, 0, 2})};
     const char* kRows[] = {"ONE", "TWO", "THREE", "FOUR"};
     for (int i = 0; i < 4; ++i) {
-        rows.push_back(Caption(QString::fromLatin1(kRows[i]), {og, i + 1, 0}));
+        rows.push_back(CaptionRow(QString::fromLatin1(kRows[i]), {og, i + 1, 0}));
         rows.push_back(Field(PIO1A + i, {og, i + 1, 1}));
         rows.push_back(Field(PIO1B + i, {og, i + 1, 2}));
     }
@@ -216,7 +210,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
         auto* g = new QGridLayout(box);
         rows.clear();
         for (int d = 0; d < 4; ++d) {
-            rows.push_back(Caption(QStringLiteral("Drive %1").arg(d), {g, d, 0}));
+            rows.push_back(CaptionRow(QStringLiteral("Drive %1").arg(d), {g, d, 0}));
             rows.push_back(Field(Intel0Drive0 + 4 * c + d, {g, d, 1}));
         }
         rows.push_back(Flag(QStringLiteral("chkIntelFDC%1DoubleDensity").arg(c), "Double Density", {g, 4, 0, 1, 2},
@@ -244,11 +238,11 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
             [this, bit](int on) { model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on != 0); });
     };
     rows = {option("chkMicroCodeEnable", "uCode enabled", rv, BoxMicroCodeEnable),
-            Caption(QStringLiteral("Secondary ROM enable (used for Initialization uCode)"), {rv}),
+            CaptionRow(QStringLiteral("Secondary ROM enable (used for Initialization uCode)"), {rv}),
             option("chkReset126", "Read 0x7E (126)", ev, BoxReset126),
             option("chkBootOnReset", "Boot on Reset", ev, BoxBootOnReset),
             option("chkReset125", "Read 0x7D (125)", ev, BoxReset125),
-            Caption(QStringLiteral("(a Reset occurs at startup)"), {ev})};
+            CaptionRow(QStringLiteral("(a Reset occurs at startup)"), {ev})};
     form_.Add(std::move(rows));
     sv->addWidget(rom);
     sv->addWidget(reset);
@@ -262,19 +256,9 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     tabs_->setTabEnabled(4, floppies != nullptr);
 
     auto* buttons = new QVBoxLayout;
-    auto command = [](const char* caption, const char* name, QLayout* in, std::function<void()> press) {
-        FieldRow row;
-        row.Name = QString::fromLatin1(name);
-        row.Caption = QString::fromLatin1(caption);
-        row.Kind = FieldKind::Button;
-        row.At = {in};
-        row.Press = std::move(press);
-        row.Redraws = false;
-        return row;
-    };
-    rows = {command("OK", "cmdOK", buttons, [this] { PressOk(); }),
-            command("Cancel", "cmdCancel", buttons, [this] { reject(); }),
-            command("Save", "cmdSave", buttons, [this] { PressSave(); }),
+    rows = {ButtonRow(QStringLiteral("cmdOK"), QStringLiteral("OK"), {buttons}, [this] { PressOk(); }, false),
+            ButtonRow(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), {buttons}, [this] { reject(); }, false),
+            ButtonRow(QStringLiteral("cmdSave"), QStringLiteral("Save"), {buttons}, [this] { PressSave(); }, false),
             Wrapped("Select Underlying Generic Devices Values ( 0 - 15 )", {buttons}),
             Wrapped("Save stores these values as the start-up defaults", {buttons})};
     form_.Add(std::move(rows));

@@ -12,6 +12,25 @@
 
 namespace navo {
 
+FieldRow CaptionRow(const QString& text, FieldPlace at) {
+    FieldRow row;
+    row.Caption = text;
+    row.At = at;
+    return row;
+}
+
+FieldRow ButtonRow(const QString& name, const QString& caption, FieldPlace at, std::function<void()> press,
+                   bool redraws) {
+    FieldRow row;
+    row.Name = name;
+    row.Caption = caption;
+    row.Kind = FieldKind::Button;
+    row.At = at;
+    row.Press = std::move(press);
+    row.Redraws = redraws;
+    return row;
+}
+
 std::function<void(QWidget&)> MaxWidth(int pixels) {
     return [pixels](QWidget& w) { w.setMaximumWidth(pixels); };
 }
@@ -124,7 +143,9 @@ void FieldForm::Connect(const Bound& b) {
     switch (b.Row.Kind) {
         case FieldKind::Caption:
         case FieldKind::Label: break;
-        case FieldKind::LineEdit: QObject::connect(static_cast<QLineEdit*>(b.Widget), &QLineEdit::textEdited, &owner_, edit); break;
+        case FieldKind::LineEdit:
+            QObject::connect(static_cast<QLineEdit*>(b.Widget), &QLineEdit::textEdited, &owner_, edit);
+            break;
         case FieldKind::CheckBox:
             QObject::connect(static_cast<QCheckBox*>(b.Widget), &QCheckBox::clicked, &owner_,
                              [set](bool on) { set(on ? 1 : 0); });

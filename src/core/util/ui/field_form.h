@@ -54,6 +54,11 @@ struct FieldRow {
     bool Redraws = true;                     // the form's AfterAction runs after the row's action
 };
 
+// The usual rows: a fixed label, and a command button.
+FieldRow CaptionRow(const QString& text, FieldPlace at = {});
+FieldRow ButtonRow(const QString& name, const QString& caption, FieldPlace at, std::function<void()> press,
+                   bool redraws = true);
+
 // Setups for the usual sizes.
 std::function<void(QWidget&)> MaxWidth(int pixels);
 std::function<void(QWidget&)> FixedWidth(int pixels);
