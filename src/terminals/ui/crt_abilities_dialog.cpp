@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/util/ui/field_form.h"
 #include "terminals/crt_ability_list.h"
 #include "terminals/crt_dialog_texts.h"
 #include "terminals/ui/dialog_support.h"
@@ -38,7 +39,7 @@ constexpr std::array<const char*, M::kFieldCount> kFieldNames = {
 }  // namespace
 
 CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWidget* parent)
-    : QDialog(parent), model_(console), host_(host) {
+    : QDialog(parent), model_(console), host_(host), form_(*this) {
     setObjectName(QStringLiteral("DialogCRTAbilities"));
     setWindowTitle(QString::fromLatin1(texts::kAbilitiesCaption));
     const QFont fixedFont = FixedFont();
@@ -63,70 +64,103 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     // Definitions.
     auto* definitions = new QWidget;
     auto* defLayout = new QVBoxLayout(definitions);
-    auto field = [&](M::Field f) {
-        auto* edit = new QLineEdit;
-        edit->setObjectName(QString::fromLatin1(kFieldNames[static_cast<std::size_t>(f)]));
-        edit->setMaximumWidth(60);
-        fields_[static_cast<std::size_t>(f)] = edit;
-        return edit;
+    auto caption = [](const char* text, FieldPlace at) { return CaptionRow(QString::fromLatin1(text), at); };
+    // A definition field: checked as it is typed, its text coloured by the check.
+    auto field = [this](M::Field f, FieldPlace at) {
+        FieldRow row;
+        row.Name = QString::fromLatin1(kFieldNames[static_cast<std::size_t>(f)]);
+        row.Kind = FieldKind::LineEdit;
+        row.At = at;
+        row.Text = [this, f] { return model_.Text(f); };
+        row.Edit = [this, f](const std::string& text) { model_.SetText(f, text); };
+        row.Setup = MaxWidth(60);
+        row.Look = [this, f](QWidget& w) {
+            QPalette p = w.palette();
+            p.setColor(QPalette::Text, QColor::fromRgb(RgbOfMark(model_.Mark(f))));
+            w.setPalette(p);
+        };
+        return row;
     };
+    // A check box whose every change sets a flag of the model.
+    auto flag = [](const char* name, const char* text, FieldPlace at, bool& on) {
+        FieldRow row;
+        row.Name = QString::fromLatin1(name);
+        row.Caption = QString::fromLatin1(text);
+        row.Kind = FieldKind::Toggle;
+        row.At = at;
+        row.Value = [&on] { return on ? 1 : 0; };
+        row.Set = [&on](int value) { on = value != 0; };
+        row.Redraws = false;
+        return row;
+    };
+    auto fixedLabel = [this, fixedFont](const char* name, std::function<std::string()> text, FieldPlace at) {
+        FieldRow row;
+        row.Name = QString::fromLatin1(name);
+        row.Kind = FieldKind::Label;
+        row.At = at;
+        row.Text = std::move(text);
+        row.Setup = [fixedFont](QWidget& w) { w.setFont(fixedFont); };
+        return row;
+    };
+    form_.AfterAction = [this] { ShowDefinitions(); };
+
     auto* screenSize = new QGridLayout;
-    screenSize->addWidget(new QLabel(QStringLiteral("Columns")), 0, 0);
-    screenSize->addWidget(field(M::Columns), 0, 1);
-    screenSize->addWidget(new QLabel(QStringLiteral("Lines")), 1, 0);
-    screenSize->addWidget(field(M::Lines), 1, 1);
-    screenSize->addWidget(new QLabel(QStringLiteral("All values Decimal")), 0, 2);
-    scrollLock_ = new QCheckBox(QStringLiteral("Scroll Lock"));
-    scrollLock_->setObjectName(QStringLiteral("chkScrollLock"));
-    noWrap_ = new QCheckBox(QStringLiteral("NoWrap"));
-    noWrap_->setObjectName(QStringLiteral("chkNoWrap"));
-    screenSize->addWidget(scrollLock_, 0, 3);
-    screenSize->addWidget(noWrap_, 1, 3);
+    form_.Add({caption("Columns", {screenSize, 0, 0}), field(M::Columns, {screenSize, 0, 1}),
+               caption("Lines", {screenSize, 1, 0}), field(M::Lines, {screenSize, 1, 1}),
+               caption("All values Decimal", {screenSize, 0, 2}),
+               flag("chkScrollLock", "Scroll Lock", {screenSize, 0, 3}, model_.ScrollLock),
+               flag("chkNoWrap", "NoWrap", {screenSize, 1, 3}, model_.NoWrap)});
     screenSize->setColumnStretch(4, 1);
     defLayout->addLayout(screenSize);
 
     auto* gotoFrame = new QGroupBox(QStringLiteral("Custom Goto"));
     auto* g = new QGridLayout(gotoFrame);
-    int row = 0;
-    auto gotoRow = [&](const char* caption, M::Field f, const char* note) {
-        g->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
-        g->addWidget(field(f), row, 1);
-        if (note != nullptr) g->addWidget(new QLabel(QString::fromLatin1(note)), row, 2, 1, 3);
-        ++row;
+    const struct {
+        const char* Caption;
+        M::Field Field;
+        const char* Note;
+    } kGotoRows[] = {
+        {"Total Bytes in sequence", M::GotoSize, "Don't count the Escape Byte"},
+        {"Number of bytes in X or Y", M::GotoSizeXY, nullptr},
+        {"Offset to X component", M::GotoOffsetX, "X =Column"},
+        {"Offset to Y component", M::GotoOffsetY, "Y=Line=Row"},
     };
-    gotoRow("Total Bytes in sequence", M::GotoSize, "Don't count the Escape Byte");
-    gotoRow("Number of bytes in X or Y", M::GotoSizeXY, nullptr);
-    gotoRow("Offset to X component", M::GotoOffsetX, "X =Column");
-    gotoRow("Offset to Y component", M::GotoOffsetY, "Y=Line=Row");
-    g->addWidget(new QLabel(QStringLiteral("Location Value Type")), row, 0);
-    auto* typeGroup = new QButtonGroup(this);
+    std::vector<FieldRow> rows;
+    int row = 0;
+    for (const auto& r : kGotoRows) {
+        rows.push_back(caption(r.Caption, {g, row, 0}));
+        rows.push_back(field(r.Field, {g, row, 1}));
+        if (r.Note != nullptr) rows.push_back(caption(r.Note, {g, row, 2, 1, 3}));
+        ++row;
+    }
+    rows.push_back(caption("Location Value Type", {g, row, 0}));
     auto* typeRow = new QHBoxLayout;
     static constexpr std::array<const char*, 4> kTypes = {"Binary", "Decimal", "Hex", "Octal"};
     for (int t = 0; t < 4; ++t) {
-        auto* b = new QRadioButton(QString::fromLatin1(kTypes[static_cast<std::size_t>(t)]));
-        b->setObjectName(QStringLiteral("optXYtype") + QString::number(t));
-        typeGroup->addButton(b, t);
-        typeRow->addWidget(b);
-        types_[static_cast<std::size_t>(t)] = b;
+        FieldRow option;
+        option.Name = QStringLiteral("optXYtype") + QString::number(t);
+        option.Caption = QString::fromLatin1(kTypes[static_cast<std::size_t>(t)]);
+        option.Kind = FieldKind::Option;
+        option.At = {typeRow};
+        option.Value = [this, t] { return model_.ValueType() == t ? 1 : 0; };
+        option.Set = [this, t](int) { model_.SelectValueType(t); };
+        rows.push_back(std::move(option));
     }
+    form_.Add(std::move(rows));
+    auto* typeGroup = new QButtonGroup(this);
+    for (int t = 0; t < 4; ++t)
+        typeGroup->addButton(static_cast<QRadioButton*>(form_.Widget(QStringLiteral("optXYtype") + QString::number(t))),
+                             t);
     typeRow->addStretch();
     g->addLayout(typeRow, row++, 1, 1, 4);
-    g->addWidget(new QLabel(QStringLiteral("Value Offset for")), row, 0);
     auto* offsets = new QHBoxLayout;
-    offsets->addWidget(new QLabel(QStringLiteral("X")));
-    offsets->addWidget(field(M::GotoValueOffsetX));
-    offsets->addWidget(new QLabel(QStringLiteral("Y")));
-    offsets->addWidget(field(M::GotoValueOffsetY));
-    offsets->addWidget(new QLabel(QStringLiteral("All values Decimal")));
+    form_.Add({caption("Value Offset for", {g, row, 0}), caption("X", {offsets}),
+               field(M::GotoValueOffsetX, {offsets}), caption("Y", {offsets}), field(M::GotoValueOffsetY, {offsets}),
+               caption("All values Decimal", {offsets})});
     offsets->addStretch();
     g->addLayout(offsets, row++, 1, 1, 4);
-    example_ = new QLabel;
-    example_->setObjectName(QStringLiteral("lblExample"));
-    ruler_ = new QLabel;
-    ruler_->setObjectName(QStringLiteral("lblRuler"));
-    for (QLabel* l : {example_, ruler_}) l->setFont(fixedFont);
-    g->addWidget(example_, row++, 1, 1, 4);
-    g->addWidget(ruler_, row++, 1, 1, 4);
+    form_.Add(fixedLabel("lblExample", [this] { return model_.Example(); }, {g, row++, 1, 1, 4}));
+    form_.Add(fixedLabel("lblRuler", [this] { return model_.Ruler(); }, {g, row++, 1, 1, 4}));
     g->setColumnStretch(4, 1);
     defLayout->addWidget(gotoFrame);
     defLayout->addStretch();
@@ -145,22 +179,15 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     QSizePolicy keepPlace = fixed_->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     fixed_->setSizePolicy(keepPlace);
-    auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QString::fromLatin1(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
+    auto button = [](const char* name, const char* text, QLayout* in, std::function<void()> press) {
+        FieldRow row = ButtonRow(QString::fromLatin1(name), QString::fromLatin1(text), {in}, std::move(press), false);
+        row.Setup = [](QWidget& w) { static_cast<QPushButton&>(w).setAutoDefault(false); };
+        return row;
     };
-    QPushButton* add = button("Associate <------------", "cmdAdd");
-    QPushButton* remove = button("Remove", "cmdRemove");
-    QPushButton* removeAll = button("Clear All", "cmdRemoveAll");
-    connect(add, &QPushButton::clicked, this, &CrtAbilitiesDialog::Associate);
-    connect(remove, &QPushButton::clicked, this, &CrtAbilitiesDialog::Remove);
-    connect(removeAll, &QPushButton::clicked, this, &CrtAbilitiesDialog::ClearAll);
     auto* fixedButtons = new QVBoxLayout;
-    fixedButtons->addWidget(add);
-    fixedButtons->addWidget(remove);
-    fixedButtons->addWidget(removeAll);
+    form_.Add({button("cmdAdd", "Associate <------------", fixedButtons, [this] { Associate(); }),
+               button("cmdRemove", "Remove", fixedButtons, [this] { Remove(); }),
+               button("cmdRemoveAll", "Clear All", fixedButtons, [this] { ClearAll(); })});
     fixedButtons->addStretch();
     fixedLayout->addLayout(fixedButtons);
     abilities_ = new QListWidget;
@@ -177,18 +204,13 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     });
     fixedLayout->addWidget(abilities_);
 
-    QPushButton* ok = button("OK", "cmdOK");
-    QPushButton* cancel = button("Cancel", "cmdCancel");
-    QPushButton* apply = button("Apply", "cmdApply");
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (Apply()) accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(apply, &QPushButton::clicked, this, &CrtAbilitiesDialog::Apply);
     auto* side = new QVBoxLayout;
-    side->addWidget(ok);
-    side->addWidget(cancel);
-    side->addWidget(apply);
+    form_.Add({button("cmdOK", "OK", side,
+                      [this] {
+                          if (Apply()) accept();
+                      }),
+               button("cmdCancel", "Cancel", side, [this] { reject(); }),
+               button("cmdApply", "Apply", side, [this] { Apply(); })});
     side->addStretch();
 
     lastSelected_ = new QLabel;
@@ -204,18 +226,6 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
 
     // The fields as the definition holds them; each edit is checked as it is typed.
     ShowDefinitions();
-    for (int f = 0; f < M::kFieldCount; ++f) {
-        connect(fields_[static_cast<std::size_t>(f)], &QLineEdit::textEdited, this, [this, f](const QString& text) {
-            model_.SetText(static_cast<M::Field>(f), text.toStdString());
-            ShowDefinitions();
-        });
-    }
-    connect(typeGroup, &QButtonGroup::idClicked, this, [this](int t) {
-        model_.SelectValueType(t);
-        ShowDefinitions();
-    });
-    connect(scrollLock_, &QCheckBox::toggled, this, [this](bool on) { model_.ScrollLock = on; });
-    connect(noWrap_, &QCheckBox::toggled, this, [this](bool on) { model_.NoWrap = on; });
     connect(tabs_, &QTabWidget::currentChanged, this, &CrtAbilitiesDialog::TabChanged);
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -225,22 +235,7 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
 
 CrtAbilitiesDialog::~CrtAbilitiesDialog() = default;
 
-void CrtAbilitiesDialog::ShowDefinitions() {
-    for (int f = 0; f < M::kFieldCount; ++f) {
-        QLineEdit* edit = fields_[static_cast<std::size_t>(f)];
-        const QString text = QString::fromStdString(model_.Text(static_cast<M::Field>(f)));
-        if (edit->text() != text) edit->setText(text);
-        QPalette p = edit->palette();
-        p.setColor(QPalette::Text, QColor::fromRgb(RgbOfMark(model_.Mark(static_cast<M::Field>(f)))));
-        edit->setPalette(p);
-    }
-    const int type = model_.ValueType();
-    for (int t = 0; t < 4; ++t) types_[static_cast<std::size_t>(t)]->setChecked(t == type);
-    scrollLock_->setChecked(model_.ScrollLock);
-    noWrap_->setChecked(model_.NoWrap);
-    example_->setText(QString::fromStdString(model_.Example()));
-    ruler_->setText(QString::fromStdString(model_.Ruler()));
-}
+void CrtAbilitiesDialog::ShowDefinitions() { form_.Refresh(); }
 
 QListWidget* CrtAbilitiesDialog::VisibleCodeList() const {
     return tabs_->currentIndex() == 0 ? scc_ : tabs_->currentIndex() == 1 ? ecc_ : nullptr;

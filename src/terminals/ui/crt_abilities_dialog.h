@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 
+#include "core/util/ui/field_form.h"
 #include "terminals/crt_abilities_model.h"
 
 class QCheckBox;
@@ -51,12 +52,7 @@ private:
     QListWidget* ecc_;
     QListWidget* abilities_;
     QLabel* lastSelected_;
-    std::array<QLineEdit*, CrtAbilitiesModel::kFieldCount> fields_{};
-    std::array<QRadioButton*, 4> types_{};
-    QCheckBox* scrollLock_;
-    QCheckBox* noWrap_;
-    QLabel* example_;
-    QLabel* ruler_;
+    FieldForm form_;
 };
 
 // The "Edit Abilities ..." command of a CRT window.
