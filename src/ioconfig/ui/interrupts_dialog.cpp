@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/number_format.h"
+#include "core/util/ui/field_form.h"
 #include "iobus/ui/dialog_place.h"
 
 namespace navo {
@@ -23,25 +24,28 @@ void Colour(QLineEdit* box, FieldState s) {
     box->setPalette(p);
 }
 
-void SetText(QLineEdit* box, const std::string& text) {
-    if (box->text().toStdString() != text) box->setText(QString::fromStdString(text));
-}
-
 }  // namespace
 
-QLineEdit* InterruptsDialog::Box(const std::string& text, std::function<void(const std::string&)> edit) {
-    auto* box = new QLineEdit(QString::fromStdString(text));
-    box->setMaximumWidth(56);
-    connect(box, &QLineEdit::textEdited, this, [this, edit = std::move(edit)](const QString& t) {
-        edit(t.toStdString());
-        Redraw();
-    });
-    return box;
+FieldRow InterruptsDialog::Box(const QString& name, FieldPlace at, std::string& text,
+                               FieldState (InterruptConfigModel::*state)(int) const, int index, bool live) {
+    FieldRow row;
+    row.Name = name;
+    row.Kind = FieldKind::LineEdit;
+    row.At = at;
+    row.Text = [&text] { return text; };
+    row.Edit = [&text](const std::string& t) { text = t; };
+    row.Setup = MaxWidth(56);
+    row.Look = [this, state, index, live](QWidget& w) {
+        Colour(static_cast<QLineEdit*>(&w), (model_.*state)(index));
+        if (live) w.setEnabled(model_.AllowChange);  // the live stubs change only when allowed
+    };
+    return row;
 }
 
 InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, ChooseFile chooseFile, QWidget* parent)
-    : QDialog(parent), model_(live), host_(host), chooseFile_(std::move(chooseFile)) {
+    : QDialog(parent), model_(live), host_(host), chooseFile_(std::move(chooseFile)), form_(*this) {
     setWindowTitle(QStringLiteral("Interrupts"));
+    form_.AfterAction = [this] { Redraw(); };
     KeepDialogPlace(*this, host_, "Interrupts");
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
@@ -98,31 +102,28 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
     auto* a = new QHBoxLayout(assignments);
     auto* consoles = new QGroupBox(QStringLiteral("Console Devices"));
     auto* cg = new QGridLayout(consoles);
-    cg->addWidget(new QLabel(QStringLiteral("RX")), 0, 1);
-    cg->addWidget(new QLabel(QStringLiteral("TX")), 0, 2);
-    auto assignBox = [this](int index) {
-        assignment_[index] = Box("", [this, index](const std::string& t) { model_.Assignment[index] = t; });
-        assignment_[index]->setObjectName(QStringLiteral("txtAssignment%1").arg(index));
-        return assignment_[index];
-    };
-    for (int n = 0; n < kDeviceCount; ++n) {
-        cg->addWidget(new QLabel(QString::number(n)), n + 1, 0);
-        cg->addWidget(assignBox(BoxRx0 + n), n + 1, 1);
-        cg->addWidget(assignBox(BoxTx0 + n), n + 1, 2);
-    }
-    cg->addWidget(new QLabel(QStringLiteral("NOT all Devices can be assigned to N/A\nUse N/A to imply that no "
-                                            "interrupt stub is assigned for device")),
-                  kDeviceCount + 1, 0, 1, 3);
-    a->addWidget(consoles);
     auto* timers = new QGroupBox(QStringLiteral("Timer Devices"));
     auto* tg = new QGridLayout(timers);
-    for (int n = 0; n < kTsTimerCount; ++n) {
-        tg->addWidget(new QLabel(QString::number(n)), n, 0);
-        tg->addWidget(assignBox(BoxTimer0 + n), n, 1);
-    }
-    a->addWidget(timers);
     auto* misc = new QGroupBox(QStringLiteral("Miscellaneous"));
     auto* mg = new QGridLayout(misc);
+    auto assignBox = [this](int index, FieldPlace at) {
+        return Box(QStringLiteral("txtAssignment%1").arg(index), at, model_.Assignment[index],
+                   &InterruptConfigModel::AssignmentState, index, false);
+    };
+    std::vector<FieldRow> rows = {CaptionRow(QStringLiteral("RX"), {cg, 0, 1}),
+                                  CaptionRow(QStringLiteral("TX"), {cg, 0, 2})};
+    for (int n = 0; n < kDeviceCount; ++n) {
+        rows.push_back(CaptionRow(QString::number(n), {cg, n + 1, 0}));
+        rows.push_back(assignBox(BoxRx0 + n, {cg, n + 1, 1}));
+        rows.push_back(assignBox(BoxTx0 + n, {cg, n + 1, 2}));
+    }
+    rows.push_back(CaptionRow(QStringLiteral("NOT all Devices can be assigned to N/A\nUse N/A to imply that no "
+                                             "interrupt stub is assigned for device"),
+                              {cg, kDeviceCount + 1, 0, 1, 3}));
+    for (int n = 0; n < kTsTimerCount; ++n) {
+        rows.push_back(CaptionRow(QString::number(n), {tg, n, 0}));
+        rows.push_back(assignBox(BoxTimer0 + n, {tg, n, 1}));
+    }
     const struct { const char* Caption; int Index; } kMisc[] = {
         {"NMI", BoxNmi},           {"WD179x", BoxWD},           {"N Disk Interface", BoxNdi},
         {"TUART SensA", BoxSensA}, {"TUART SensB", BoxSensB},   {"Intel FDC 0", BoxIntelFDC0},
@@ -130,10 +131,13 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
     };
     int row = 0;
     for (const auto& mrow : kMisc) {
-        mg->addWidget(new QLabel(QString::fromLatin1(mrow.Caption)), row, 0);
-        mg->addWidget(assignBox(mrow.Index), row++, 1);
+        rows.push_back(CaptionRow(QString::fromLatin1(mrow.Caption), {mg, row, 0}));
+        rows.push_back(assignBox(mrow.Index, {mg, row++, 1}));
     }
+    form_.Add(std::move(rows));
     mg->setRowStretch(row, 1);
+    a->addWidget(consoles);
+    a->addWidget(timers);
     a->addWidget(misc);
     tabs_->addTab(assignments, QStringLiteral("Interrupt Assignments"));
 
@@ -144,34 +148,32 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
         auto* grid = new QGridLayout;
+        const bool live = tab == TabCurrent;
+        const QString suffix = live ? QString() : QStringLiteral("R");
+        rows.clear();
         for (int s = 0; s < kInterruptStubCount; ++s) {
             const int col = (s / 16) * 4, r = s % 16;
-            grid->addWidget(new QLabel(QString::fromStdString(HexByte(s))), r, col);
-            if (tab == TabResetSettings) {
-                resetVector_[s] = Box("", [this, s](const std::string& t) { model_.ResetVector[s] = t; });
-                resetAck_[s] = Box("", [this, s](const std::string& t) { model_.ResetAckMode[s] = t; });
-                resetVector_[s]->setObjectName(QStringLiteral("txtVectorR%1").arg(s));
-                resetAck_[s]->setObjectName(QStringLiteral("txtAckModeR%1").arg(s));
-                grid->addWidget(resetVector_[s], r, col + 1);
-                grid->addWidget(resetAck_[s], r, col + 2);
-            } else {
-                vector_[s] = Box("", [this, s](const std::string& t) { model_.Vector[s] = t; });
-                ack_[s] = Box("", [this, s](const std::string& t) { model_.AckMode[s] = t; });
-                vector_[s]->setObjectName(QStringLiteral("txtVector%1").arg(s));
-                ack_[s]->setObjectName(QStringLiteral("txtAckMode%1").arg(s));
-                letters_[s] = new QPushButton;
-                letters_[s]->setObjectName(QStringLiteral("lblEPS%1").arg(s));
-                letters_[s]->setFlat(true);
-                letters_[s]->setMaximumWidth(48);
-                connect(letters_[s], &QPushButton::clicked, this, [this, s] {
-                    model_.ClickLetters(s);
-                    Redraw();
-                });
-                grid->addWidget(vector_[s], r, col + 1);
-                grid->addWidget(ack_[s], r, col + 2);
-                grid->addWidget(letters_[s], r, col + 3);
-            }
+            rows.push_back(CaptionRow(QString::fromStdString(HexByte(s)), {grid, r, col}));
+            rows.push_back(Box(QStringLiteral("txtVector%1%2").arg(suffix).arg(s), {grid, r, col + 1},
+                               live ? model_.Vector[s] : model_.ResetVector[s],
+                               live ? &InterruptConfigModel::VectorState : &InterruptConfigModel::ResetVectorState,
+                               s, live));
+            rows.push_back(Box(QStringLiteral("txtAckMode%1%2").arg(suffix).arg(s), {grid, r, col + 2},
+                               live ? model_.AckMode[s] : model_.ResetAckMode[s],
+                               live ? &InterruptConfigModel::AckModeState : &InterruptConfigModel::ResetAckModeState,
+                               s, live));
+            if (!live) continue;
+            // The status letters: a click sets or clears the stub's flags when allowed.
+            FieldRow letters = ButtonRow(QStringLiteral("lblEPS%1").arg(s), QString(), {grid, r, col + 3},
+                                         [this, s] { model_.ClickLetters(s); });
+            letters.Text = [this, s] { return model_.Letters[s]; };
+            letters.Setup = [](QWidget& w) {
+                static_cast<QPushButton&>(w).setFlat(true);
+                w.setMaximumWidth(48);
+            };
+            rows.push_back(std::move(letters));
         }
+        form_.Add(std::move(rows));
         v->addLayout(grid);
         v->addWidget(new QLabel(legend));
         tabs_->addTab(page, tab == TabResetSettings ? QStringLiteral("Interrupt Reset Settings")
@@ -179,43 +181,20 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
     }
 
     auto* side = new QVBoxLayout;
-    const struct { const char* Caption; const char* Name; } kButtons[] = {
-        {"OK", "OKButton"}, {"Cancel", "CancelButton"}, {"Save", "cmdSave"}};
-    for (const auto& b : kButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.Caption));
-        button->setObjectName(QString::fromLatin1(b.Name));
-        side->addWidget(button);
-        if (b.Caption[0] == 'O') connect(button, &QPushButton::clicked, this, &InterruptsDialog::PressOk);
-        else if (b.Caption[0] == 'C') connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        else connect(button, &QPushButton::clicked, this, &InterruptsDialog::PressSave);
-    }
     auto* note = new QLabel(QStringLiteral("\"Save\" saves both Assignments and Reset Settings into the registry as "
                                            "startup defaults. "));
     note->setWordWrap(true);
     note->setMaximumWidth(120);
+    form_.Add({ButtonRow(QStringLiteral("OKButton"), QStringLiteral("OK"), {side}, [this] { PressOk(); }, false),
+               ButtonRow(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), {side}, [this] { reject(); }, false),
+               ButtonRow(QStringLiteral("cmdSave"), QStringLiteral("Save"), {side}, [this] { PressSave(); }, false)});
     side->addWidget(note);
     side->addStretch(1);
     top->addLayout(side);
 }
 
 void InterruptsDialog::Redraw() {
-    for (int b = 0; b < kAssignmentBoxCount; ++b) {
-        SetText(assignment_[b], model_.Assignment[b]);
-        Colour(assignment_[b], model_.AssignmentState(b));
-    }
-    for (int s = 0; s < kInterruptStubCount; ++s) {
-        SetText(resetVector_[s], model_.ResetVector[s]);
-        SetText(resetAck_[s], model_.ResetAckMode[s]);
-        SetText(vector_[s], model_.Vector[s]);
-        SetText(ack_[s], model_.AckMode[s]);
-        Colour(resetVector_[s], model_.ResetVectorState(s));
-        Colour(resetAck_[s], model_.ResetAckModeState(s));
-        Colour(vector_[s], model_.VectorState(s));
-        Colour(ack_[s], model_.AckModeState(s));
-        vector_[s]->setEnabled(model_.AllowChange);
-        ack_[s]->setEnabled(model_.AllowChange);
-        letters_[s]->setText(QString::fromStdString(model_.Letters[s]));
-    }
+    form_.Refresh();
     allowChange_->setChecked(model_.AllowChange);
     tabs_->setCurrentIndex(model_.Tab - 1);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "core/util/ui/field_form.h"
 #include "ioconfig/interrupt_config_model.h"
 
 class QAction;
@@ -31,16 +32,17 @@ public:
     void PressSave();
 
 private:
-    QLineEdit* Box(const std::string& text, std::function<void(const std::string&)> edit);
+    // The form's row of a text box over `text`, coloured by its field rule; a live stub's
+    // box is enabled only while changes are allowed.
+    FieldRow Box(const QString& name, FieldPlace at, std::string& text,
+                 FieldState (InterruptConfigModel::*state)(int) const, int index, bool live);
 
     InterruptConfigModel model_;
     Platform& host_;
     ChooseFile chooseFile_;
     QTabWidget* tabs_;
     QAction* allowChange_;
-    std::array<QLineEdit*, kAssignmentBoxCount> assignment_{};
-    std::array<QLineEdit*, kInterruptStubCount> resetAck_{}, resetVector_{}, ack_{}, vector_{};
-    std::array<QPushButton*, kInterruptStubCount> letters_{};
+    FieldForm form_;
 };
 
 }  // namespace navo
