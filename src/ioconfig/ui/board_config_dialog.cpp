@@ -40,36 +40,20 @@ FieldRow Wrapped(const char* text, FieldPlace at) {
     return row;
 }
 
-// A check box whose click sets a value of the model; nothing else follows.
-FieldRow Box(const QString& name, const char* caption, FieldPlace at, std::function<int()> value,
-             std::function<void(int)> set) {
-    FieldRow row;
-    row.Name = name;
-    row.Caption = QString::fromLatin1(caption);
-    row.Kind = FieldKind::CheckBox;
-    row.At = at;
-    row.Value = std::move(value);
-    row.Set = std::move(set);
-    row.Redraws = false;
-    return row;
-}
-
 FieldRow Flag(const QString& name, const char* caption, FieldPlace at, bool& flag) {
-    return Box(name, caption, at, [&flag] { return flag ? 1 : 0; }, [&flag](int on) { flag = on != 0; });
+    return FlagRow(name, QString::fromLatin1(caption), at, flag);
 }
 
 }  // namespace
 
 FieldRow BoardConfigDialog::Field(int f, FieldPlace at) {
-    FieldRow row;
-    row.Name = QString::fromLatin1(kFieldNames[f]);
-    row.Kind = FieldKind::LineEdit;
-    row.At = at;
-    row.Text = [this, f] { return model_.Text[f]; };
-    row.Edit = [this, f](const std::string& t) { model_.Text[f] = t; };
-    row.Setup = MaxWidth(48);
-    row.Look = [this, f](QWidget& w) { Colour(static_cast<QLineEdit*>(&w), model_.Check(f)); };
-    return row;
+    return {.Name = QString::fromLatin1(kFieldNames[f]),
+            .Kind = FieldKind::LineEdit,
+            .At = at,
+            .Text = [this, f] { return model_.Text[f]; },
+            .Edit = [this, f](const std::string& t) { model_.Text[f] = t; },
+            .Setup = MaxWidth(48),
+            .Look = [this, f](QWidget& w) { Colour(static_cast<QLineEdit*>(&w), model_.Check(f)); }};
 }
 
 BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, FloppyConfig* floppies,
@@ -113,17 +97,15 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     for (int b = 0; b < kBoardSwitchCount; ++b) {
         if (b < 8) rows.push_back(CaptionRow(QString::number(b + 1), {fg, 0, b + 1}));
         if (b >= 4) rows.push_back(CaptionRow(QString::number(b - 3), {fg, 1, b + 1}));
-        FieldRow button;
-        button.Name = QStringLiteral("cmdFDCSW%1").arg(b);
-        button.Kind = FieldKind::Button;
-        button.At = {fg, 2, b + 1};
-        button.Text = [this, b] { return std::string(model_.SwitchCaption(b)); };
-        button.Press = [this, b] { model_.PressSwitch(b); };
-        button.Setup = [b](QWidget& w) {
-            w.setToolTip(QString::fromLatin1(kBoardSwitchTips[b]));
-            w.setMaximumWidth(36);
-        };
-        rows.push_back(std::move(button));
+        rows.push_back({.Name = QStringLiteral("cmdFDCSW%1").arg(b),
+                        .Kind = FieldKind::Button,
+                        .At = {fg, 2, b + 1},
+                        .Text = [this, b] { return std::string(model_.SwitchCaption(b)); },
+                        .Press = [this, b] { model_.PressSwitch(b); },
+                        .Setup = [b](QWidget& w) {
+                            w.setToolTip(QString::fromLatin1(kBoardSwitchTips[b]));
+                            w.setMaximumWidth(36);
+                        }});
     }
     rows.push_back(CaptionRow(QStringLiteral("Serial"), {fg, 3, 0, 1, 2}));
     rows.push_back(Field(Fdc16SerialDev, {fg, 3, 2, 1, 2}));
@@ -155,18 +137,16 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     rows.push_back(CaptionRow(QStringLiteral("Dot Matrix"), {pg, 0, 0}));
     rows.push_back(Field(PRIdmDev, {pg, 0, 1}));
     rows.push_back(CaptionRow(QStringLiteral("Full Form"), {pg, 1, 0}));
-    FieldRow fullForm;  // no full-form printer: a fixed "N/A"
-    fullForm.Name = QStringLiteral("txtPRIff");
-    fullForm.Kind = FieldKind::LineEdit;
-    fullForm.At = {pg, 1, 1};
-    fullForm.Setup = [](QWidget& w) {
-        auto& box = static_cast<QLineEdit&>(w);
-        box.setText(QStringLiteral("N/A"));
-        box.setReadOnly(true);
-        box.setMaximumWidth(48);
-    };
-    fullForm.Redraws = false;
-    rows.push_back(std::move(fullForm));
+    rows.push_back({.Name = QStringLiteral("txtPRIff"),  // no full-form printer: a fixed "N/A"
+                    .Kind = FieldKind::LineEdit,
+                    .At = {pg, 1, 1},
+                    .Setup = [](QWidget& w) {
+                        auto& box = static_cast<QLineEdit&>(w);
+                        box.setText(QStringLiteral("N/A"));
+                        box.setReadOnly(true);
+                        box.setMaximumWidth(48);
+                    },
+                    .Redraws = false});
     form_.Add(std::move(rows));
     cv->addWidget(tuartBox);
     cv->addWidget(pri);
@@ -232,10 +212,14 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
     auto* rv = new QVBoxLayout(rom);
     auto* reset = new QGroupBox(QStringLiteral("Reset"));
     auto* ev = new QVBoxLayout(reset);
-    auto option = [this](const char* name, const char* caption, QLayout* in, DSfdc1OptionBox bit) {
-        return Box(
-            QString::fromLatin1(name), caption, {in}, [this, bit] { return model_.DSfdc1Box(bit) ? 1 : 0; },
-            [this, bit](int on) { model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on != 0); });
+    auto option = [this](const char* name, const char* caption, QLayout* in, DSfdc1OptionBox bit) -> FieldRow {
+        return {.Name = QString::fromLatin1(name),
+                .Caption = QString::fromLatin1(caption),
+                .Kind = FieldKind::CheckBox,
+                .At = {in},
+                .Value = [this, bit] { return model_.DSfdc1Box(bit) ? 1 : 0; },
+                .Set = [this, bit](int on) { model_.DSfdc1Options = owners_.ClickDSfdc1Box(bit, on != 0); },
+                .Redraws = false};
     };
     rows = {option("chkMicroCodeEnable", "uCode enabled", rv, BoxMicroCodeEnable),
             CaptionRow(QStringLiteral("Secondary ROM enable (used for Initialization uCode)"), {rv}),

@@ -28,18 +28,16 @@ void Colour(QLineEdit* box, FieldState s) {
 
 FieldRow InterruptsDialog::Box(const QString& name, FieldPlace at, std::string& text,
                                FieldState (InterruptConfigModel::*state)(int) const, int index, bool live) {
-    FieldRow row;
-    row.Name = name;
-    row.Kind = FieldKind::LineEdit;
-    row.At = at;
-    row.Text = [&text] { return text; };
-    row.Edit = [&text](const std::string& t) { text = t; };
-    row.Setup = MaxWidth(56);
-    row.Look = [this, state, index, live](QWidget& w) {
-        Colour(static_cast<QLineEdit*>(&w), (model_.*state)(index));
-        if (live) w.setEnabled(model_.AllowChange);  // the live stubs change only when allowed
-    };
-    return row;
+    return {.Name = name,
+            .Kind = FieldKind::LineEdit,
+            .At = at,
+            .Text = [&text] { return text; },
+            .Edit = [&text](const std::string& t) { text = t; },
+            .Setup = MaxWidth(56),
+            .Look = [this, state, index, live](QWidget& w) {
+                Colour(static_cast<QLineEdit*>(&w), (model_.*state)(index));
+                if (live) w.setEnabled(model_.AllowChange);  // the live stubs change only when allowed
+            }};
 }
 
 InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, ChooseFile chooseFile, QWidget* parent)
@@ -164,14 +162,15 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
                                s, live));
             if (!live) continue;
             // The status letters: a click sets or clears the stub's flags when allowed.
-            FieldRow letters = ButtonRow(QStringLiteral("lblEPS%1").arg(s), QString(), {grid, r, col + 3},
-                                         [this, s] { model_.ClickLetters(s); });
-            letters.Text = [this, s] { return model_.Letters[s]; };
-            letters.Setup = [](QWidget& w) {
-                static_cast<QPushButton&>(w).setFlat(true);
-                w.setMaximumWidth(48);
-            };
-            rows.push_back(std::move(letters));
+            rows.push_back({.Name = QStringLiteral("lblEPS%1").arg(s),
+                            .Kind = FieldKind::Button,
+                            .At = {grid, r, col + 3},
+                            .Text = [this, s] { return model_.Letters[s]; },
+                            .Press = [this, s] { model_.ClickLetters(s); },
+                            .Setup = [](QWidget& w) {
+                                static_cast<QPushButton&>(w).setFlat(true);
+                                w.setMaximumWidth(48);
+                            }});
         }
         form_.Add(std::move(rows));
         v->addLayout(grid);

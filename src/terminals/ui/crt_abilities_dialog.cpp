@@ -66,41 +66,29 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     auto* defLayout = new QVBoxLayout(definitions);
     auto caption = [](const char* text, FieldPlace at) { return CaptionRow(QString::fromLatin1(text), at); };
     // A definition field: checked as it is typed, its text coloured by the check.
-    auto field = [this](M::Field f, FieldPlace at) {
-        FieldRow row;
-        row.Name = QString::fromLatin1(kFieldNames[static_cast<std::size_t>(f)]);
-        row.Kind = FieldKind::LineEdit;
-        row.At = at;
-        row.Text = [this, f] { return model_.Text(f); };
-        row.Edit = [this, f](const std::string& text) { model_.SetText(f, text); };
-        row.Setup = MaxWidth(60);
-        row.Look = [this, f](QWidget& w) {
-            QPalette p = w.palette();
-            p.setColor(QPalette::Text, QColor::fromRgb(RgbOfMark(model_.Mark(f))));
-            w.setPalette(p);
-        };
-        return row;
+    auto field = [this](M::Field f, FieldPlace at) -> FieldRow {
+        return {.Name = QString::fromLatin1(kFieldNames[static_cast<std::size_t>(f)]),
+                .Kind = FieldKind::LineEdit,
+                .At = at,
+                .Text = [this, f] { return model_.Text(f); },
+                .Edit = [this, f](const std::string& text) { model_.SetText(f, text); },
+                .Setup = MaxWidth(60),
+                .Look = [this, f](QWidget& w) {
+                    QPalette p = w.palette();
+                    p.setColor(QPalette::Text, QColor::fromRgb(RgbOfMark(model_.Mark(f))));
+                    w.setPalette(p);
+                }};
     };
-    // A check box whose every change sets a flag of the model.
+    // A check box whose every change, by a click or by code, sets a flag of the model.
     auto flag = [](const char* name, const char* text, FieldPlace at, bool& on) {
-        FieldRow row;
-        row.Name = QString::fromLatin1(name);
-        row.Caption = QString::fromLatin1(text);
-        row.Kind = FieldKind::Toggle;
-        row.At = at;
-        row.Value = [&on] { return on ? 1 : 0; };
-        row.Set = [&on](int value) { on = value != 0; };
-        row.Redraws = false;
-        return row;
+        return FlagRow(QString::fromLatin1(name), QString::fromLatin1(text), at, on, FieldKind::Toggle);
     };
-    auto fixedLabel = [this, fixedFont](const char* name, std::function<std::string()> text, FieldPlace at) {
-        FieldRow row;
-        row.Name = QString::fromLatin1(name);
-        row.Kind = FieldKind::Label;
-        row.At = at;
-        row.Text = std::move(text);
-        row.Setup = [fixedFont](QWidget& w) { w.setFont(fixedFont); };
-        return row;
+    auto fixedLabel = [fixedFont](const char* name, std::function<std::string()> text, FieldPlace at) -> FieldRow {
+        return {.Name = QString::fromLatin1(name),
+                .Kind = FieldKind::Label,
+                .At = at,
+                .Text = std::move(text),
+                .Setup = [fixedFont](QWidget& w) { w.setFont(fixedFont); }};
     };
     form_.AfterAction = [this] { ShowDefinitions(); };
 
@@ -137,20 +125,19 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     auto* typeRow = new QHBoxLayout;
     static constexpr std::array<const char*, 4> kTypes = {"Binary", "Decimal", "Hex", "Octal"};
     for (int t = 0; t < 4; ++t) {
-        FieldRow option;
-        option.Name = QStringLiteral("optXYtype") + QString::number(t);
-        option.Caption = QString::fromLatin1(kTypes[static_cast<std::size_t>(t)]);
-        option.Kind = FieldKind::Option;
-        option.At = {typeRow};
-        option.Value = [this, t] { return model_.ValueType() == t ? 1 : 0; };
-        option.Set = [this, t](int) { model_.SelectValueType(t); };
-        rows.push_back(std::move(option));
+        rows.push_back({.Name = QStringLiteral("optXYtype") + QString::number(t),
+                        .Caption = QString::fromLatin1(kTypes[static_cast<std::size_t>(t)]),
+                        .Kind = FieldKind::Option,
+                        .At = {typeRow},
+                        .Value = [this, t] { return model_.ValueType() == t ? 1 : 0; },
+                        .Set = [this, t](int) { model_.SelectValueType(t); }});
     }
     form_.Add(std::move(rows));
     auto* typeGroup = new QButtonGroup(this);
-    for (int t = 0; t < 4; ++t)
-        typeGroup->addButton(static_cast<QRadioButton*>(form_.Widget(QStringLiteral("optXYtype") + QString::number(t))),
-                             t);
+    for (int t = 0; t < 4; ++t) {
+        auto* option = form_.Widget(QStringLiteral("optXYtype") + QString::number(t));
+        typeGroup->addButton(static_cast<QRadioButton*>(option), t);
+    }
     typeRow->addStretch();
     g->addLayout(typeRow, row++, 1, 1, 4);
     auto* offsets = new QHBoxLayout;

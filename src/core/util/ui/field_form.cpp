@@ -12,23 +12,22 @@
 
 namespace navo {
 
-FieldRow CaptionRow(const QString& text, FieldPlace at) {
-    FieldRow row;
-    row.Caption = text;
-    row.At = at;
-    return row;
-}
+FieldRow CaptionRow(const QString& text, FieldPlace at) { return {.Caption = text, .At = at}; }
 
 FieldRow ButtonRow(const QString& name, const QString& caption, FieldPlace at, std::function<void()> press,
                    bool redraws) {
-    FieldRow row;
-    row.Name = name;
-    row.Caption = caption;
-    row.Kind = FieldKind::Button;
-    row.At = at;
-    row.Press = std::move(press);
-    row.Redraws = redraws;
-    return row;
+    return {.Name = name, .Caption = caption, .Kind = FieldKind::Button, .At = at, .Press = std::move(press),
+            .Redraws = redraws};
+}
+
+FieldRow FlagRow(const QString& name, const QString& caption, FieldPlace at, bool& flag, FieldKind kind) {
+    return {.Name = name,
+            .Caption = caption,
+            .Kind = kind,
+            .At = at,
+            .Value = [&flag] { return flag ? 1 : 0; },
+            .Set = [&flag](int on) { flag = on != 0; },
+            .Redraws = false};
 }
 
 std::function<void(QWidget&)> MaxWidth(int pixels) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <QString>
-#include <qnamespace.h>
 #include <QStringList>
+#include <qnamespace.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,26 +38,31 @@ struct FieldPlace {
     int Stretch = 0;
 };
 
+// One widget of the form. Which of the model's accessors a kind uses is told at FieldKind;
+// the others stay empty.
 struct FieldRow {
-    QString Name;  // the widget's object name
-    QString Caption;
+    QString Name{};  // the widget's object name; none for a caption
+    QString Caption{};
     FieldKind Kind = FieldKind::Caption;
-    FieldPlace At;
-    std::function<std::string()> Text;
-    std::function<void(const std::string&)> Edit;
-    std::function<int()> Value;
-    std::function<void(int)> Set;
-    std::function<void()> Press;
-    QStringList Items;                       // a combo's entries
-    std::function<void(QWidget&)> Setup;     // once, after the widget is made (sizes, fonts, tips)
-    std::function<void(QWidget&)> Look;      // after each refresh (colours, enabling, visibility)
-    bool Redraws = true;                     // the form's AfterAction runs after the row's action
+    FieldPlace At{};
+    std::function<std::string()> Text{};
+    std::function<void(const std::string&)> Edit{};
+    std::function<int()> Value{};
+    std::function<void(int)> Set{};
+    std::function<void()> Press{};
+    QStringList Items{};                    // a combo's entries
+    std::function<void(QWidget&)> Setup{};  // once, after the widget is made (sizes, fonts, tips)
+    std::function<void(QWidget&)> Look{};   // after each refresh (colours, enabling, visibility)
+    bool Redraws = true;                    // the form's AfterAction runs after the row's action
 };
 
-// The usual rows: a fixed label, and a command button.
+// The usual rows: a fixed label; a command button; a check box (CheckBox or Toggle) over a
+// flag of the model, after whose change nothing else is redrawn.
 FieldRow CaptionRow(const QString& text, FieldPlace at = {});
 FieldRow ButtonRow(const QString& name, const QString& caption, FieldPlace at, std::function<void()> press,
                    bool redraws = true);
+FieldRow FlagRow(const QString& name, const QString& caption, FieldPlace at, bool& flag,
+                 FieldKind kind = FieldKind::CheckBox);
 
 // Setups for the usual sizes.
 std::function<void(QWidget&)> MaxWidth(int pixels);
