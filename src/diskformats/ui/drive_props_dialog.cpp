@@ -82,7 +82,6 @@ FieldRow DrivePropsDialog::Bind(Ctl c, FieldPlace at, int width, const char* cap
 }
 
 void DrivePropsDialog::Build() {
-    auto caption = [](const char* text, FieldPlace at) { return CaptionRow(QString::fromLatin1(text), at); };
     // A button of the model's action; the form follows the model after it.
     auto button = [this](const char* name, const char* text, FieldPlace at, void (DrivePropsModel::*action)()) {
         return ButtonRow(QString::fromLatin1(name), QString::fromLatin1(text), at,
@@ -122,15 +121,15 @@ void DrivePropsDialog::Build() {
     auto* buttons = new QGridLayout;
 
     std::vector<FieldRow> rows;
-    rows.push_back(caption("Disk Format", {top}));
+    rows.push_back(CaptionRow("Disk Format", {top}));
     rows.push_back(Bind(Ctl::comboDiskFormat, {top}));
     rows.push_back(Bind(Ctl::lblFormatName, {.In = top, .Stretch = 1}));
 
     const char* zoneNames[] = {"Data", "Track0", "System"};
-    for (int z = 0; z < 3; ++z) rows.push_back(caption(zoneNames[z], {zones, 0, 1 + 2 * z, 1, 2, Qt::AlignCenter}));
+    for (int z = 0; z < 3; ++z) rows.push_back(CaptionRow(zoneNames[z], {zones, 0, 1 + 2 * z, 1, 2, Qt::AlignCenter}));
     const char* zoneRows[] = {"SPT Track", "Number of Tracks", "Sector Size", "Phys Sec Size",
                               "Pre/Post Track", "Pre/Post Sector", "Clock Kind", "Density"};
-    for (int r = 0; r < 8; ++r) rows.push_back(caption(zoneRows[r], {zones, r + 1, 0}));
+    for (int r = 0; r < 8; ++r) rows.push_back(CaptionRow(zoneRows[r], {zones, r + 1, 0}));
     // Each zone's column pair: the controls of the Data, Track0 and System zones.
     const struct {
         Ctl Spt, Tracks, LogSize, PhySize, TrackPre, TrackPost, SectorPre, SectorPost, Kind, Density;
@@ -160,13 +159,13 @@ void DrivePropsDialog::Build() {
         rows.push_back(Bind(zone.Density, {zones, 8, col, 1, 2}));
     }
 
-    rows.push_back(caption("Cylinders Per Disk", {disk, 0, 0}));
+    rows.push_back(CaptionRow("Cylinders Per Disk", {disk, 0, 0}));
     rows.push_back(Bind(Ctl::txtCylinders, {disk, 0, 1}));
-    rows.push_back(caption("Heads", {disk, 0, 2}));
+    rows.push_back(CaptionRow("Heads", {disk, 0, 2}));
     rows.push_back(Bind(Ctl::txtHeads, {disk, 0, 3}, 48));
-    rows.push_back(caption("Tracks", {disk, 0, 4}));
+    rows.push_back(CaptionRow("Tracks", {disk, 0, 4}));
     rows.push_back(Bind(Ctl::lblTracks, {disk, 0, 5}));
-    rows.push_back(caption("Pre/Post Disk", {disk, 1, 0}));
+    rows.push_back(CaptionRow("Pre/Post Disk", {disk, 1, 0}));
     rows.push_back(Bind(Ctl::txtDiskPreAmble, {disk, 1, 1}));
     rows.push_back(Bind(Ctl::txtDiskPostAmble, {disk, 1, 3}, 48));
     rows.push_back(Bind(Ctl::comboHomoHetero, {disk, 2, 0, 1, 2}));
@@ -175,7 +174,7 @@ void DrivePropsDialog::Build() {
     rows.push_back(Bind(Ctl::chkOverRideBios, {disk, 3, 1, 1, 2}, 0, "OverRide BIOS"));
     rows.push_back(Bind(Ctl::chkDSIDMflag, {disk, 3, 3, 1, 2}, 0, "IDM DS Flag"));
     rows.push_back(Bind(Ctl::chk16bit, {disk, 3, 5}, 0, "16bit params"));
-    rows.push_back(caption("Disk Size", {disk, 4, 0}));
+    rows.push_back(CaptionRow("Disk Size", {disk, 4, 0}));
     rows.push_back(Bind(Ctl::lblDiskSize, {disk, 4, 1, 1, 2}));
     FieldRow note = Bind(Ctl::lblNewImage, {disk, 5, 0, 1, 6});
     note.Setup = [](QWidget& w) {
@@ -200,13 +199,13 @@ void DrivePropsDialog::Build() {
                                                     {"Disk", Ctl::txtBootDisk}};
     int row = 0;
     for (const auto& [text, box] : bootRows) {
-        rows.push_back(caption(text, {boot, row, 0}));
+        rows.push_back(CaptionRow(text, {boot, row, 0}));
         rows.push_back(Bind(box, {boot, row, 1}));
         ++row;
     }
     rows.push_back(Bind(Ctl::lblBootSector, {boot, 0, 2}));
     rows.push_back(Bind(Ctl::lblBootLength, {boot, 1, 2}));
-    rows.push_back(caption("Hex Only", {boot, row, 0, 1, 3}));
+    rows.push_back(CaptionRow("Hex Only", {boot, row, 0, 1, 3}));
     boot->setRowStretch(row + 1, 1);
 
     const struct {

@@ -64,7 +64,6 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     // Definitions.
     auto* definitions = new QWidget;
     auto* defLayout = new QVBoxLayout(definitions);
-    auto caption = [](const char* text, FieldPlace at) { return CaptionRow(QString::fromLatin1(text), at); };
     // A definition field: checked as it is typed, its text coloured by the check.
     auto field = [this](M::Field f, FieldPlace at) -> FieldRow {
         return {.Name = QString::fromLatin1(kFieldNames[static_cast<std::size_t>(f)]),
@@ -93,9 +92,9 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     form_.AfterAction = [this] { ShowDefinitions(); };
 
     auto* screenSize = new QGridLayout;
-    form_.Add({caption("Columns", {screenSize, 0, 0}), field(M::Columns, {screenSize, 0, 1}),
-               caption("Lines", {screenSize, 1, 0}), field(M::Lines, {screenSize, 1, 1}),
-               caption("All values Decimal", {screenSize, 0, 2}),
+    form_.Add({CaptionRow("Columns", {screenSize, 0, 0}), field(M::Columns, {screenSize, 0, 1}),
+               CaptionRow("Lines", {screenSize, 1, 0}), field(M::Lines, {screenSize, 1, 1}),
+               CaptionRow("All values Decimal", {screenSize, 0, 2}),
                flag("chkScrollLock", "Scroll Lock", {screenSize, 0, 3}, model_.ScrollLock),
                flag("chkNoWrap", "NoWrap", {screenSize, 1, 3}, model_.NoWrap)});
     screenSize->setColumnStretch(4, 1);
@@ -116,12 +115,12 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     std::vector<FieldRow> rows;
     int row = 0;
     for (const auto& r : kGotoRows) {
-        rows.push_back(caption(r.Caption, {g, row, 0}));
+        rows.push_back(CaptionRow(r.Caption, {g, row, 0}));
         rows.push_back(field(r.Field, {g, row, 1}));
-        if (r.Note != nullptr) rows.push_back(caption(r.Note, {g, row, 2, 1, 3}));
+        if (r.Note != nullptr) rows.push_back(CaptionRow(r.Note, {g, row, 2, 1, 3}));
         ++row;
     }
-    rows.push_back(caption("Location Value Type", {g, row, 0}));
+    rows.push_back(CaptionRow("Location Value Type", {g, row, 0}));
     auto* typeRow = new QHBoxLayout;
     static constexpr std::array<const char*, 4> kTypes = {"Binary", "Decimal", "Hex", "Octal"};
     for (int t = 0; t < 4; ++t) {
@@ -141,9 +140,9 @@ CrtAbilitiesDialog::CrtAbilitiesDialog(CrtConsole& console, Platform& host, QWid
     typeRow->addStretch();
     g->addLayout(typeRow, row++, 1, 1, 4);
     auto* offsets = new QHBoxLayout;
-    form_.Add({caption("Value Offset for", {g, row, 0}), caption("X", {offsets}),
-               field(M::GotoValueOffsetX, {offsets}), caption("Y", {offsets}), field(M::GotoValueOffsetY, {offsets}),
-               caption("All values Decimal", {offsets})});
+    form_.Add({CaptionRow("Value Offset for", {g, row, 0}), CaptionRow("X", {offsets}),
+               field(M::GotoValueOffsetX, {offsets}), CaptionRow("Y", {offsets}), field(M::GotoValueOffsetY, {offsets}),
+               CaptionRow("All values Decimal", {offsets})});
     offsets->addStretch();
     g->addLayout(offsets, row++, 1, 1, 4);
     form_.Add(fixedLabel("lblExample", [this] { return model_.Example(); }, {g, row++, 1, 1, 4}));
