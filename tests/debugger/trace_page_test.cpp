@@ -12,6 +12,7 @@
 #include "debugger/trace_page.h"
 #include "disassembler/disassembler.h"
 #include "testkit/fake_platform.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -230,16 +231,7 @@ TEST_F(TracePageTest, StepsDialogKeepsTheRange) {
     EXPECT_EQ(page.Steps, 100);
 }
 
-std::string RunUnrtf(const std::string& path) {
-    std::string out;
-    FILE* p = popen(("unrtf --text '" + path + "' 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
+std::string RunUnrtf(const std::string& path) { return RunTool({"unrtf", "--text", path}).Out; }
 
 // unrtf writes runs of blanks and tabs as it likes; the words must be the page's.
 std::string Words(const std::string& text) {

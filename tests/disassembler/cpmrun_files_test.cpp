@@ -1,37 +1,24 @@
 // navo-cpmrun's disassembler and memory file actions, run as a program: listings, dumps,
 // loads and saves by extension, refused files, and a source that pasmo reassembles.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fake_file_host.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
 
-struct ToolRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
 class CpmrunFiles : public ::testing::Test {
 protected:
-    ToolRun Tool(const std::string& args) {
-        const std::string out = dir.File("stdout"), err = dir.File("stderr");
-        const std::string command = std::string("\"") + NAVO_CPMRUN + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
-        const int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), TempFolder::Read(out), TempFolder::Read(err)};
-    }
     TempFolder dir;
 };
 
 TEST_F(CpmrunFiles, ListInBothSetsAndDump) {
     const std::string bin = dir.Write("p.bin", std::string("\xC3\x00\x01\x41\x42", 5));
-    ToolRun r = Tool("--no-run --load " + bin + " --list 100 1 --intel --list 100/0 1 --dump 100 104");
+    RunResult r = RunCpmRun({"--no-run", "--load", bin, "--list", "100", "1", "--intel", "--list", "100/0", "1", "--dump", "100", "104"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out,
               "0100  C3 0001\tjp\t0100\n"
@@ -43,9 +30,9 @@ TEST_F(CpmrunFiles, ListInBothSetsAndDump) {
 TEST_F(CpmrunFiles, LoadAddressBankRomAndTheDefaultSaveRange) {
     const std::string bin = dir.Write("p.bin", "\x11\x22\x33");
     // The save proposes the range the load wrote; the bank is the save's own (0 here).
-    ToolRun r = Tool("--no-run --load-address 2F0 --rom --load " + bin + " --save " + dir.File("back.bin") +
-                     " --load-address 10/2 --load " + bin + " --save " + dir.File("part.mx") +
-                     " 11/2 12 --exec-address 11 --save " + dir.File("x.hex") + " --dump 10/2 12");
+    RunResult r = RunCpmRun({"--no-run", "--load-address", "2F0", "--rom", "--load", bin, "--save", dir.File("back.bin"),
+                             "--load-address", "10/2", "--load", bin, "--save", dir.File("part.mx"), "11/2", "12",
+                             "--exec-address", "11", "--save", dir.File("x.hex"), "--dump", "10/2", "12"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(TempFolder::Read(dir.File("back.bin")), "\x11\x22\x33");
     EXPECT_EQ(TempFolder::Read(dir.File("part.mx")), "S1050011223394\r\nS9030100FB\r\n");
@@ -74,13 +61,13 @@ TEST_F(CpmrunFiles, RefusedFilesNameTheLineAndLeaveMemory) {
     };
     for (const BadFile& c : cases) {
         const std::string bad = dir.Write(c.Name, c.Content);
-        ToolRun r = Tool("--no-run --load " + good + " --load " + bad + " --dump 100 103");
+        RunResult r = RunCpmRun({"--no-run", "--load", good, "--load", bad, "--dump", "100", "103"});
         EXPECT_EQ(r.Code, 1) << c.Name;
         EXPECT_NE(r.Err.find(c.Says), std::string::npos) << c.Name << ": " << r.Err;
         EXPECT_EQ(r.Out, "0100 01 02 03 04 ....\n") << c.Name;
     }
     const std::string longLine = dir.Write("long.hex", ":" + std::string(5000, '0') + "\n");
-    ToolRun r = Tool("--no-run --load " + longLine);
+    RunResult r = RunCpmRun({"--no-run", "--load", longLine});
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("Line 1: the line is longer than 4096 characters"), std::string::npos) << r.Err;
 }
@@ -90,19 +77,19 @@ TEST_F(CpmrunFiles, DefinitionFilesByExtension) {
     const std::string dad = dir.Write("a.dad", std::string("\xC3\xA2\x95\x6E\x01\0\0\0", 8) + std::string(8, '\0') +
                                                    std::string("\x01\x01\0\0\x01\x01\0\0\0", 9));
     const std::string bin = dir.Write("p.bin", std::string("\x00\x41", 2));
-    ToolRun r = Tool("--no-run --load " + bin + " --load " + dad + " --list 100 2 --save " + dir.File("b.dad") +
-                 " --save " + dir.File("r.iom"));
+    RunResult r = RunCpmRun(
+        {"--no-run", "--load", bin, "--load", dad, "--list", "100", "2", "--save", dir.File("b.dad"), "--save", dir.File("r.iom")});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "0100  00\tnop\n0101  41\tDB\t'A'\n");
     EXPECT_EQ(TempFolder::Read(dir.File("b.dad")), TempFolder::Read(dad));
     EXPECT_EQ(TempFolder::Read(dir.File("r.iom")).size(), 1031u);
 
     const std::string badDad = dir.Write("bad.dad", std::string("\xC3\xA2\x95\x6E\x09\0\0\0", 8));
-    r = Tool("--no-run --load " + badDad);
+    r = RunCpmRun({"--no-run", "--load", badDad});
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("the count of areas runs past the end of the file"), std::string::npos) << r.Err;
     const std::string badIom = dir.Write("bad.iom", std::string("\xFC\x32\xDA\xE6", 4));
-    r = Tool("--no-run --load " + badIom);
+    r = RunCpmRun({"--no-run", "--load", badIom});
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("I/O Remap file may be corrupt because"), std::string::npos) << r.Err;
 }
@@ -112,14 +99,11 @@ TEST_F(CpmrunFiles, SourceAfterCreateSymbolsReassemblesWithPasmo) {
     const std::string code =
         std::string("\x21\x10\x01\x7E\xB7\x28\x06\xD3\x01\x23\x10\xF7\x18\x00\xC3\x00\x00\x48\x49\x00", 20);
     const std::string bin = dir.Write("p.com", code);
-    ToolRun r = Tool("--no-run --load " + bin + " --create-symbols --save " + dir.File("p.dasm"));
+    RunResult r = RunCpmRun({"--no-run", "--load", bin, "--create-symbols", "--save", dir.File("p.dasm")});
     ASSERT_EQ(r.Code, 0) << r.Err;
     const std::string source = TempFolder::Read(dir.File("p.dasm"));
     EXPECT_NE(source.find("L_0103\tld\ta,(hl)"), std::string::npos) << source;
-    ASSERT_EQ(std::system((std::string(NAVO_PASMO) + " " + dir.File("p.dasm") + " " + dir.File("p.out") +
-                           " >/dev/null 2>&1").c_str()),
-              0)
-        << source;
+    ASSERT_EQ(RunTool({NAVO_PASMO, dir.File("p.dasm"), dir.File("p.out")}).Code, 0) << source;
     EXPECT_EQ(TempFolder::Read(dir.File("p.out")), code);
 }
 

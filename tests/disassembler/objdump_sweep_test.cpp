@@ -13,11 +13,13 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/util/number_format.h"
 #include "disassembler_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -52,12 +54,8 @@ std::vector<Slot> AllSlots() {
 // objdump's text of each instruction that starts a slot, by slot number.
 std::map<uint32_t, std::string> Objdump(const std::string& file, const char* machine) {
     std::map<uint32_t, std::string> texts;
-    const std::string command = std::string(NAVO_Z80_OBJDUMP) + " -D -z -b binary -m " + machine + " " + file;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return texts;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line(buffer);
+    std::istringstream lines(RunTool({NAVO_Z80_OBJDUMP, "-D", "-z", "-b", "binary", "-m", machine, file}).Out);
+    for (std::string line; std::getline(lines, line);) {
         while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
         const auto colon = line.find(':');
         const auto lastTab = line.rfind('\t');
@@ -67,7 +65,6 @@ std::map<uint32_t, std::string> Objdump(const std::string& file, const char* mac
         const uint32_t offset = std::stoul(address, nullptr, 16);
         if (offset % kSlot == 0) texts[offset / kSlot] = line.substr(lastTab + 1);
     }
-    pclose(pipe);
     return texts;
 }
 

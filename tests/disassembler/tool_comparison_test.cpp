@@ -9,17 +9,23 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
 
+// The command line as one text, for messages.
+std::string Joined(const std::vector<std::string>& argv) {
+    std::string text;
+    for (const std::string& a : argv) text += (text.empty() ? "" : " ") + a;
+    return text;
+}
+
 // Runs a tool; its messages go to the test's output when it fails.
-bool RunTool(const std::string& command) {
-    const std::string log = ::testing::TempDir() + "navo_tool_" + std::to_string(::getpid()) + ".log";
-    const bool ok = std::system((command + " >" + log + " 2>&1").c_str()) == 0;
-    if (!ok) std::cerr << command << ":\n" << TempFolder::Read(log);
-    std::remove(log.c_str());
-    return ok;
+bool ToolSucceeds(const std::vector<std::string>& argv) {
+    const RunResult r = RunTool(argv, RunOptions().StderrToStdout());
+    if (r.Code != 0) std::cerr << Joined(argv) << ":\n" << r.Out << r.Err;
+    return r.Code == 0;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -42,9 +48,9 @@ protected:
     }
     std::string SrecCat(const std::string& output) {
         const std::string out = dir.File("srec_cat.out");
-        EXPECT_TRUE(RunTool(std::string(NAVO_SREC_CAT) + " " + dir.File("image.bin") + " -binary -offset 0x0105 -o " + out +
-                        " " + output))
-            << output;
+        std::vector<std::string> argv = {NAVO_SREC_CAT, dir.File("image.bin"), "-binary", "-offset", "0x0105", "-o", out};
+        for (const std::string& word : Words(output)) argv.push_back(word);
+        EXPECT_TRUE(ToolSucceeds(argv)) << output;
         return TempFolder::Read(out);
     }
     static constexpr uint32_t kStart = 0x105;
@@ -93,24 +99,23 @@ TEST_F(ToolTest, WrittenFilesReadBackToTheSameBytes) {
 TEST_F(ToolTest, FilesOfSrecCatAndObjcopyLoad) {
     const std::string bin = dir.File("image.bin");
     struct Writer {
-        std::string Command;
+        std::vector<std::string> Command;
         std::string File;
         std::string Execution;
     };
     const std::vector<Writer> writers = {
-        {std::string(NAVO_SREC_CAT) + " " + bin + " -binary -offset 0x0105 -o " + dir.File("sc.hex") + " -intel",
-         "sc.hex", "0000"},
-        {std::string(NAVO_SREC_CAT) + " " + bin + " -binary -offset 0x0105 -o " + dir.File("sc.mx") +
-             " -motorola -execution-start-address=0x0105",
+        {{NAVO_SREC_CAT, bin, "-binary", "-offset", "0x0105", "-o", dir.File("sc.hex"), "-intel"}, "sc.hex", "0000"},
+        {{NAVO_SREC_CAT, bin, "-binary", "-offset", "0x0105", "-o", dir.File("sc.mx"), "-motorola",
+          "-execution-start-address=0x0105"},
          "sc.mx", "0105"},
-        {std::string(NAVO_OBJCOPY) + " -I binary -O ihex --change-addresses 0x105 " + bin + " " + dir.File("oc.hex"),
+        {{NAVO_OBJCOPY, "-I", "binary", "-O", "ihex", "--change-addresses", "0x105", bin, dir.File("oc.hex")},
          "oc.hex", "0000"},
-        {std::string(NAVO_OBJCOPY) + " -I binary -O srec --change-addresses 0x105 " + bin + " " + dir.File("oc.mx"),
+        {{NAVO_OBJCOPY, "-I", "binary", "-O", "srec", "--change-addresses", "0x105", bin, dir.File("oc.mx")},
          "oc.mx", "0105"},
     };
     int bank = 1;
     for (const Writer& w : writers) {
-        ASSERT_TRUE(RunTool(w.Command)) << w.Command;
+        ASSERT_TRUE(ToolSucceeds(w.Command)) << Joined(w.Command);
         fileHost.Execution = "9999";
         const std::string file = dir.File(w.File);
         const LoadOutcome outcome = w.File.ends_with(".hex") ? files.LoadIntelHexFile(file, bank, false, false)
@@ -164,7 +169,7 @@ TEST_F(FilesTest, SourceWithCreatedSymbolsReassemblesToTheSameBytes) {
     for (const char* name : {"B_12", "D_05", "W_1205", "L_1205"})
         ASSERT_TRUE(dis.Symbols.IsSymbolName(name, 0, kAnyKind)) << name;
     ASSERT_TRUE(files.SaveDisassemblyFile(dir.File("round.dasm"), 0x100, static_cast<int32_t>(image.size()), 0, 0));
-    ASSERT_TRUE(RunTool(std::string(NAVO_PASMO) + " " + dir.File("round.dasm") + " " + dir.File("round.bin")))
+    ASSERT_TRUE(ToolSucceeds({NAVO_PASMO, dir.File("round.dasm"), dir.File("round.bin")}))
         << "pasmo refused " << dir.File("round.dasm");
     const std::string rebuilt = TempFolder::Read(dir.File("round.bin"));
     for (std::size_t i = 0; i < std::min(image.size(), rebuilt.size()); ++i)

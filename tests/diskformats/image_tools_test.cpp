@@ -2,10 +2,8 @@
 // on raw images, libdsk's dskid and dsktrans on IMD images (with a ~/.libdskrc of the
 // test's own, in a HOME of its own).
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "format_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -17,23 +15,25 @@ struct Result {
 
 class ImageToolsTest : public ::testing::Test {
 protected:
-    // Runs a shell command in the scratch folder, with HOME there too.
-    Result Run(const std::string& command) {
-        const std::string log = dir.File("run.log");
-        const std::string line = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() + "' " +
-                                 command + " >'" + log + "' 2>&1";
-        Result r;
-        const int status = std::system(line.c_str());
-        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const auto bytes = dir.Read("run.log");
-        r.Output.assign(bytes.begin(), bytes.end());
-        std::filesystem::remove(log);
-        return r;
+    // Runs a program in the scratch folder, with HOME there too.
+    Result Run(const std::vector<std::string>& argv) {
+        const std::string folder = dir.Path().string();
+        const RunResult run =
+            RunTool(argv, RunOptions().StderrToStdout().In(folder).Env({"HOME=" + folder}));
+        return {run.Code, run.Out + (run.Code < 0 ? run.Err : "")};
     }
-    Result Tool(const std::string& arguments) { return Run(std::string(NAVO_DISKFMT) + " " + arguments); }
-    // Runs a command that must succeed; gives its output.
-    std::string Ok(const std::string& command) {
-        const Result r = Run(command);
+    // navo-diskfmt with the arguments (words separated by spaces).
+    static std::vector<std::string> Diskfmt(const std::string& arguments) {
+        std::vector<std::string> argv = Words(arguments);
+        argv.insert(argv.begin(), NAVO_DISKFMT);
+        return argv;
+    }
+    Result Tool(const std::string& arguments) { return Run(Diskfmt(arguments)); }
+    // Runs a program that must succeed; gives its output.
+    std::string Ok(const std::vector<std::string>& argv) {
+        const Result r = Run(argv);
+        std::string command;
+        for (const std::string& a : argv) command += a + " ";
         EXPECT_EQ(r.Code, 0) << command << "\n" << r.Output;
         return r.Output;
     }
@@ -53,35 +53,36 @@ TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
     EXPECT_EQ(Tool("raw 200 0xE5 x.img").Output, "Error in Input: Bad Disk Size Value\n");
     EXPECT_FALSE(dir.Exists("x.img"));
 
-    const std::string saved = Ok(std::string(NAVO_DISKFMT) + " fmt-save --preset 9 --set Cylinders=70 j.fmt");
+    const std::string saved = Ok(Diskfmt("fmt-save --preset 9 --set Cylinders=70 j.fmt"));
     EXPECT_EQ(saved.substr(0, 9), "Layout=D\n");
     EXPECT_NE(saved.find("\nCylinders=70\n"), std::string::npos);
-    EXPECT_EQ(Ok(std::string(NAVO_DISKFMT) + " fmt-show j.fmt"), saved);
-    EXPECT_EQ(Ok(std::string(NAVO_DISKFMT) + " size --fmt j.fmt"), "NewDiskSize=444928\nDataTracks=68\n");
+    EXPECT_EQ(Ok(Diskfmt("fmt-show j.fmt")), saved);
+    EXPECT_EQ(Ok(Diskfmt("size --fmt j.fmt")), "NewDiskSize=444928\nDataTracks=68\n");
 }
 
 TEST_F(ImageToolsTest, RawImagesPassCpmtools) {
     dir.Write("HELLO.TXT", {'h', 'i', '\n'});
     // IBM3740 is cpmtools' ibm-3740: empty, then holding the file copied in.
     EXPECT_EQ(Tool("raw " + std::to_string(256256) + " 0xE5 ibm.img").Code, 0);
-    EXPECT_EQ(Ok("cpmls -f ibm-3740 ibm.img"), "");
-    Ok("cpmcp -f ibm-3740 ibm.img HELLO.TXT 0:");
-    EXPECT_EQ(Ok("cpmls -f ibm-3740 ibm.img"), "0:\nhello.txt\n");
+    EXPECT_EQ(Ok(Words("cpmls -f ibm-3740 ibm.img")), "");
+    Ok(Words("cpmcp -f ibm-3740 ibm.img HELLO.TXT 0:"));
+    EXPECT_EQ(Ok(Words("cpmls -f ibm-3740 ibm.img")), "0:\nhello.txt\n");
 
     // The hard disks, blank (cpmtools 2.23 fails on these after a write).
     EXPECT_EQ(Tool("raw 4177920 0xE5 hd4.img").Code, 0);
-    EXPECT_EQ(Ok("cpmls -f z80pack-hd hd4.img"), "");
+    EXPECT_EQ(Ok(Words("cpmls -f z80pack-hd hd4.img")), "");
     EXPECT_EQ(Tool("raw 512M 0xE5 hd512.img").Output, "ImageSize=536870912\nFillValue=229\nRecords=4194304\n");
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "hd512.img"), 536870912u);
-    EXPECT_EQ(Ok("cpmls -f z80pack-hdb hd512.img"), "");
+    EXPECT_EQ(Ok(Words("cpmls -f z80pack-hdb hd512.img")), "");
     std::filesystem::remove(dir.Path() / "hd512.img");
 
     // PC1440: the size of p112, and its tracks in order (the directory starts on track 2,
     // 2 x 72 x 128 bytes in).
     EXPECT_EQ(Tool("raw 1440k 0xE5 pc.img").Code, 0);
-    Ok("head -c 1474560 /dev/zero | tr '\\0' '\\345' > e5.img && cmp pc.img e5.img");
-    Ok("cpmcp -f p112 pc.img HELLO.TXT 0:");
-    EXPECT_EQ(Ok("cpmls -f p112 pc.img"), "0:\nhello.txt\n");
+    dir.Write("e5.img", std::vector<uint8_t>(1474560, 0xE5));
+    Ok({"cmp", "pc.img", "e5.img"});
+    Ok(Words("cpmcp -f p112 pc.img HELLO.TXT 0:"));
+    EXPECT_EQ(Ok(Words("cpmls -f p112 pc.img")), "0:\nhello.txt\n");
     const auto pc = dir.Read("pc.img");
     ASSERT_EQ(pc.size(), 1474560u);
     EXPECT_EQ(std::string(pc.begin() + 2 * 72 * 128, pc.begin() + 2 * 72 * 128 + 9), std::string("\0HELLO   ", 9));
@@ -108,11 +109,11 @@ TEST_F(ImageToolsTest, ImdImagesReadByLibdsk) {
     const std::string text(imd.begin(), imd.end());
     EXPECT_EQ(text.rfind("IMD Created by Navo Version ", 0), 0u);
     EXPECT_EQ(imd.size(), text.find('\x1A') + 1 + 77u * 3385u);
-    const std::string id = Ok("dskid -type imd ibm.imd");
+    const std::string id = Ok(Words("dskid -type imd ibm.imd"));
     EXPECT_NE(id.find("Cylinders:     77"), std::string::npos) << id;
     EXPECT_NE(id.find("Sectors:       26"), std::string::npos) << id;
     EXPECT_NE(id.find("Record mode:  FM"), std::string::npos) << id;
-    Ok("dsktrans -itype imd -otype raw -format ibm3740 ibm.imd ibm.raw");
+    Ok(Words("dsktrans -itype imd -otype raw -format ibm3740 ibm.imd ibm.raw"));
     EXPECT_EQ(dir.Read("ibm.raw"), std::vector<uint8_t>(256256, 0xE5));
 
     // Three zones: one FM track 0, then data tracks of 18 x 512 in mode 5.
@@ -122,14 +123,14 @@ TEST_F(ImageToolsTest, ImdImagesReadByLibdsk) {
                    "--set KindSYS=6 --set DensitySys=2 zones.imd")
                   .Code,
               0);
-    Ok("dskid -type imd zones.imd");
-    Ok("dsktrans -itype imd -otype raw -first 1 -format navo-data zones.imd zones.raw");
+    Ok(Words("dskid -type imd zones.imd"));
+    Ok(Words("dsktrans -itype imd -otype raw -first 1 -format navo-data zones.imd zones.raw"));
     const auto raw = dir.Read("zones.raw");
     ASSERT_EQ(raw.size(), 77u * 18 * 512);
     EXPECT_EQ(std::vector<uint8_t>(raw.begin() + 18 * 512, raw.end()), std::vector<uint8_t>(76u * 18 * 512, 0));
 
     // The format taken back from the image.
-    const std::string fields = "\n" + Ok(std::string(NAVO_DISKFMT) + " imd-import zones.imd");
+    const std::string fields = "\n" + Ok(Diskfmt("imd-import zones.imd"));
     for (const char* line : {"FormatType=1", "NumberOfTrack0=1", "NumberOfSystemTrack=0", "SectorsPerTrack0=26",
                              "SectorsPerTrack=18", "PhySecSize=512", "Kind=6", "Density=2", "KindT0=8",
                              "DiskSectorPreamble=1", "DiskFormatName=Set by IMD file", "DataTracks=76"})

@@ -8,8 +8,6 @@
 
 #include <filesystem>
 
-#include <sys/wait.h>
-
 #include "cpm_system_disk.h"
 #include "floppy_fixture.h"
 
@@ -34,13 +32,11 @@ protected:
     // Runs the program with drive A: mounted; gives its standard output.
     std::string Run(const char* program, const std::string& options, int exitCode = 0) {
         std::filesystem::copy_file(program, dir.File("guest.com"), std::filesystem::copy_options::overwrite_existing);
-        const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
-                                    "' --settings navo.ini --drive A=a.dsk " + options +
-                                    " guest.com </dev/null >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitCode) << options;
-        const auto out = ScratchDir::Read(dir.File("out.txt"));
-        return {out.begin(), out.end()};
+        std::vector<std::string> args = testing::Words("--settings navo.ini --drive A=a.dsk " + options);
+        args.push_back("guest.com");
+        const testing::RunResult r = testing::RunCpmRun(args, testing::RunOptions().In(dir.File("")));
+        EXPECT_EQ(r.Code, exitCode) << options;
+        return r.Out;
     }
     std::vector<uint8_t> Sectors(const std::vector<uint8_t>& image, int cylinder, int sector, int count = 1) {
         const auto at = image.begin() + static_cast<std::ptrdiff_t>(cylinder * kTrackBytes + (sector - 1) * 128);
@@ -64,10 +60,9 @@ TEST_F(ControllerGuestTest, IntellecCopyAndRefusedParameterBlocks) {
     // 4 of 26 sectors, from its sector 6) equal records 82-83 of the original.
     dir.Write("orig.dsk", pattern);
     std::string log;
-    EXPECT_TRUE(testing::RunIn(dir,
-                               "dd if=a.dsk of=to.bin bs=128 skip=109 count=2 && "
-                               "dd if=orig.dsk of=from.bin bs=128 skip=82 count=2 && cmp to.bin from.bin",
-                               &log))
+    EXPECT_TRUE(testing::RunIn(dir, testing::Words("dd if=a.dsk of=to.bin bs=128 skip=109 count=2"), &log) &&
+                testing::RunIn(dir, testing::Words("dd if=orig.dsk of=from.bin bs=128 skip=82 count=2"), &log) &&
+                testing::RunIn(dir, {"cmp", "to.bin", "from.bin"}, &log))
         << log;
     // Only those two sectors changed.
     auto expected = pattern;

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
+
+#include <cctype>
 
 #include "cpm_system_disk.h"
 
@@ -15,28 +16,18 @@ namespace navo {
 namespace {
 
 using testing::CopySystemDisk;
+using testing::RunCpmRun;
 using testing::RunIn;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::RunTool;
 using testing::ScratchDir;
 using testing::TestDataFile;
-
-struct ToolRun {
-    int Code = -1;
-    std::string Out, Err;
-};
+using testing::Words;
 
 // Runs navo-cpmrun in the folder with the typed input on standard input.
-ToolRun CpmRun(const ScratchDir& dir, const std::string& args, const std::string& typed) {
-    const std::vector<uint8_t> bytes(typed.begin(), typed.end());
-    dir.Write("typed.txt", bytes);
-    const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN + "' " + args +
-                                " < typed.txt > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    ToolRun r;
-    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto out = ScratchDir::Read(dir.File("out.txt")), err = ScratchDir::Read(dir.File("err.txt"));
-    r.Out.assign(out.begin(), out.end());
-    r.Err.assign(err.begin(), err.end());
-    return r;
+RunResult CpmRun(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& typed) {
+    return RunCpmRun(args, RunOptions().Stdin(typed).In(dir.File("")));
 }
 
 class CpmBootTest : public ::testing::TestWithParam<const char*> {
@@ -56,7 +47,7 @@ constexpr const char* kShippedFiles =
 
 TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
     const bool z80 = std::string(GetParam()) == "z80";
-    const ToolRun r = CpmRun(dir, std::string("--cpu ") + GetParam() + " --drive A=sys.dsk --boot",
+    const RunResult r = CpmRun(dir, {"--cpu", GetParam(), "--drive", "A=sys.dsk", "--boot"},
                              "DIR\rTYPE HELLO.TXT\rTYPE README.TXT\rSAVE 1 S.COM\rHELLO\rPIP X.COM=STAT.COM\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     const std::string& out = r.Out;
@@ -72,7 +63,7 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
 
     // PIP's copy and SAVE's page, read back with cpmtools.
     std::string log;
-    ASSERT_TRUE(RunIn(dir, "cpmcp -f navo144 sys.dsk 0:X.COM 0:S.COM .", &log)) << log << out;
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "navo144", "sys.dsk", "0:X.COM", "0:S.COM", "."}, &log)) << log << out;
     EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
     // SAVE 1 wrote 0100h to 01FFh: the boot sector, then memory the boot left at 0.
     const std::vector<uint8_t> track = testing::CpmBootTrack();
@@ -89,7 +80,8 @@ TEST(SystemDisk, TheShippedImageBootsAsItIs) {
     const std::vector<uint8_t> before = ScratchDir::Read(testing::kSystemDisk);
     ASSERT_EQ(before.size(), testing::kCpmDiskSize);
     ScratchDir dir;
-    const ToolRun r = CpmRun(dir, std::string("--drive A=") + testing::kSystemDisk + ",ro --boot", "DIR\rHELLO\rSTAT\r");
+    const RunResult r =
+        CpmRun(dir, {"--drive", std::string("A=") + testing::kSystemDisk + ",ro", "--boot"}, "DIR\rHELLO\rSTAT\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind(kSignOn, 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find(std::string("A>DIR\r\r\n") + kShippedFiles + "\r\nA>"), std::string::npos) << r.Out;
@@ -109,7 +101,7 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     const std::string note = "line one\nline two\n";
     dir.Write("note.txt", std::vector<uint8_t>(note.begin(), note.end()));
     dir.Write("exact.bin", std::vector<uint8_t>(256, 0x55));
-    ToolRun r = CpmRun(dir, "--drive A=sys.dsk --download data.bin --drop note.txt --drop exact.bin --boot",
+    RunResult r = CpmRun(dir, Words("--drive A=sys.dsk --download data.bin --drop note.txt --drop exact.bin --boot"),
                        "DLOAD B.DAT\rDLOAD C.DAT\rDROP\rDROP\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("DLOAD B.DAT\r\r\nB.DAT: 3 records\r\n"), std::string::npos) << r.Out;
@@ -121,7 +113,9 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
 
     std::string log;
-    ASSERT_TRUE(RunIn(dir, "mkdir out && cpmcp -f navo144 sys.dsk 0:B.DAT 0:NOTE.TXT 0:EXACT.BIN out", &log)) << log;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("out")));
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "navo144", "sys.dsk", "0:B.DAT", "0:NOTE.TXT", "0:EXACT.BIN", "out"}, &log))
+        << log;
     auto padded = [](std::vector<uint8_t> bytes) {
         bytes.resize((bytes.size() + 127) / 128 * 128, 0x1A);
         return bytes;
@@ -129,10 +123,12 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     EXPECT_EQ(ScratchDir::Read(dir.File("out/b.dat")), padded(data));
     EXPECT_EQ(ScratchDir::Read(dir.File("out/note.txt")), padded(std::vector<uint8_t>(note.begin(), note.end())));
     EXPECT_EQ(ScratchDir::Read(dir.File("out/exact.bin")), std::vector<uint8_t>(256, 0x55));
-    EXPECT_FALSE(RunIn(dir, "cpmls -f navo144 sys.dsk 0:C.DAT | grep -qi c.dat"));
+    std::string listed = RunTool({"cpmls", "-f", "navo144", "sys.dsk", "0:C.DAT"}, RunOptions().In(dir.File(""))).Out;
+    for (char& c : listed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(listed.find("c.dat"), std::string::npos) << listed;
 
     // The host's own names (DropFor 0) are no CP/M names: skipped, the zone freed.
-    r = CpmRun(dir, "--setting DropZone/DropFor=0 --drive A=sys.dsk --drop data.bin --boot", "DROP\rDROP\r");
+    r = CpmRun(dir, Words("--setting DropZone/DropFor=0 --drive A=sys.dsk --drop data.bin --boot"), "DROP\rDROP\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("data.bin: not a CP/M name, skipped"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
@@ -141,7 +137,7 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
 TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
     ASSERT_EQ(::chmod(dir.File("sys.dsk").c_str(), 0444), 0);
     const auto before = ScratchDir::Read(dir.File("sys.dsk"));
-    const ToolRun r = CpmRun(dir, "--drive A=sys.dsk --boot", "SAVE 1 S.COM\r");
+    const RunResult r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, "SAVE 1 S.COM\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Err.find("[File has no write access] Opened file as R/O - sys.dsk"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("Write Error\nR/O"), std::string::npos) << r.Err;
@@ -150,28 +146,28 @@ TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
 
 TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
     dir.Write("blank.dsk", std::vector<uint8_t>(testing::kCpmDiskSize, 0xE5));
-    const ToolRun r = CpmRun(dir, "--drive A=blank.dsk --boot", "");
+    const RunResult r = CpmRun(dir, {"--drive", "A=blank.dsk", "--boot"}, "");
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\r\nblank.dsk"),
               std::string::npos)
         << r.Err;
-    EXPECT_EQ(CpmRun(dir, "--boot", "").Code, 1);  // no disk at all
-    EXPECT_EQ(CpmRun(dir, "--drive A=missing.dsk --boot", "").Code, 66);
+    EXPECT_EQ(CpmRun(dir, {"--boot"}, "").Code, 1);  // no disk at all
+    EXPECT_EQ(CpmRun(dir, {"--drive", "A=missing.dsk", "--boot"}, "").Code, 66);
 }
 
 TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     // Sectors 1 to 5 of the system track are empty.
-    ToolRun r = CpmRun(dir, "--setting Main/BootSector=3 --drive A=sys.dsk --boot", "");
+    RunResult r = CpmRun(dir, Words("--setting Main/BootSector=3 --drive A=sys.dsk --boot"), "");
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("[Boot Error] Sector 3 of Disk in Drive A: is not bootable"), std::string::npos) << r.Err;
 
     const std::string ini = "[Drives]\nMaxDrives=1\n";
     dir.Write("profile.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
-    r = CpmRun(dir, "--settings profile.ini --drive B=sys.dsk --boot", "");
+    r = CpmRun(dir, Words("--settings profile.ini --drive B=sys.dsk --boot"), "");
     EXPECT_EQ(r.Code, 64);
     EXPECT_NE(r.Err.find("drive B: is beyond MaxDrives (1)"), std::string::npos) << r.Err;
     // A setting after the file wins.
-    r = CpmRun(dir, "--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot",
+    r = CpmRun(dir, Words("--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot"),
                "DIR B:\rDIR C:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("B: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM\r\n"
@@ -184,7 +180,7 @@ TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     EXPECT_EQ(r.Err.find("Invalid Drive"), std::string::npos) << r.Err;
 
     // A fresh profile's four drives: E: is beyond the BIOS's tables.
-    r = CpmRun(dir, "--drive A=sys.dsk --drive D=sys.dsk,ro --boot", "DIR D:\rDIR E:\r\r");
+    r = CpmRun(dir, Words("--drive A=sys.dsk --drive D=sys.dsk,ro --boot"), "DIR D:\rDIR E:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("A>DIR D:\r\r\nD: README   TXT"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("Bdos Err On E: Select"), std::string::npos) << r.Out;

@@ -2,14 +2,14 @@
 // The CP/M 2.2 system disk that ships (build/disks/cpm22.dsk, written by the build from
 // disks/) in the tests: its track 0, and a copy in a scratch folder with more files put on
 // with cpmtools ("navo144": 160 tracks of 72 sectors of 128 bytes, one system track),
-// for tests whose guests write. Also runs cpmtools and libdsk commands there.
+// for tests whose guests write. Also runs cpmtools and libdsk programs there.
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "disk_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 
@@ -19,18 +19,13 @@ inline constexpr const char* kSystemDisk = NAVO_SYSTEM_DISK;
 
 inline std::string TestDataFile(const std::string& name) { return std::string(NAVO_TESTDATA_DIR) + "/" + name; }
 
-// Runs a shell command in the folder; its standard output and error go to `log` (the
-// folder's "command.log"). True when it exits with 0.
-inline bool RunIn(const ScratchDir& dir, const std::string& command, std::string* log = nullptr,
-                  const std::string& environment = "") {
-    const std::string logFile = dir.File("command.log");
-    const std::string line = "cd '" + dir.File("") + "' && " + environment + " " + command + " >'" + logFile + "' 2>&1";
-    const int rc = std::system(line.c_str());
-    if (log != nullptr) {
-        const auto bytes = ScratchDir::Read(logFile);
-        log->assign(bytes.begin(), bytes.end());
-    }
-    return rc == 0;
+// Runs a program in the folder, with the extra NAME=value environment; its standard
+// output and error go to `log`. True when it exits with 0.
+inline bool RunIn(const ScratchDir& dir, const std::vector<std::string>& argv, std::string* log = nullptr,
+                  const std::vector<std::string>& environment = {}) {
+    const RunResult r = RunTool(argv, RunOptions().StderrToStdout().In(dir.File("")).Env(environment));
+    if (log != nullptr) *log = r.Out + (r.Code < 0 ? r.Err : "");
+    return r.Code == 0;
 }
 
 // Track 0 of the shipped disk: sectors 1 to 5 empty, the loader in sector 6, CCP and BDOS
@@ -50,9 +45,10 @@ inline bool CopySystemDisk(const ScratchDir& dir, const std::string& name, const
     std::filesystem::copy_file(NAVO_SYSTEM_DISK_DISKDEFS, dir.File("diskdefs"),
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(kSystemDisk, dir.File(name), std::filesystem::copy_options::overwrite_existing);
-    std::string names;
-    for (const std::string& f : files) names += " '" + f + "'";
-    return files.empty() || RunIn(dir, "cpmcp -f navo144 '" + name + "'" + names + " 0:", &log);
+    std::vector<std::string> cpmcp = {"cpmcp", "-f", "navo144", name};
+    cpmcp.insert(cpmcp.end(), files.begin(), files.end());
+    cpmcp.push_back("0:");
+    return files.empty() || RunIn(dir, cpmcp, &log);
 }
 
 }  // namespace navo::testing

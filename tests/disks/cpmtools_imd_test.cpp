@@ -29,14 +29,14 @@ TEST_F(CpmtoolsImdTest, ReadsLikeTheRawImageAndRefusesWrites) {
     const std::string rc(kLibdskrc);
     dir.Write(".libdskrc", std::vector<uint8_t>(rc.begin(), rc.end()));
     std::string log;
-    ASSERT_TRUE(RunIn(dir, "mkfs.cpm -f ibm-3740 raw.img", &log)) << log;
+    ASSERT_TRUE(RunIn(dir, {"mkfs.cpm", "-f", "ibm-3740", "raw.img"}, &log)) << log;
     auto raw = ScratchDir::Read(dir.File("raw.img"));
     raw.resize(kRawSize, 0xE5);
     dir.Write("raw.img", raw);
-    ASSERT_TRUE(RunIn(dir, "cpmcp -f ibm-3740 raw.img STAT.COM 0:", &log)) << log;
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "ibm-3740", "raw.img", "STAT.COM", "0:"}, &log)) << log;
     raw = ScratchDir::Read(dir.File("raw.img"));
-    ASSERT_TRUE(RunIn(dir, "dsktrans -itype raw -otype imd -format ibm3740 raw.img disk.imd", &log,
-                      "HOME='" + dir.File("") + "'"))
+    ASSERT_TRUE(RunIn(dir, testing::Words("dsktrans -itype raw -otype imd -format ibm3740 raw.img disk.imd"), &log,
+                      {"HOME=" + dir.File("")}))
         << log;
     const auto imd = ScratchDir::Read(dir.File("disk.imd"));
 

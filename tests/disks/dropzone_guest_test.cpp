@@ -2,13 +2,12 @@
 // the first dropped file to the upload file, run from the shell through navo-cpmrun.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "disk_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -19,18 +18,16 @@ TEST(DropZoneGuestTest, GuestReadsTheDropAndCopiesAFileToTheUploadFile) {
     for (std::size_t i = 0; i < one.size(); ++i) one[i] = static_cast<uint8_t>(i * 13 + 0x1A);  // 1Ah inside too
     dir.Write("one.bin", one);
     dir.Write("two", {1, 2, 3});
-    const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
-                                "' --drop one.bin --drop two --download one.bin --upload up.bin '" +
-                                NAVO_DISK_GUESTS "/dropzone.com' < /dev/null > out.txt 2> err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    const auto out = ScratchDir::Read(dir.File("out.txt")), err = ScratchDir::Read(dir.File("err.txt"));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << std::string(err.begin(), err.end());
+    const RunResult r = RunCpmRun({"--drop", "one.bin", "--drop", "two", "--download", "one.bin", "--upload", "up.bin",
+                                   NAVO_DISK_GUESTS "/dropzone.com"},
+                                  RunOptions().In(dir.File("")));
+    ASSERT_GE(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Code, 0) << r.Err;
     // Count 2; the 15-character name; size C8h; not at the end; 200 bytes copied, then 1Ah
     // with the end seen; download 1Ah, 27h, 34h, after FFh 1Ah again; the list emptied.
-    EXPECT_EQ(std::string(out.begin(), out.end()), "02|00:ONE     .BIN|C800000000:C81A01:1A27341A|00");
+    EXPECT_EQ(r.Out, "02|00:ONE     .BIN|C800000000:C81A01:1A27341A|00");
     EXPECT_EQ(ScratchDir::Read(dir.File("up.bin")), one);
-    EXPECT_EQ(std::system(("cmp -s '" + dir.File("up.bin") + "' '" + dir.File("one.bin") + "'").c_str()), 0);
+    EXPECT_EQ(RunTool({"cmp", "-s", dir.File("up.bin"), dir.File("one.bin")}).Code, 0);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "floppy_fixture.h"
+#include "testkit/run_program.h"
 
 namespace navo {
 namespace {
@@ -348,7 +348,7 @@ TEST_F(Wd179xTest, WriteTrackFormatsLikeCpmtools) {
     EXPECT_FALSE(wd.Regs.TrackCommandActive);
 
     const std::string reference = dir.File("ref.dsk");
-    ASSERT_EQ(std::system(("mkfs.cpm -f ibm-3740 " + reference + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(testing::RunTool({"mkfs.cpm", "-f", "ibm-3740", reference}).Code, 0);
     const auto formatted = testing::ScratchDir::Read(reference);
     const auto image = testing::ScratchDir::Read(path);
     ASSERT_GE(formatted.size(), 3 * kTrackBytes);  // the boot tracks and the directory track

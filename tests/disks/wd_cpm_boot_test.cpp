@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include "cpm_system_disk.h"
 #include "floppy_fixture.h"
 
@@ -15,9 +13,13 @@ namespace navo {
 namespace {
 
 using testing::kSsSdSize;
+using testing::RunCpmRun;
 using testing::RunIn;
+using testing::RunOptions;
+using testing::RunResult;
 using testing::ScratchDir;
 using testing::TestDataFile;
+using testing::Words;
 
 // libdsk knows no 8-inch format of its own.
 constexpr const char* kLibdskrc =
@@ -43,7 +45,7 @@ protected:
         dir.Write(".libdskrc", Text(kLibdskrc));
 
         std::string log;
-        ASSERT_TRUE(RunIn(dir, "mkfs.cpm -f ibm-3740 sys.dsk", &log)) << log;
+        ASSERT_TRUE(RunIn(dir, {"mkfs.cpm", "-f", "ibm-3740", "sys.dsk"}, &log)) << log;
         auto image = ScratchDir::Read(dir.File("sys.dsk"));
         image.resize(kSsSdSize, 0xE5);
         // The system tracks: CCP and BDOS in the first 44 sectors, the BIOS after them.
@@ -54,26 +56,21 @@ protected:
         std::copy(ccp.begin(), ccp.end(), image.begin());
         std::copy(bios.begin(), bios.end(), image.begin() + 44 * 128);
         dir.Write("sys.dsk", image);
-        ASSERT_TRUE(RunIn(dir, "cpmcp -f ibm-3740 sys.dsk HELLO.TXT STAT.COM PIP.COM 0:", &log)) << log;
+        ASSERT_TRUE(RunIn(dir, Words("cpmcp -f ibm-3740 sys.dsk HELLO.TXT STAT.COM PIP.COM 0:"), &log)) << log;
     }
 
     // Boots drive A: from `image` with the typed lines; gives standard output.
     std::string Boot(const std::string& image, const std::string& typed, int& code) {
-        dir.Write("typed.txt", Text(typed));
-        const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
-                                    "' --settings wd.ini --drive A=" + image +
-                                    " wdboot.com < typed.txt > out.txt 2> err.txt";
-        const int status = std::system(command.c_str());
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const auto out = ScratchDir::Read(dir.File("out.txt"));
-        return {out.begin(), out.end()};
+        const RunResult r = RunCpmRun({"--settings", "wd.ini", "--drive", "A=" + image, "wdboot.com"},
+                                      RunOptions().Stdin(typed).In(dir.File("")));
+        code = r.Code;
+        errors = r.Err;
+        return r.Out;
     }
-    std::string Errors() const {
-        const auto err = ScratchDir::Read(dir.File("err.txt"));
-        return {err.begin(), err.end()};
-    }
+    const std::string& Errors() const { return errors; }
 
     ScratchDir dir;
+    std::string errors;  // the last boot's standard error
 };
 
 TEST_F(WdCpmBootTest, RawImage) {
@@ -87,14 +84,14 @@ TEST_F(WdCpmBootTest, RawImage) {
     EXPECT_EQ(out.find('?'), std::string::npos) << out;
 
     std::string log;
-    ASSERT_TRUE(RunIn(dir, "cpmcp -f ibm-3740 sys.dsk 0:X.COM x.com", &log)) << log << out;
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "ibm-3740", "sys.dsk", "0:X.COM", "x.com"}, &log)) << log << out;
     EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
 }
 
 TEST_F(WdCpmBootTest, ImdImage) {
     std::string log;
-    ASSERT_TRUE(RunIn(dir, "dsktrans -itype raw -otype imd -format ibm3740 sys.dsk sys.imd", &log,
-                      "HOME='" + dir.File("") + "'"))
+    ASSERT_TRUE(RunIn(dir, Words("dsktrans -itype raw -otype imd -format ibm3740 sys.dsk sys.imd"), &log,
+                      {"HOME=" + dir.File("")}))
         << log;
     int code = -1;
     const std::string out = Boot("sys.imd", "DIR\rTYPE HELLO.TXT\r", code);
@@ -112,12 +109,11 @@ TEST(CpmRunRemapTest, AGuestCopiesASectorThroughTheFif) {
     dir.Write("wd.ini", Text(kSettings));
     std::filesystem::copy_file(NAVO_FIF_COPY, dir.File("fifcopy.com"));
     auto run = [&dir](const std::string& options) {
-        const std::string command = "cd '" + dir.File("") + "' && '" + NAVO_CPMRUN +
-                                    "' --settings wd.ini --drive A=a.dsk " + options +
-                                    " fifcopy.com </dev/null > out.txt 2> err.txt";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        const auto out = ScratchDir::Read(dir.File("out.txt"));
-        return std::string(out.begin(), out.end());
+        std::vector<std::string> args = Words("--settings wd.ini --drive A=a.dsk " + options);
+        args.push_back("fifcopy.com");
+        const RunResult r = RunCpmRun(args, RunOptions().In(dir.File("")));
+        EXPECT_EQ(r.Code, 0);
+        return r.Out;
     };
     const std::size_t from = 3 * testing::kTrackBytes + 4 * 128, to = 4 * testing::kTrackBytes + 5 * 128;
 

@@ -3,17 +3,15 @@
 // and the set is written back with the byte the guest wrote.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "iobus/hand_panel_files.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -28,18 +26,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct ToolRun {
-    int Code;
-    std::string Out, Err;
-};
-
-ToolRun CpmRun(const std::string& args) {
-    const std::string out = TempPath("out"), err = TempPath("err");
-    const std::string command = std::string("\"") + NAVO_CPMRUN + "\" " + args + " \"" + NAVO_PANEL_GUEST +
-                                "\" < /dev/null > \"" + out + "\" 2> \"" + err + "\"";
-    const int status = std::system(command.c_str());
-    const std::vector<uint8_t> o = ReadBytes(out), e = ReadBytes(err);
-    return {WEXITSTATUS(status), std::string(o.begin(), o.end()), std::string(e.begin(), e.end())};
+RunResult CpmRun(std::vector<std::string> args) {
+    args.push_back(NAVO_PANEL_GUEST);
+    return RunCpmRun(args);
 }
 
 TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
@@ -62,7 +51,7 @@ TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
     const std::vector<uint8_t> bytes = EncodePanelsFile(set);
     std::ofstream(before, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
-    const ToolRun r = CpmRun("--panels \"" + before + "\" --save-panels \"" + after + "\"");
+    const RunResult r = CpmRun({"--panels", before, "--save-panels", after});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "K");
     PanelsFile saved;
@@ -77,7 +66,7 @@ TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
 
     // Without --panels the set is empty; the file still holds the size and panel 0.
     const std::string empty = TempPath("empty.iop");
-    EXPECT_EQ(CpmRun("--save-panels \"" + empty + "\"").Code, 0);
+    EXPECT_EQ(CpmRun({"--save-panels", empty}).Code, 0);
     ASSERT_EQ(ParsePanelsFile(ReadBytes(empty), saved), PanelsFileResult::Read);
     EXPECT_EQ(saved.Records.size(), 1u);
     EXPECT_EQ(saved.Width, kFirstWindowWidth);
@@ -86,17 +75,17 @@ TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
 TEST(CpmRunPanels, RefusedAndDamagedFilesEndTheRunWithTheirMessage) {
     const std::string wrong = TempPath("wrong.iop"), txt = TempPath("set.txt");
     std::ofstream(wrong) << "not a panel file";
-    ToolRun r = CpmRun("--panels \"" + wrong + "\"");
+    RunResult r = CpmRun({"--panels", wrong});
     EXPECT_EQ(r.Code, 66);
     EXPECT_NE(r.Err.find("File is NOT a I/O Panel File"), std::string::npos) << r.Err;
-    r = CpmRun("--panels \"" + txt + "\"");
+    r = CpmRun({"--panels", txt});
     EXPECT_EQ(r.Code, 66);
     EXPECT_NE(r.Err.find("Must be .IOP or .IOPANEL"), std::string::npos) << r.Err;
-    r = CpmRun("--save-panels \"" + txt + "\"");
+    r = CpmRun({"--save-panels", txt});
     EXPECT_EQ(r.Code, 74);
     EXPECT_FALSE(std::ifstream(txt).good());
     // A missing file is an empty set.
-    EXPECT_EQ(CpmRun("--panels \"" + TempPath("missing.iop") + "\"").Code, 0);
+    EXPECT_EQ(CpmRun({"--panels", TempPath("missing.iop")}).Code, 0);
 }
 
 }  // namespace

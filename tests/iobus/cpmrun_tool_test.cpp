@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <iterator>
 #include <unistd.h>
-#include <cstdlib>
-#include <sys/wait.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +16,7 @@
 #include "iobus/machine_init.h"
 #include "stdio_console.h"
 #include "testkit/fake_platform.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -49,20 +48,14 @@ std::string TempPath(const std::string& name) {
            std::to_string(::getpid()) + "_" + name;
 }
 
-struct ToolRun {
-    int Code;
-    std::string Out;
-};
-
-ToolRun RunTool(const std::string& args, const std::string& input) {
-    const std::string com = TempPath("navo_echo.com"), in = TempPath("navo_echo.in"), out = TempPath("navo_echo.out");
+// Runs the echo program with the arguments (words separated by spaces) and the input.
+RunResult RunEcho(const std::string& args, const std::string& input) {
+    const std::string com = TempPath("navo_echo.com");
     const std::vector<uint8_t> program = EchoProgram();
     std::ofstream(com, std::ios::binary).write(reinterpret_cast<const char*>(program.data()), program.size());
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("\"") + NAVO_CPMRUN + "\" " + args + " \"" + com + "\" < \"" + in +
-                                "\" > \"" + out + "\" 2> /dev/null";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(out)};
+    std::vector<std::string> argv = Words(args);
+    argv.push_back(com);
+    return RunCpmRun(argv, RunOptions().Stdin(input));
 }
 
 TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
@@ -80,13 +73,13 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         {"--io-map 5 --max-instructions 20", "ok", 3, "HI"},
     };
     for (const auto& c : cases) {
-        const ToolRun r = RunTool(c.Args, c.Input);
+        const RunResult r = RunEcho(c.Args, c.Input);
         EXPECT_EQ(r.Code, c.Code) << c.Args;
         EXPECT_EQ(r.Out, c.Out) << c.Args;
     }
     for (const char* refused : {"--io-map 256", "--io-map x", "--max-instructions 99999999999999999999",
                                 "--max-instructions -1", "--cpu z180", "--setting Main", "--no-such-option"})
-        EXPECT_EQ(RunTool(refused, "").Code, 64) << refused;
+        EXPECT_EQ(RunEcho(refused, "").Code, 64) << refused;
 }
 
 // Guests of the D80IDE-compatible and real-hardware maps, the TUART and the floating-point
@@ -110,45 +103,40 @@ TEST(CpmRunTool, GuestsOfTheBoardMaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Guest) + " " + c.Args);
-        const std::string in = TempPath("guest.in"), out = TempPath("guest.out");
-        std::ofstream(in, std::ios::binary) << c.Input;
-        const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" " + c.Args + " \"" + NAVO_GUESTS +
-                                    "/" + c.Guest + ".com\" < \"" + in + "\" > \"" + out + "\" 2> /dev/null";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(WEXITSTATUS(status), c.Code);
-        EXPECT_EQ(ReadFile(out), c.Out);
+        std::vector<std::string> args = Words(c.Args);
+        args.push_back(std::string(NAVO_GUESTS) + "/" + c.Guest + ".com");
+        const RunResult r = RunCpmRun(args, RunOptions().Stdin(c.Input).Timeout(60));
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, c.Out);
     }
 }
 
 // The D80IDE-compatible disk ports reach the disk interface of a mounted image.
 TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
-    const std::string image = TempPath("d80.img"), out = TempPath("d80.out");
+    const std::string image = TempPath("d80.img");
     std::string bytes(80 * 2 * 72 * 128, '\0');  // the default geometry of drive A:
     const std::string first = "D80 DISK OK$";
     bytes.replace(0, first.size(), first);
     std::ofstream(image, std::ios::binary) << bytes;
-    const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" --io-map 1 --drive A=\"" + image +
-                                "\" \"" + NAVO_GUESTS + "/d80_disk.com\" < /dev/null > \"" + out + "\" 2> /dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-    EXPECT_EQ(ReadFile(out), "0D80 DISK OK0");
+    const RunResult r = RunCpmRun({"--io-map", "1", "--drive", "A=" + image, std::string(NAVO_GUESTS) + "/d80_disk.com"},
+                                  RunOptions().Timeout(60));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "0D80 DISK OK0");
     EXPECT_EQ(ReadFile(image).substr(128, 20), "WRITTEN BY THE GUEST");
 }
 
 TEST(CpmRunTool, ConsoleDeviceIsChecked) {
     for (const char* bad : {"16", "-1", "x"}) {
-        const int status = std::system(
-            (std::string("\"") + NAVO_CPMRUN + "\" --console-device " + bad + " x.com > /dev/null 2>&1").c_str());
-        EXPECT_EQ(WEXITSTATUS(status), 64) << bad;
+        EXPECT_EQ(RunCpmRun({"--console-device", bad, "x.com"}).Code, 64) << bad;
     }
 }
 
 // Every option of the help text is named in the README's list, and the help describes
 // every option the tool takes.
 TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
-    const std::string help = TempPath("navo_help.txt");
-    const int status = std::system((std::string("\"") + NAVO_CPMRUN + "\" --help > \"" + help + "\"").c_str());
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    const std::string text = ReadFile(help), readme = ReadFile(NAVO_README);
+    const RunResult help = RunCpmRun({"--help"});
+    ASSERT_EQ(help.Code, 0);
+    const std::string text = help.Out, readme = ReadFile(NAVO_README);
     ASSERT_FALSE(readme.empty());
     std::istringstream lines(text);
     int options = 0;
@@ -176,11 +164,9 @@ TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
 }
 
 TEST(CpmRunTool, FailedOutputIsAnError) {
-    const std::string com = TempPath("navo_echo.com"), in = TempPath("navo_echo.in");
-    RunTool("", "ok");  // writes the program and its input
-    const int status = std::system(
-        (std::string("\"") + NAVO_CPMRUN + "\" \"" + com + "\" < \"" + in + "\" > /dev/full 2> /dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 74);
+    const std::string com = TempPath("navo_echo.com");
+    RunEcho("", "ok");  // writes the program
+    EXPECT_EQ(RunCpmRun({com}, RunOptions().Stdin("ok").StdoutTo("/dev/full")).Code, 74);
 }
 
 // Writes a program file of the test's own; returns its path.
@@ -190,17 +176,9 @@ std::string WriteProgram(const std::string& name, const std::vector<uint8_t>& by
     return path;
 }
 
-struct ToolEnd {
-    int Code;
-    std::string Err;  // standard error
-};
-
-// Runs the tool with `args` (standard output to `out`).
-ToolEnd RunToolTo(const std::string& args, const std::string& out) {
-    const std::string err = TempPath("tool.err");
-    const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" " + args + " < /dev/null > \"" + out +
-                                "\" 2> \"" + err + "\"";
-    return {WEXITSTATUS(std::system(command.c_str())), ReadFile(err)};
+// Runs the tool with `args` (standard output to the file `out`).
+RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out) {
+    return RunCpmRun(args, RunOptions().StdoutTo(out).Timeout(60));
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -252,16 +230,15 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     const auto run = [&](int failing, const std::string& failingOptions) {
         std::filesystem::remove_all(ok);
         std::filesystem::create_directories(ok);
-        std::string args = "--max-instructions 5000 --dump 100 100";  // the dump goes to standard output
+        std::vector<std::string> args = Words("--max-instructions 5000 --dump 100 100");  // the dump: standard output
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i)
-            args += " " + (i == failing ? failingOptions : std::string(outputs[i].Options));
-        args = Replace(Replace(args, "{ok}", ok), "{missing}", missing);
-        return RunToolTo(args + " \"" + program + "\"", failing == kStdout && !failingOptions.empty()
-                                                             ? "/dev/full"
-                                                             : TempPath("stdout.txt"));
+            for (const std::string& word : Words(i == failing ? failingOptions : std::string(outputs[i].Options)))
+                args.push_back(Replace(Replace(word, "{ok}", ok), "{missing}", missing));
+        args.push_back(program);
+        return RunToolTo(args, failing == kStdout && !failingOptions.empty() ? "/dev/full" : TempPath("stdout.txt"));
     };
 
-    const ToolEnd good = run(kStdout, "");
+    const RunResult good = run(kStdout, "");
     EXPECT_EQ(good.Code, 3) << good.Err;
     for (const auto& o : outputs) EXPECT_TRUE(std::filesystem::exists(ok + "/" + o.File)) << o.File;
     EXPECT_EQ(ReadFile(ok + "/spool.prn"), "x");
@@ -270,7 +247,7 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
 
     for (const auto& f : failures) {
         const std::string options = f.Output == kStdout ? "standard output" : f.Options;
-        const ToolEnd r = run(f.Output, f.Output == kStdout ? "/dev/full" : f.Options);
+        const RunResult r = run(f.Output, f.Output == kStdout ? "/dev/full" : f.Options);
         EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
         if (!f.After) continue;
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
@@ -300,7 +277,9 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
     };
     for (const auto& c : cases) {
         const std::string program = WriteProgram("halt.com", c.Program);
-        const ToolEnd r = RunToolTo(c.Args + " \"" + program + "\"", "/dev/null");
+        std::vector<std::string> args = Words(c.Args);
+        args.push_back(program);
+        const RunResult r = RunToolTo(args, "/dev/null");
         EXPECT_EQ(r.Code, c.Code) << c.Args << "\n" << r.Err;
         if (c.Code == 4) {
             EXPECT_NE(r.Err.find("navo-cpmrun: halted at 0/01"), std::string::npos) << r.Err;
@@ -313,8 +292,8 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
 // A device such as /dev/null is an empty download file; a folder is refused.
 TEST(CpmRunTool, DownloadFromADevice) {
     const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
-    EXPECT_EQ(RunToolTo("--download /dev/null \"" + program + "\"", "/dev/null").Code, 0);
-    const ToolEnd folder = RunToolTo("--download \"" + ::testing::TempDir() + "\" \"" + program + "\"", "/dev/null");
+    EXPECT_EQ(RunToolTo({"--download", "/dev/null", program}, "/dev/null").Code, 0);
+    const RunResult folder = RunToolTo({"--download", ::testing::TempDir(), program}, "/dev/null");
     EXPECT_EQ(folder.Code, 66);
     EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
 }

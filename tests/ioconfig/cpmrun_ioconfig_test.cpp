@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/util/binary_io.h"
 #include "ioconfig/interrupt_files.h"
+#include "testkit/run_program.h"
 
 namespace navo {
 namespace {
@@ -36,23 +34,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return out;
 }
 
-struct GuestRun {
-    int Code;
-    std::string Out, Err;
-};
-
-GuestRun RunGuest(const std::string& args) {
-    const std::string out = TempPath("out"), err = TempPath("err");
-    const std::string command = std::string("timeout 60 \"") + NAVO_CPMRUN + "\" " + args + " \"" + NAVO_WIRED_GUEST +
-                                "\" < /dev/null > \"" + out + "\" 2> \"" + err + "\"";
-    const int status = std::system(command.c_str());
-    auto text = [](const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    return {WEXITSTATUS(status), text(out), text(err)};
+testing::RunResult RunGuest(std::vector<std::string> args) {
+    args.push_back(NAVO_WIRED_GUEST);
+    return testing::RunCpmRun(args, testing::RunOptions().Timeout(60));
 }
 
 // Input ready bit 5 and output ready bit 6, both ready at level Zero, status 0Fh: a
@@ -72,9 +56,8 @@ TEST(CpmRunIoConfig, GuestSeesTheLoadedWiringAndTheSavesWriteIt) {
     WriteBytes(irs, EncodeResetSettingsFile(r));
     WriteBytes(pio, kPio);
     const std::string ida2 = TempPath("w2.ida"), irs2 = TempPath("r2.irs"), pio2 = TempPath("d2.pio");
-    const GuestRun run = RunGuest("--load-irs \"" + irs + "\" --load-ida \"" + ida + "\" --device-props 2 \"" + pio +
-                             "\" --save-ida \"" + ida2 + "\" --save-irs \"" + irs2 + "\" --save-device-props 2 \"" +
-                             pio2 + "\"");
+    const auto run = RunGuest({"--load-irs", irs, "--load-ida", ida, "--device-props", "2", pio, "--save-ida", ida2,
+                               "--save-irs", irs2, "--save-device-props", "2", pio2});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "A5 5A 6F");
     EXPECT_EQ(ReadBytes(ida2), ReadBytes(ida));
@@ -83,7 +66,7 @@ TEST(CpmRunIoConfig, GuestSeesTheLoadedWiringAndTheSavesWriteIt) {
 
     // Without the files the guest sees the defaults: stub 37 (device 2 TX) and stub 1 at
     // vector FFh, and the USART status of a device that is not ready.
-    EXPECT_EQ(RunGuest("").Out, "FF FF 00");
+    EXPECT_EQ(RunGuest({}).Out, "FF FF 00");
 }
 
 TEST(CpmRunIoConfig, ABadFileStopsTheRunWithItsMessage) {
@@ -91,7 +74,7 @@ TEST(CpmRunIoConfig, ABadFileStopsTheRunWithItsMessage) {
     w.Tx[2] = 70;
     const std::string ida = TempPath("bad.ida");
     WriteBytes(ida, EncodeAssignmentsFile(w));
-    const GuestRun bad = RunGuest("--load-ida \"" + ida + "\"");
+    const auto bad = RunGuest({"--load-ida", ida});
     EXPECT_EQ(bad.Code, 66);
     EXPECT_EQ(bad.Out, "");
     EXPECT_NE(bad.Err.find("Problem reading Interrupt Device Assignments file"), std::string::npos) << bad.Err;
@@ -100,12 +83,12 @@ TEST(CpmRunIoConfig, ABadFileStopsTheRunWithItsMessage) {
     pio[20] = 9;
     const std::string badPio = TempPath("bad.pio");
     WriteBytes(badPio, pio);
-    const GuestRun props = RunGuest("--device-props 2 \"" + badPio + "\"");
+    const auto props = RunGuest({"--device-props", "2", badPio});
     EXPECT_EQ(props.Code, 66);
     EXPECT_NE(props.Err.find("IO Properties file may be corrupt"), std::string::npos) << props.Err;
 
-    EXPECT_EQ(RunGuest("--save-ida \"" + TempPath("x.idb") + "\"").Code, 74);
-    EXPECT_EQ(RunGuest("--device-props 16 x.pio").Code, 64);
+    EXPECT_EQ(RunGuest({"--save-ida", TempPath("x.idb")}).Code, 74);
+    EXPECT_EQ(RunGuest({"--device-props", "16", "x.pio"}).Code, 64);
 }
 
 }  // namespace

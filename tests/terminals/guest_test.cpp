@@ -5,10 +5,8 @@
 // doing what terminfo says under the built-in table, ANSI on and off.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
@@ -52,30 +52,10 @@ std::string TempPath(const std::string& name) {
     return (ScratchFolder() / file).string();
 }
 
-struct ToolRun {
-    int Code = -1;
-    std::string Out, Err;
-};
-
 // navo-cpmrun with the arguments and a guest of this folder; `input` is its standard input.
-ToolRun CpmRun(const std::string& args, const std::string& guest, const std::string& input = "") {
-    const std::string in = TempPath("in"), out = TempPath("out"), err = TempPath("err");
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("\"") + NAVO_CPMRUN + "\" " + args + " \"" + NAVO_GUESTS + "/" + guest +
-                                "\" < \"" + in + "\" > \"" + out + "\" 2> \"" + err + "\"";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
-}
-
-std::string Shell(const std::string& command) {
-    std::string output;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        std::array<char, 256> buffer{};
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) output.append(buffer.data(), n);
-        pclose(p);
-    }
-    return output;
+RunResult CpmRun(std::vector<std::string> args, const std::string& guest, const std::string& input = "") {
+    args.push_back(std::string(NAVO_GUESTS) + "/" + guest);
+    return RunCpmRun(args, RunOptions().Stdin(input));
 }
 
 std::vector<std::string> Lines(const std::string& dump) {
@@ -90,7 +70,7 @@ std::string Trimmed(std::string s) { return s.substr(0, s.find_last_not_of(' ') 
 
 TEST(CrtGuest, MixOfSequencesGivesTheScreenAndAttributes) {
     const std::string dump = TempPath("screen"), attrs = TempPath("attrs");
-    const ToolRun r = CpmRun("--crt 3 --screen-dump \"" + dump + "\" --attr-dump \"" + attrs + "\"", "crt_mix.com");
+    const RunResult r = CpmRun({"--crt", "3", "--screen-dump", dump, "--attr-dump", attrs}, "crt_mix.com");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Err.find("columns=80 lines=24 cursor=5,20\n"), std::string::npos) << r.Err;
     const std::vector<std::string> lines = Lines(ReadFile(dump));
@@ -120,7 +100,7 @@ TEST(CrtGuest, MixOfSequencesGivesTheScreenAndAttributes) {
 }
 
 TEST(CrtGuest, CursorPositionReportAtHome) {
-    const ToolRun r = CpmRun("--crt 3", "crt_report.com");
+    const RunResult r = CpmRun({"--crt", "3"}, "crt_report.com");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, std::string("\x1B[01;01R"));
 }
@@ -128,7 +108,7 @@ TEST(CrtGuest, CursorPositionReportAtHome) {
 TEST(CrtGuest, TtyPageAndPasteThroughTheEchoGuest) {
     const std::string paste = TempPath("paste"), dump = TempPath("page");
     std::ofstream(paste, std::ios::binary) << "AB\r\nC\tD\x08";
-    const ToolRun r = CpmRun("--tty 3 --paste \"" + paste + "\" --screen-dump \"" + dump + "\"", "crt_echo.com");
+    const RunResult r = CpmRun({"--tty", "3", "--paste", paste, "--screen-dump", dump}, "crt_echo.com");
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The paste arrives without its LF; the CR is the newline; the backspace takes the D.
     EXPECT_EQ(ReadFile(dump), "AB\r\nC       ");
@@ -194,7 +174,7 @@ class Hz1520 : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
     const bool ansi = GetParam();
-    const std::string entry = Shell("infocmp -1 hz1520-noesc 2>/dev/null");
+    const std::string entry = RunTool({"infocmp", "-1", "hz1520-noesc"}).Out;
     ASSERT_NE(entry.find("hz1520-noesc|"), std::string::npos) << "the terminfo entry (package ncurses-term) is missing";
     std::vector<std::string> caps;
     std::istringstream lines(entry);
@@ -206,7 +186,9 @@ TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
     ASSERT_EQ(caps.size(), 16u);
     for (const std::string& cap : caps) {
         ASSERT_TRUE(kCapabilities.contains(cap)) << "no expectation for " << cap;
-        const std::string bytes = Shell("tput -T hz1520-noesc " + cap + (cap == "cup" ? " 3 7" : ""));
+        std::vector<std::string> tput = {"tput", "-T", "hz1520-noesc", cap};
+        if (cap == "cup") tput.insert(tput.end(), {"3", "7"});
+        const std::string bytes = RunTool(tput).Out;
         ASSERT_FALSE(bytes.empty() && cap != "bel") << cap;
 
         // Rows of letters, the cursor put at column 10 of row 6 (row 23 for ind) with the
@@ -228,9 +210,9 @@ TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
         m.Put('*');
         // The guest copies its standard input to device 3.
         const std::string dump = TempPath("dump_" + cap), attrs = TempPath("attr_" + cap);
-        const ToolRun r = CpmRun(std::string(ansi ? "" : "--setting CRT3/ANSI=False ") + "--crt 3 --screen-dump \"" +
-                                     dump + "\" --attr-dump \"" + attrs + "\"",
-                                 "crt_pipe.com", output);
+        std::vector<std::string> args = {"--crt", "3", "--screen-dump", dump, "--attr-dump", attrs};
+        if (!ansi) args.insert(args.begin(), {"--setting", "CRT3/ANSI=False"});
+        const RunResult r = CpmRun(args, "crt_pipe.com", output);
         ASSERT_EQ(r.Code, 0) << cap << r.Err;
         const std::vector<std::string> rows = Lines(ReadFile(dump));
         ASSERT_EQ(rows.size(), 24u) << cap;

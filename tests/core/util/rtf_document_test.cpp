@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "testkit/run_program.h"
+
 namespace navo {
 namespace {
 
@@ -77,15 +79,7 @@ TEST(RtfDocument, EmptyDocumentIsOneGroup) {
     EXPECT_EQ(depth, 0);
 }
 
-std::string Unrtf(const std::string& path) {
-    std::string out;
-    FILE* p = popen(("unrtf --text '" + path + "' 2>/dev/null").c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
+std::string Unrtf(const std::string& path) { return testing::RunTool({"unrtf", "--text", path}).Out; }
 
 // unrtf reads the file back as the text that went in: braces, backslash, paragraphs and
 // the code page's bytes.

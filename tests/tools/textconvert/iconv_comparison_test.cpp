@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+
+#include "testkit/run_program.h"
 
 // Where both define a conversion the same way, a converted file must match
 // the C library's converter byte for byte: Latin-1 for ANSI, and valid text
@@ -34,9 +35,9 @@ protected:
     Bytes Iconv(const char* from, const char* to, const std::string& input)
     {
         const std::string output = folder / "iconv.out";
-        const std::string command =
-            std::string(kIconv) + " -f " + from + " -t " + to + " '" + input + "' > '" + output + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const navo::testing::RunResult r =
+            navo::testing::RunTool({kIconv, "-f", from, "-t", to, input}, navo::testing::RunOptions().StdoutTo(output));
+        EXPECT_EQ(r.Code, 0) << kIconv << " -f " << from << " -t " << to << " " << input << "\n" << r.Err;
         return ReadBytes(output);
     }
 
