@@ -251,8 +251,9 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
         if (!f.After) continue;
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
-            if (i != f.Output)
+            if (i != f.Output) {
                 EXPECT_TRUE(std::filesystem::exists(ok + "/" + outputs[i].File)) << options << ": " << outputs[i].File;
+            }
         }
     }
 }
