@@ -23,153 +23,154 @@ QAction* Item(QMenu* menu, const char* caption, const char* name, bool checkable
     return action;
 }
 
+// A row of items: the captions and names of entry 0 to N-1.
+template <std::size_t N, typename Caption, typename Name>
+std::array<QAction*, N> Items(QMenu* menu, Caption caption, Name name, bool checkable) {
+    std::array<QAction*, N> items{};
+    for (std::size_t i = 0; i < N; ++i)
+        items[i] = Item(menu, QByteArray(caption(i)).constData(), QByteArray(name(i)).constData(), checkable);
+    return items;
+}
+
+// A separator at the end of the menu; returns the menu for the entry that follows it.
+QMenu* Sep(QMenu* menu) {
+    menu->addSeparator();
+    return menu;
+}
+
+// Present but never shown.
+QAction* Hidden(QAction* action) {
+    action->setVisible(false);
+    action->setEnabled(false);
+    return action;
+}
+
+QMenu* HiddenSep(QMenu* menu) {
+    Hidden(menu->addSeparator());
+    return menu;
+}
+
+QAction* Invisible(QAction* action) {
+    action->setVisible(false);
+    return action;
+}
+
+QAction* Checked(QAction* action) {
+    action->setChecked(true);
+    return action;
+}
+
+QByteArray Numbered(const char* prefix, std::size_t i) { return prefix + QByteArray::number(static_cast<int>(i)); }
+
+QByteArray DriveLetter(std::size_t i) { return QByteArray(1, static_cast<char>('A' + i)) + ":"; }
+
 }  // namespace
 
-MainMenus BuildMainMenus(QMenuBar* bar) {
-    MainMenus m;
-    m.mnuFile = Menu(bar, "&File", "mnuFile");
-    m.mnuLoadMemory = Item(m.mnuFile, "Load Memory...", "mnuLoadMemory");
-    m.mnuLoadAsROM = Item(m.mnuFile, "Load As ROM ...", "mnuLoadAsROM");
-    m.mnuSaveMemory = Item(m.mnuFile, "Save Memory ...", "mnuSaveMemory");
-    m.mnuFile->addSeparator();
-    m.mnuLoadIOremap = Item(m.mnuFile, "Load I/O Port ReMap ...", "mnuLoadIOremap");
-    m.mnuSaveIOremap = Item(m.mnuFile, "Save I/O Port ReMap ...", "mnuSaveIOremap");
-    m.mnuFile->addSeparator();
-    m.mnuClearMemory = Item(m.mnuFile, "Clear Memory", "mnuClearMemory");
-    m.mnuClearIORemap = Item(m.mnuFile, "Clear I/O Port ReMap", "mnuClearIORemap");
-    m.mnuFile->addSeparator();
-    m.mnuLoadDad = Item(m.mnuFile, "Load Data Definition ...", "mnuLoadDad");
-    m.mnuSaveDAD = Item(m.mnuFile, "Save Data Definition ...", "mnuSaveDAD");
-    m.mnuFile->addSeparator();
-    // Present but never shown.
-    m.mnuSaveMPA = Item(m.mnuFile, "Save Memory Attributes", "mnuSaveMPA");
-    m.mnuLoadMPA = Item(m.mnuFile, "Load Memory Attributes", "mnuLoadMPA");
-    QAction* afterMPA = m.mnuFile->addSeparator();
-    for (QAction* hidden : {m.mnuSaveMPA, m.mnuLoadMPA, afterMPA}) {
-        hidden->setVisible(false);
-        hidden->setEnabled(false);
-    }
-    m.mnuFileExit = Item(m.mnuFile, "Exit", "mnuFileExit");
+MainMenus::MainMenus(QMenuBar* bar)
+    : mnuFile(Menu(bar, "&File", "mnuFile")),
+      mnuLoadMemory(Item(mnuFile, "Load Memory...", "mnuLoadMemory")),
+      mnuLoadAsROM(Item(mnuFile, "Load As ROM ...", "mnuLoadAsROM")),
+      mnuSaveMemory(Item(mnuFile, "Save Memory ...", "mnuSaveMemory")),
+      mnuLoadIOremap(Item(Sep(mnuFile), "Load I/O Port ReMap ...", "mnuLoadIOremap")),
+      mnuSaveIOremap(Item(mnuFile, "Save I/O Port ReMap ...", "mnuSaveIOremap")),
+      mnuClearMemory(Item(Sep(mnuFile), "Clear Memory", "mnuClearMemory")),
+      mnuClearIORemap(Item(mnuFile, "Clear I/O Port ReMap", "mnuClearIORemap")),
+      mnuLoadDad(Item(Sep(mnuFile), "Load Data Definition ...", "mnuLoadDad")),
+      mnuSaveDAD(Item(mnuFile, "Save Data Definition ...", "mnuSaveDAD")),
+      mnuSaveMPA(Hidden(Item(Sep(mnuFile), "Save Memory Attributes", "mnuSaveMPA"))),
+      mnuLoadMPA(Hidden(Item(mnuFile, "Load Memory Attributes", "mnuLoadMPA"))),
+      mnuFileExit(Item(HiddenSep(mnuFile), "Exit", "mnuFileExit")),
 
-    m.mnuRun = Menu(bar, "&Run", "mnuRun");
-    m.mnuRunStep = Item(m.mnuRun, "Run", "mnuRunStep");
+      mnuRun(Menu(bar, "&Run", "mnuRun")),
+      mnuRunStep(Item(mnuRun, "Run", "mnuRunStep")),
 
-    m.mnuDisks = Menu(bar, "&Disks", "mnuDisks");
-    m.mnuDiskTools = SubMenu(m.mnuDisks, "Tools and Options", "mnuDiskTools");
-    m.mnuNewDisk = Item(m.mnuDiskTools, "Create New Image ...", "mnuNewDisk");
-    m.mnuDiskTools->addSeparator();
-    m.mnuDispPath = Item(m.mnuDiskTools, "Display Full Paths", "mnuDispPath", true);
-    m.mnuDisplayDiskFormats = Item(m.mnuDiskTools, "Display Disk Format", "mnuDisplayDiskFormats", true);
-    m.mnuDisplayDiskErrMsg = Item(m.mnuDiskTools, "Display Disk Error Messages", "mnuDisplayDiskErrMsg", true);
-    m.mnuDiskTools->addSeparator();
-    m.mnuOldLogin = Item(m.mnuDiskTools, "Old Login Method", "mnuOldLogin", true);
-    m.mnuUseRQDiskSecForLogin = Item(m.mnuDiskTools, "Use Requested Sector for Login", "mnuUseRQDiskSecForLogin", true);
-    m.mnuDiskTools->addSeparator();
-    m.mnuClockCompare = SubMenu(m.mnuDiskTools, "Select Disk Clock Compare", "mnuClockCompare");
-    {
-        static constexpr const char* kClockKinds[] = {"Don't Care", "Exact Match Only",
-                                                      "Request 3,5,8 Matches any Suitable Kind",
-                                                      "Disk Kind 3,5,8 Matches any Suitable Request", "Rational"};
-        for (int i = 0; i < 5; ++i)
-            m.mnuClockKind[static_cast<std::size_t>(i)] =
-                Item(m.mnuClockCompare, kClockKinds[i], ("mnuClockKind" + QByteArray::number(i)).constData(), true);
-    }
-    m.mnuClockCompare->addSeparator();
-    m.mnuDiskAllow5inchHDClock = Item(m.mnuClockCompare, "Allow 5 inch HD Clock", "mnuDiskAllow5inchHDClock", true);
-    m.mnu250eq300 = Item(m.mnuClockCompare, "250=300", "mnu250eq300", true);
-    m.mnuDiskTools->addSeparator();
-    m.mnuDiskDebugMode = Item(m.mnuDiskTools, "Debug Mode", "mnuDiskDebugMode", true);
-    m.mnuDiskTools->addSeparator();
-    m.mnuMaxDrives = Item(m.mnuDiskTools, "Max Drives ...", "mnuMaxDrives");
-    m.mnuDriveProps = SubMenu(m.mnuDisks, "Drive Properties", "mnuDriveProps");
-    for (int i = 0; i < 16; ++i) {
-        const QByteArray letter(1, static_cast<char>('A' + i));
-        const QByteArray index = QByteArray::number(i + 1);
-        m.mnuRD[static_cast<std::size_t>(i)] = Item(m.mnuDriveProps, (letter + ":").constData(), ("mnuRD" + index).constData());
-    }
-    m.mnuDisks->addSeparator();
-    for (int i = 0; i < 16; ++i) {
-        const QByteArray letter(1, static_cast<char>('A' + i));
-        const QByteArray index = QByteArray::number(i + 1);
-        m.mnuDisk[static_cast<std::size_t>(i)] = Item(m.mnuDisks, (letter + ":").constData(), ("mnuDisk" + index).constData());
-    }
-    m.mnuDisks->addSeparator();
-    m.mnuDiskINP = Item(m.mnuDisks, "Dload to Emulator", "mnuDiskINP");
-    m.mnuDiskOUT = Item(m.mnuDisks, "Uload to Host", "mnuDiskOUT");
+      mnuDisks(Menu(bar, "&Disks", "mnuDisks")),
+      mnuDiskTools(SubMenu(mnuDisks, "Tools and Options", "mnuDiskTools")),
+      mnuNewDisk(Item(mnuDiskTools, "Create New Image ...", "mnuNewDisk")),
+      mnuDispPath(Item(Sep(mnuDiskTools), "Display Full Paths", "mnuDispPath", true)),
+      mnuDisplayDiskFormats(Item(mnuDiskTools, "Display Disk Format", "mnuDisplayDiskFormats", true)),
+      mnuDisplayDiskErrMsg(Item(mnuDiskTools, "Display Disk Error Messages", "mnuDisplayDiskErrMsg", true)),
+      mnuOldLogin(Item(Sep(mnuDiskTools), "Old Login Method", "mnuOldLogin", true)),
+      mnuUseRQDiskSecForLogin(
+          Item(mnuDiskTools, "Use Requested Sector for Login", "mnuUseRQDiskSecForLogin", true)),
+      mnuClockCompare(SubMenu(Sep(mnuDiskTools), "Select Disk Clock Compare", "mnuClockCompare")),
+      mnuClockKind(Items<5>(
+          mnuClockCompare,
+          [](std::size_t i) {
+              static constexpr const char* kClockKinds[] = {"Don't Care", "Exact Match Only",
+                                                            "Request 3,5,8 Matches any Suitable Kind",
+                                                            "Disk Kind 3,5,8 Matches any Suitable Request", "Rational"};
+              return kClockKinds[i];
+          },
+          [](std::size_t i) { return Numbered("mnuClockKind", i); }, true)),
+      mnuDiskAllow5inchHDClock(
+          Item(Sep(mnuClockCompare), "Allow 5 inch HD Clock", "mnuDiskAllow5inchHDClock", true)),
+      mnu250eq300(Item(mnuClockCompare, "250=300", "mnu250eq300", true)),
+      mnuDiskDebugMode(Item(Sep(mnuDiskTools), "Debug Mode", "mnuDiskDebugMode", true)),
+      mnuMaxDrives(Item(Sep(mnuDiskTools), "Max Drives ...", "mnuMaxDrives")),
+      mnuDriveProps(SubMenu(mnuDisks, "Drive Properties", "mnuDriveProps")),
+      mnuRD(Items<16>(mnuDriveProps, DriveLetter, [](std::size_t i) { return Numbered("mnuRD", i + 1); }, false)),
+      mnuDisk(Items<16>(Sep(mnuDisks), DriveLetter, [](std::size_t i) { return Numbered("mnuDisk", i + 1); },
+                        false)),
+      mnuDiskINP(Item(Sep(mnuDisks), "Dload to Emulator", "mnuDiskINP")),
+      mnuDiskOUT(Item(mnuDisks, "Uload to Host", "mnuDiskOUT")),
 
-    m.mnuDevices = Menu(bar, "D&evices", "mnuDevices");
-    QMenu* configure = SubMenu(m.mnuDevices, "Configure", "mnuConfigure");
-    m.mnuMaxCRTs = Item(configure, "Max CRTs ...", "mnuMaxCRTs");
-    configure->addSeparator();
-    QMenu* telnet = SubMenu(configure, "Main Network Server", "mnuTelNetServer");
-    m.mnuReStartTelNetServer = Item(telnet, "Restart/Start", "mnuReStartTelNetServer");
-    m.mnuStopTelNetServer = Item(telnet, "Stop", "mnuStopTelNetServer");
-    telnet->addSeparator();
-    m.mnuMainListenPort = Item(telnet, "Set Main Server Port ...", "mnuMainListenPort");
-    m.mnuDevices->addSeparator();
-    m.mnuCassette = Item(m.mnuDevices, "Cassette Tape", "mnuCassette", true);
+      mnuDevices(Menu(bar, "D&evices", "mnuDevices")),
+      mnuConfigure(SubMenu(mnuDevices, "Configure", "mnuConfigure")),
+      mnuMaxCRTs(Item(mnuConfigure, "Max CRTs ...", "mnuMaxCRTs")),
+      mnuTelNetServer(SubMenu(Sep(mnuConfigure), "Main Network Server", "mnuTelNetServer")),
+      mnuReStartTelNetServer(Item(mnuTelNetServer, "Restart/Start", "mnuReStartTelNetServer")),
+      mnuStopTelNetServer(Item(mnuTelNetServer, "Stop", "mnuStopTelNetServer")),
+      mnuMainListenPort(Item(Sep(mnuTelNetServer), "Set Main Server Port ...", "mnuMainListenPort")),
+      mnuCassette(Item(Sep(mnuDevices), "Cassette Tape", "mnuCassette", true)),
 
-    m.mnuTools = Menu(bar, "&Tools", "mnuTools");
-    m.mnuToolsDisplay = Item(m.mnuTools, "Hex Display ...", "mnuToolsDisplay", true);
-    m.mnuToolsBP = Item(m.mnuTools, "Break Points ...", "mnuToolsBP", true);
-    m.mnuToolsTrace = Item(m.mnuTools, "Trace Table ...", "mnuToolsTrace", true);
-    m.mnuLS = Item(m.mnuTools, "Lights and Switches ...", "mnuLS", true);
-    m.mnuDebugConsole = Item(m.mnuTools, "Debug Console ...", "mnuDebugConsole", true);
+      mnuTools(Menu(bar, "&Tools", "mnuTools")),
+      mnuToolsDisplay(Item(mnuTools, "Hex Display ...", "mnuToolsDisplay", true)),
+      mnuToolsBP(Item(mnuTools, "Break Points ...", "mnuToolsBP", true)),
+      mnuToolsTrace(Item(mnuTools, "Trace Table ...", "mnuToolsTrace", true)),
+      mnuLS(Item(mnuTools, "Lights and Switches ...", "mnuLS", true)),
+      mnuDebugConsole(Item(mnuTools, "Debug Console ...", "mnuDebugConsole", true)),
 
-    m.mnuOptions = Menu(bar, "&Options", "mnuOptions");
-    m.mnuSetMainProp = Item(m.mnuOptions, "Main Settings ...", "mnuSetMainProp");
-    m.mnuSetMainProp->setVisible(false);  // the other three open the same dialog
-    m.mnuSetCoMemSetting = Item(m.mnuOptions, "Common Memory Setting ...", "mnuSetCoMemSetting");
-    m.mnuSetResetSettings = Item(m.mnuOptions, "Reset Settings ...", "mnuSetResetSettings");
-    m.mnuSetBootSettings = Item(m.mnuOptions, "Boot Settings ...", "mnuSetBootSettings");
-    m.mnuSetLoadSettings = Item(m.mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings");
-    m.mnuOptions->addSeparator();
-    m.mnuDropZoneFor = SubMenu(m.mnuOptions, "DropZone Format", "mnuDropZoneFor");
-    {
-        static constexpr const char* kDropForItems[] = {"Generic", "CPM 1", "CPM 2", "CPM3", "ISIS"};
-        for (int i = 0; i < 5; ++i)
-            m.mnuDropFor[static_cast<std::size_t>(i)] = Item(
-                m.mnuDropZoneFor, kDropForItems[i], ("mnuDropFor" + QByteArray::number(i)).constData(), true);
-    }
-    m.mnuOptions->addSeparator();
-    m.mnuD80IDEIOWaitEnabled = Item(m.mnuOptions, "ioWait Enabled (D80IDE or TUART)", "mnuD80IDEIOWaitEnabled", true);
-    m.mnuD80IDEIOWaitEnabled->setChecked(true);
-    m.mnuOptions->addSeparator();
-    m.mnuIOreturn00 = Item(m.mnuOptions, "Unused IO Ports return 00", "mnuIOreturn00", true);
-    m.mnuIOreturnFF = Item(m.mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true);
-    m.mnuOptions->addSeparator();
-    for (int i = 0; i < kIOMapCount; ++i) {
-        const QByteArray caption = "Map" + QByteArray::number(i);
-        const QByteArray name = "mnuMap" + QByteArray::number(i);
-        m.mnuMap[static_cast<std::size_t>(i)] = Item(m.mnuOptions, caption.constData(), name.constData(), true);
-    }
-    m.mnuOptions->addSeparator();
-    m.mnuMHZ = Item(m.mnuOptions, "CPU Speed ...", "mnuMHZ");
-    m.mnuOptions->addSeparator();
-    m.mnuISZ80 = Item(m.mnuOptions, "Instruction Set Z80", "mnuISZ80", true);
-    m.mnuIS8080 = Item(m.mnuOptions, "Instruction Set I8080", "mnuIS8080", true);
-    m.mnuOptions->addSeparator();
-    m.mnuUseZilogNmemonics = Item(m.mnuOptions, "Use Zilog Mnemonics", "mnuUseZilogNmemonics", true);
+      mnuOptions(Menu(bar, "&Options", "mnuOptions")),
+      mnuSetMainProp(Invisible(Item(mnuOptions, "Main Settings ...", "mnuSetMainProp"))),
+      mnuSetCoMemSetting(Item(mnuOptions, "Common Memory Setting ...", "mnuSetCoMemSetting")),
+      mnuSetResetSettings(Item(mnuOptions, "Reset Settings ...", "mnuSetResetSettings")),
+      mnuSetBootSettings(Item(mnuOptions, "Boot Settings ...", "mnuSetBootSettings")),
+      mnuSetLoadSettings(Item(mnuOptions, "Load/Save Settings ...", "mnuSetLoadSettings")),
+      mnuDropZoneFor(SubMenu(Sep(mnuOptions), "DropZone Format", "mnuDropZoneFor")),
+      mnuDropFor(Items<5>(
+          mnuDropZoneFor,
+          [](std::size_t i) {
+              static constexpr const char* kDropForItems[] = {"Generic", "CPM 1", "CPM 2", "CPM3", "ISIS"};
+              return kDropForItems[i];
+          },
+          [](std::size_t i) { return Numbered("mnuDropFor", i); }, true)),
+      mnuD80IDEIOWaitEnabled(Checked(
+          Item(Sep(mnuOptions), "ioWait Enabled (D80IDE or TUART)", "mnuD80IDEIOWaitEnabled", true))),
+      mnuIOreturn00(Item(Sep(mnuOptions), "Unused IO Ports return 00", "mnuIOreturn00", true)),
+      mnuIOreturnFF(Item(mnuOptions, "Unused IO Ports return FF", "mnuIOreturnFF", true)),
+      mnuMap(Items<kIOMapCount>(
+          Sep(mnuOptions), [](std::size_t i) { return Numbered("Map", i); },
+          [](std::size_t i) { return Numbered("mnuMap", i); }, true)),
+      mnuMHZ(Item(Sep(mnuOptions), "CPU Speed ...", "mnuMHZ")),
+      mnuISZ80(Item(Sep(mnuOptions), "Instruction Set Z80", "mnuISZ80", true)),
+      mnuIS8080(Item(mnuOptions, "Instruction Set I8080", "mnuIS8080", true)),
+      mnuUseZilogNmemonics(Item(Sep(mnuOptions), "Use Zilog Mnemonics", "mnuUseZilogNmemonics", true)),
 
-    m.mnuSaveSettings = Menu(bar, "&Save", "mnuSaveSettings");
-    m.mnuSaveMainSettings = Item(m.mnuSaveSettings, "Save Main Settings", "mnuSaveMainSettings");
-    m.mnuSaveMainSettings->setVisible(false);
-    m.mnuSaveCoMemSettings = Item(m.mnuSaveSettings, "Save Common Memory Setting", "mnuSaveCoMemSettings");
-    m.mnuSaveResetSettings = Item(m.mnuSaveSettings, "Save Reset Settings", "mnuSaveResetSettings");
-    m.mnuSaveBootSettings = Item(m.mnuSaveSettings, "Save Boot Settings", "mnuSaveBootSettings");
-    m.mnuSaveLoadSettings = Item(m.mnuSaveSettings, "Save Load/Save Settings", "mnuSaveLoadSettings");
-    m.mnuSaveGotoSettings = Item(m.mnuSaveSettings, "Save Goto Settings", "mnuSaveGotoSettings");
-    m.mnuSaveDriveProps = Item(m.mnuSaveSettings, "Save Drive Properties", "mnuSaveDriveProps");
-    m.mnuSaveAll = Item(m.mnuSaveSettings, "Save All", "mnuSaveAll");
+      mnuSaveSettings(Menu(bar, "&Save", "mnuSaveSettings")),
+      mnuSaveMainSettings(Invisible(Item(mnuSaveSettings, "Save Main Settings", "mnuSaveMainSettings"))),
+      mnuSaveCoMemSettings(Item(mnuSaveSettings, "Save Common Memory Setting", "mnuSaveCoMemSettings")),
+      mnuSaveResetSettings(Item(mnuSaveSettings, "Save Reset Settings", "mnuSaveResetSettings")),
+      mnuSaveBootSettings(Item(mnuSaveSettings, "Save Boot Settings", "mnuSaveBootSettings")),
+      mnuSaveLoadSettings(Item(mnuSaveSettings, "Save Load/Save Settings", "mnuSaveLoadSettings")),
+      mnuSaveGotoSettings(Item(mnuSaveSettings, "Save Goto Settings", "mnuSaveGotoSettings")),
+      mnuSaveDriveProps(Item(mnuSaveSettings, "Save Drive Properties", "mnuSaveDriveProps")),
+      mnuSaveAll(Item(mnuSaveSettings, "Save All", "mnuSaveAll")),
 
-    m.mnuHelp = Menu(bar, "&Help", "mnuHelp");
-    m.mnuHelpContents = Item(m.mnuHelp, "Contents ...", "mnuHelpContents");
-    m.mnuHelpIndex = Item(m.mnuHelp, "Index ...", "mnuHelpIndex");
-    m.mnuHelp->addSeparator();
-    m.mnuHelpHelp = Item(m.mnuHelp, "Help on Help...", "mnuHelpHelp");
-    m.mnuHelp->addSeparator();
-    m.mnuHelpAbout = Item(m.mnuHelp, "About ...", "mnuHelpAbout");
-    return m;
-}
+      mnuHelp(Menu(bar, "&Help", "mnuHelp")),
+      mnuHelpContents(Item(mnuHelp, "Contents ...", "mnuHelpContents")),
+      mnuHelpIndex(Item(mnuHelp, "Index ...", "mnuHelpIndex")),
+      mnuHelpHelp(Item(Sep(mnuHelp), "Help on Help...", "mnuHelpHelp")),
+      mnuHelpAbout(Item(Sep(mnuHelp), "About ...", "mnuHelpAbout")) {}
 
 }  // namespace navo

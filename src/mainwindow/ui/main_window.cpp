@@ -14,7 +14,7 @@ namespace navo {
 
 MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
                        QWidget* parent)
-    : QMainWindow(parent), m_(m), io_(io), host_(host), files_(host, fileDialog), dis_(m) {
+    : QMainWindow(parent), m_(m), io_(io), host_(host), menus_(menuBar()), files_(host, fileDialog), dis_(m) {
     setObjectName(QStringLiteral("formNavo"));
     auto* central = new QWidget(this);
     panel_ = new FrontPanelWidget(m, io, central);
@@ -24,7 +24,6 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     column->addWidget(panel_);
     column->addWidget(labels_);
     setCentralWidget(central);
-    menus_ = BuildMainMenus(menuBar());
     m_.AttachPanel(this);
     // The window is its panel: it keeps the size the panel's layout asks for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
