@@ -16,10 +16,9 @@ void Present(QWidget* w) {
 
 // Connects a checkable item to its switch.
 template <typename Switch>
-void ConnectItem(QObject* owner, QAction* item, Switch show) {
-    if (item == nullptr) return;
-    item->setCheckable(true);
-    QObject::connect(item, &QAction::triggered, owner, [show](bool checked) { show(checked); });
+void ConnectItem(QObject* owner, QAction& item, Switch show) {
+    item.setCheckable(true);
+    QObject::connect(&item, &QAction::triggered, owner, [show](bool checked) { show(checked); });
 }
 
 }  // namespace
@@ -49,17 +48,17 @@ void DebuggerWindows::ShowBreakPoints(bool shown) {
     }
     if (breakPoints_ == nullptr) {
         breakPoints_ = new BreakpointWindow(m_);
-        connect(breakPoints_, &BreakpointWindow::closed, this, [this] { items_.BreakPoints->setChecked(false); });
+        connect(breakPoints_, &BreakpointWindow::closed, this, [this] { items_.BreakPoints.setChecked(false); });
         breakPoints_->Load();
     }
     Present(breakPoints_);
-    items_.BreakPoints->setChecked(true);
+    items_.BreakPoints.setChecked(true);
 }
 
 TraceWindow* DebuggerWindows::LoadTrace() {
     if (trace_ == nullptr) {
         trace_ = new TraceWindow(m_, dis_, control_);
-        connect(trace_, &TraceWindow::closed, this, [this] { items_.Trace->setChecked(false); });
+        connect(trace_, &TraceWindow::closed, this, [this] { items_.Trace.setChecked(false); });
         trace_->Load();
     }
     return trace_;
@@ -71,7 +70,7 @@ void DebuggerWindows::ShowTrace(bool shown) {
         return;
     }
     Present(LoadTrace());
-    items_.Trace->setChecked(true);
+    items_.Trace.setChecked(true);
 }
 
 void DebuggerWindows::AddLine(int32_t& stepCounter) { LoadTrace()->AddLine(stepCounter); }
@@ -83,11 +82,11 @@ void DebuggerWindows::ShowDisplay(bool shown) {
     }
     if (display_ == nullptr) {
         display_ = new DisplayWindow(m_, dis_);
-        connect(display_, &DisplayWindow::closed, this, [this] { items_.Display->setChecked(false); });
+        connect(display_, &DisplayWindow::closed, this, [this] { items_.Display.setChecked(false); });
         display_->Load();
     }
     Present(display_);
-    items_.Display->setChecked(true);
+    items_.Display.setChecked(true);
 }
 
 void DebuggerWindows::ShowConsole(bool shown) {
@@ -97,15 +96,15 @@ void DebuggerWindows::ShowConsole(bool shown) {
     }
     if (console_ == nullptr) {
         console_ = new DebugConsoleWindow(m_, dis_, control_);
-        connect(console_, &DebugConsoleWindow::closed, this, [this] { items_.Console->setChecked(false); });
+        connect(console_, &DebugConsoleWindow::closed, this, [this] { items_.Console.setChecked(false); });
         console_->Load();
     }
     Present(console_);
-    items_.Console->setChecked(true);
+    items_.Console.setChecked(true);
 }
 
 void DebuggerWindows::RefreshDisplayIfShown() {
-    if (display_ == nullptr || items_.Display == nullptr || !items_.Display->isChecked()) return;
+    if (display_ == nullptr || !items_.Display.isChecked()) return;
     display_->RefreshDisplay();
     display_->RefreshRegDisplay();
 }

@@ -19,11 +19,12 @@ class QAction;
 
 namespace navo {
 
+// The four menu items; they outlive the windows.
 struct DebuggerItems {
-    QAction* BreakPoints = nullptr;
-    QAction* Trace = nullptr;
-    QAction* Display = nullptr;
-    QAction* Console = nullptr;
+    QAction& BreakPoints;
+    QAction& Trace;
+    QAction& Display;
+    QAction& Console;
 };
 
 class DebuggerWindows : public QObject, public DebuggerHooks {

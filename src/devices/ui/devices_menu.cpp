@@ -19,18 +19,14 @@ DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions,
       listener_(devices, ports, [this](const std::string& t) { ShowStatus(t); }), tape_(host) {
     status_->setObjectName(QStringLiteral("lblWinsockStatus"));
     window_.statusBar()->addWidget(status_, 1);
-    if (actions_.ReStartTelNetServer != nullptr)
-        connect(actions_.ReStartTelNetServer, &QAction::triggered, this, [this] {
-            ports_.MainListenPort = mainListenPort_;
-            listener_.StopMainServer();
-            listener_.StartMainServer();
-        });
-    if (actions_.StopTelNetServer != nullptr)
-        connect(actions_.StopTelNetServer, &QAction::triggered, this, [this] { listener_.StopMainServer(); });
-    if (actions_.MainListenPort != nullptr)
-        connect(actions_.MainListenPort, &QAction::triggered, this, &DevicesMenu::AskPort);
-    if (actions_.Cassette != nullptr)
-        connect(actions_.Cassette, &QAction::triggered, this, [this](bool checked) { SwitchCassette(checked); });
+    connect(&actions_.ReStartTelNetServer, &QAction::triggered, this, [this] {
+        ports_.MainListenPort = mainListenPort_;
+        listener_.StopMainServer();
+        listener_.StartMainServer();
+    });
+    connect(&actions_.StopTelNetServer, &QAction::triggered, this, [this] { listener_.StopMainServer(); });
+    connect(&actions_.MainListenPort, &QAction::triggered, this, &DevicesMenu::AskPort);
+    connect(&actions_.Cassette, &QAction::triggered, this, [this](bool checked) { SwitchCassette(checked); });
 }
 
 DevicesMenu::~DevicesMenu() {
@@ -51,9 +47,7 @@ CassetteWindow& DevicesMenu::EnsureCassetteWindow() {
     if (cassette_ == nullptr) {
         cassette_ = new CassetteWindow(tape_, host_, services_, props_);
         cassette_->setAttribute(Qt::WA_DeleteOnClose);
-        cassette_->OnUnload = [this] {
-            if (actions_.Cassette != nullptr) actions_.Cassette->setChecked(false);
-        };
+        cassette_->OnUnload = [this] { actions_.Cassette.setChecked(false); };
         cassette_->LoadWindow();
     }
     return *cassette_;

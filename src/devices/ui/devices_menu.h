@@ -23,11 +23,12 @@ class DevicePropsDialog;
 class DeviceLayer;
 class Platform;
 
+// The main window's items; they outlive the menu.
 struct DevicesMenuActions {
-    QAction* ReStartTelNetServer = nullptr;
-    QAction* StopTelNetServer = nullptr;
-    QAction* MainListenPort = nullptr;
-    QAction* Cassette = nullptr;
+    QAction& ReStartTelNetServer;
+    QAction& StopTelNetServer;
+    QAction& MainListenPort;
+    QAction& Cassette;
 };
 
 class DevicesMenu : public QObject {

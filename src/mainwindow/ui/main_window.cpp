@@ -47,7 +47,7 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     io_.Disassembler = &dis_;
     debugger_ = std::make_unique<MainWindowDebugger>(
         m_, dis_, PanelModel(), files_,
-        DebuggerItems{menus_.mnuToolsBP, menus_.mnuToolsTrace, menus_.mnuToolsDisplay, menus_.mnuDebugConsole});
+        DebuggerItems{*menus_.mnuToolsBP, *menus_.mnuToolsTrace, *menus_.mnuToolsDisplay, *menus_.mnuDebugConsole});
     panel_->DisplayRefresh = [this] { debugger_->Windows().RefreshDisplayIfShown(); };
 }
 

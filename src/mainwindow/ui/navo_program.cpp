@@ -114,8 +114,8 @@ int RunNavo(const QStringList& arguments) {
     netPorts.MainListenPort = window.Settings().MainListenPort;
     netPorts.ListenAddress = host.ReadSetting("Devices", "ListenAddress", "127.0.0.1");
     const MainMenus& menus = window.Menus();
-    DevicesMenu devicesMenu(window, {menus.mnuReStartTelNetServer, menus.mnuStopTelNetServer, menus.mnuMainListenPort,
-                                     menus.mnuCassette},
+    DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
+                                     *menus.mnuMainListenPort, *menus.mnuCassette},
                             io.Devices, netPorts, window.Settings().MainListenPort, host, consoleServices,
                             io.Devices.PropsDialog);
     boards.RealHard.Cassette = &devicesMenu.CassettePortsOfMap();

@@ -27,7 +27,7 @@ protected:
         m.AttachPorts(&ports);
         for (QAction*& item : items) item = new QAction(&owner);
         windows = std::make_unique<DebuggerWindows>(m, dis, control,
-                                                    DebuggerItems{items[0], items[1], items[2], items[3]});
+                                                    DebuggerItems{*items[0], *items[1], *items[2], *items[3]});
         m.AttachDebugger(windows.get());
     }
     ~DebuggerWindowsTest() override {

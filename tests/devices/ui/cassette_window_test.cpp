@@ -31,7 +31,7 @@ class CassetteWindowTest : public DeviceWindowsTest {
 protected:
     CassetteWindowTest()
         : cassetteItem(QStringLiteral("Cassette Tape")),
-          menu(mainWindow, {nullptr, nullptr, nullptr, &cassetteItem}, io.Devices, ports, mainListenPort, host,
+          menu(mainWindow, {restartItem, stopItem, portItem, cassetteItem}, io.Devices, ports, mainListenPort, host,
                services, &props) {
         cassetteItem.setCheckable(true);
     }
@@ -60,6 +60,7 @@ protected:
     uint8_t Status() { return menu.CassettePortsOfMap().StatusByte(); }
 
     QMainWindow mainWindow;
+    QAction restartItem, stopItem, portItem;  // the network server's items, not used here
     QAction cassetteItem;
     int32_t mainListenPort = 23;
     DevicesMenu menu;

@@ -207,9 +207,9 @@ TEST_F(NetPortWindowTest, PromptsStoreTheirValues) {
 
 TEST_F(NetPortWindowTest, MainServerItemsHandACallerToTheChildWindow) {
     QMainWindow mainWindow;
-    QAction restart, stop, portItem;
+    QAction restart, stop, portItem, cassette;
     int32_t mainPort = 23;
-    DevicesMenu menu(mainWindow, {&restart, &stop, &portItem, nullptr}, io.Devices, ports, mainPort, host, services,
+    DevicesMenu menu(mainWindow, {restart, stop, portItem, cassette}, io.Devices, ports, mainPort, host, services,
                      &props);
     auto* status = Child<QLabel>(mainWindow, "lblWinsockStatus");
     EXPECT_EQ(status->text(), "Main Network Server is stopped");
