@@ -59,6 +59,7 @@ public:
     // Recolours a range without changing the text.
     void SetColour(int start, int length, uint32_t colour);
 
+    // The Qt view while one shows the text; none for a text whose window is not loaded.
     Observer* View = nullptr;
     // Runs after every change of the caret or selection, made by the program or the user.
     std::function<void()> SelectionChanged;
