@@ -21,22 +21,10 @@ namespace pl = panel_layout;
 
 namespace {
 
-constexpr int kLedPixels = 9;  // 135 twips
+constexpr int kLedPixels = kPanelLedPixels;
 constexpr int kCaptionPixels = 10;
-constexpr int kTextPixels = 9;
 
 QString Text(const char* text) { return QString::fromLatin1(text); }
-
-QLabel* ValueText(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(kTextPixels);
-    label->setFont(f);
-    label->resize(PixelsOf(pl::kLabelWidth), PixelsOf(pl::kLabelHeight));
-    return label;
-}
 
 void PlaceText(QLabel* label, float left, bool shown, const std::string& text) {
     label->move(PixelsOf(left), PixelsOf(pl::kLabelTop));
@@ -49,18 +37,29 @@ void PlaceText(QLabel* label, float left, bool shown, const std::string& text) {
 
 HandPanelsWindow::HandPanelsWindow(HandPanels& model, Machine& m, std::function<std::string(bool)> askPath,
                                    QWidget* parent)
-    : QMainWindow(parent), model_(model), m_(m), askPath_(std::move(askPath)), area_(new QWidget(this)) {
+    : QMainWindow(parent),
+      model_(model),
+      m_(m),
+      askPath_(std::move(askPath)),
+      area_(BuildArea()),
+      mnuLocked_(BuildMenus()),
+      cmdDummy_(new QPushButton(area_)),
+      frmControlStatus_(BuildStatusFrame()),
+      cmdIOWaitCancel_(BuildWaitButton()),
+      shpPortRead_(BuildStatusLamp("shpPortRead", pl::kReadLampLeft)),
+      shpPortWrite_(BuildStatusLamp("shpPortWrite", pl::kWriteLampLeft)),
+      inputAddress_(BuildAddressDisplay(texts::kInputAddressCaption, "Input", pl::kInputAddressLeft, kInputOffColour)),
+      outputAddress_(
+          BuildAddressDisplay(texts::kOutputAddressCaption, "Output", pl::kOutputAddressLeft, kOutputOffColour)) {
     setObjectName(QStringLiteral("formHandIO"));
     setWindowTitle(Text(texts::kHandIOCaption));
     setAttribute(Qt::WA_DeleteOnClose);
-    area_->setObjectName(QStringLiteral("HandIOArea"));
-    QFont f = font();
-    f.setPixelSize(kCaptionPixels);
-    area_->setFont(f);
     area_->installEventFilter(this);
     setCentralWidget(area_);
-    BuildMenus();
-    BuildFixedControls();
+    // The focus sink: a switch or the wait button hands the focus here, so none keeps it.
+    cmdDummy_->setObjectName(QStringLiteral("cmdDummy"));
+    cmdDummy_->setFlat(true);
+    cmdDummy_->setGeometry(0, 0, 1, 1);
     drawTimer_.setSingleShot(true);
     drawTimer_.setInterval(0);
     connect(&drawTimer_, &QTimer::timeout, this, &HandPanelsWindow::DrawChanges);
@@ -75,7 +74,17 @@ HandPanelsWindow::~HandPanelsWindow() {
     }
 }
 
-void HandPanelsWindow::BuildMenus() {
+// The area's font is set before its controls are made: their texts take it.
+QWidget* HandPanelsWindow::BuildArea() {
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("HandIOArea"));
+    QFont f = font();
+    f.setPixelSize(kCaptionPixels);
+    area->setFont(f);
+    return area;
+}
+
+QAction* HandPanelsWindow::BuildMenus() {
     const auto item = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
         QAction* a = menu->addAction(Text(caption));
         a->setObjectName(QString::fromLatin1(name));
@@ -97,62 +106,58 @@ void HandPanelsWindow::BuildMenus() {
     edit->addSeparator();
     item(edit, texts::kMenuDeleteAllPanels, "mnuDeleteAllPanels", [this] { model_.DeleteAllPanels(); });
     edit->addSeparator();
-    mnuLocked_ = item(edit, texts::kMenuLocked, "mnuLocked", [this] { model_.SetMovingLocked(mnuLocked_->isChecked()); });
-    mnuLocked_->setCheckable(true);
-    mnuLocked_->setChecked(true);
+    QAction* locked = item(edit, texts::kMenuLocked, "mnuLocked", [this] { model_.SetMovingLocked(mnuLocked_->isChecked()); });
+    locked->setCheckable(true);
+    locked->setChecked(true);
+    return locked;
 }
 
-void HandPanelsWindow::BuildFixedControls() {
-    // The focus sink: a switch or the wait button hands the focus here, so none keeps it.
-    cmdDummy_ = new QPushButton(area_);
-    cmdDummy_->setObjectName(QStringLiteral("cmdDummy"));
-    cmdDummy_->setFlat(true);
-    cmdDummy_->setGeometry(0, 0, 1, 1);
+PanelFrameWidget* HandPanelsWindow::BuildStatusFrame() {
+    auto* frame = new PanelFrameWidget(Text(texts::kStatusFrameCaption), area_);
+    frame->setObjectName(QStringLiteral("frmControlStatus"));
+    frame->setGeometry(PixelsOf(pl::kStatusFrameLeft), PixelsOf(pl::kStatusFrameTop), PixelsOf(pl::kStatusFrameWidth),
+                       PixelsOf(pl::kStatusFrameHeight));
+    return frame;
+}
 
-    frmControlStatus_ = new PanelFrameWidget(Text(texts::kStatusFrameCaption), area_);
-    frmControlStatus_->setObjectName(QStringLiteral("frmControlStatus"));
-    frmControlStatus_->setGeometry(PixelsOf(pl::kStatusFrameLeft), PixelsOf(pl::kStatusFrameTop),
-                                   PixelsOf(pl::kStatusFrameWidth), PixelsOf(pl::kStatusFrameHeight));
-    cmdIOWaitCancel_ = new ColourButton(ColourFromBgr(kWaitLampOff), frmControlStatus_);
-    cmdIOWaitCancel_->setObjectName(QStringLiteral("cmdIOWaitCancel"));
-    cmdIOWaitCancel_->setFocusPolicy(Qt::NoFocus);
-    cmdIOWaitCancel_->setFixedSize(kLedPixels, kLedPixels);
-    cmdIOWaitCancel_->move(PixelsOf(pl::kWaitLampLeft), PixelsOf(pl::kLedTop));
-    connect(cmdIOWaitCancel_, &QPushButton::clicked, this, [this] {
+ColourButton* HandPanelsWindow::BuildWaitButton() {
+    auto* button = new ColourButton(ColourFromBgr(kWaitLampOff), frmControlStatus_);
+    button->setObjectName(QStringLiteral("cmdIOWaitCancel"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(kLedPixels, kLedPixels);
+    button->move(PixelsOf(pl::kWaitLampLeft), PixelsOf(pl::kLedTop));
+    connect(button, &QPushButton::clicked, this, [this] {
         model_.CancelIOWait();
         FocusSink();
     });
-    const auto lamp = [this](const char* name, float left) {
-        auto* l = new Lamp(ColourFromBgr(0), frmControlStatus_);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFixedSize(kLedPixels, kLedPixels);
-        l->move(PixelsOf(left), PixelsOf(pl::kLedTop));
-        return l;
-    };
-    shpPortRead_ = lamp("shpPortRead", pl::kReadLampLeft);
-    shpPortWrite_ = lamp("shpPortWrite", pl::kWriteLampLeft);
-    inputAddress_ = BuildAddressDisplay(texts::kInputAddressCaption, "Input", pl::kInputAddressLeft, kInputOffColour);
-    outputAddress_ =
-        BuildAddressDisplay(texts::kOutputAddressCaption, "Output", pl::kOutputAddressLeft, kOutputOffColour);
+    return button;
+}
+
+Lamp* HandPanelsWindow::BuildStatusLamp(const char* name, float left) {
+    auto* l = new Lamp(ColourFromBgr(0), frmControlStatus_);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFixedSize(kLedPixels, kLedPixels);
+    l->move(PixelsOf(left), PixelsOf(pl::kLedTop));
+    return l;
 }
 
 HandPanelsWindow::AddressWidgets HandPanelsWindow::BuildAddressDisplay(const char* caption, const char* name,
                                                                        float left, uint32_t offColour) {
-    AddressWidgets w;
     const QString stem = QString::fromLatin1(name);
-    w.Frame = new PanelFrameWidget(Text(caption), area_);
-    w.Frame->setObjectName(QStringLiteral("frm") + stem + QStringLiteral("PortAddressPanel"));
-    w.Frame->move(PixelsOf(left), PixelsOf(pl::kAddressTop));
+    auto* frame = new PanelFrameWidget(Text(caption), area_);
+    frame->setObjectName(QStringLiteral("frm") + stem + QStringLiteral("PortAddressPanel"));
+    frame->move(PixelsOf(left), PixelsOf(pl::kAddressTop));
+    std::array<Lamp*, 8> lamps{};
     for (int k = 0; k < 8; ++k) {
-        auto* l = new Lamp(ColourFromBgr(offColour), w.Frame);
+        auto* l = new Lamp(ColourFromBgr(offColour), frame);
         l->setObjectName(QStringLiteral("shp%1PortAddressLEDs%2").arg(stem).arg(k));
         l->setFixedSize(kLedPixels, kLedPixels);
         l->move(PixelsOf(pl::LedLeft(k)), PixelsOf(pl::kLedTop));
-        w.Lamps[static_cast<std::size_t>(k)] = l;
+        lamps[static_cast<std::size_t>(k)] = l;
     }
-    w.Hex = ValueText(w.Frame, ("lbl" + stem.toStdString() + "PortHex").c_str());
-    w.Decimal = ValueText(w.Frame, ("lbl" + stem.toStdString() + "PortDecimal").c_str());
-    return w;
+    QLabel* hex = PanelValueText(frame, QStringLiteral("lbl") + stem + QStringLiteral("PortHex"));
+    QLabel* decimal = PanelValueText(frame, QStringLiteral("lbl") + stem + QStringLiteral("PortDecimal"));
+    return {frame, lamps, hex, decimal};
 }
 
 void HandPanelsWindow::Load() {
@@ -174,30 +179,15 @@ void HandPanelsWindow::Load() {
 // ---- HandPanelsView ---------------------------------------------------------------------
 
 void HandPanelsWindow::PanelCreated(int panel) {
-    auto* frame = new PanelFrameWidget(QString(), area_);
-    frame->setObjectName(QStringLiteral("frmOutputPanel%1").arg(panel));
+    auto* frame = new OutputPanelFrame(panel, area_);
     frame->installEventFilter(this);
     for (int k = 0; k < 8; ++k) {
         const int led = 8 * panel + k;
-        auto* lamp = new Lamp(QColor(), frame);
-        lamp->setObjectName(QStringLiteral("shpOutputLEDs%1").arg(led));
-        lamp->setFixedSize(kLedPixels, kLedPixels);
-        lamp->move(PixelsOf(pl::LedLeft(k)), PixelsOf(pl::kLedTop));
-        lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* button = new ColourButton(QColor(), frame);
-        button->setObjectName(QStringLiteral("cmdOutputLEDs%1").arg(led));
-        button->setFixedSize(kLedPixels, kLedPixels);
-        button->move(lamp->pos());
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, led] {
+        connect(frame->Switches[static_cast<std::size_t>(k)], &QPushButton::clicked, this, [this, led] {
             model_.ClickSwitch(led);
             FocusSink();
         });
-        frame->Lamps[static_cast<std::size_t>(k)] = lamp;
-        frame->Switches[static_cast<std::size_t>(k)] = button;
     }
-    frame->Hex = ValueText(frame, QStringLiteral("lblHex%1").arg(panel).toLatin1().constData());
-    frame->Decimal = ValueText(frame, QStringLiteral("lblDecimal%1").arg(panel).toLatin1().constData());
     delete frames_[static_cast<std::size_t>(panel)];
     frames_[static_cast<std::size_t>(panel)] = frame;
     DrawPanel(panel);
@@ -218,7 +208,7 @@ void HandPanelsWindow::PanelsRemoved() {
         dragging_ = -1;
     }
     for (int p = 1; p < kPanelSlots; ++p) {
-        PanelFrameWidget*& f = frames_[static_cast<std::size_t>(p)];
+        OutputPanelFrame*& f = frames_[static_cast<std::size_t>(p)];
         if (f == nullptr) continue;
         f->hide();
         f->deleteLater();  // its own event may be running
@@ -267,7 +257,7 @@ void HandPanelsWindow::DrawChanges() {
 }
 
 void HandPanelsWindow::DrawPanel(int panel) {
-    PanelFrameWidget* w = frames_[static_cast<std::size_t>(panel)];
+    OutputPanelFrame* w = frames_[static_cast<std::size_t>(panel)];
     if (w == nullptr || panel >= model_.PanelCount()) return;
     const PanelFrame& f = model_.Frame(panel);
     w->SetCaption(QString::fromStdString(f.Caption));
@@ -287,7 +277,7 @@ void HandPanelsWindow::DrawPanel(int panel) {
     w->setVisible(f.Visible);
 }
 
-void HandPanelsWindow::DrawAddress(AddressWidgets& w, const AddressDisplay& d) {
+void HandPanelsWindow::DrawAddress(const AddressWidgets& w, const AddressDisplay& d) {
     w.Frame->resize(PixelsOf(d.Width), PixelsOf(pl::kFrameHeight));
     for (std::size_t k = 0; k < 8; ++k) w.Lamps[k]->SetColour(ColourFromBgr(d.LampColour[k]));
     PlaceText(w.Hex, d.HexLeft, true, d.HexText);

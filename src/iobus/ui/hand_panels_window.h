@@ -24,6 +24,7 @@ namespace navo {
 
 class ColourButton;
 class Lamp;
+class OutputPanelFrame;
 class PanelFrameWidget;
 
 class HandPanelsWindow : public QMainWindow, public HandPanelsView {
@@ -45,7 +46,7 @@ public:
     // Draws what changed now instead of at the next turn of the event loop.
     void DrawChanges();
 
-    PanelFrameWidget* FrameWidget(int panel) const { return frames_[static_cast<std::size_t>(panel)]; }
+    OutputPanelFrame* FrameWidget(int panel) const { return frames_[static_cast<std::size_t>(panel)]; }
     QWidget* Area() const { return area_; }
 
     // HandPanelsView
@@ -68,16 +69,19 @@ protected:
 
 private:
     struct AddressWidgets {
-        PanelFrameWidget* Frame = nullptr;
-        std::array<Lamp*, 8> Lamps{};
-        QLabel* Hex = nullptr;
-        QLabel* Decimal = nullptr;
+        PanelFrameWidget* Frame;
+        std::array<Lamp*, 8> Lamps;
+        QLabel* Hex;
+        QLabel* Decimal;
     };
-    void BuildMenus();
-    void BuildFixedControls();
+    QWidget* BuildArea();
+    QAction* BuildMenus();  // returns "Locked"
+    PanelFrameWidget* BuildStatusFrame();
+    ColourButton* BuildWaitButton();
+    Lamp* BuildStatusLamp(const char* name, float left);
     AddressWidgets BuildAddressDisplay(const char* caption, const char* name, float left, uint32_t offColour);
     void DrawPanel(int panel);
-    void DrawAddress(AddressWidgets& w, const AddressDisplay& d);
+    void DrawAddress(const AddressWidgets& w, const AddressDisplay& d);
     void ScheduleDraw();
     void PanelPressed(int panel, QMouseEvent* event);
     void FocusSink();
@@ -86,16 +90,17 @@ private:
     HandPanels& model_;
     Machine& m_;
     std::function<std::string(bool)> askPath_;
-    QWidget* area_;
-    QPushButton* cmdDummy_ = nullptr;
-    PanelFrameWidget* frmControlStatus_ = nullptr;
-    ColourButton* cmdIOWaitCancel_ = nullptr;
-    Lamp* shpPortRead_ = nullptr;
-    Lamp* shpPortWrite_ = nullptr;
-    AddressWidgets inputAddress_, outputAddress_;
-    QAction* mnuLocked_ = nullptr;
-    QMenu* popup_ = nullptr;
-    std::array<PanelFrameWidget*, kPanelSlots> frames_{};
+    // The window's controls, made in this order by the constructor.
+    QWidget* const area_;
+    QAction* const mnuLocked_;
+    QPushButton* const cmdDummy_;  // the focus sink
+    PanelFrameWidget* const frmControlStatus_;
+    ColourButton* const cmdIOWaitCancel_;
+    Lamp* const shpPortRead_;
+    Lamp* const shpPortWrite_;
+    const AddressWidgets inputAddress_, outputAddress_;
+    QMenu* popup_ = nullptr;  // made at each right click on a panel, none before the first
+    std::array<OutputPanelFrame*, kPanelSlots> frames_{};  // null where the slot holds no panel
     std::bitset<kPanelSlots> dirty_;
     bool addressDirty_ = false;
     QTimer drawTimer_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "iobus/console_window_common.h"
+#include "iobus/hand_panel_record.h"
 
 namespace navo {
 
@@ -30,6 +31,59 @@ void PanelFrameWidget::paintEvent(QPaintEvent*) {
     p.fillRect(label, palette().color(QPalette::Window));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(label, Qt::AlignCenter, text);
+}
+
+namespace {
+
+constexpr int kTextPixels = 9;
+
+std::array<Lamp*, 8> PanelLamps(int panel, QWidget* frame) {
+    std::array<Lamp*, 8> lamps{};
+    for (int k = 0; k < 8; ++k) {
+        auto* lamp = new Lamp(QColor(), frame);
+        lamp->setObjectName(QStringLiteral("shpOutputLEDs%1").arg(8 * panel + k));
+        lamp->setFixedSize(kPanelLedPixels, kPanelLedPixels);
+        lamp->move(PixelsOf(panel_layout::LedLeft(k)), PixelsOf(panel_layout::kLedTop));
+        lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lamps[static_cast<std::size_t>(k)] = lamp;
+    }
+    return lamps;
+}
+
+// Each over its lamp, above it.
+std::array<ColourButton*, 8> PanelSwitches(int panel, QWidget* frame, const std::array<Lamp*, 8>& lamps) {
+    std::array<ColourButton*, 8> switches{};
+    for (int k = 0; k < 8; ++k) {
+        auto* button = new ColourButton(QColor(), frame);
+        button->setObjectName(QStringLiteral("cmdOutputLEDs%1").arg(8 * panel + k));
+        button->setFixedSize(kPanelLedPixels, kPanelLedPixels);
+        button->move(lamps[static_cast<std::size_t>(k)]->pos());
+        button->setFocusPolicy(Qt::NoFocus);
+        switches[static_cast<std::size_t>(k)] = button;
+    }
+    return switches;
+}
+
+}  // namespace
+
+OutputPanelFrame::OutputPanelFrame(int panel, QWidget* parent)
+    : PanelFrameWidget(QString(), parent),
+      Lamps(PanelLamps(panel, this)),
+      Switches(PanelSwitches(panel, this, Lamps)),
+      Hex(PanelValueText(this, QStringLiteral("lblHex%1").arg(panel))),
+      Decimal(PanelValueText(this, QStringLiteral("lblDecimal%1").arg(panel))) {
+    setObjectName(QStringLiteral("frmOutputPanel%1").arg(panel));
+}
+
+QLabel* PanelValueText(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPixelSize(kTextPixels);
+    label->setFont(f);
+    label->resize(PixelsOf(panel_layout::kLabelWidth), PixelsOf(panel_layout::kLabelHeight));
+    return label;
 }
 
 int PixelsOf(float twips) {

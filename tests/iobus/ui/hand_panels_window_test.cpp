@@ -56,7 +56,7 @@ protected:
     }
     QAction* Menu(const char* name) { return Find<QAction>(QString::fromLatin1(name)); }
     QString Text(const char* name) { return Find<QLabel>(QString::fromLatin1(name))->text(); }
-    PanelFrameWidget* Frame(int p) { return window->FrameWidget(p); }
+    OutputPanelFrame* Frame(int p) { return window->FrameWidget(p); }
     // A mouse event as the window system delivers it.
     void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
@@ -110,7 +110,7 @@ TEST_F(HandPanelsWindowTest, ADragIsClampedAndTheLockBlocksIt) {
     Menu("mnuCreatePanel")->trigger();
     window->DrawChanges();
     QWidget* area = window->Area();
-    PanelFrameWidget* f = Frame(1);
+    OutputPanelFrame* f = Frame(1);
     const QPoint start = f->pos();
 
     // Locked: the left button does nothing.
