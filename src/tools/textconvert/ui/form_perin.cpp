@@ -85,12 +85,35 @@ QAction* MakeSeparator(QMenu* menu, const char* name)
 
 }  // namespace
 
-FormPerin::FormPerin(PerinPrompter& prompter, QWidget* parent) : QMainWindow(parent), prompter_(prompter)
+FormPerin::FormPerin(PerinPrompter& prompter, QWidget* parent)
+    : QMainWindow(parent),
+      prompter_(prompter),
+      scale_(std::max(1.0, fontMetrics().averageCharWidth() / kDesignCharWidth)),
+      client_(BuildClient()),
+      txtInFile(BuildFileBox("Label1", "In File", Twips(120, 0, 495, 255), "txtInFile", Twips(720, 0, 5535, 285))),
+      txtOutFile(
+          BuildFileBox("Label2", "Out File", Twips(0, 360, 615, 255), "txtOutFile", Twips(720, 360, 5535, 285))),
+      cmdConvert(BuildConvertButton()),
+      cmdCancel(BuildCancelButton()),
+      fraInputType(BuildFrame("fraInputType", "Input Type", Twips(1080, 840, 1455, 1455))),
+      fraOutType(BuildFrame("fraOutType", "Output Type", Twips(2880, 840, 1335, 1455))),
+      optType(BuildTypeOptions()),
+      fraCRLF(BuildFrame("fraCRLF", "CRLF", Twips(4560, 840, 1575, 1095))),
+      optCRLF(BuildCRLFOptions()),
+      lblStatus(BuildStatus()),
+      lblCharInCount(BuildCount("Label4", "Characters In", Twips(480, 2400, 975, 255), "lblCharInCount",
+                                Twips(1560, 2400, 975, 255))),
+      lblCharOutCount(BuildCount("Label5", "Characters Out", Twips(3600, 2400, 1095, 255), "lblCharOutCount",
+                                 Twips(4800, 2400, 975, 255))),
+      mnuFile(BuildFileMenu()),
+      mnuSelect(BuildSelectMenu())
 {
     setObjectName(QStringLiteral("formPerin"));
     setWindowTitle(QStringLiteral("Perin"));
-    BuildControls();
-    BuildMenus();
+    setCentralWidget(client_);
+    // A double click on a file box asks for its file.
+    txtInFile->installEventFilter(this);
+    txtOutFile->installEventFilter(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     LastInDir.clear();
@@ -106,116 +129,143 @@ QRect FormPerin::Twips(int left, int top, int width, int height) const
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 
-void FormPerin::BuildControls()
+QWidget* FormPerin::BuildClient()
 {
-    scale_ = std::max(1.0, fontMetrics().averageCharWidth() / kDesignCharWidth);
     auto* client = new QWidget(this);
     client->setFixedSize(Twips(0, 0, 6345, 2745).size());
-    setCentralWidget(client);
+    return client;
+}
 
-    MakeLabel(client, "Label1", QStringLiteral("In File"), Twips(120, 0, 495, 255))
+// A file name box with its caption left of it.
+QLineEdit* FormPerin::BuildFileBox(const char* captionName, const char* caption, QRect captionPlace, const char* name,
+                                   QRect place)
+{
+    MakeLabel(client_, captionName, QLatin1String(caption), captionPlace)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtInFile = new QLineEdit(client);
-    txtInFile->setObjectName(QStringLiteral("txtInFile"));
-    txtInFile->setGeometry(Twips(720, 0, 5535, 285));
-    txtInFile->installEventFilter(this);
+    auto* box = new QLineEdit(client_);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    return box;
+}
 
-    MakeLabel(client, "Label2", QStringLiteral("Out File"), Twips(0, 360, 615, 255))
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtOutFile = new QLineEdit(client);
-    txtOutFile->setObjectName(QStringLiteral("txtOutFile"));
-    txtOutFile->setGeometry(Twips(720, 360, 5535, 285));
-    txtOutFile->installEventFilter(this);
+QPushButton* FormPerin::BuildConvertButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Convert"), client_);
+    button->setObjectName(QStringLiteral("cmdConvert"));
+    button->setGeometry(Twips(120, 960, 735, 495));
+    connect(button, &QPushButton::clicked, this, &FormPerin::ConvertFile);
+    return button;
+}
 
-    cmdConvert = new QPushButton(QStringLiteral("Convert"), client);
-    cmdConvert->setObjectName(QStringLiteral("cmdConvert"));
-    cmdConvert->setGeometry(Twips(120, 960, 735, 495));
-    connect(cmdConvert, &QPushButton::clicked, this, &FormPerin::ConvertFile);
-
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), client);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(Twips(0, 1560, 975, 615));
-    QFont bold = cmdCancel->font();
+// Shown only while a conversion runs.
+QPushButton* FormPerin::BuildCancelButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Cancel"), client_);
+    button->setObjectName(QStringLiteral("cmdCancel"));
+    button->setGeometry(Twips(0, 1560, 975, 615));
+    QFont bold = button->font();
     bold.setBold(true);
-    cmdCancel->setFont(bold);
-    cmdCancel->hide();
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelFlag = true; });
+    button->setFont(bold);
+    button->hide();
+    connect(button, &QPushButton::clicked, this, [this] { CancelFlag = true; });
+    return button;
+}
 
-    fraInputType = new QGroupBox(QStringLiteral("Input Type"), client);
-    fraInputType->setObjectName(QStringLiteral("fraInputType"));
-    fraInputType->setGeometry(Twips(1080, 840, 1455, 1455));
-    fraOutType = new QGroupBox(QStringLiteral("Output Type"), client);
-    fraOutType->setObjectName(QStringLiteral("fraOutType"));
-    fraOutType->setGeometry(Twips(2880, 840, 1335, 1455));
+QGroupBox* FormPerin::BuildFrame(const char* name, const char* caption, QRect place)
+{
+    auto* frame = new QGroupBox(QLatin1String(caption), client_);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    return frame;
+}
+
+FormPerin::TypeOptions FormPerin::BuildTypeOptions()
+{
+    TypeOptions options{};
     for (int i = 0; i < 4; ++i) {
-        optInType[i] = new QRadioButton(QLatin1String(kTypeCaptions[i]), fraInputType);
-        optInType[i]->setObjectName(ArrayName("optInType", i));
-        optInType[i]->setGeometry(Twips(240, kTypeTops[i], 855, 255));
-        connect(optInType[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        QRadioButton* in = options.In[i] = new QRadioButton(QLatin1String(kTypeCaptions[i]), fraInputType);
+        in->setObjectName(ArrayName("optInType", i));
+        in->setGeometry(Twips(240, kTypeTops[i], 855, 255));
+        connect(in, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 settings_.InType = kTypeButtons[i];
         });
-        optOutType[i] = new QRadioButton(QLatin1String(kTypeCaptions[i]), fraOutType);
-        optOutType[i]->setObjectName(ArrayName("optOutType", i));
-        optOutType[i]->setGeometry(Twips(120, kTypeTops[i], 855, 255));
-        connect(optOutType[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        QRadioButton* out = options.Out[i] = new QRadioButton(QLatin1String(kTypeCaptions[i]), fraOutType);
+        out->setObjectName(ArrayName("optOutType", i));
+        out->setGeometry(Twips(120, kTypeTops[i], 855, 255));
+        connect(out, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 settings_.OutType = kTypeButtons[i];
         });
     }
+    return options;
+}
 
-    fraCRLF = new QGroupBox(QStringLiteral("CRLF"), client);
-    fraCRLF->setObjectName(QStringLiteral("fraCRLF"));
-    fraCRLF->setGeometry(Twips(4560, 840, 1575, 1095));
+std::array<QRadioButton*, 3> FormPerin::BuildCRLFOptions()
+{
+    std::array<QRadioButton*, 3> options{};
     for (int i = 0; i < 3; ++i) {
-        optCRLF[i] = new QRadioButton(QLatin1String(kCRLFCaptions[i]), fraCRLF);
-        optCRLF[i]->setObjectName(ArrayName("optCRLF", i));
-        optCRLF[i]->setGeometry(Twips(120, kTypeTops[i], 1215, 255));
-        connect(optCRLF[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        QRadioButton* option = options[i] = new QRadioButton(QLatin1String(kCRLFCaptions[i]), fraCRLF);
+        option->setObjectName(ArrayName("optCRLF", i));
+        option->setGeometry(Twips(120, kTypeTops[i], 1215, 255));
+        connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 settings_.CRLFMode = kCRLFButtons[i];
         });
     }
-
-    lblStatus = MakeLabel(client, "lblStatus", QString(), Twips(4320, 2040, 1935, 255));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    QPalette red = lblStatus->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    lblStatus->setPalette(red);
-
-    MakeLabel(client, "Label4", QStringLiteral("Characters In"), Twips(480, 2400, 975, 255));
-    lblCharInCount = MakeLabel(client, "lblCharInCount", QString(), Twips(1560, 2400, 975, 255));
-    MakeLabel(client, "Label5", QStringLiteral("Characters Out"), Twips(3600, 2400, 1095, 255));
-    lblCharOutCount = MakeLabel(client, "lblCharOutCount", QString(), Twips(4800, 2400, 975, 255));
+    return options;
 }
 
-void FormPerin::BuildMenus()
+QLabel* FormPerin::BuildStatus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* input = mnuFile->addAction(QStringLiteral("Select Input File"), this, &FormPerin::SelectInputFile);
-    input->setObjectName(QStringLiteral("mnuInputFile"));
-    QAction* output = mnuFile->addAction(QStringLiteral("Select Output File"), this, &FormPerin::SelectOutputFile);
-    output->setObjectName(QStringLiteral("mnuOutputFile"));
-    MakeSeparator(mnuFile, "mnuFileSep2");
-    QAction* convert = mnuFile->addAction(QStringLiteral("Convert"), this, &FormPerin::ConvertFile);
-    convert->setObjectName(QStringLiteral("mnuFileConvert"));
-    MakeSeparator(mnuFile, "mnuFileSep1");
-    QAction* exit = mnuFile->addAction(QStringLiteral("Exit"), this, &FormPerin::close);
-    exit->setObjectName(QStringLiteral("mnuExit"));
+    QLabel* status = MakeLabel(client_, "lblStatus", QString(), Twips(4320, 2040, 1935, 255));
+    status->setAlignment(Qt::AlignCenter);
+    QPalette red = status->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    status->setPalette(red);
+    return status;
+}
 
-    mnuSelect = menuBar()->addMenu(QStringLiteral("Select"));
-    mnuSelect->setObjectName(QStringLiteral("mnuSelect"));
+// A counter with its caption before it.
+QLabel* FormPerin::BuildCount(const char* captionName, const char* caption, QRect captionPlace, const char* name,
+                              QRect place)
+{
+    MakeLabel(client_, captionName, QLatin1String(caption), captionPlace);
+    return MakeLabel(client_, name, QString(), place);
+}
+
+QMenu* FormPerin::BuildFileMenu()
+{
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("File"));
+    menu->setObjectName(QStringLiteral("mnuFile"));
+    QAction* input = menu->addAction(QStringLiteral("Select Input File"), this, &FormPerin::SelectInputFile);
+    input->setObjectName(QStringLiteral("mnuInputFile"));
+    QAction* output = menu->addAction(QStringLiteral("Select Output File"), this, &FormPerin::SelectOutputFile);
+    output->setObjectName(QStringLiteral("mnuOutputFile"));
+    MakeSeparator(menu, "mnuFileSep2");
+    QAction* convert = menu->addAction(QStringLiteral("Convert"), this, &FormPerin::ConvertFile);
+    convert->setObjectName(QStringLiteral("mnuFileConvert"));
+    MakeSeparator(menu, "mnuFileSep1");
+    QAction* exit = menu->addAction(QStringLiteral("Exit"), this, &FormPerin::close);
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    return menu;
+}
+
+QMenu* FormPerin::BuildSelectMenu()
+{
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Select"));
+    menu->setObjectName(QStringLiteral("mnuSelect"));
     for (int i = 0; i < static_cast<int>(kPresets.size()); ++i) {
         if (i == 2)
-            MakeSeparator(mnuSelect, "mnuConvertSep1");
-        QAction* item = mnuSelect->addAction(QLatin1String(kPresets[i].caption), this, [this, i] { ApplyPreset(i); });
+            MakeSeparator(menu, "mnuConvertSep1");
+        QAction* item = menu->addAction(QLatin1String(kPresets[i].caption), this, [this, i] { ApplyPreset(i); });
         item->setObjectName(QLatin1String(kPresets[i].name));
     }
+    return menu;
 }
 
-void FormPerin::SelectInType(int index) { optInType[index]->setChecked(true); }
-void FormPerin::SelectOutType(int index) { optOutType[index]->setChecked(true); }
+void FormPerin::SelectInType(int index) { optType.In[index]->setChecked(true); }
+void FormPerin::SelectOutType(int index) { optType.Out[index]->setChecked(true); }
 void FormPerin::SelectCRLF(int index) { optCRLF[index]->setChecked(true); }
 
 void FormPerin::ApplyPreset(int preset)
@@ -256,9 +306,9 @@ void FormPerin::SetBusy(bool busy)
 {
     if (busy)
         cmdCancel->show();
-    for (QRadioButton* button : optInType)
+    for (QRadioButton* button : optType.In)
         button->setEnabled(!busy);
-    for (QRadioButton* button : optOutType)
+    for (QRadioButton* button : optType.Out)
         button->setEnabled(!busy);
     for (QRadioButton* button : optCRLF)
         button->setEnabled(!busy);

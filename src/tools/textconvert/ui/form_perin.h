@@ -45,9 +45,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The type options: the input and output buttons of each type, made in pairs.
+    struct TypeOptions {
+        std::array<QRadioButton*, 4> In;
+        std::array<QRadioButton*, 4> Out;
+    };
+
     QRect Twips(int left, int top, int width, int height) const;
-    void BuildControls();
-    void BuildMenus();
+    QWidget* BuildClient();
+    QLineEdit* BuildFileBox(const char* captionName, const char* caption, QRect captionPlace, const char* name,
+                            QRect place);
+    QPushButton* BuildConvertButton();
+    QPushButton* BuildCancelButton();
+    QGroupBox* BuildFrame(const char* name, const char* caption, QRect place);
+    TypeOptions BuildTypeOptions();
+    std::array<QRadioButton*, 3> BuildCRLFOptions();
+    QLabel* BuildStatus();
+    QLabel* BuildCount(const char* captionName, const char* caption, QRect captionPlace, const char* name,
+                       QRect place);
+    QMenu* BuildFileMenu();
+    QMenu* BuildSelectMenu();
     void SetBusy(bool busy);
     void SelectInType(int index);
     void SelectOutType(int index);
@@ -56,28 +73,29 @@ private:
 
     PerinPrompter& prompter_;
     PerinSettings settings_;
-    double scale_ = 1.0;
+    const double scale_;  // the font's width over the design's; places scale with it
     QString LastInDir;
     QString LastOutDir;
     bool CancelFlag = false;
     bool converting_ = false;
     bool closeRequested_ = false;
 
-    QLineEdit* txtInFile = nullptr;
-    QLineEdit* txtOutFile = nullptr;
-    QPushButton* cmdConvert = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QGroupBox* fraInputType = nullptr;
-    QGroupBox* fraOutType = nullptr;
-    QGroupBox* fraCRLF = nullptr;
-    std::array<QRadioButton*, 4> optInType{};
-    std::array<QRadioButton*, 4> optOutType{};
-    std::array<QRadioButton*, 3> optCRLF{};
-    QLabel* lblStatus = nullptr;
-    QLabel* lblCharInCount = nullptr;
-    QLabel* lblCharOutCount = nullptr;
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuSelect = nullptr;
+    // The controls, made in this order by the constructor (their tab order), then the menus.
+    QWidget* const client_;
+    QLineEdit* const txtInFile;
+    QLineEdit* const txtOutFile;
+    QPushButton* const cmdConvert;
+    QPushButton* const cmdCancel;
+    QGroupBox* const fraInputType;
+    QGroupBox* const fraOutType;
+    const TypeOptions optType;
+    QGroupBox* const fraCRLF;
+    const std::array<QRadioButton*, 3> optCRLF;
+    QLabel* const lblStatus;
+    QLabel* const lblCharInCount;
+    QLabel* const lblCharOutCount;
+    QMenu* const mnuFile;
+    QMenu* const mnuSelect;
 };
 
 }  // namespace perin
