@@ -109,23 +109,19 @@ public:
     void AttachWindow(DiskWindow* window) { Window = window != nullptr ? window : &noWindow_; }
     void AttachControllers(DiskControllers* c) { Controllers = c != nullptr ? c : &noControllers_; }
 
+    // The register file: register `reg` read or written at byte 0 (low) or 1 (high).
+    uint8_t DiskPortIn(uint8_t reg, int byteIndex);
+    void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value);
+
     // ---- DiskInterfacePorts ------------------------------------------------------------
     void ResetDisks() override;
     void ResetDiskInterface() override;
     void ResetDiskControllers() override { Controllers->ResetControllers(); }
     void LoadIntellecFDCSettings() override { Controllers->LoadIntellecFDCSettings(); }
-    uint8_t NdiRegisterSelect() override { return RegisterSelect; }
-    void SetNdiRegisterSelect(uint8_t value) override { RegisterSelect = value; }
-    uint8_t DiskPortIn(uint8_t reg, int byteIndex) override;
-    void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value) override;
-    int32_t RequestField(NdiRequestField field) override;
-    void SetRequestField(NdiRequestField field, int32_t value) override;
-    uint8_t NdiResult() override { return Request.Status0; }
-    uint8_t DiskCommand(uint8_t command, bool useDma, bool raiseInterrupt, int) override {
-        return DiskCommand(command, useDma, raiseInterrupt);
-    }
-    int32_t Geometry(NdiGeometryField field) override;
-    void WriteGeometry(NdiGeometryField field, int32_t value) override;
+    // The native map's disk ports.
+    uint8_t In(uint8_t port) override;
+    void Out(uint8_t port, uint8_t value) override;
+    PortRange& D80IdeDiskPorts() override { return d80ideDisk_; }
 
     Machine& machine() { return m_; }
 
@@ -151,6 +147,20 @@ private:
     int FixedDmaBank(uint32_t address) const;
     void ReportRequestError(const std::string& message, std::string_view title, bool isError);
     int NdiStub() const { return io_.Assignments.NdiInterrupt; }
+    // A guest's geometry write through the native map's ports: the field with its override
+    // flag, and the pre/postamble switch off with its flag.
+    void WriteGeometry(GeoField field, int32_t value);
+
+    // The D80IDE map's disk ports 10 to 17.
+    class D80IdeDisk : public PortRange {
+    public:
+        explicit D80IdeDisk(DiskSystem& disks) : disks_(disks) {}
+        uint8_t In(uint8_t port) override;
+        void Out(uint8_t port, uint8_t value) override;
+
+    private:
+        DiskSystem& disks_;
+    };
 
     Machine& m_;
     IoSystem& io_;
@@ -158,6 +168,7 @@ private:
     StderrDiskReport stderrReport_;
     DiskWindow noWindow_;
     DiskControllers noControllers_;
+    D80IdeDisk d80ideDisk_{*this};
 };
 
 // The largest IMD image a drive mounts: far beyond any floppy's, small enough to read whole.

@@ -1,10 +1,12 @@
-// The register file of the native disk interface: a register number selects a request,
-// status or geometry field, and two data accesses read or write its low and high byte.
+// The native disk interface's ports, all of them: the register file (a register number
+// selects a request, status or geometry field, and two data accesses read or write its low
+// and high byte), the native map's disk ports and the D80IDE map's disk ports.
 
 #include <array>
 
 #include "core/interrupts.h"
 #include "disks/disk_system.h"
+#include "iobus/register_bytes.h"
 
 namespace navo {
 
@@ -190,62 +192,155 @@ void DiskSystem::ResetDiskInterface() {
     Controllers->ResetFDC16Board();
 }
 
-// ---- The native map's direct access to the request and the active geometry ------------
-
-int32_t DiskSystem::RequestField(NdiRequestField field) {
-    switch (field) {
-        case NdiRequestField::Drive: return Request.Drive;
-        case NdiRequestField::Track: return Request.Track;
-        case NdiRequestField::Cylinder: return Request.Cylinder;
-        case NdiRequestField::Head: return Request.Head;
-        case NdiRequestField::Sector: return Request.Sector;
-        case NdiRequestField::DmaAddress: return Request.DMAAddress;
-        case NdiRequestField::DmaBank: return Request.DMABank;
-    }
-    return 0;
-}
-
-void DiskSystem::SetRequestField(NdiRequestField field, int32_t value) {
-    switch (field) {
-        // Every writer keeps the drive within 1 to 16.
-        case NdiRequestField::Drive: Request.Drive = static_cast<uint8_t>(((value - 1) & 15) + 1); break;
-        case NdiRequestField::Track: Request.Track = value; break;
-        case NdiRequestField::Cylinder: Request.Cylinder = value; break;
-        case NdiRequestField::Head: Request.Head = value; break;
-        case NdiRequestField::Sector: Request.Sector = value; break;
-        case NdiRequestField::DmaAddress: Request.DMAAddress = value; break;
-        case NdiRequestField::DmaBank: Request.DMABank = static_cast<uint8_t>(value); break;
-    }
-}
+// ---- The native map's disk ports ------------------------------------------------------
+// Besides the register file at C8h to CAh, the native map shows the request and the most
+// used geometry fields one port per byte.
 
 namespace {
 
-GeoField GeoOfPortField(NdiGeometryField field) {
-    switch (field) {
-        case NdiGeometryField::Heads: return GeoField::Heads;
-        case NdiGeometryField::SectorsPerTrack: return GeoField::SectorsPerTrack;
-        case NdiGeometryField::SectorsPerTrack0: return GeoField::SectorsPerTrack0;
-        case NdiGeometryField::SectorsPerSystemTrack: return GeoField::SectorsPerSystemTrack;
-        case NdiGeometryField::Track0Tracks: return GeoField::NumberOfTrack0;
-        case NdiGeometryField::SystemTracks: return GeoField::NumberOfSystemTrack;
-        case NdiGeometryField::Tracks: return GeoField::TracksPerDisk;
-        case NdiGeometryField::Cylinders: return GeoField::Cylinders;
-        case NdiGeometryField::LogSecSize: return GeoField::LogSecSize;
-        case NdiGeometryField::LogSecSizeT0: return GeoField::LogSecSizeTrack0;
-        case NdiGeometryField::LogSecSizeSys: return GeoField::LogSecSizeSystemTrack;
-        case NdiGeometryField::Order: return GeoField::Order;
-        case NdiGeometryField::FormatType: return GeoField::FormatType;
-    }
-    return GeoField::Heads;
+// Word fields at port pairs (low, high).
+struct RequestPair {
+    uint8_t Low;
+    int32_t NdiRequest::*Field;
+};
+constexpr std::array<RequestPair, 4> kRequestPairs = {{
+    {0xCD, &NdiRequest::Cylinder},
+    {0xD2, &NdiRequest::Track},
+    {0xD4, &NdiRequest::Sector},
+    {0xD6, &NdiRequest::DMAAddress},
+}};
+struct GeometryPair {
+    uint8_t Low;
+    GeoField Field;
+};
+constexpr std::array<GeometryPair, 8> kGeometryPairs = {{
+    {0xD8, GeoField::SectorsPerTrack},
+    {0xDC, GeoField::TracksPerDisk},
+    {0xDE, GeoField::LogSecSize},
+    {0xF0, GeoField::SectorsPerTrack0},
+    {0xF2, GeoField::SectorsPerSystemTrack},
+    {0xF4, GeoField::NumberOfTrack0},
+    {0xF6, GeoField::NumberOfSystemTrack},
+    {0xFB, GeoField::Cylinders},  // read only
+}};
+// Sector size codes at F8h to FAh.
+constexpr uint8_t kFirstSizeCodePort = 0xF8;
+constexpr std::array<GeoField, 3> kSizeCodeFields = {GeoField::LogSecSizeTrack0, GeoField::LogSecSizeSystemTrack,
+                                                     GeoField::LogSecSize};
+
+// The pair a port belongs to, or null.
+template <typename Pair, std::size_t N>
+const Pair* FindPair(const std::array<Pair, N>& pairs, uint8_t port) {
+    for (const Pair& p : pairs)
+        if (port == p.Low || port == p.Low + 1) return &p;
+    return nullptr;
 }
+bool IsSizeCodePort(uint8_t port) { return port >= kFirstSizeCodePort && port < kFirstSizeCodePort + kSizeCodeFields.size(); }
 
 }  // namespace
 
-int32_t DiskSystem::Geometry(NdiGeometryField field) { return Active.Field(GeoOfPortField(field)); }
-
-void DiskSystem::WriteGeometry(NdiGeometryField field, int32_t value) {
-    Active.Override(GeoOfPortField(field), value);
+void DiskSystem::WriteGeometry(GeoField field, int32_t value) {
+    Active.Override(field, value);
     Active.Override(GeoField::UsePrePost, 0);
+}
+
+uint8_t DiskSystem::In(uint8_t port) {
+    if (const GeometryPair* g = FindPair(kGeometryPairs, port)) return ByteOf(Active.Field(g->Field), port != g->Low);
+    if (const RequestPair* r = FindPair(kRequestPairs, port)) return ByteOf(Request.*r->Field, port != r->Low);
+    if (IsSizeCodePort(port))
+        return static_cast<uint8_t>(SectorSizeCode(Active.Field(kSizeCodeFields[port - kFirstSizeCodePort])));
+    switch (port) {
+        case 0xC8: return DiskPortIn(RegisterSelect, 0);
+        case 0xC9: return DiskPortIn(RegisterSelect, 1);
+        case 0xCA: return RegisterSelect;
+        case 0xCC: return LowByte(Request.Head);
+        case 0xCF: return LowByte(Active.Heads);
+        case 0xD0:
+            SetInterruptRequest(m_.Ints, NdiStub(), false);
+            return Request.Status0;
+        case 0xD1: return LowByte(Request.Drive - 1);
+        case 0xDA: return Request.DMABank;
+        case 0xDB: return Active.Order == 0 && Active.FormatType == FormatHeterogeneous ? 3 : LowByte(Active.Order);
+        default: return io_.Router.UnusedPortValue;
+    }
+}
+
+void DiskSystem::Out(uint8_t port, uint8_t v) {
+    if (const GeometryPair* g = FindPair(kGeometryPairs, port)) {
+        if (g->Field != GeoField::Cylinders)
+            WriteGeometry(g->Field, static_cast<int32_t>(WithByte(Active.Field(g->Field), v, port != g->Low)));
+        return;
+    }
+    if (const RequestPair* r = FindPair(kRequestPairs, port)) {
+        Request.*r->Field = static_cast<int32_t>(WithByte(Request.*r->Field, v, port != r->Low));
+        return;
+    }
+    if (IsSizeCodePort(port)) {
+        WriteGeometry(kSizeCodeFields[port - kFirstSizeCodePort], SectorSizeFromCode(v));
+        return;
+    }
+    switch (port) {
+        case 0xC8: DiskPortOut(RegisterSelect, 0, v); break;
+        case 0xC9: DiskPortOut(RegisterSelect, 1, v); break;
+        case 0xCA: RegisterSelect = v; break;
+        case 0xCC: Request.Head = v; break;
+        case 0xCF: WriteGeometry(GeoField::Heads, v == 0 ? 1 : v); break;
+        case 0xD0: DiskCommand(v, true, true); break;
+        case 0xD1: Request.Drive = static_cast<uint8_t>((v & 0x0F) + 1); break;
+        case 0xDA: Request.DMABank = v; break;
+        case 0xDB:
+            WriteGeometry(GeoField::Order, v <= 2 ? v : 0);
+            WriteGeometry(GeoField::FormatType, v == 3 ? FormatHeterogeneous : 0);
+            break;
+        default: break;
+    }
+}
+
+// ---- The D80IDE map's disk ports -------------------------------------------------------
+
+namespace {
+
+// The disk status ports' code for each result 0 to 7; 8 and above read 4.
+constexpr std::array<uint8_t, 8> kD80IdeStatusCodes = {0, 5, 6, 1, 2, 3, 4, 7};
+constexpr uint8_t D80IdeStatusCode(uint8_t result) {
+    return result < kD80IdeStatusCodes.size() ? kD80IdeStatusCodes[result] : 4;
+}
+
+// Commands of port 13: read and write one sector by DMA, no interrupt.
+constexpr uint8_t kD80IdeRead = 0;
+constexpr uint8_t kD80IdeWrite = 1;
+
+}  // namespace
+
+uint8_t DiskSystem::D80IdeDisk::In(uint8_t port) {
+    const NdiRequest& rq = disks_.Request;
+    switch (port) {
+        case 10: return LowByte(rq.Drive - 1);
+        case 11: return LowByte(rq.Track);
+        case 12: return LowByte(rq.Sector);
+        case 13: case 14: return D80IdeStatusCode(rq.Status0);
+        case 15: return LowByte(rq.DMAAddress);
+        case 16: return HighByte(rq.DMAAddress);
+        case 17: return HighByte(rq.Sector);
+        default: return disks_.io_.Router.UnusedPortValue;
+    }
+}
+
+void DiskSystem::D80IdeDisk::Out(uint8_t port, uint8_t v) {
+    NdiRequest& rq = disks_.Request;
+    switch (port) {
+        case 10: rq.Drive = static_cast<uint8_t>((v & 0x0F) + 1); break;
+        case 11: rq.Track = v; break;    // the whole track: the low byte only
+        case 12: rq.Sector = v; break;   // the whole sector; port 17 adds the high byte
+        case 13:
+            if (v == kD80IdeRead) disks_.DiskCommand(kCommandRead, true, false);
+            if (v == kD80IdeWrite) disks_.DiskCommand(kCommandWrite, true, false);
+            break;
+        case 15: rq.DMAAddress = static_cast<int32_t>(WithLowByte(rq.DMAAddress, v)); break;
+        case 16: rq.DMAAddress = static_cast<int32_t>(WithHighByte(rq.DMAAddress, v)); break;
+        case 17: rq.Sector = static_cast<int32_t>(WithHighByte(rq.Sector, v)); break;
+        default: break;
+    }
 }
 
 }  // namespace navo

@@ -13,17 +13,9 @@ namespace navo {
 
 namespace {
 
-// The disk status ports' code for each disk interface result 0 to 7; 8 and above read 4.
-constexpr std::array<uint8_t, 8> kDiskStatusCodes = {0, 5, 6, 1, 2, 3, 4, 7};
-constexpr uint8_t DiskStatusCode(uint8_t result) { return result < kDiskStatusCodes.size() ? kDiskStatusCodes[result] : 4; }
-
 // Device numbers of the serial ports at 40-47 (a status port and a data port each).
 constexpr std::array<int, 4> kSerialDevices = {1, 2, 3, 4};
 constexpr int kSerialDevice6 = 6;  // status at 48-50, data at 51
-
-// Disk interface commands of port 13: read and write one sector by DMA, no interrupt.
-constexpr uint8_t kNdiReadSector = 1;
-constexpr uint8_t kNdiWriteSector = 2;
 
 }  // namespace
 
@@ -64,48 +56,11 @@ uint8_t D80IdeMap::ClockField() const {
 }
 
 uint8_t D80IdeMap::DiskIn(uint8_t port) {
-    DiskInterfacePorts* ndi = native_.Ndi;
-    if (ndi == nullptr) return UnusedPortValue();
-    switch (port) {
-        case 10: return LowByte(ndi->RequestField(NdiRequestField::Drive) - 1);
-        case 11: return LowByte(ndi->RequestField(NdiRequestField::Track));
-        case 12: return LowByte(ndi->RequestField(NdiRequestField::Sector));
-        case 13: case 14: return DiskStatusCode(ndi->NdiResult());
-        case 15: return LowByte(ndi->RequestField(NdiRequestField::DmaAddress));
-        case 16: return HighByte(ndi->RequestField(NdiRequestField::DmaAddress));
-        case 17: return HighByte(ndi->RequestField(NdiRequestField::Sector));
-        default: return UnusedPortValue();
-    }
+    return native_.Ndi != nullptr ? native_.Ndi->D80IdeDiskPorts().In(port) : UnusedPortValue();
 }
 
 void D80IdeMap::DiskOut(uint8_t port, uint8_t v) {
-    DiskInterfacePorts* ndi = native_.Ndi;
-    if (ndi == nullptr) return;
-    switch (port) {
-        case 10: ndi->SetRequestField(NdiRequestField::Drive, (v & 0x0F) + 1); break;
-        case 11: ndi->SetRequestField(NdiRequestField::Track, v); break;
-        case 12: ndi->SetRequestField(NdiRequestField::Sector, v); break;
-        case 13:
-            if (v == 0) ndi->DiskCommand(kNdiReadSector, true, false, -1);
-            if (v == 1) ndi->DiskCommand(kNdiWriteSector, true, false, -1);
-            break;
-        case 15: {
-            const int32_t dma = ndi->RequestField(NdiRequestField::DmaAddress);
-            ndi->SetRequestField(NdiRequestField::DmaAddress, static_cast<int32_t>(WithLowByte(dma, v)));
-            break;
-        }
-        case 16: {
-            const int32_t dma = ndi->RequestField(NdiRequestField::DmaAddress);
-            ndi->SetRequestField(NdiRequestField::DmaAddress, static_cast<int32_t>(WithHighByte(dma, v)));
-            break;
-        }
-        case 17: {
-            const int32_t sector = ndi->RequestField(NdiRequestField::Sector);
-            ndi->SetRequestField(NdiRequestField::Sector, static_cast<int32_t>(WithHighByte(sector, v)));
-            break;
-        }
-        default: break;
-    }
+    if (native_.Ndi != nullptr) native_.Ndi->D80IdeDiskPorts().Out(port, v);
 }
 
 uint8_t D80IdeMap::D80IdeIn(uint8_t port) {

@@ -5,7 +5,7 @@ namespace navo {
 IoSystem::IoSystem(Machine& m)
     : ClockSource(HostLocalTime),
       Devices(m),
-      Native(m, Router, Devices, {Clock, ClockSource, DMA, Assignments}),
+      Native(m, Router, Devices, {Clock, ClockSource, DMA}),
       Router(m, Native),
       Wait(m, Devices) {}
 

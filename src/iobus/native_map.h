@@ -2,9 +2,9 @@
 // The native port map: the system's own devices, one port per register. It decodes a
 // target port (handed over by the port router) to the registers of the 16 device numbers,
 // the five programmable timers, the clock, the floating-point unit, the bank registers,
-// the processor and map selectors, the register-level disk interface, the drop zone, the
-// download and upload files and the block-move DMA, and keeps the few registers only this
-// map has.
+// the processor and map selectors, the drop zone, the download and upload files and the
+// block-move DMA, hands the disk interface's ports to the disks whole, and keeps the few
+// registers only this map has. The port table at the top of native_map.cpp lists them all.
 
 #include <cstdint>
 
@@ -15,7 +15,6 @@
 #include "iobus/block_move_dma.h"
 #include "iobus/calendar_clock.h"
 #include "iobus/floating_point_ports.h"
-#include "iobus/io_settings.h"
 
 namespace navo {
 
@@ -28,7 +27,6 @@ struct NativeMapDevices {
     ClockRegisters& Clock;
     ClockTimeSource& ClockSource;
     BlockMoveDMA& DMA;
-    const InterruptAssignments& Assignments;  // the disk interface's stub
 };
 
 class NativeMap {
@@ -60,12 +58,45 @@ public:
     FloatingPointPorts* Fpu = nullptr;
 
 private:
-    uint8_t NavoDeviceIn(int device, int reg);
-    void NavoDeviceOut(int device, int reg, uint8_t& value);
-    uint8_t NavoTimerIn(int timer, int offset);
-    void NavoTimerOut(int timer, int offset, uint8_t value);
-    uint8_t NavoDiskIn(uint8_t port);
-    void NavoDiskOut(uint8_t port, uint8_t value);
+    // A port as its handler sees it: the unit its row of the port table names (a device or
+    // timer number, else -1) and the port's offset within the row.
+    struct PortAt {
+        uint8_t Port;
+        int8_t Unit;
+        uint8_t Offset;
+    };
+    using InHandler = uint8_t (NativeMap::*)(PortAt);
+    using OutHandler = void (NativeMap::*)(PortAt, uint8_t&);
+    struct PortRow;    // native_map.cpp
+    struct PortTable;
+
+    // The handlers of the port table's rows, one per register group.
+    uint8_t DeviceIn(PortAt p);
+    void DeviceOut(PortAt p, uint8_t& v);
+    uint8_t TimerIn(PortAt p);
+    void TimerOut(PortAt p, uint8_t& v);
+    uint8_t DropZoneIn(PortAt p);
+    void DropZoneOut(PortAt p, uint8_t& v);
+    uint8_t PageRegisterIn(PortAt p);
+    void PageRegisterOut(PortAt p, uint8_t& v);
+    uint8_t BankIn(PortAt p);
+    void BankOut(PortAt p, uint8_t& v);
+    uint8_t TransferIn(PortAt p);
+    void TransferOut(PortAt p, uint8_t& v);
+    uint8_t FpuIn(PortAt p);
+    void FpuOut(PortAt p, uint8_t& v);
+    uint8_t ClockIn(PortAt p);
+    void ClockOut(PortAt p, uint8_t& v);
+    uint8_t SelectorIn(PortAt p);
+    void SelectorOut(PortAt p, uint8_t& v);
+    uint8_t VersionIn(PortAt p);
+    uint8_t DiskIn(PortAt p);
+    void DiskOut(PortAt p, uint8_t& v);
+    uint8_t DmaIn(PortAt p);
+    void DmaOut(PortAt p, uint8_t& v);
+    uint8_t UnusedIn(PortAt p);
+    void IgnoredOut(PortAt p, uint8_t& v);
+
     void LatchClock(bool refresh) { navo::LatchClock(clock_, refresh, clockSource_); }
     uint8_t UnusedPortValue() const;
 
@@ -75,7 +106,6 @@ private:
     ClockRegisters& clock_;
     ClockTimeSource& clockSource_;
     BlockMoveDMA& dma_;
-    const InterruptAssignments& assignments_;
 };
 
 }  // namespace navo

@@ -1,4 +1,5 @@
-// The register file of the native disk interface, its reset and the native map's ports.
+// The native disk interface's ports: its register file, its reset, the native map's disk
+// ports and the D80IDE map's disk ports.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,126 @@ TEST_F(NdiRegistersTest, NativeMapPortsReachTheInterface) {
     io.Router.OutPort(0xC8, 1);
     EXPECT_EQ(io.Router.InPort(0xCF), 1);
     EXPECT_TRUE(Flag(GeoField::Heads));
+}
+
+// The native map's disk ports through the map: request and geometry fields a byte per
+// port, the register file, the result with its interrupt, and the command.
+TEST_F(NdiRegistersTest, NativeMapDiskPortsDecodeEveryKind) {
+    auto In = [&](uint8_t port) { return io.Native.NavoIn(port); };
+    auto Out = [&](uint8_t port, uint8_t v) { io.Native.NavoOut(port, v); };
+    disks.Active.ClearBiosOverrides();
+    Out(0xD1, 0x1F);
+    EXPECT_EQ(disks.Request.Drive, 16);
+    EXPECT_EQ(In(0xD1), 0x0F);
+    Out(0xD4, 0x05);
+    Out(0xD5, 0x01);
+    EXPECT_EQ(disks.Request.Sector, 0x0105);
+    Out(0xD6, 0x00);
+    Out(0xD7, 0x80);
+    EXPECT_EQ(In(0xD7), 0x80);
+    Out(0xDA, 0x03);
+    EXPECT_EQ(In(0xDA), 0x03);
+
+    Out(0xCF, 0);
+    EXPECT_EQ(disks.Active.Heads, 1);
+    Out(0xDB, 3);
+    EXPECT_EQ(In(0xDB), 3);
+    EXPECT_EQ(disks.Active.FormatType, 1);
+    Out(0xDB, 9);
+    EXPECT_EQ(In(0xDB), 0);
+    Out(0xDB, 2);
+    EXPECT_EQ(In(0xDB), 2);
+    Out(0xFA, 2);
+    EXPECT_EQ(disks.Active.LogSecSize, 512);
+    EXPECT_EQ(In(0xFA), 2);
+    disks.Active.LogSecSizeTrack0 = 300;
+    EXPECT_EQ(In(0xF8), 0xFF);
+    const int32_t cylinders = disks.Active.Cylinders;
+    Out(0xFB, 1);  // cylinders have no output port
+    EXPECT_EQ(disks.Active.Cylinders, cylinders);
+    // Every geometry write is marked for the BIOS override and turns the pre/postamble off.
+    for (int f = 0; f < kGeoFieldCount; ++f) {
+        const GeoField field = static_cast<GeoField>(f);
+        const bool written = field == GeoField::Heads || field == GeoField::Order || field == GeoField::FormatType ||
+                             field == GeoField::LogSecSize || field == GeoField::UsePrePost;
+        EXPECT_EQ(Flag(field), written) << f;
+    }
+    EXPECT_EQ(disks.Active.UsePrePost, 0);
+
+    Out(0xCA, 16);  // the register file at the DMA address
+    EXPECT_EQ(In(0xCA), 16);
+    Out(0xC8, 0x09);
+    Out(0xC9, 0x41);
+    EXPECT_EQ(disks.Request.DMAAddress, 0x4109);
+    EXPECT_EQ(In(0xC9), 0x41);
+    EXPECT_EQ(In(0xC8), 0x09);
+
+    const int stub = io.Assignments.NdiInterrupt;
+    m.Ints.InterruptStubs[stub].Enabled = true;
+    SetInterruptRequest(m.Ints, stub, true);
+    disks.Request.Status0 = 6;
+    EXPECT_EQ(In(0xD0), 6);
+    EXPECT_FALSE(Pending(stub));
+    Out(0xD0, 1);  // a read by DMA that raises the interrupt; drive 16 is beyond the 4 drives
+    EXPECT_EQ(disks.Request.Command, 1);
+    EXPECT_TRUE(disks.UseDMA);
+    EXPECT_EQ(disks.Request.Status0, NdiIllegalDrive);
+    EXPECT_TRUE(Pending(stub));
+}
+
+// The D80IDE map's disk ports: request fields a byte at a time, the result as the D80IDE's
+// status code, and read and write commands by DMA without an interrupt.
+TEST_F(NdiRegistersTest, D80IdeDiskPorts) {
+    PortRange& d80 = disks.D80IdeDiskPorts();
+    disks.Request.Drive = 3;
+    disks.Request.Track = 0x1234;
+    disks.Request.Sector = 0x0105;
+    disks.Request.DMAAddress = 0xABCD;
+    disks.Request.Status0 = NdiSeekError;
+    const std::pair<uint8_t, uint8_t> inputs[] = {{10, 2},  {11, 0x34}, {12, 0x05}, {13, 4},
+                                                  {14, 4},  {15, 0xCD}, {16, 0xAB}, {17, 0x01}};
+    for (const auto& [port, value] : inputs) EXPECT_EQ(d80.In(port), value) << int(port);
+
+    disks.Request.DMAAddress = 0x1200;
+    d80.Out(10, 0x1F);
+    EXPECT_EQ(disks.Request.Drive, 16);
+    EXPECT_EQ(d80.In(10), 0x0F);
+    d80.Out(11, 0x22);
+    EXPECT_EQ(disks.Request.Track, 0x22);
+    d80.Out(15, 0x34);
+    EXPECT_EQ(disks.Request.DMAAddress, 0x1234);
+    d80.Out(16, 0x56);
+    EXPECT_EQ(disks.Request.DMAAddress, 0x5634);
+    d80.Out(17, 0x01);
+    d80.Out(12, 0x05);
+    EXPECT_EQ(disks.Request.Sector, 0x0005);  // the low write clears the high byte
+    d80.Out(17, 0x01);
+    EXPECT_EQ(disks.Request.Sector, 0x0105);
+
+    const int stub = io.Assignments.NdiInterrupt;
+    for (const auto& [value, command] : {std::pair{0, 1}, std::pair{1, 2}}) {
+        d80.Out(13, uint8_t(value));
+        EXPECT_EQ(disks.Request.Command, command) << value;
+        EXPECT_TRUE(disks.UseDMA);
+        EXPECT_EQ(disks.Request.Status0, NdiIllegalDrive);  // drive 16 of 4
+        EXPECT_FALSE(Pending(stub));
+    }
+}
+
+TEST_F(NdiRegistersTest, D80IdeDiskStatusTranslatesEveryResultAndOtherCommandsDoNothing) {
+    PortRange& d80 = disks.D80IdeDiskPorts();
+    const uint8_t codes[] = {0, 5, 6, 1, 2, 3, 4, 7, 4, 4};
+    for (uint8_t result = 0; result < 10; ++result) {
+        disks.Request.Status0 = result == 9 ? 0xFF : result;
+        EXPECT_EQ(d80.In(13), codes[result]) << int(result);
+        EXPECT_EQ(d80.In(14), codes[result]) << int(result);
+    }
+    disks.Request.Status0 = 3;
+    disks.Request.Command = 0x77;
+    d80.Out(13, 2);
+    d80.Out(14, 0);
+    EXPECT_EQ(disks.Request.Command, 0x77);
+    EXPECT_EQ(d80.In(13), 1);
 }
 
 }  // namespace

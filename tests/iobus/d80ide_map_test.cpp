@@ -54,11 +54,9 @@ TEST_F(D80IdeMapTest, EveryInputPort) {
         io.Devices.DeviceSetStatus(2, StatusTxFull);   // device 2: input only
         io.Devices.DeviceSetStatus(4, StatusRxEmpty);  // device 4: neither
         io.Devices.DeviceSetStatus(4, StatusTxFull);
-        ndi.Request[NdiRequestField::Drive] = 3;
-        ndi.Request[NdiRequestField::Track] = 0x1234;
-        ndi.Request[NdiRequestField::Sector] = 0x0105;
-        ndi.Request[NdiRequestField::DmaAddress] = 0xABCD;
-        ndi.Result = 6;  // seek error
+        // The disks answer the disk ports 10 to 17 (drive 3, track 1234h, sector 0105h,
+        // DMA ABCDh, a seek error).
+        ndi.D80IdeAnswers = {{10, 2}, {11, 0x34}, {12, 0x05}, {13, 4}, {14, 4}, {15, 0xCD}, {16, 0xAB}, {17, 0x01}};
         boards.D80Ide.D80IdeMMUValue = 0x5A;
         m.Mem.SetLowerBank(3);
         m.Mem.SetCommonAddresses(0xC0, 0xFA);
@@ -108,7 +106,6 @@ std::string Snapshot(Machine& m, IoSystem& io, IoBoards& b, FakeNdi& ndi, FakeTr
     add("cpu", m.InstructionSet);
     add("map", io.Router.SystemIOmap);
     add("yields", static_cast<FakePlatform&>(m.Host).Yields);
-    for (const auto& [field, v] : ndi.Request) add("rq" + std::to_string(int(field)), v);
     for (const std::string& c : ndi.Calls) s += c + " ";
     for (const std::string& c : t.Calls) s += c + " ";
     for (auto& [d, c] : consoles) s += "out" + std::to_string(d) + "=" + c.Output + " ";
@@ -125,14 +122,16 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
         {1, 'A', [&] { EXPECT_EQ(Console(0).Output, "A"); }},
         {3, 'P', [&] { EXPECT_EQ(Console(8).Output, "P"); }},
         {5, 'X', [&] { EXPECT_EQ(Console(14).Output, "X"); }},
-        {10, 0x1F, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::Drive], 16); }},
-        {11, 0x22, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::Track], 0x22); }},
-        {12, 0x05, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::Sector], 0x05); }},
-        {13, 0x00, [&] { EXPECT_EQ(ndi.Calls.back(), "DiskCommand 1 dma"); }},
-        {13, 0x01, [&] { EXPECT_EQ(ndi.Calls.back(), "DiskCommand 2 dma"); }},
-        {15, 0x34, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::DmaAddress], 0x1234); }},
-        {16, 0x56, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::DmaAddress], 0x5634); }},
-        {17, 0x01, [&] { EXPECT_EQ(ndi.Request[NdiRequestField::Sector], 0x0105); }},
+        // The disk ports go to the disks, by port number.
+        {10, 0x1F, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0A 1F"); }},
+        {11, 0x22, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0B 22"); }},
+        {12, 0x05, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0C 05"); }},
+        {13, 0x00, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0D 00"); }},
+        {13, 0x01, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0D 01"); }},
+        {14, 0x00, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0E 00"); }},
+        {15, 0x34, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 0F 34"); }},
+        {16, 0x56, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 10 56"); }},
+        {17, 0x01, [&] { EXPECT_EQ(ndi.Calls.back(), "D80DiskOut 11 01"); }},
         {20, 0x99, [&] {
              EXPECT_EQ(boards.D80Ide.D80IdeMMUValue, 0x99);
              EXPECT_EQ(m.Mem.BankingMode(), 0);
@@ -186,7 +185,6 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
          }},
     };
     m.Mem.SetBankingMode(1);
-    ndi.Request[NdiRequestField::DmaAddress] = 0x1200;
     std::map<int, int> rowOf;
     for (std::size_t i = 0; i < rows.size(); ++i) rowOf.emplace(rows[i].Port, int(i));
 
@@ -206,30 +204,6 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
             r.Check();
         }
     }
-}
-
-TEST_F(D80IdeMapTest, SectorHalvesAndDriveNumber) {
-    Out(17, 0x01);
-    Out(12, 0x05);
-    EXPECT_EQ(ndi.Request[NdiRequestField::Sector], 0x0005);  // the low write clears the high byte
-    Out(17, 0x01);
-    EXPECT_EQ(ndi.Request[NdiRequestField::Sector], 0x0105);
-    Out(10, 0x1F);
-    EXPECT_EQ(In(10), 0x0F);
-}
-
-TEST_F(D80IdeMapTest, DiskStatusTranslatesEveryResultAndOtherCommandsDoNothing) {
-    const uint8_t codes[] = {0, 5, 6, 1, 2, 3, 4, 7, 4, 4};
-    for (uint8_t result = 0; result < 10; ++result) {
-        ndi.Result = result == 9 ? 0xFF : result;
-        EXPECT_EQ(In(13), codes[result]) << int(result);
-        EXPECT_EQ(In(14), codes[result]) << int(result);
-    }
-    ndi.Result = 3;
-    Out(13, 2);
-    Out(14, 0);
-    EXPECT_TRUE(ndi.Calls.empty());
-    EXPECT_EQ(In(13), 1);
 }
 
 TEST_F(D80IdeMapTest, ClockSelectLatchesInvertsAndSelects) {

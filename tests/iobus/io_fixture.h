@@ -139,40 +139,42 @@ public:
     uint8_t Change = 0;
 };
 
-// The disk interface as plain fields, recording geometry writes and commands.
+// The disk interface's two port ranges: inputs answer `Answers` (else the port number),
+// outputs and resets are recorded.
 class FakeNdi : public DiskInterfacePorts {
 public:
     void ResetDisks() override { Calls.push_back("ResetDisks"); }
     void ResetDiskInterface() override { Calls.push_back("ResetDiskInterface"); }
     void ResetDiskControllers() override { Calls.push_back("ResetDiskControllers"); }
     void LoadIntellecFDCSettings() override { Calls.push_back("LoadIntellecFDCSettings"); }
-    uint8_t NdiRegisterSelect() override { return Select; }
-    void SetNdiRegisterSelect(uint8_t value) override { Select = value; }
-    uint8_t DiskPortIn(uint8_t reg, int byteIndex) override { return static_cast<uint8_t>(reg * 16 + byteIndex); }
-    void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value) override {
-        Calls.push_back("DiskPortOut " + std::to_string(reg) + " " + std::to_string(byteIndex) + " " +
-                        std::to_string(value));
-    }
-    int32_t RequestField(NdiRequestField field) override { return Request[field]; }
-    void SetRequestField(NdiRequestField field, int32_t value) override { Request[field] = value; }
-    uint8_t NdiResult() override { return Result; }
-    uint8_t DiskCommand(uint8_t command, bool useDma, bool raiseInterrupt, int fourth) override {
-        Calls.push_back("DiskCommand " + std::to_string(command) + (useDma ? " dma" : "") +
-                        (raiseInterrupt ? " int" : ""));
-        return Result;
-    }
-    int32_t Geometry(NdiGeometryField field) override { return Geo[field]; }
-    void WriteGeometry(NdiGeometryField field, int32_t value) override {
-        Geo[field] = value;
-        Overridden.push_back(field);
-    }
+    uint8_t In(uint8_t port) override { return Answer(Answers, port); }
+    void Out(uint8_t port, uint8_t value) override { Record("NdiOut", port, value); }
+    PortRange& D80IdeDiskPorts() override { return d80ide_; }
 
     std::vector<std::string> Calls;
-    uint8_t Select = 0;
-    uint8_t Result = 0;
-    std::map<NdiRequestField, int32_t> Request;
-    std::map<NdiGeometryField, int32_t> Geo;
-    std::vector<NdiGeometryField> Overridden;
+    std::map<uint8_t, uint8_t> Answers;       // native map ports
+    std::map<uint8_t, uint8_t> D80IdeAnswers;  // D80IDE map ports
+
+private:
+    static uint8_t Answer(const std::map<uint8_t, uint8_t>& answers, uint8_t port) {
+        const auto it = answers.find(port);
+        return it != answers.end() ? it->second : port;
+    }
+    void Record(const char* what, uint8_t port, uint8_t value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s %02X %02X", what, port, value);
+        Calls.push_back(text);
+    }
+    class D80Ide : public PortRange {
+    public:
+        explicit D80Ide(FakeNdi& ndi) : ndi_(ndi) {}
+        uint8_t In(uint8_t port) override { return Answer(ndi_.D80IdeAnswers, port); }
+        void Out(uint8_t port, uint8_t value) override { ndi_.Record("D80DiskOut", port, value); }
+
+    private:
+        FakeNdi& ndi_;
+    };
+    D80Ide d80ide_{*this};
 };
 
 // The machine's front panel for the bus: records the selectors' check marks, the common

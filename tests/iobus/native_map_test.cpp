@@ -1,5 +1,5 @@
 // The native port map: device registers and their aliases, timers, scratch and bank
-// registers, selectors, version, the disk interface ports and absent services.
+// registers, selectors, version, the disk interface's ports handed on and absent services.
 
 #include "io_fixture.h"
 
@@ -210,51 +210,29 @@ TEST_F(NativeMapTest, AbsentServicesAnswerAsUnusedPortsAndTheirOutputsGoNowhere)
     EXPECT_EQ(readAll(), before);
 }
 
-TEST_F(NativeMapTest, DiskInterfacePorts) {
+// The disk interface's ports go to the disks whole, by port number (the disks decode
+// them); the ports around them do not.
+TEST_F(NativeMapTest, DiskInterfacePortsGoToTheDisksWhole) {
     FakeNdi ndi;
     io.Native.Ndi = &ndi;
-    Out(0xD1, 0x1F);
-    EXPECT_EQ(ndi.Request[NdiRequestField::Drive], 16);
-    EXPECT_EQ(In(0xD1), 0x0F);
-    Out(0xD4, 0x05);
-    Out(0xD5, 0x01);
-    EXPECT_EQ(ndi.Request[NdiRequestField::Sector], 0x0105);
-    Out(0xD6, 0x00);
-    Out(0xD7, 0x80);
-    EXPECT_EQ(In(0xD7), 0x80);
-    Out(0xDA, 0x03);
-    EXPECT_EQ(In(0xDA), 0x03);
-
-    Out(0xCF, 0);
-    EXPECT_EQ(ndi.Geo[NdiGeometryField::Heads], 1);
-    Out(0xDB, 3);
-    EXPECT_EQ(In(0xDB), 3);
-    EXPECT_EQ(ndi.Geo[NdiGeometryField::FormatType], 1);
-    Out(0xDB, 9);
-    EXPECT_EQ(In(0xDB), 0);
-    Out(0xDB, 2);
-    EXPECT_EQ(In(0xDB), 2);
-    Out(0xFA, 2);
-    EXPECT_EQ(ndi.Geo[NdiGeometryField::LogSecSize], 512);
-    EXPECT_EQ(In(0xFA), 2);
-    ndi.Geo[NdiGeometryField::LogSecSizeT0] = 300;
-    EXPECT_EQ(In(0xF8), 0xFF);
-    Out(0xFB, 1);  // cylinders have no output port
-    EXPECT_EQ(ndi.Geo.count(NdiGeometryField::Cylinders), 0u);
-    EXPECT_EQ(ndi.Overridden.size(), 8u);  // every geometry write is marked for the BIOS override
-
-    ndi.Select = 4;
-    EXPECT_EQ(In(0xC9), 0x41);
-    Out(0xC8, 9);
-    EXPECT_EQ(ndi.Calls.back(), "DiskPortOut 4 0 9");
-
-    m.Ints.InterruptStubs[io.Assignments.NdiInterrupt].Enabled = true;
-    SetInterruptRequest(m.Ints, io.Assignments.NdiInterrupt, true);
-    ndi.Result = 6;
-    EXPECT_EQ(In(0xD0), 6);
-    EXPECT_FALSE(Pending(io.Assignments.NdiInterrupt));
-    Out(0xD0, 1);
-    EXPECT_EQ(ndi.Calls.back(), "DiskCommand 1 dma int");
+    auto isDiskPort = [](int p) { return (p >= 0xC8 && p <= 0xCA) || (p >= 0xCC && p <= 0xDF) || (p >= 0xF0 && p <= 0xFC); };
+    for (int p = 0; p < 256; ++p)
+        if (isDiskPort(p)) ndi.Answers[uint8_t(p)] = uint8_t(p ^ 0xA5);
+    for (int p = 0; p < 256; ++p) {
+        if (!isDiskPort(p)) continue;
+        EXPECT_EQ(In(uint8_t(p)), p ^ 0xA5) << std::hex << p;
+        ndi.Calls.clear();
+        Out(uint8_t(p), uint8_t(p + 1));
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "NdiOut %02X %02X", p, (p + 1) & 0xFF);
+        EXPECT_EQ(ndi.Calls, std::vector<std::string>{expected});
+    }
+    ndi.Calls.clear();
+    for (const uint8_t p : {0xC7, 0xCB, 0xFD}) {
+        EXPECT_EQ(In(p), 0x00) << std::hex << int(p);  // unused
+        Out(p, 0x12);
+    }
+    EXPECT_TRUE(ndi.Calls.empty());
 }
 
 }  // namespace

@@ -105,12 +105,13 @@ TEST_F(PortBusTest, MapTwoLeavesF0ToFAUnusedAndSendsFBUpToTheNativeMap) {
     io.Router.SystemIOmap = IOMapNavoHard32;
     FakeNdi ndi;
     io.Native.Ndi = &ndi;
-    ndi.Geo[NdiGeometryField::SectorsPerTrack0] = 0x1234;
-    ndi.Geo[NdiGeometryField::Cylinders] = 0x0150;
+    ndi.Answers[0xF0] = 0x34;  // sectors per track 0: 1234h
+    ndi.Answers[0xFB] = 0x50;  // cylinders: 0150h
+    ndi.Answers[0xFC] = 0x01;
     io.Router.SelectPortValue(0);
     EXPECT_EQ(io.Router.InPort(0xF0), 0x00);  // unused, although the native map would answer 34h
     io.Router.OutPort(0xF0, 0x99);
-    EXPECT_EQ(ndi.Geo[NdiGeometryField::SectorsPerTrack0], 0x1234);
+    EXPECT_TRUE(ndi.Calls.empty());
     EXPECT_EQ(io.Router.InPort(0xFB), 0x50);
     EXPECT_EQ(io.Router.InPort(0xFC), 0x01);
 }
