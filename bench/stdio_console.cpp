@@ -1,5 +1,6 @@
 #include "stdio_console.h"
 
+#include "iobus/device_layer.h"
 #include "iobus/device_record.h"
 
 namespace navo {
@@ -13,7 +14,7 @@ bool StdioConsole::GuestWaits() {
     return polls_ >= kWaitPolls;
 }
 
-bool StdioConsole::IsInputReady() {
+bool StdioConsole::InputReady(bool pending) {
     if (GuestWaits() && !waiting_ && !atEnd_) {
         std::fflush(out_);  // the prompt first
         const int ch = std::fgetc(in_);
@@ -29,8 +30,8 @@ bool StdioConsole::IsInputReady() {
         if (OnInputEnd) OnInputEnd();
     }
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
-    if (waiting_ && !DeviceConsole::IsInputReady()) SetStatus(StatusRxFull);
-    return DeviceConsole::IsInputReady();
+    if (waiting_ && !pending) SetStatus(StatusRxFull);
+    return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;
 }
 
 uint8_t StdioConsole::InputByte() {

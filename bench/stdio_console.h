@@ -28,7 +28,7 @@ public:
     void PaceBy(const uint64_t* outputs) { outputs_ = outputs; }
     std::function<void()> OnInputEnd;
 
-    bool IsInputReady() override;
+    bool InputReady(bool pending) override;
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
 

@@ -242,8 +242,8 @@ void PrinterConsole::SetStatus(int32_t code) {
     LampsChanged();
 }
 
-bool PrinterConsole::IsInputReady() {
-    return OnInput >= 0 && OnInput <= 2 ? DeviceConsole::IsInputReady() : false;
+bool PrinterConsole::InputReady(bool pending) {
+    return OnInput >= 0 && OnInput <= 2 ? pending : false;
 }
 
 uint8_t PrinterConsole::InputByte() {

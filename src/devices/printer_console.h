@@ -55,7 +55,7 @@ public:
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
-    bool IsInputReady() override;
+    bool InputReady(bool pending) override;
     bool IsOnLine() override { return OnLine; }
     void SetStatus(int32_t code) override;
     void Show() override;

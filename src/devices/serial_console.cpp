@@ -256,9 +256,8 @@ void SerialConsole::OutPutByte(uint8_t& value) {
     port_.write(&c, 1);
 }
 
-uint8_t SerialConsole::StatusByte() {
+void SerialConsole::StatusPolled() {
     if (port_.isOpen() && port_.bytesToWrite() == 0) SetStatus(StatusTxEmpty);
-    return DeviceConsole::StatusByte();
 }
 
 // ---- Events ----------------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ public:
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
-    uint8_t StatusByte() override;
+    void StatusPolled() override;
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return PortOpen(); }

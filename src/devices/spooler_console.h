@@ -44,7 +44,7 @@ public:
     // ---- ConsoleDevice ----
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
-    bool IsInputReady() override { return InputOption == SpoolInputEOF || InputOption == SpoolInputValue; }
+    bool InputReady(bool) override { return InputOption == SpoolInputEOF || InputOption == SpoolInputValue; }
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return FileOpen || PrinterOpen; }

@@ -18,10 +18,8 @@ public:
     // device assignment window (re)uses the window.
     int DeviceNumber = 0;
 
-    // Called by the device layer.
-    virtual bool IsInputReady() = 0;
-    virtual bool IsOutputReady() = 0;
-    virtual uint8_t StatusByte() = 0;
+    // Called by the device layer, which owns the device's status: the record's masks, the
+    // interrupt stubs and their requests.
     // The device layer has dropped the receive request before the call; the window raises
     // it again while it has more input.
     virtual uint8_t InputByte() = 0;
@@ -30,15 +28,18 @@ public:
     // or spooler in 7-bit mode clears its bit 7 there, so the I/O watch points see the
     // byte the device took.
     virtual void OutPutByte(uint8_t& value) = 0;
-    virtual void WriteControl(uint8_t control) = 0;
-    virtual void WriteVector(uint8_t vector) = 0;
-    virtual uint8_t ReadVector() = 0;
+    // The window's say in the ready states: `pending` is the request of the receive
+    // (transmit) stub; a window whose readiness depends on more narrows or replaces it.
+    virtual bool InputReady(bool pending) { return pending; }
+    virtual bool OutputReady(bool pending) { return pending; }
+    // Told before the device layer composes the status byte for a read of the status
+    // register (a serial port then raises the transmit request once the host line drained).
+    virtual void StatusPolled() {}
 
     // Offered to the rest of the system.
     virtual bool IsOnLine() = 0;
-    virtual void SetStatus(int32_t code) = 0;  // a DeviceStatusCode
-    virtual void EnableRxFullInt(bool enable) = 0;
-    virtual void EnableTxReadyInt(bool enable) = 0;
+    // Tells the device layer a status change (a DeviceStatusCode).
+    virtual void SetStatus(int32_t code) = 0;
 
     // Machine reset's set-up of the window (see InitAllConsoles).
     virtual void Show() {}
@@ -49,23 +50,20 @@ public:
     virtual void SetOnLine(bool onLine) {}
 };
 
-// A console device whose status members are the device layer's generic operations for
-// its device number; a window adds InputByte and OutPutByte (and overrides a status
-// member where its kind answers differently).
+// A console device that tells its status changes to the device layer for its device
+// number; a window adds InputByte and OutPutByte (and the hooks where its kind answers
+// differently). Its readers give what the device layer would answer with this window
+// serving the device.
 class DeviceConsole : public ConsoleDevice {
 public:
     explicit DeviceConsole(DeviceLayer& devices) : devices_(devices) {}
 
-    bool IsInputReady() override;
-    bool IsOutputReady() override;
-    uint8_t StatusByte() override;
-    void WriteControl(uint8_t control) override;
-    void WriteVector(uint8_t vector) override;
-    uint8_t ReadVector() override;
     bool IsOnLine() override;
     void SetStatus(int32_t code) override;
-    void EnableRxFullInt(bool enable) override;
-    void EnableTxReadyInt(bool enable) override;
+
+    bool IsInputReady();
+    bool IsOutputReady();
+    uint8_t StatusByte();
 
 protected:
     DeviceLayer& devices_;

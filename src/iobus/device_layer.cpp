@@ -64,11 +64,12 @@ uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
     if (server == Server::Invalid) return 0;
-    const bool generic = server == Server::Generic;
     switch (reg) {
-        case DeviceData: return generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
-        case DeviceStatusControl: return generic ? DeviceStatusByte(device) : window->StatusByte();
-        case DeviceVector: return generic ? DeviceReadVector(device) : window->ReadVector();
+        case DeviceData: return server == Server::Generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
+        case DeviceStatusControl:
+            if (window != nullptr) window->StatusPolled();
+            return DeviceStatusByte(device);
+        case DeviceVector: return DeviceReadVector(device);
         default: return 0xFF;
     }
 }
@@ -79,25 +80,12 @@ void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
     if (server == Server::Invalid) return;
-    const bool generic = server == Server::Generic;
     switch (reg) {
         case DeviceData:
-            if (!generic) window->OutPutByte(value);
+            if (window != nullptr) window->OutPutByte(value);
             break;
-        case DeviceStatusControl:
-            if (generic) {
-                DeviceWriteControl(device, value);
-            } else {
-                window->WriteControl(value);
-            }
-            break;
-        case DeviceVector:
-            if (generic) {
-                DeviceWriteVector(device, value);
-            } else {
-                window->WriteVector(value);
-            }
-            break;
+        case DeviceStatusControl: DeviceWriteControl(device, value); break;
+        case DeviceVector: DeviceWriteVector(device, value); break;
         default: break;
     }
 }
@@ -107,7 +95,7 @@ bool DeviceLayer::DeviceIsInputReady(int device) {
     ConsoleDevice* window = nullptr;
     switch (ServerOf(*this, device, window)) {
         case Server::Generic: return GenericIsInputReady(device);
-        case Server::Window: return window->IsInputReady();
+        case Server::Window: return window->InputReady(GenericIsInputReady(device));
         case Server::Invalid: break;
     }
     return false;
@@ -118,7 +106,7 @@ bool DeviceLayer::DeviceIsOutputReady(int device) {
     ConsoleDevice* window = nullptr;
     switch (ServerOf(*this, device, window)) {
         case Server::Generic: return GenericIsOutputReady(device);
-        case Server::Window: return window->IsOutputReady();
+        case Server::Window: return window->OutputReady(GenericIsOutputReady(device));
         case Server::Invalid: break;
     }
     return false;

@@ -3,9 +3,11 @@
 // through its four registers here (data, status or control, vector, and one that reads
 // FFh); the layer hands each access to the console window of the device's console type or
 // serves it as the generic device, and keeps the DeviceRecord whose masks make up the
-// status byte and decide the interrupt enables. The windows call back the generic
-// operations, so the status and interrupt logic exists once. A device is ready for input
-// (output) while the request of its receive (transmit) interrupt stub is pending.
+// status byte and decide the interrupt enables. The layer owns every device's status: it
+// composes the status byte and serves control and vector itself; a window moves only the
+// data, tells its status changes (SetStatus) and has a say in its ready states. A device
+// is ready for input (output) while the request of its receive (transmit) interrupt stub
+// is pending.
 
 #include <array>
 #include <cstdint>
@@ -44,7 +46,7 @@ public:
     bool DeviceIsInputReady(int device);
     bool DeviceIsOutputReady(int device);
 
-    // Generic operations, for the windows and the generic device.
+    // The status operations, for every device with or without a window.
     bool GenericIsInputReady(int device);   // Pending of the receive stub
     bool GenericIsOutputReady(int device);  // Pending of the transmit stub
     uint8_t DeviceStatusByte(int device);

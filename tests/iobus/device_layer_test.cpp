@@ -225,7 +225,9 @@ TEST_F(DeviceLayerTest, AConsoleTypeWithoutItsWindowBehavesAsTheGenericDevice) {
     EXPECT_EQ(io.Devices.ConsoleWindowOf(5), nullptr);
 }
 
-TEST_F(DeviceLayerTest, WindowStatusMembersAreTheGenericOperations) {
+// The layer owns the status of a device a window serves: the window tells it changes, the
+// layer composes the status byte and serves the control and vector registers itself.
+TEST_F(DeviceLayerTest, AWindowTellsItsStatusAndTheLayerServesTheRegisters) {
     TestConsole w(io);
     io.Devices.ConsoleTypes[8] = ConsoleTTY;
     io.Devices.AttachConsole(8, ConsoleTTY, &w);
@@ -234,10 +236,40 @@ TEST_F(DeviceLayerTest, WindowStatusMembersAreTheGenericOperations) {
     EXPECT_EQ(io.Devices.DeviceReadRegister(8, DeviceStatusControl), 0x01);
     w.SetStatus(StatusOnLine);
     EXPECT_TRUE(w.IsOnLine());
-    w.WriteVector(0x30);
+    io.Devices.DeviceWriteRegister(8, DeviceVector, 0x30);
     EXPECT_EQ(io.Devices.DeviceReadRegister(8, DeviceVector), 0x30);
-    w.EnableTxReadyInt(true);
+    Dev(8).TxEmptyEIMask = 0x01;  // control bit 0 enables the transmit interrupt
+    Dev(8).TxEmptyEIValue = 0x01;
+    io.Devices.DeviceWriteRegister(8, DeviceStatusControl, 0x01);
     EXPECT_TRUE(m.Ints.InterruptStubs[Dev(8).TxStub].Enabled);
+}
+
+// A window's say in its ready states shapes the status byte the layer composes; a read of
+// the status register, and only that, tells the window first.
+TEST_F(DeviceLayerTest, AWindowsReadyHooksShapeTheStatusTheLayerComposes) {
+    class Narrowing : public TestConsole {
+    public:
+        using TestConsole::TestConsole;
+        bool InputReady(bool) override { return false; }
+        void StatusPolled() override {
+            ++Polls;
+            SetStatus(StatusTxEmpty);
+        }
+        int Polls = 0;
+    };
+    Narrowing w(io);
+    io.Devices.ConsoleTypes[3] = ConsoleTTY;
+    io.Devices.AttachConsole(3, ConsoleTTY, &w);
+    io.Devices.DeviceSetStatus(3, StatusRxFull);
+    EXPECT_TRUE(Pending(Dev(3).RxStub));
+    EXPECT_FALSE(io.Devices.DeviceIsInputReady(3));
+    EXPECT_FALSE(io.Devices.DeviceIsOutputReady(3));
+    EXPECT_EQ(io.Devices.DeviceReadRegister(3, DeviceStatusControl), ComposeStatusByte(Dev(3), false, true));
+    EXPECT_EQ(w.Polls, 1);
+    EXPECT_TRUE(io.Devices.DeviceIsOutputReady(3));
+    io.Devices.DeviceReadRegister(3, DeviceVector);
+    io.Devices.DeviceReadRegister(3, DeviceData);
+    EXPECT_EQ(w.Polls, 1);
 }
 
 TEST_F(DeviceLayerTest, LoadConsoleSettingsReadsEachRecordAndRejectsBadValues) {
