@@ -124,4 +124,21 @@ bool WriteSectionKey(Platform& host, const SettingsPlace& place, std::span<const
     return false;
 }
 
+std::array<SettingsField, 4> StoredFontFields(StoredFont& font) {
+    using F = SettingForm;
+    return {SettingsField{"FontName", F::Text, font.Name, ""}, SettingsField{"FontSize", F::Text, font.Size, ""},
+            SettingsField{"FontBold", F::Text, font.Bold, ""}, SettingsField{"FontItalic", F::Text, font.Italic, ""}};
+}
+
+StoredFont ReadStoredFont(Platform& host, std::string_view section) {
+    StoredFont font;
+    ReadSection(host, section, StoredFontFields(font));
+    return font;
+}
+
+void WriteStoredFont(Platform& host, std::string_view section, StoredFont font, bool withStyles) {
+    const std::array<SettingsField, 4> rows = StoredFontFields(font);
+    WriteSection(host, section, std::span(rows).first(withStyles ? 4 : 2));
+}
+
 }  // namespace navo

@@ -14,6 +14,7 @@
 // value is not written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -165,7 +166,7 @@ private:
 
     std::optional<double> ParseNumber(std::string_view text) const;
 
-    std::string_view key_;
+    std::string key_;
     SettingForm form_;
     bool text_ = false;
     bool readOnly_ = false;
@@ -205,6 +206,19 @@ void WriteSection(Platform& host, const SettingsPlace& place, std::span<const Se
 // Writes the one key; false when the table has no such key.
 bool WriteSectionKey(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
                      std::string_view key);
+
+// A window's font as the store keeps it: keys FontName, FontSize, FontBold and FontItalic,
+// each the text the window wrote (a missing key reads as empty); the window reads them.
+struct StoredFont {
+    std::string Name;
+    std::string Size;
+    std::string Bold;
+    std::string Italic;
+};
+std::array<SettingsField, 4> StoredFontFields(StoredFont& font);
+StoredFont ReadStoredFont(Platform& host, std::string_view section);
+// Writes the name and size, and the styles too when withStyles.
+void WriteStoredFont(Platform& host, std::string_view section, StoredFont font, bool withStyles = true);
 
 // A decimal number exactly as from_chars reads it: no blanks, no plus sign.
 std::optional<double> ParseStrictDecimal(std::string_view text);

@@ -1,11 +1,12 @@
 #include "iobus/console_window_common.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "iobus/device_layer.h"
 
 namespace navo {
@@ -32,16 +33,20 @@ uint8_t ApplyParity(uint8_t value, bool ascii, int parity) {
     }
 }
 
-void ConsoleLineSettings::Load(Platform& host, std::string_view section) {
-    SettingsAccess a(host);
-    SetASCII(a.Bool(section, "Ascii", false));
-    SetParity(a.Decimal<int16_t>(section, "Parity", 0));
+namespace {
+
+template <typename Line>
+std::array<SettingsField, 2> LineFields(Line& line) {
+    return {SettingsField{"Ascii", SettingForm::Bool, line.Ascii, false},
+            SettingsField{"Parity", SettingForm::Decimal, line.Parity, 0}};
 }
 
+}  // namespace
+
+void ConsoleLineSettings::Load(Platform& host, std::string_view section) { ReadSection(host, section, LineFields(*this)); }
+
 void ConsoleLineSettings::Save(Platform& host, std::string_view section) const {
-    SettingsAccess a(host);
-    a.WriteBool(section, "Ascii", Ascii);
-    a.WriteDecimal(section, "Parity", Parity);
+    WriteSection(host, section, LineFields(*this));
 }
 
 std::string ConsoleSettingsSection(std::string_view kindWord, int device) {
@@ -59,17 +64,37 @@ void ReleaseConsoleDevice(DeviceLayer& devices, int device, int32_t type) {
 
 namespace {
 
-// A number the store may hold as decimal text with a fraction; nothing when it is not one
-// or does not fit.
-std::optional<int32_t> ReadSingle(Platform& host, std::string_view section, std::string_view key) {
-    const std::string text = host.ReadSetting(section, key, "");
+// A number the store may hold as decimal text with a fraction, rounded; nothing when it
+// is not one or does not fit.
+std::optional<double> ParseSingle(std::string_view stored) {
+    const std::string text(stored);
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     while (end != nullptr && *end == ' ') ++end;
     if (end == text.c_str() || end == nullptr || *end != '\0' || !std::isfinite(v)) return std::nullopt;
     if (v < -2.0e9 || v > 2.0e9) return std::nullopt;
-    return static_cast<int32_t>(std::lround(v));
+    return static_cast<double>(std::lround(v));
+}
+
+enum PlacementGroup : int { kState, kPosition, kSize };
+
+// A missing or unreadable key keeps the value.
+template <typename Top, typename State>
+std::array<SettingsField, 5> PlacementFields(Top& top, Top& left, Top& width, Top& height, State& state) {
+    using F = SettingForm;
+    return {
+        SettingsField{"WindowState", F::Decimal, state}.Group(kState),
+        SettingsField{"Top", F::Decimal, top}.ReadWith(ParseSingle).Group(kPosition),
+        SettingsField{"Left", F::Decimal, left}.ReadWith(ParseSingle).Group(kPosition),
+        SettingsField{"Width", F::Decimal, width}.ReadWith(ParseSingle).Group(kSize),
+        SettingsField{"Height", F::Decimal, height}.ReadWith(ParseSingle).Group(kSize),
+    };
+}
+
+template <typename P>
+std::array<SettingsField, 5> PlacementFields(P& p) {
+    return PlacementFields(p.Top, p.Left, p.Width, p.Height, p.State);
 }
 
 }  // namespace
@@ -77,30 +102,26 @@ std::optional<int32_t> ReadSingle(Platform& host, std::string_view section, std:
 WindowPlacement ReadWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& current,
                                     bool withSize) {
     WindowPlacement p = current;
-    p.Top = ReadSingle(host, section, "Top").value_or(current.Top);
-    p.Left = ReadSingle(host, section, "Left").value_or(current.Left);
-    if (withSize) {
-        p.Width = ReadSingle(host, section, "Width").value_or(current.Width);
-        p.Height = ReadSingle(host, section, "Height").value_or(current.Height);
-    }
-    p.State = SettingsAccess(host).Decimal<int32_t>(section, "WindowState", current.State);
+    const std::array<SettingsField, 5> rows = PlacementFields(p);
+    ReadSection(host, section, rows, kPosition);
+    if (withSize) ReadSection(host, section, rows, kSize);
+    ReadSection(host, section, rows, kState);
     return p;
 }
 
 bool PlaceStored(Platform& host, std::string_view section) {
-    return ReadSingle(host, section, "Top").has_value() && ReadSingle(host, section, "Left").has_value();
+    std::optional<int32_t> top, left, width, height, state;
+    ReadSection(host, section, PlacementFields(top, left, width, height, state), kPosition);
+    return top.has_value() && left.has_value();
 }
 
 void SaveWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& placement,
                          bool withSize) {
-    SettingsAccess a(host);
-    a.WriteDecimal(section, "WindowState", placement.State);
+    const std::array<SettingsField, 5> rows = PlacementFields(placement);
+    WriteSection(host, section, rows, kState);
     if (placement.State != 0) return;
-    a.WriteDecimal(section, "Top", placement.Top);
-    a.WriteDecimal(section, "Left", placement.Left);
-    if (!withSize) return;
-    a.WriteDecimal(section, "Width", placement.Width);
-    a.WriteDecimal(section, "Height", placement.Height);
+    WriteSection(host, section, rows, kPosition);
+    if (withSize) WriteSection(host, section, rows, kSize);
 }
 
 }  // namespace navo

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "core/settings_table.h"
 #include "iobus/hand_panel_ports.h"
 #include "iobus/hand_panel_record.h"
 #include "iobus/port_router.h"
@@ -189,6 +190,9 @@ private:
     void ReadPanelSettings(int panel);
     void SavePanelSettings(int panel);
     void SaveWindowSettings();
+    // The rows of the window's keys and of one panel's keys in section "HandIO".
+    std::array<SettingsField, 7> WindowFields();
+    std::array<SettingsField, 16> PanelFields(int panel);
     bool ExtensionAccepted(const std::string& path);
     void Changed(int panel) {
         if (view_ != nullptr) view_->PanelChanged(panel);

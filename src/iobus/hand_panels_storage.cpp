@@ -6,7 +6,7 @@
 
 #include "core/file_utils.h"
 #include "core/run_loop.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "core/util/binary_io.h"
 #include "core/util/number_format.h"
 #include "iobus/hand_panel_files.h"
@@ -29,26 +29,27 @@ std::string PanelKey(int panel, const char* field) {
     return std::string(prefix) + field;
 }
 
-// A colour of the store: a 32-bit number, signed or not.
-uint32_t ReadColour(SettingsAccess& s, const std::string& key, uint32_t current) {
-    const std::optional<int64_t> v = s.OptionalDecimal<int64_t>(kSection, key);
-    if (!v || *v < INT32_MIN || *v > UINT32_MAX) return current;
-    return static_cast<uint32_t>(*v);
+using F = SettingForm;
+
+// A colour of the store: a 32-bit number, signed or not; written signed.
+SettingsField Colour(std::string_view key, uint32_t& colour) {
+    return SettingsField{key, F::Decimal, colour}
+        .Range(INT32_MIN, UINT32_MAX)
+        .WriteWith([](double v) { return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(v))); });
 }
 
-void ReadBinding(SettingsAccess& s, int panel, const char* direction, PanelPortEntry& e) {
-    const std::string stem = std::string(direction) + "Port";
-    e.DoIOWait = s.Bool(kSection, PanelKey(panel, (stem + "DoIOWait").c_str()), e.DoIOWait);
-    e.MonitorOnly = s.Bool(kSection, PanelKey(panel, (stem + "MonitorOnly").c_str()), e.MonitorOnly);
-    e.Panel = s.Decimal<uint16_t>(kSection, PanelKey(panel, (stem + "Panel").c_str()), e.Panel);
+// A port's binding to a panel: keys "Panel001OutPortDoIOWait" and so on; a missing key
+// keeps the binding's value.
+template <typename Entry>
+std::array<SettingsField, 3> BindingFields(Entry& e) {
+    return {SettingsField{"DoIOWait", F::Bool, e.DoIOWait}, SettingsField{"MonitorOnly", F::Bool, e.MonitorOnly},
+            SettingsField{"Panel", F::Decimal, e.Panel}};
 }
 
-void SaveBinding(SettingsAccess& s, int panel, const char* direction, const PanelPortEntry& e) {
-    const std::string stem = std::string(direction) + "Port";
-    s.WriteBool(kSection, PanelKey(panel, (stem + "DoIOWait").c_str()), e.DoIOWait);
-    s.WriteBool(kSection, PanelKey(panel, (stem + "MonitorOnly").c_str()), e.MonitorOnly);
-    s.WriteDecimal(kSection, PanelKey(panel, (stem + "Panel").c_str()), e.Panel);
-}
+std::string BindingPrefix(int panel, const char* direction) { return PanelKey(panel, direction) + "Port"; }
+
+// The keys the window writes when it closes, read with its placement.
+enum WindowGroup : int { kCounts, kPlacement };
 
 }  // namespace
 
@@ -78,10 +79,7 @@ void HandPanels::Close() {
     SaveWindowSettings();
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ - 1);
     for (int i = 1; i <= NumberOfIOPanels; ++i) SavePanelSettings(i);
-    SettingsAccess s(m_.Host);
-    s.WriteDecimal(kSection, "MaxIOPanels", MaxIOPanels);
-    s.WriteDecimal(kSection, "NumberOfIOPanels", NumberOfIOPanels);
-    s.WriteBool(kSection, "MovingLocked", MovingLocked);
+    WriteSection(m_.Host, kSection, WindowFields(), kCounts);
 
     // Any wait ends and no port stays bound to a panel.
     SetIOWaitIndicator(m_, false);
@@ -97,95 +95,99 @@ void HandPanels::Close() {
     open_ = false;
 }
 
-void HandPanels::ReadWindowSettings() {
-    SettingsAccess s(m_.Host);
-    const auto read = [&](const char* key, float& value, bool& has) {
-        const std::optional<float> v = s.Float(kSection, key);
-        has = v.has_value();
-        if (v) value = *v;
-    };
+// The window's keys: the placement, written when the window is not minimised or
+// maximised, and the panel counts, written when it closes.
+std::array<SettingsField, 7> HandPanels::WindowFields() {
     PanelWindowPlacement& w = Placement;
-    read("Top", w.Top, w.HasTop);
-    read("Left", w.Left, w.HasLeft);
-    read("Width", w.Width, w.HasWidth);
-    read("Height", w.Height, w.HasHeight);
-    const std::optional<int> state = s.OptionalDecimal<int>(kSection, "WindowState");
-    w.HasState = state && *state >= 0 && *state <= 2;
-    if (w.HasState) w.State = *state;
-    MaxIOPanels = s.Decimal<uint8_t>(kSection, "MaxIOPanels", kDefaultMaxIOPanels);
-    NumberOfIOPanels = s.Decimal<uint8_t>(kSection, "NumberOfIOPanels", 0);
-    MovingLocked = s.Bool(kSection, "MovingLocked", true);
+    return {
+        SettingsField{"Top", F::Float, w.Top}.Group(kPlacement),
+        SettingsField{"Left", F::Float, w.Left}.Group(kPlacement),
+        SettingsField{"Width", F::Float, w.Width}.Group(kPlacement),
+        SettingsField{"Height", F::Float, w.Height}.Group(kPlacement),
+        SettingsField{"MaxIOPanels", F::Decimal, MaxIOPanels, kDefaultMaxIOPanels}.Group(kCounts),
+        SettingsField{"NumberOfIOPanels", F::Decimal, NumberOfIOPanels, 0}.Group(kCounts),
+        SettingsField{"MovingLocked", F::Bool, MovingLocked, true}.Group(kCounts),
+    };
+}
+
+void HandPanels::ReadWindowSettings() {
+    PanelWindowPlacement& w = Placement;
+    // Which of the placement's keys the store holds.
+    std::optional<float> top, left, width, height;
+    std::optional<int> state;
+    const SettingsField placement[] = {
+        {"Top", F::Float, top},
+        {"Left", F::Float, left},
+        {"Width", F::Float, width},
+        {"Height", F::Float, height},
+        SettingsField{"WindowState", F::Decimal, state}.Range(0, 2),
+    };
+    ReadSection(m_.Host, kSection, placement);
+    const auto take = [](const std::optional<float>& stored, float& value, bool& has) {
+        has = stored.has_value();
+        if (stored) value = *stored;
+    };
+    take(top, w.Top, w.HasTop);
+    take(left, w.Left, w.HasLeft);
+    take(width, w.Width, w.HasWidth);
+    take(height, w.Height, w.HasHeight);
+    w.HasState = state.has_value();
+    if (state) w.State = *state;
+    ReadSection(m_.Host, kSection, WindowFields(), kCounts);
 }
 
 void HandPanels::SaveWindowSettings() {
-    SettingsAccess s(m_.Host);
-    const PanelWindowPlacement& w = Placement;
-    s.WriteDecimal(kSection, "WindowState", w.State);
-    if (w.State != 0) return;
-    s.WriteFloat(kSection, "Top", w.Top);
-    s.WriteFloat(kSection, "Left", w.Left);
-    s.WriteFloat(kSection, "Width", w.Width);
-    s.WriteFloat(kSection, "Height", w.Height);
+    SettingsField state{"WindowState", F::Decimal, Placement.State};
+    WriteSection(m_.Host, kSection, {&state, 1});
+    if (Placement.State != 0) return;
+    WriteSection(m_.Host, kSection, WindowFields(), kPlacement);
+}
+
+// One panel's keys ("Panel001Top" and so on).
+std::array<SettingsField, 16> HandPanels::PanelFields(int i) {
+    PanelFrame& f = frames_[static_cast<std::size_t>(i)];
+    IOPanelRecord& r = IOPanels[static_cast<std::size_t>(i)];
+    return {
+        SettingsField{"Top", F::Float, f.Top},
+        SettingsField{"Left", F::Float, f.Left},
+        SettingsField{"Caption", F::Text, f.Caption, texts::kDefaultPanelCaption + HexPlain(i)},
+        SettingsField{"Visible", F::Bool, f.Visible, true},
+        SettingsField{"InPort", F::Decimal, r.InPort, 0},
+        SettingsField{"OutPort", F::Decimal, r.OutPort, 0},
+        SettingsField{"Value", F::Decimal, r.Value, 0},
+        SettingsField{"Input", F::Bool, r.Input, false},
+        SettingsField{"Output", F::Bool, r.Output, false},
+        SettingsField{"AllowModify", F::Bool, r.AllowModify, false},
+        Colour("iLEDoffColor", r.iLEDoffColor),
+        Colour("iLEDonColor", r.iLEDonColor),
+        Colour("oLEDoffColor", r.oLEDoffColor),
+        Colour("oLEDonColor", r.oLEDonColor),
+        SettingsField{"HexLabel", F::Bool, r.HexLabel},
+        SettingsField{"DecimalLabel", F::Bool, r.DecimalLabel},
+    };
 }
 
 void HandPanels::ReadPanelSettings(int i) {
-    SettingsAccess s(m_.Host);
-    PanelFrame& f = frames_[static_cast<std::size_t>(i)];
+    const std::string prefix = PanelKey(i, "");
+    ReadSection(m_.Host, {kSection, prefix}, PanelFields(i));
     IOPanelRecord& r = IOPanels[static_cast<std::size_t>(i)];
-    const auto key = [i](const char* field) { return PanelKey(i, field); };
-
-    f.Top = s.Float(kSection, key("Top")).value_or(f.Top);
-    f.Left = s.Float(kSection, key("Left")).value_or(f.Left);
-    f.Caption = s.Text(kSection, key("Caption"), texts::kDefaultPanelCaption + HexPlain(i));
-    f.Visible = s.Bool(kSection, key("Visible"), true);
-
+    const PanelFrame& f = frames_[static_cast<std::size_t>(i)];
     r.Caption = f.Caption;
     r.Top = f.Top;
     r.Left = f.Left;
-    r.InPort = s.Decimal<uint8_t>(kSection, key("InPort"), 0);
-    r.OutPort = s.Decimal<uint8_t>(kSection, key("OutPort"), 0);
-    r.Value = s.Decimal<uint8_t>(kSection, key("Value"), 0);
-    r.Input = s.Bool(kSection, key("Input"), false);
-    r.Output = s.Bool(kSection, key("Output"), false);
-    r.AllowModify = s.Bool(kSection, key("AllowModify"), false);
-    r.iLEDoffColor = ReadColour(s, key("iLEDoffColor"), r.iLEDoffColor);
-    r.iLEDonColor = ReadColour(s, key("iLEDonColor"), r.iLEDonColor);
-    r.oLEDoffColor = ReadColour(s, key("oLEDoffColor"), r.oLEDoffColor);
-    r.oLEDonColor = ReadColour(s, key("oLEDonColor"), r.oLEDonColor);
-    r.HexLabel = s.Bool(kSection, key("HexLabel"), r.HexLabel);
-    r.DecimalLabel = s.Bool(kSection, key("DecimalLabel"), r.DecimalLabel);
-
-    if (r.Output) ReadBinding(s, i, "Out", router_.OutPortPanels[r.OutPort]);
-    if (r.Input) ReadBinding(s, i, "In", router_.InPortPanels[r.InPort]);
+    if (r.Output) ReadSection(m_.Host, {kSection, BindingPrefix(i, "Out")}, BindingFields(router_.OutPortPanels[r.OutPort]));
+    if (r.Input) ReadSection(m_.Host, {kSection, BindingPrefix(i, "In")}, BindingFields(router_.InPortPanels[r.InPort]));
     ShowPanelValue(i, r.AllowModify);
     RefreshPanelLayout(i);
 }
 
 void HandPanels::SavePanelSettings(int i) {
-    SettingsAccess s(m_.Host);
-    const PanelFrame& f = frames_[static_cast<std::size_t>(i)];
+    const std::string prefix = PanelKey(i, "");
+    WriteSection(m_.Host, {kSection, prefix}, PanelFields(i));
     const IOPanelRecord& r = IOPanels[static_cast<std::size_t>(i)];
-    const auto key = [i](const char* field) { return PanelKey(i, field); };
-
-    s.WriteFloat(kSection, key("Top"), f.Top);
-    s.WriteFloat(kSection, key("Left"), f.Left);
-    s.WriteText(kSection, key("Caption"), f.Caption);
-    s.WriteBool(kSection, key("Visible"), f.Visible);
-    s.WriteDecimal(kSection, key("InPort"), r.InPort);
-    s.WriteDecimal(kSection, key("OutPort"), r.OutPort);
-    s.WriteDecimal(kSection, key("Value"), r.Value);
-    s.WriteBool(kSection, key("Input"), r.Input);
-    s.WriteBool(kSection, key("Output"), r.Output);
-    s.WriteBool(kSection, key("AllowModify"), r.AllowModify);
-    s.WriteDecimal(kSection, key("iLEDoffColor"), static_cast<int32_t>(r.iLEDoffColor));
-    s.WriteDecimal(kSection, key("iLEDonColor"), static_cast<int32_t>(r.iLEDonColor));
-    s.WriteDecimal(kSection, key("oLEDoffColor"), static_cast<int32_t>(r.oLEDoffColor));
-    s.WriteDecimal(kSection, key("oLEDonColor"), static_cast<int32_t>(r.oLEDonColor));
-    s.WriteBool(kSection, key("HexLabel"), r.HexLabel);
-    s.WriteBool(kSection, key("DecimalLabel"), r.DecimalLabel);
     // Both bindings, whatever the roles.
-    SaveBinding(s, i, "Out", router_.OutPortPanels[r.OutPort]);
-    SaveBinding(s, i, "In", router_.InPortPanels[r.InPort]);
+    WriteSection(m_.Host, {kSection, BindingPrefix(i, "Out")}, BindingFields(router_.OutPortPanels[r.OutPort]));
+    WriteSection(m_.Host, {kSection, BindingPrefix(i, "In")}, BindingFields(router_.InPortPanels[r.InPort]));
 }
 
 // ---- Panel files ----------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/file_utils.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "iobus/console_window_common.h"
 #include "core/machine.h"
 #include "iobus/device_layer.h"
@@ -84,27 +84,36 @@ void CrtConsole::ResetInputAndInterpreters() {
     ansi_.ResetAnsiParser();
 }
 
+// The keys read on the first load of the window and those read with the palette.
+enum CrtGroup : int { kFirstLoad, kColours };
+
+// Every key of the window's section, in the order they are saved.
+std::vector<SettingsField> CrtConsole::SettingsFields() {
+    using F = SettingForm;
+    std::vector<SettingsField> rows = {
+        SettingsField{"ColorsCode", F::Decimal, ColorsCode, 1}.Group(kColours),
+        SettingsField{"ColorsName", F::Text, ColorsName, "White"}.Group(kColours),
+        SettingsField{"ANSI", F::Bool, def_.ANSI, true}.Group(kFirstLoad),
+        SettingsField{"CursorFront", F::Bool, def_.CursorFront, true}.Group(kColours),
+        SettingsField{"CursorType", F::Decimal, def_.CursorType, 1}.Group(kColours),
+        SettingsField{"CursorColor", F::Decimal, CursorColor, 255}.Group(kColours),
+        SettingsField{"Ascii", F::Bool, def_.Ascii, false}.Group(kFirstLoad),
+        SettingsField{"Parity", F::Decimal, def_.Parity, 0}.Group(kFirstLoad),
+        SettingsField{"TabSpacing", F::Decimal, TabSpacing, 8}.Group(kFirstLoad),
+        SettingsField{"FixedFontsOnly", F::Bool, FixedFontsOnly, true}.Group(kFirstLoad),
+    };
+    const CrtPalette grey = DefaultCrtPalette();
+    for (int i = 0; i < kPaletteSize; ++i)
+        rows.push_back(SettingsField{PaletteKey(i), F::Decimal, Palette[i], grey[i]}.Group(kColours));
+    return rows;
+}
+
 void CrtConsole::ReadFirstLoadSettings() {
-    SettingsAccess a(Host());
-    def_.ANSI = a.Bool(SettingsSection, "ANSI", true);
-    def_.Ascii = a.Bool(SettingsSection, "Ascii", false);
-    def_.Parity = a.Decimal<int16_t>(SettingsSection, "Parity", 0);
-    FixedFontsOnly = a.Bool(SettingsSection, "FixedFontsOnly", true);
-    TabSpacing = a.Decimal<int16_t>(SettingsSection, "TabSpacing", 8);
+    ReadSection(Host(), SettingsSection, SettingsFields(), kFirstLoad);
     if (TabSpacing != 0) screen_.SetTabStopsPeriodic(TabSpacing);
 }
 
-void CrtConsole::ReadColourSettings() {
-    SettingsAccess a(Host());
-    ColorsCode = a.Decimal<int16_t>(SettingsSection, "ColorsCode", 1);
-    ColorsName = a.Text(SettingsSection, "ColorsName", "White");
-    const CrtPalette grey = DefaultCrtPalette();
-    for (int i = 0; i < kPaletteSize; ++i)
-        Palette[i] = a.Decimal<uint32_t>(SettingsSection, PaletteKey(i), grey[i]);
-    CursorColor = a.Decimal<uint32_t>(SettingsSection, "CursorColor", 255);
-    def_.CursorFront = a.Bool(SettingsSection, "CursorFront", true);
-    def_.CursorType = a.Decimal<int16_t>(SettingsSection, "CursorType", 1);
-}
+void CrtConsole::ReadColourSettings() { ReadSection(Host(), SettingsSection, SettingsFields(), kColours); }
 
 void CrtConsole::Load() {
     const bool first = !def_.LoadedBefore;
@@ -154,21 +163,7 @@ void CrtConsole::Load() {
     Touch();
 }
 
-void CrtConsole::SaveSettings() {
-    SettingsAccess a(Host());
-    const std::string& s = SettingsSection;
-    a.WriteDecimal(s, "ColorsCode", ColorsCode);
-    a.WriteText(s, "ColorsName", ColorsName);
-    a.WriteBool(s, "ANSI", def_.ANSI);
-    a.WriteBool(s, "CursorFront", def_.CursorFront);
-    a.WriteDecimal(s, "CursorType", def_.CursorType);
-    a.WriteDecimal(s, "CursorColor", CursorColor);
-    a.WriteBool(s, "Ascii", def_.Ascii);
-    a.WriteDecimal(s, "Parity", def_.Parity);
-    a.WriteDecimal(s, "TabSpacing", TabSpacing);
-    a.WriteBool(s, "FixedFontsOnly", FixedFontsOnly);
-    for (int i = 0; i < kPaletteSize; ++i) a.WriteDecimal(s, PaletteKey(i), Palette[i]);
-}
+void CrtConsole::SaveSettings() { WriteSection(Host(), SettingsSection, SettingsFields()); }
 
 void CrtConsole::Unload() {
     if (!loaded_) return;
@@ -511,12 +506,11 @@ void CrtConsole::KeyPress(int& keyAscii) {
     Touch();
 }
 
-std::string CrtConsole::FontName() { return Host().ReadSetting(SettingsSection, "FontName", ""); }
-std::string CrtConsole::FontSize() { return Host().ReadSetting(SettingsSection, "FontSize", ""); }
+std::string CrtConsole::FontName() { return ReadStoredFont(Host(), SettingsSection).Name; }
+std::string CrtConsole::FontSize() { return ReadStoredFont(Host(), SettingsSection).Size; }
 
 void CrtConsole::SaveFont(std::string_view name, std::string_view size) {
-    Host().WriteSetting(SettingsSection, "FontName", name);
-    Host().WriteSetting(SettingsSection, "FontSize", size);
+    WriteStoredFont(Host(), SettingsSection, {std::string(name), std::string(size), "", ""}, false);
 }
 
 }  // namespace navo

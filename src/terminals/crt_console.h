@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/settings_table.h"
 #include "iobus/console_device.h"
 #include "terminals/crt_ability_interpreter.h"
 #include "terminals/crt_ansi_interpreter.h"
@@ -215,6 +217,7 @@ private:
     void ReadFirstLoadSettings();
     void ReadColourSettings();
     void SaveSettings();
+    std::vector<SettingsField> SettingsFields();
 
     Machine& m_;
     CrtConsoleStores& stores_;

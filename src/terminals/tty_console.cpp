@@ -1,6 +1,7 @@
 #include "terminals/tty_console.h"
 
 #include "core/file_utils.h"
+#include "core/settings_table.h"
 #include "core/settings_values.h"
 #include "core/util/number_format.h"
 #include "core/machine.h"
@@ -200,12 +201,8 @@ void TtyConsole::Load() {
     SettingsSection = ConsoleSettingsSection(texts::kTtySectionWord, DeviceNumber);
     CtrlLetter = -1;
     devices_.DeviceLoadHook(DeviceNumber);
-    SettingsAccess a(Host());
-    LineLength = a.Decimal<int32_t>(SettingsSection, "LineLength", 80);
-    SetNoWrap(a.Bool(SettingsSection, "NoWrap", true));
+    ReadSection(Host(), SettingsSection, SettingsFields());
     Line.Load(Host(), SettingsSection);
-    SetNewlineIs(a.Decimal<int16_t>(SettingsSection, "NewlineIs", 0));
-    TabSpacing = a.Decimal<int16_t>(SettingsSection, "TabSpacing", 8);
     Column = 0;
     SetStatus(StatusTxEmpty);
     SetStatus(StatusRxEmpty);
@@ -217,24 +214,25 @@ void TtyConsole::Load() {
 void TtyConsole::Unload() {
     if (!loaded_) return;
     ReleaseConsoleDevice(devices_, DeviceNumber, ConsoleTTY);
-    SettingsAccess a(Host());
     Line.Save(Host(), SettingsSection);
-    a.WriteDecimal(SettingsSection, "NewlineIs", NewlineIs);
-    a.WriteDecimal(SettingsSection, "TabSpacing", TabSpacing);
-    a.WriteBool(SettingsSection, "NoWrap", NoWrap);
-    a.WriteDecimal(SettingsSection, "LineLength", LineLength);
+    WriteSection(Host(), SettingsSection, SettingsFields());
     loaded_ = false;
 }
 
 void TtyConsole::Activate() { devices_.ActiveConsole = static_cast<int16_t>(DeviceNumber); }
 
-std::string TtyConsole::FontSetting(std::string_view key) { return Host().ReadSetting(SettingsSection, key, ""); }
+// The window's keys, in the order they are saved.
+std::array<SettingsField, 4> TtyConsole::SettingsFields() {
+    using F = SettingForm;
+    return {SettingsField{"NewlineIs", F::Decimal, NewlineIs, 0}, SettingsField{"TabSpacing", F::Decimal, TabSpacing, 8},
+            SettingsField{"NoWrap", F::Bool, NoWrap, true}, SettingsField{"LineLength", F::Decimal, LineLength, 80}};
+}
+
+StoredFont TtyConsole::Font() { return ReadStoredFont(Host(), SettingsSection); }
 
 void TtyConsole::SaveFont(std::string_view name, std::string_view size, bool bold, bool italic) {
-    Host().WriteSetting(SettingsSection, "FontName", name);
-    Host().WriteSetting(SettingsSection, "FontSize", size);
-    Host().WriteSetting(SettingsSection, "FontBold", BoolSettingText(bold));
-    Host().WriteSetting(SettingsSection, "FontItalic", BoolSettingText(italic));
+    WriteStoredFont(Host(), SettingsSection,
+                    {std::string(name), std::string(size), BoolSettingText(bold), BoolSettingText(italic)});
 }
 
 }  // namespace navo

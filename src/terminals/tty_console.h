@@ -5,11 +5,13 @@
 // headless.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/settings_table.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
 #include "terminals/tty_page.h"
@@ -100,10 +102,12 @@ public:
     void KeyPress(int& keyAscii);
 
     // ---- Font settings ----
-    std::string FontSetting(std::string_view key);
+    // The font the window last saved.
+    StoredFont Font();
     void SaveFont(std::string_view name, std::string_view size, bool bold, bool italic);
 
 private:
+    std::array<SettingsField, 4> SettingsFields();
     void Touch() {
         if (view_ != nullptr && !viewNotified_) {
             viewNotified_ = true;

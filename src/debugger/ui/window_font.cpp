@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "core/settings_table.h"
+
 namespace navo {
 
 QFont DesignedPaneFont(double pointSize) {
@@ -26,10 +28,11 @@ int StoredBoolean(const std::string& text) {
 }  // namespace
 
 void LoadPaneFont(Platform& host, std::string_view section, QFont& font) {
-    const std::string name = host.ReadSetting(section, "FontName", "");
-    const std::string size = host.ReadSetting(section, "FontSize", "");
-    const std::string bold = host.ReadSetting(section, "FontBold", "");
-    const std::string italic = host.ReadSetting(section, "FontItalic", "");
+    const StoredFont stored = ReadStoredFont(host, section);
+    const std::string& name = stored.Name;
+    const std::string& size = stored.Size;
+    const std::string& bold = stored.Bold;
+    const std::string& italic = stored.Italic;
     if (!name.empty()) font.setFamily(QString::fromStdString(name));
     double points = 0;
     const auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), points);
@@ -42,10 +45,9 @@ bool ChoosePaneFont(Platform& host, std::string_view section, QFont& font, QWidg
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString(), QFontDialog::MonospacedFonts);
     if (!ok) return false;
-    host.WriteSetting(section, "FontName", chosen.family().toStdString());
-    host.WriteSetting(section, "FontSize", QString::number(chosen.pointSizeF()).toStdString());
-    host.WriteSetting(section, "FontBold", chosen.bold() ? "True" : "False");
-    host.WriteSetting(section, "FontItalic", chosen.italic() ? "True" : "False");
+    WriteStoredFont(host, section,
+                    {chosen.family().toStdString(), QString::number(chosen.pointSizeF()).toStdString(),
+                     chosen.bold() ? "True" : "False", chosen.italic() ? "True" : "False"});
     font = chosen;
     return true;
 }

@@ -158,13 +158,15 @@ void TtyWindow::Beep() { QApplication::beep(); }
 
 void TtyWindow::ApplyStoredFont() {
     QFont font = page_->font();
-    const std::string name = console_.FontSetting("FontName"), size = console_.FontSetting("FontSize");
+    const StoredFont stored = console_.Font();
+    const std::string& name = stored.Name;
+    const std::string& size = stored.Size;
     if (!name.empty()) font.setFamily(QString::fromStdString(name));
     bool ok = false;
     const double points = QString::fromStdString(size).toDouble(&ok);
     if (ok && points > 0) font.setPointSizeF(points);
-    if (const auto bold = ParseBoolSetting(console_.FontSetting("FontBold"))) font.setBold(*bold);
-    if (const auto italic = ParseBoolSetting(console_.FontSetting("FontItalic"))) font.setItalic(*italic);
+    if (const auto bold = ParseBoolSetting(stored.Bold)) font.setBold(*bold);
+    if (const auto italic = ParseBoolSetting(stored.Italic)) font.setItalic(*italic);
     page_->setFont(font);
 }
 
