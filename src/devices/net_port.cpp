@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/machine.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "devices/device_texts.h"
 #include "devices/peer_end_probe.h"
 #include "iobus/device_layer.h"
@@ -477,22 +477,36 @@ void NetPortConsole::Show() {
     if (view_ != nullptr) view_->ShowWindow();
 }
 
+namespace {
+
+// The keys written when the window unloads, and those written by their prompts.
+enum NetGroup : int { kUnload, kPrompt };
+
+}  // namespace
+
+std::array<SettingsField, 8> NetPortConsole::SettingsFields() {
+    using F = SettingForm;
+    return {
+        SettingsField{"CRLFeqLF", F::Bool, CRLFeqLF, true}.Group(kUnload),
+        SettingsField{"Issue", F::Bool, Issue, true}.Group(kUnload),
+        // A stored type outside 0 to 7 stays in force: every byte is then dropped.
+        SettingsField{"SendType", F::Decimal, SendType, 0}.Group(kUnload),
+        SettingsField{"Terminator", F::Decimal, Terminator, 10}.Group(kUnload),
+        SettingsField{"ListenPort", F::Decimal, ListenPort, ports_.BaseListenPort + DeviceNumber}.Group(kPrompt),
+        SettingsField{"RemoteHost", F::Text, RemoteHost, "127.0.0.1"}.Group(kPrompt),
+        SettingsField{"RemotePort", F::Decimal, RemotePort, 23}.Group(kPrompt),
+        // In days; a missing or unreadable time keeps the one in force.
+        SettingsField{"TimeOut", F::Double, TimeOut}.Group(kPrompt),
+    };
+}
+
 void NetPortConsole::Load() {
-    SettingsAccess s(m_.Host);
     const std::string& sec = SettingsSection;
     CaptionPrefix = m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - NET ";
     caption_ = CaptionPrefix;
     devices_.DeviceLoadHook(DeviceNumber);
     Line.Load(m_.Host, sec);
-    CRLFeqLF = s.Bool(sec, "CRLFeqLF", true);
-    Issue = s.Bool(sec, "Issue", true);
-    ListenPort = s.Decimal<int32_t>(sec, "ListenPort", ports_.BaseListenPort + DeviceNumber);
-    RemoteHost = s.Text(sec, "RemoteHost", "127.0.0.1");
-    RemotePort = s.Decimal<int32_t>(sec, "RemotePort", 23);
-    if (auto t = ParseFloatSetting(s.Text(sec, "TimeOut", ""))) TimeOut = *t;
-    // A stored type outside 0 to 7 stays in force: every byte is then dropped.
-    SendType = s.Decimal<int16_t>(sec, "SendType", 0);
-    Terminator = s.Decimal<uint8_t>(sec, "Terminator", 10);
+    ReadSection(m_.Host, sec, SettingsFields());
     SetStatus(StatusTxFull);
     SetStatus(StatusRxEmpty);
     ServerMode = NetClient;
@@ -507,13 +521,8 @@ void NetPortConsole::Unload() {
     CloseSocket();
     CloseServer();
     SendDone = true;
-    SettingsAccess s(m_.Host);
-    const std::string& sec = SettingsSection;
-    Line.Save(m_.Host, sec);
-    s.WriteText(sec, "CRLFeqLF", BoolSettingText(CRLFeqLF));
-    s.WriteText(sec, "Issue", BoolSettingText(Issue));
-    s.WriteText(sec, "SendType", std::to_string(SendType));
-    s.WriteText(sec, "Terminator", std::to_string(Terminator));
+    Line.Save(m_.Host, SettingsSection);
+    WriteSection(m_.Host, SettingsSection, SettingsFields(), kUnload);
     loaded_ = false;
 }
 
@@ -527,7 +536,7 @@ void NetPortConsole::AskListenPort() {
                             "Standalone Listening Port", 1, 65535};
     if (auto v = AskNumber(m_.Host, d, ListenPort)) {
         ListenPort = *v;
-        m_.Host.WriteSetting(SettingsSection, "ListenPort", std::to_string(*v));
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "ListenPort");
     }
 }
 
@@ -536,14 +545,14 @@ void NetPortConsole::AskRemoteHost() {
                                                 "Remote Host Name or IP Address", RemoteHost);
     if (answer.empty()) return;
     RemoteHost = answer;
-    m_.Host.WriteSetting(SettingsSection, "RemoteHost", answer);
+    WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "RemoteHost");
 }
 
 void NetPortConsole::AskRemotePort() {
     const NumberDialog d = {"Input Remote Port (1-65535)", "Remote Port", 1, 65535};
     if (auto v = AskNumber(m_.Host, d, RemotePort)) {
         RemotePort = *v;
-        m_.Host.WriteSetting(SettingsSection, "RemotePort", std::to_string(*v));
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "RemotePort");
     }
 }
 
@@ -554,7 +563,7 @@ void NetPortConsole::AskTimeOut() {
                             "Timeout", 1, 60};
     if (auto v = AskNumber(m_.Host, d, static_cast<int32_t>(std::lround(TimeOut * 86400.0)))) {
         TimeOut = *v / 86400.0;
-        m_.Host.WriteSetting(SettingsSection, "TimeOut", QString::number(TimeOut, 'g', 15).toStdString());
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "TimeOut");
     }
 }
 
@@ -562,7 +571,7 @@ void NetPortConsole::AskTerminator() {
     const NumberDialog d = {texts::kSetTerminatorPrompt, texts::kSetTerminatorTitle, 0, 255};
     if (auto v = AskNumber(m_.Host, d, Terminator)) {
         Terminator = static_cast<uint8_t>(*v);
-        m_.Host.WriteSetting(SettingsSection, "Terminator", std::to_string(*v));
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "Terminator");
     }
 }
 

@@ -11,10 +11,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 
+#include "core/settings_table.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
 
@@ -129,6 +131,8 @@ public:
     uint64_t Sends = 0;  // messages sent, for the run's report
 
 private:
+    // Every key of the window's section.
+    std::array<SettingsField, 8> SettingsFields();
     void ResetConnectionState();
     void ClearSendState();
     void TakeSocket(QTcpSocket* socket);

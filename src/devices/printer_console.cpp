@@ -1,9 +1,10 @@
 #include "devices/printer_console.h"
 
 #include <QTextBlock>
+#include <limits>
 
 #include "core/machine.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "core/util/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
@@ -283,23 +284,48 @@ void PrinterConsole::Show() {
     if (view_ != nullptr) view_->ShowWindow();
 }
 
+namespace {
+
+// The keys written when the window unloads, with the font, by the return-value prompts,
+// and the one only read.
+enum PrinterGroup : int { kUnload, kFont, kPrompt, kReturnValue };
+
+}  // namespace
+
+std::array<SettingsField, 11> PrinterConsole::SettingsFields() {
+    using F = SettingForm;
+    return {
+        SettingsField{"OnInput", F::Decimal, OnInput, PrinterInputNotReady}.Group(kUnload),
+        SettingsField{"NewlineIs", F::Decimal, NewlineIs, 0}.Group(kUnload),
+        SettingsField{"ShowLEDs", F::Bool, ShowLEDs, true}.Group(kUnload),
+        // A missing or unreadable font key keeps the window's font.
+        SettingsField{"JobFontName", F::Text, JobFontName, ""}.Group(kFont),
+        SettingsField{"FontName", F::Text, WindowFont.Name}.NonEmpty().Group(kFont),
+        SettingsField{"FontSize", F::Float, WindowFont.Size}
+            .Range(std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity())
+            .Group(kFont),
+        SettingsField{"FontBold", F::Bool, WindowFont.Bold}.Group(kFont),
+        SettingsField{"FontItalic", F::Bool, WindowFont.Italic}.Group(kFont),
+        SettingsField{"ReturnValue", F::Decimal, ReturnValue, 0}.Group(kReturnValue),
+        // Missing, they take the return value.
+        SettingsField{"OnLineReturnValue", F::Decimal, OnLineReturnValue}.Group(kPrompt),
+        SettingsField{"OffLineReturnValue", F::Decimal, OffLineReturnValue}.Group(kPrompt),
+    };
+}
+
 void PrinterConsole::Load() {
-    SettingsAccess s(m_.Host);
     const std::string& sec = SettingsSection;
-    if (std::string name = s.Text(sec, "FontName", ""); !name.empty()) WindowFont.Name = name;
-    if (auto size = ParseFloatSetting(s.Text(sec, "FontSize", "")); size && *size > 0) WindowFont.Size = *size;
-    if (auto b = ParseBoolSetting(s.Text(sec, "FontBold", ""))) WindowFont.Bold = *b;
-    if (auto i = ParseBoolSetting(s.Text(sec, "FontItalic", ""))) WindowFont.Italic = *i;
-    JobFontName = s.Text(sec, "JobFontName", "");
+    const std::array<SettingsField, 11> rows = SettingsFields();
+    ReadSection(m_.Host, sec, rows, kFont);
     if (JobFontName.empty()) JobFontName = WindowFont.Name;
     devices_.DeviceLoadHook(DeviceNumber);
     Line.Load(m_.Host, sec);
-    SetNewline(s.Decimal<int16_t>(sec, "NewlineIs", 0));
-    ReturnValue = s.Decimal<uint8_t>(sec, "ReturnValue", 0);
-    OnLineReturnValue = s.Decimal<uint8_t>(sec, "OnLineReturnValue", ReturnValue);
-    OffLineReturnValue = s.Decimal<uint8_t>(sec, "OffLineReturnValue", ReturnValue);
-    SetInputMode(s.Decimal<int16_t>(sec, "OnInput", PrinterInputNotReady));
-    ShowLEDs = s.Bool(sec, "ShowLEDs", true);
+    ReadSection(m_.Host, sec, rows, kReturnValue);
+    OnLineReturnValue = OffLineReturnValue = ReturnValue;
+    ReadSection(m_.Host, sec, rows, kPrompt);
+    ReadSection(m_.Host, sec, rows, kUnload);
+    SetNewline(NewlineIs);
+    SetInputMode(OnInput);
     ResetPrinter();
     loaded_ = true;
 }
@@ -307,12 +333,8 @@ void PrinterConsole::Load() {
 void PrinterConsole::Unload() {
     if (!loaded_) return;
     ReleaseConsoleDevice(devices_, DeviceNumber, ConsolePrinter);
-    SettingsAccess s(m_.Host);
-    const std::string& sec = SettingsSection;
-    Line.Save(m_.Host, sec);
-    s.WriteText(sec, "OnInput", std::to_string(OnInput));
-    s.WriteText(sec, "NewlineIs", std::to_string(NewlineIs));
-    s.WriteText(sec, "ShowLEDs", BoolSettingText(ShowLEDs));
+    Line.Save(m_.Host, SettingsSection);
+    WriteSection(m_.Host, SettingsSection, SettingsFields(), kUnload);
     loaded_ = false;
 }
 
@@ -321,28 +343,20 @@ void PrinterConsole::Unload() {
 void PrinterConsole::AskOnLineReturnValue() {
     if (auto v = AskByte(m_.Host, texts::kOnLineReturnPrompt, texts::kReturnOnInputTitle, OnLineReturnValue)) {
         OnLineReturnValue = *v;
-        m_.Host.WriteSetting(SettingsSection, "OnLineReturnValue", std::to_string(*v));
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "OnLineReturnValue");
     }
 }
 
 void PrinterConsole::AskOffLineReturnValue() {
     if (auto v = AskByte(m_.Host, texts::kOffLineReturnPrompt, texts::kReturnOnInputTitle, OffLineReturnValue)) {
         OffLineReturnValue = *v;
-        m_.Host.WriteSetting(SettingsSection, "OffLineReturnValue", std::to_string(*v));
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(), "OffLineReturnValue");
     }
 }
 
 void PrinterConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumber); }
 
-void PrinterConsole::SaveFont() {
-    SettingsAccess s(m_.Host);
-    const std::string& sec = SettingsSection;
-    s.WriteText(sec, "JobFontName", JobFontName);
-    s.WriteText(sec, "FontName", WindowFont.Name);
-    s.WriteText(sec, "FontSize", FloatSettingText(static_cast<float>(WindowFont.Size)));
-    s.WriteText(sec, "FontBold", BoolSettingText(WindowFont.Bold));
-    s.WriteText(sec, "FontItalic", BoolSettingText(WindowFont.Italic));
-}
+void PrinterConsole::SaveFont() { WriteSection(m_.Host, SettingsSection, SettingsFields(), kFont); }
 
 bool PrinterConsole::SaveText(const std::string& path) {
     return WriteDeviceFile(m_.Host, path, PageText(), texts::kSaveTxtErrorTitle);

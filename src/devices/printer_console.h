@@ -7,9 +7,11 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "core/settings_table.h"
 #include "devices/printer_tables.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
@@ -120,6 +122,8 @@ public:
     const PrinterActionTable& PlainActions() const { return plain_; }
 
 private:
+    // Every key of the window's section.
+    std::array<SettingsField, 11> SettingsFields();
     void Print(uint8_t b);
     void Insert(const QString& text);
     void Flush();

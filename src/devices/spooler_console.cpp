@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "core/machine.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"
@@ -220,7 +220,8 @@ void SpoolerConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumb
 void SpoolerConsole::AskReturnValue() {
     if (auto v = AskByte(m_.Host, texts::kSpoolReturnPrompt, texts::kReturnOnInputTitle, ReturnValue)) {
         ReturnValue = *v;
-        m_.Host.WriteSetting(SettingsSection, "ReturnValue", std::to_string(*v));
+        Destinations flags;
+        WriteSectionKey(m_.Host, SettingsSection, SettingsFields(flags), "ReturnValue");
     }
 }
 
@@ -231,18 +232,37 @@ void SpoolerConsole::Show() {
     if (view_ != nullptr) view_->ShowWindow();
 }
 
+namespace {
+
+// The keys written when the window unloads, and the one its prompt writes.
+enum SpoolerGroup : int { kUnload, kPrompt };
+
+}  // namespace
+
+// Every key of the window's section, in the order they are saved; the three destination
+// flags are read into and written from `to`.
+std::array<SettingsField, 6> SpoolerConsole::SettingsFields(Destinations& to) {
+    using F = SettingForm;
+    return {
+        SettingsField{"UsePrinter", F::Bool, to.Printer, false}.Group(kUnload),
+        SettingsField{"UseFile", F::Bool, to.File, false}.Group(kUnload),
+        SettingsField{"FileName", F::Text, FileName, ""}.Group(kUnload),
+        SettingsField{"UseBitBucket", F::Bool, to.BitBucket, true}.Group(kUnload),
+        SettingsField{"AppendToFile", F::BoolDigit, Append, false}.Group(kUnload),
+        SettingsField{"ReturnValue", F::Decimal, ReturnValue, 0}.Group(kPrompt),
+    };
+}
+
 void SpoolerConsole::Load() {
-    SettingsAccess s(m_.Host);
     const std::string& sec = SettingsSection;
+    Destinations stored;
+    ReadSection(m_.Host, sec, SettingsFields(stored));
     int destination = -1;
-    if (s.Bool(sec, "UsePrinter", false)) destination = SpoolToPrinter;
-    if (s.Bool(sec, "UseFile", false)) destination = SpoolToFile;
-    if (s.Bool(sec, "UseBitBucket", true)) destination = SpoolToBitBucket;
-    FileName = s.Text(sec, "FileName", "");
-    Append = s.Bool(sec, "AppendToFile", false);
+    if (stored.Printer) destination = SpoolToPrinter;
+    if (stored.File) destination = SpoolToFile;
+    if (stored.BitBucket) destination = SpoolToBitBucket;
     devices_.DeviceLoadHook(DeviceNumber);
     Line.Load(m_.Host, sec);
-    ReturnValue = s.Decimal<uint8_t>(sec, "ReturnValue", 0);
     InputOption = SpoolInputNotReady;
     OutputFailed = false;
     SetStatus(StatusTxFull);
@@ -260,14 +280,10 @@ void SpoolerConsole::Unload() {
     CloseFile();
     ClosePrinter();
     SelectDestination(SpoolToBitBucket);
-    SettingsAccess s(m_.Host);
-    const std::string& sec = SettingsSection;
-    s.WriteText(sec, "UsePrinter", BoolSettingText(false));
-    s.WriteText(sec, "UseFile", BoolSettingText(false));
-    s.WriteText(sec, "FileName", FileName);
-    s.WriteText(sec, "UseBitBucket", BoolSettingText(true));
-    s.WriteText(sec, "AppendToFile", Append ? "1" : "0");
-    Line.Save(m_.Host, sec);
+    // The spooler always starts again sending to the bit bucket.
+    Destinations saved{false, false, true};
+    WriteSection(m_.Host, SettingsSection, SettingsFields(saved), kUnload);
+    Line.Save(m_.Host, SettingsSection);
     loaded_ = false;
 }
 

@@ -5,10 +5,12 @@
 // behind the spooler window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "core/settings_table.h"
 #include "devices/spool_job_file.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
@@ -86,6 +88,13 @@ public:
     void IOPropertiesCommand();
 
 private:
+    // The destination flags of the store: the last one set wins.
+    struct Destinations {
+        bool Printer = false;
+        bool File = false;
+        bool BitBucket = false;
+    };
+    std::array<SettingsField, 6> SettingsFields(Destinations& to);
     bool OpenFile();
     void CloseFile();
     void OpenPrinter();
