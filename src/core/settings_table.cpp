@@ -63,6 +63,7 @@ void SettingsField::Apply(const std::optional<std::string>& stored) const {
     std::optional<double> value;
     if (!missing) value = ParseNumber(*stored);
     if (value && (*value < min_ || *value > max_)) value.reset();
+    if (!value && defaultGet_ != nullptr) value = defaultGet_(defaultFrom_);
     if (!value && hasDefault_) value = defaultNumber_;
     if (value) set_(variable_, *value);
 }
@@ -97,17 +98,19 @@ constexpr std::string_view kMissing = "\x01missing\x01";
 
 }  // namespace
 
-void ReadSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields, int group) {
+void ReadSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
+                 SettingsGroups groups) {
     for (const SettingsField& f : fields) {
-        if (group != kEveryGroup && f.GroupNumber() != group) continue;
+        if (!groups.Has(f.GroupNumber())) continue;
         std::string text = host.ReadSetting(place.Section, FullKey(place, f.Key()), kMissing);
         f.Apply(text == kMissing ? std::nullopt : std::optional<std::string>(std::move(text)));
     }
 }
 
-void WriteSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields, int group) {
+void WriteSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
+                  SettingsGroups groups) {
     for (const SettingsField& f : fields) {
-        if (group != kEveryGroup && f.GroupNumber() != group) continue;
+        if (!groups.Has(f.GroupNumber())) continue;
         if (const std::optional<std::string> text = f.StoredText())
             host.WriteSetting(place.Section, FullKey(place, f.Key()), *text);
     }

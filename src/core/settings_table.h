@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -88,7 +89,16 @@ public:
         nonEmpty_ = true;
         return *this;
     }
-    // The group the row belongs to, for reading or writing a part of a table.
+    // Missing or unreadable, the key takes the value of another variable (one that an
+    // earlier row of the table reads).
+    template <typename V>
+    SettingsField& DefaultFrom(const V& other) {
+        defaultFrom_ = &other;
+        defaultGet_ = [](const void* v) -> std::optional<double> { return ToDouble(*static_cast<const V*>(v)); };
+        hasDefault_ = true;
+        return *this;
+    }
+    // The group the row belongs to (0 to 31), for reading or writing a part of a table.
     SettingsField& Group(int group) {
         group_ = group;
         return *this;
@@ -175,6 +185,8 @@ private:
     int group_ = 0;
     void* variable_ = nullptr;
     std::optional<double> (*get_)(const void*) = nullptr;
+    const void* defaultFrom_ = nullptr;
+    std::optional<double> (*defaultGet_)(const void*) = nullptr;
     void (*set_)(void*, double) = nullptr;
     SettingParser parser_ = nullptr;
     SettingFormatter formatter_ = nullptr;
@@ -195,14 +207,26 @@ struct SettingsPlace {
     std::string_view KeyPrefix;
 };
 
-inline constexpr int kEveryGroup = -1;
+// The groups of rows to read or write: every row, one group, or a list of groups.
+class SettingsGroups {
+public:
+    SettingsGroups() = default;
+    SettingsGroups(int group) : mask_(1u << group) {}
+    SettingsGroups(std::initializer_list<int> groups) : mask_(0) {
+        for (int g : groups) mask_ |= 1u << g;
+    }
+    bool Has(int group) const { return (mask_ >> group & 1u) != 0; }
 
-// Reads the rows of one group (or all of them) in the table's order.
+private:
+    uint32_t mask_ = ~0u;
+};
+
+// Reads the rows of the groups in the table's order.
 void ReadSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
-                 int group = kEveryGroup);
-// Writes the rows of one group (or all of them) in the table's order.
+                 SettingsGroups groups = {});
+// Writes the rows of the groups in the table's order.
 void WriteSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
-                  int group = kEveryGroup);
+                  SettingsGroups groups = {});
 // Writes the one key; false when the table has no such key.
 bool WriteSectionKey(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
                      std::string_view key);

@@ -307,9 +307,8 @@ std::array<SettingsField, 11> PrinterConsole::SettingsFields() {
         SettingsField{"FontBold", F::Bool, WindowFont.Bold}.Group(kFont),
         SettingsField{"FontItalic", F::Bool, WindowFont.Italic}.Group(kFont),
         SettingsField{"ReturnValue", F::Decimal, ReturnValue, 0}.Group(kReturnValue),
-        // Missing, they take the return value.
-        SettingsField{"OnLineReturnValue", F::Decimal, OnLineReturnValue}.Group(kPrompt),
-        SettingsField{"OffLineReturnValue", F::Decimal, OffLineReturnValue}.Group(kPrompt),
+        SettingsField{"OnLineReturnValue", F::Decimal, OnLineReturnValue}.DefaultFrom(ReturnValue).Group(kPrompt),
+        SettingsField{"OffLineReturnValue", F::Decimal, OffLineReturnValue}.DefaultFrom(ReturnValue).Group(kPrompt),
     };
 }
 
@@ -320,10 +319,7 @@ void PrinterConsole::Load() {
     if (JobFontName.empty()) JobFontName = WindowFont.Name;
     devices_.DeviceLoadHook(DeviceNumber);
     Line.Load(m_.Host, sec);
-    ReadSection(m_.Host, sec, rows, kReturnValue);
-    OnLineReturnValue = OffLineReturnValue = ReturnValue;
-    ReadSection(m_.Host, sec, rows, kPrompt);
-    ReadSection(m_.Host, sec, rows, kUnload);
+    ReadSection(m_.Host, sec, rows, {kReturnValue, kPrompt, kUnload});
     SetNewline(NewlineIs);
     SetInputMode(OnInput);
     ResetPrinter();

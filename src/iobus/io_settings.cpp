@@ -3,7 +3,9 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/settings_table.h"
 #include "core/settings_values.h"
 #include "iobus/io_system.h"
 
@@ -11,51 +13,123 @@ namespace navo {
 
 namespace {
 
+using F = SettingForm;
+
 constexpr std::string_view kIO = "IO";
-
-int16_t DeviceSetting(Platform& host, std::string_view key, int16_t def) {
-    return static_cast<int16_t>(ReadNumberSetting(host, kIO, key, def, 0, kDeviceCount - 1));
-}
-
-uint8_t ByteSetting(Platform& host, std::string_view section, std::string_view key, uint8_t def) {
-    return static_cast<uint8_t>(ReadNumberSetting(host, section, key, def, 0, 255));
-}
+constexpr std::string_view kAssignments = "InterruptAssignments";
 
 // Wait states beyond this are not a machine anyone builds; they would overflow the
 // instruction's T-state count.
 constexpr int32_t kMaxWaitStates = 65535;
 
-// The device numbers of the board ports.
-struct BoardDeviceKey {
-    std::string_view Key;
-    int16_t BoardSettings::*Field;
-};
-constexpr std::array<BoardDeviceKey, 15> kBoardDeviceKeys = {{
-    {"MIOserialDev", &BoardSettings::MIOserialDev},
-    {"MIOParONEinDev", &BoardSettings::MIOParONEinDev},
-    {"MIOParONEoutDev", &BoardSettings::MIOParONEoutDev},
-    {"MIOParTWOinDev", &BoardSettings::MIOParTWOinDev},
-    {"MIOParTWOoutDev", &BoardSettings::MIOParTWOoutDev},
-    {"PIO1DevA", &BoardSettings::PIO1DevA},
-    {"PIO1DevB", &BoardSettings::PIO1DevB},
-    {"PIO2DevA", &BoardSettings::PIO2DevA},
-    {"PIO2DevB", &BoardSettings::PIO2DevB},
-    {"PIO3DevA", &BoardSettings::PIO3DevA},
-    {"PIO3DevB", &BoardSettings::PIO3DevB},
-    {"PIO4DevA", &BoardSettings::PIO4DevA},
-    {"PIO4DevB", &BoardSettings::PIO4DevB},
-    {"C16FDCSerialDev", &BoardSettings::C16FDCSerialDev},
-    {"CPRIdmDev", &BoardSettings::CPRIdmDev},
-}};
+// A device number (0 to 15).
+template <typename V>
+SettingsField Device(std::string_view key, V& device) {
+    return SettingsField{key, F::Decimal, device}.Range(0, kDeviceCount - 1);
+}
 
-// The TUART's keys of channel A and B.
-constexpr std::array<std::string_view, 2> kTUARTSerialDevKeys = {"CTUARTSerialDevA", "CTUARTSerialDevB"};
-constexpr std::array<std::string_view, 2> kTUARTParDevKeys = {"CTUARTParDevA", "CTUARTParDevB"};
-constexpr std::array<std::string_view, 2> kTUARTParPortUsesSensKeys = {"CTUARTParPortUsesSensA",
-                                                                        "CTUARTParPortUsesSensB"};
+// An interrupt stub (-1 none, 0 to 63).
+template <typename V, typename D>
+SettingsField Stub(std::string key, V& stub, D defaultStub) {
+    return SettingsField{key, F::Decimal, stub, defaultStub}.Range(-1, kInterruptStubCount - 1);
+}
 
-void WriteNumber(Platform& host, std::string_view section, std::string_view key, int64_t value) {
-    host.WriteSetting(section, key, std::to_string(value));
+// The board keys of section "IO": the device numbers behind the board ports and the
+// board switches. A missing or unreadable key keeps the value.
+template <typename Boards>
+std::array<SettingsField, 19> BoardFields(Boards& b) {
+    return {
+        Device("MIOserialDev", b.MIOserialDev),
+        Device("MIOParONEinDev", b.MIOParONEinDev),
+        Device("MIOParONEoutDev", b.MIOParONEoutDev),
+        Device("MIOParTWOinDev", b.MIOParTWOinDev),
+        Device("MIOParTWOoutDev", b.MIOParTWOoutDev),
+        Device("PIO1DevA", b.PIO1DevA),
+        Device("PIO1DevB", b.PIO1DevB),
+        Device("PIO2DevA", b.PIO2DevA),
+        Device("PIO2DevB", b.PIO2DevB),
+        Device("PIO3DevA", b.PIO3DevA),
+        Device("PIO3DevB", b.PIO3DevB),
+        Device("PIO4DevA", b.PIO4DevA),
+        Device("PIO4DevB", b.PIO4DevB),
+        Device("C16FDCSerialDev", b.C16FDCSerialDev),
+        Device("CPRIdmDev", b.CPRIdmDev),
+        SettingsField{"UseWDsideSel", F::Bool, b.UseWDsideSel},
+        SettingsField{"WDFlip", F::Decimal, b.WDFlip},
+        SettingsField{"C16FDCDipSwitch", F::Decimal, b.C16FDCDipSwitch},
+        SettingsField{"C64FDCDipSwitch", F::Decimal, b.C64FDCDipSwitch},
+    };
+}
+
+// The TUART's keys of section "IO", channel A then B.
+template <typename Tuart>
+std::array<SettingsField, 6> TUARTFields(Tuart& t) {
+    return {
+        Device("CTUARTSerialDevA", t.SerialDev[0]),
+        Device("CTUARTParDevA", t.ParDev[0]),
+        SettingsField{"CTUARTParPortUsesSensA", F::Bool, t.ParPortUsesSens[0]},
+        Device("CTUARTSerialDevB", t.SerialDev[1]),
+        Device("CTUARTParDevB", t.ParDev[1]),
+        SettingsField{"CTUARTParPortUsesSensB", F::Bool, t.ParPortUsesSens[1]},
+    };
+}
+
+// The main window's map and unused-port value.
+template <typename Map>
+std::array<SettingsField, 2> MapFields(Map& m) {
+    return {SettingsField{"UnusedPortValue", F::Decimal, m.UnusedPortValue},
+            SettingsField{"SystemIOmap", F::Decimal, m.SystemIOmap}};
+}
+
+// The wait states: only read (they change only by hand in the store).
+std::array<SettingsField, 4> WaitFields(IOSettings& s) {
+    return {
+        SettingsField{"WaitRead", F::Decimal, s.WaitRead}.Range(0, kMaxWaitStates),
+        SettingsField{"WaitWrite", F::Decimal, s.WaitWrite}.Range(0, kMaxWaitStates),
+        SettingsField{"WaitIORead", F::Decimal, s.WaitIORead}.Range(0, kMaxWaitStates),
+        SettingsField{"WaitIOWrite", F::Decimal, s.WaitIOWrite}.Range(0, kMaxWaitStates),
+    };
+}
+
+// Section "Interrupts": the reset values of every stub.
+template <typename Stubs>
+std::vector<SettingsField> ResetValueFields(Stubs& stubs) {
+    std::vector<SettingsField> rows;
+    for (int s = 0; s < kInterruptStubCount; ++s) {
+        const std::string index = std::to_string(s);
+        rows.push_back(SettingsField{"AckTypeResetValue" + index, F::Decimal, stubs[s].AckModeResetValue,
+                                     s == 0 ? AckDuringIntAck : AckNormal});
+        rows.push_back(SettingsField{"VectorResetValue" + index, F::Decimal, stubs[s].VectorResetValue,
+                                     s == 0 ? 0x66 : 0xFF});
+    }
+    return rows;
+}
+
+// Section "InterruptAssignments": the stubs of the sources that are not timers or
+// devices (written before the TUART's), then those of the timers and the devices.
+enum AssignmentGroup : int { kSources, kTimersAndDevices };
+
+template <typename Assignments, typename Timers, typename Devices>
+std::vector<SettingsField> AssignmentFields(Assignments& a, Timers& timers, Devices& devices) {
+    const InterruptAssignments d;
+    std::vector<SettingsField> rows = {
+        Stub("WDInterrupt", a.WDInterrupt, d.WDInterrupt),
+        Stub("NdiInterrupt", a.NdiInterrupt, d.NdiInterrupt),
+        Stub("NmiDevInterrupt", a.NmiDevInterrupt, d.NmiDevInterrupt),
+        Stub("IntelFDC0Interrupt", a.IntelFDC0Interrupt, d.IntelFDC0Interrupt),
+        Stub("IntelFDC1Interrupt", a.IntelFDC1Interrupt, d.IntelFDC1Interrupt),
+        Stub("DSfdc1Interrupt", a.DSfdc1Interrupt, d.DSfdc1Interrupt),
+    };
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        rows.push_back(Stub("TsTimerInterrupt" + std::to_string(i), timers[i].InterruptStub, DefaultTsTimerStub(i))
+                           .Group(kTimersAndDevices));
+    }
+    for (int n = 0; n < kDeviceCount; ++n) {
+        const std::string index = std::to_string(n);
+        rows.push_back(Stub("ConsoleRxInterrupt" + index, devices[n].RxStub, DefaultRxStub(n)).Group(kTimersAndDevices));
+        rows.push_back(Stub("ConsoleTxInterrupt" + index, devices[n].TxStub, DefaultTxStub(n)).Group(kTimersAndDevices));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -77,29 +151,13 @@ int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_vi
 }
 
 IOSettings ReadIOSettings(Platform& host) {
+    // The defaults are the values the settings start with.
     IOSettings s;
-    const IOSettings d;
-    s.WaitRead = ReadNumberSetting(host, kIO, "WaitRead", d.WaitRead, 0, kMaxWaitStates);
-    s.WaitWrite = ReadNumberSetting(host, kIO, "WaitWrite", d.WaitWrite, 0, kMaxWaitStates);
-    s.WaitIORead = ReadNumberSetting(host, kIO, "WaitIORead", d.WaitIORead, 0, kMaxWaitStates);
-    s.WaitIOWrite = ReadNumberSetting(host, kIO, "WaitIOWrite", d.WaitIOWrite, 0, kMaxWaitStates);
-
-    BoardSettings& b = s.Boards;
-    const BoardSettings& db = d.Boards;
-    for (const BoardDeviceKey& k : kBoardDeviceKeys) b.*k.Field = DeviceSetting(host, k.Key, db.*k.Field);
-    b.UseWDsideSel = ReadBoolSetting(host, kIO, "UseWDsideSel", db.UseWDsideSel);
-    b.WDFlip = ByteSetting(host, kIO, "WDFlip", db.WDFlip);
-    b.C16FDCDipSwitch = ByteSetting(host, kIO, "C16FDCDipSwitch", db.C16FDCDipSwitch);
-    b.C64FDCDipSwitch = ByteSetting(host, kIO, "C64FDCDipSwitch", db.C64FDCDipSwitch);
-
-    for (int ch = 0; ch < 2; ++ch) {
-        s.TUART.SerialDev[ch] = DeviceSetting(host, kTUARTSerialDevKeys[ch], d.TUART.SerialDev[ch]);
-        s.TUART.ParDev[ch] = DeviceSetting(host, kTUARTParDevKeys[ch], d.TUART.ParDev[ch]);
-        s.TUART.ParPortUsesSens[ch] = ReadBoolSetting(host, kIO, kTUARTParPortUsesSensKeys[ch], d.TUART.ParPortUsesSens[ch]);
-    }
-
-    s.SystemIOmap = ByteSetting(host, kIO, "SystemIOmap", d.SystemIOmap);
-    s.UnusedPortValue = ReadNumberSetting(host, kIO, "UnusedPortValue", d.UnusedPortValue, 0, 255) == 0 ? 0x00 : 0xFF;
+    ReadSection(host, kIO, WaitFields(s));
+    ReadSection(host, kIO, BoardFields(s.Boards));
+    ReadSection(host, kIO, TUARTFields(s.TUART));
+    ReadSection(host, kIO, MapFields(s));
+    s.UnusedPortValue = s.UnusedPortValue == 0 ? 0x00 : 0xFF;
     return s;
 }
 
@@ -118,100 +176,45 @@ void LoadIOMapSettings(Platform& host, PortRouter& router) {
     router.SelectPortValue(s.UnusedPortValue);
 }
 
-void SaveIOMapSettings(Platform& host, const PortRouter& router) {
-    host.WriteSetting(kIO, "UnusedPortValue", std::to_string(router.UnusedPortValue));
-    host.WriteSetting(kIO, "SystemIOmap", std::to_string(router.SystemIOmap));
-}
+void SaveIOMapSettings(Platform& host, const PortRouter& router) { WriteSection(host, kIO, MapFields(router)); }
 
 void GetInterruptResetSettings(Machine& m) {
-    for (int s = 0; s < kInterruptStubCount; ++s) {
-        InterruptStub& stub = m.Ints.InterruptStubs[s];
-        const std::string index = std::to_string(s);
-        stub.AckModeResetValue = static_cast<int16_t>(
-            ReadNumberSetting(m.Host, "Interrupts", "AckTypeResetValue" + index, s == 0 ? AckDuringIntAck : AckNormal,
-                              -32768, 32767));
-        stub.VectorResetValue = ByteSetting(m.Host, "Interrupts", "VectorResetValue" + index, s == 0 ? 0x66 : 0xFF);
+    ReadSection(m.Host, "Interrupts", ResetValueFields(m.Ints.InterruptStubs));
+    for (InterruptStub& stub : m.Ints.InterruptStubs) {
         stub.AckMode = stub.AckModeResetValue;
         stub.Vector = stub.VectorResetValue;
     }
 }
 
 void GetInterruptAssignments(Machine& m, IoSystem& io) {
-    Platform& host = m.Host;
-    constexpr std::string_view section = "InterruptAssignments";
-    InterruptAssignments& a = io.Assignments;
-    const InterruptAssignments d;
-    a.NmiDevInterrupt = ReadStubSetting(host, section, "NmiDevInterrupt", d.NmiDevInterrupt);
     if (io.Router.RealHard != nullptr) io.Router.RealHard->LoadTUARTInterrupts();
-    a.NdiInterrupt = ReadStubSetting(host, section, "NdiInterrupt", d.NdiInterrupt);
-    a.WDInterrupt = ReadStubSetting(host, section, "WDInterrupt", d.WDInterrupt);
-    a.IntelFDC0Interrupt = ReadStubSetting(host, section, "IntelFDC0Interrupt", d.IntelFDC0Interrupt);
-    a.IntelFDC1Interrupt = ReadStubSetting(host, section, "IntelFDC1Interrupt", d.IntelFDC1Interrupt);
-    a.DSfdc1Interrupt = ReadStubSetting(host, section, "DSfdc1Interrupt", d.DSfdc1Interrupt);
-    for (int i = 0; i < kTsTimerCount; ++i) {
-        m.Timers.TsTimers[i].InterruptStub = ReadStubSetting(host, section, "TsTimerInterrupt" + std::to_string(i),
-                                                             DefaultTsTimerStub(i));
-    }
-    for (int n = 0; n < kDeviceCount; ++n) {
-        const std::string index = std::to_string(n);
-        io.Devices.DeviceTable[n].RxStub = ReadStubSetting(host, section, "ConsoleRxInterrupt" + index, DefaultRxStub(n));
-        io.Devices.DeviceTable[n].TxStub = ReadStubSetting(host, section, "ConsoleTxInterrupt" + index, DefaultTxStub(n));
-    }
+    ReadSection(m.Host, kAssignments, AssignmentFields(io.Assignments, m.Timers.TsTimers, io.Devices.DeviceTable));
 }
 
 void GetFDC16TimerSettings(Machine& m) {
     std::array<int16_t, 5>& timers = m.Timers.FDC16Timers;
+    std::vector<SettingsField> rows;
     for (int i = 0; i < static_cast<int>(timers.size()); ++i) {
-        timers[i] = static_cast<int16_t>(ReadNumberSetting(m.Host, "FDC16", "FDCTimer" + std::to_string(i + 1),
-                                                           kDefaultFDC16Timers[i], 0, kTsTimerCount - 1));
+        rows.push_back(SettingsField{"FDCTimer" + std::to_string(i + 1), F::Decimal, timers[i], kDefaultFDC16Timers[i]}
+                           .Range(0, kTsTimerCount - 1));
     }
+    ReadSection(m.Host, "FDC16", rows);
 }
 
-void SaveIOSettings(Machine& m, const IoSystem& io) {
-    Platform& host = m.Host;
-    const BoardSettings& b = io.Boards;
-    for (const BoardDeviceKey& k : kBoardDeviceKeys) WriteNumber(host, kIO, k.Key, b.*k.Field);
-    host.WriteSetting(kIO, "UseWDsideSel", BoolSettingText(b.UseWDsideSel));
-    WriteNumber(host, kIO, "WDFlip", b.WDFlip);
-    WriteNumber(host, kIO, "C16FDCDipSwitch", b.C16FDCDipSwitch);
-    WriteNumber(host, kIO, "C64FDCDipSwitch", b.C64FDCDipSwitch);
-}
+void SaveIOSettings(Machine& m, const IoSystem& io) { WriteSection(m.Host, kIO, BoardFields(io.Boards)); }
 
-void SaveTUARTIOSettings(Platform& host, const TUARTIOSettings& t) {
-    for (int ch = 0; ch < 2; ++ch) {
-        WriteNumber(host, kIO, kTUARTSerialDevKeys[ch], t.SerialDev[ch]);
-        WriteNumber(host, kIO, kTUARTParDevKeys[ch], t.ParDev[ch]);
-        host.WriteSetting(kIO, kTUARTParPortUsesSensKeys[ch], BoolSettingText(t.ParPortUsesSens[ch]));
-    }
-}
+void SaveTUARTIOSettings(Platform& host, const TUARTIOSettings& t) { WriteSection(host, kIO, TUARTFields(t)); }
 
 void SaveInterruptAssignments(Machine& m, const IoSystem& io) {
-    Platform& host = m.Host;
-    constexpr std::string_view section = "InterruptAssignments";
-    const InterruptAssignments& a = io.Assignments;
-    WriteNumber(host, section, "WDInterrupt", a.WDInterrupt);
-    WriteNumber(host, section, "NdiInterrupt", a.NdiInterrupt);
-    WriteNumber(host, section, "NmiDevInterrupt", a.NmiDevInterrupt);
-    WriteNumber(host, section, "IntelFDC0Interrupt", a.IntelFDC0Interrupt);
-    WriteNumber(host, section, "IntelFDC1Interrupt", a.IntelFDC1Interrupt);
-    WriteNumber(host, section, "DSfdc1Interrupt", a.DSfdc1Interrupt);
+    const std::vector<SettingsField> rows =
+        AssignmentFields(io.Assignments, m.Timers.TsTimers, io.Devices.DeviceTable);
+    WriteSection(m.Host, kAssignments, rows, kSources);
     if (io.Router.RealHard != nullptr) io.Router.RealHard->SaveTUARTInterrupts();
-    for (int i = 0; i < kTsTimerCount; ++i)
-        WriteNumber(host, section, "TsTimerInterrupt" + std::to_string(i), m.Timers.TsTimers[i].InterruptStub);
-    for (int n = 0; n < kDeviceCount; ++n) {
-        const std::string index = std::to_string(n);
-        WriteNumber(host, section, "ConsoleRxInterrupt" + index, io.Devices.DeviceTable[n].RxStub);
-        WriteNumber(host, section, "ConsoleTxInterrupt" + index, io.Devices.DeviceTable[n].TxStub);
-    }
+    WriteSection(m.Host, kAssignments, rows, kTimersAndDevices);
 }
 
 void SaveInterruptResetSettings(Machine& m) {
-    for (int s = 0; s < kInterruptStubCount; ++s) {
-        const InterruptStub& stub = m.Ints.InterruptStubs[s];
-        const std::string index = std::to_string(s);
-        WriteNumber(m.Host, "Interrupts", "AckTypeResetValue" + index, stub.AckModeResetValue);
-        WriteNumber(m.Host, "Interrupts", "VectorResetValue" + index, stub.VectorResetValue);
-    }
+    WriteSection(m.Host, "Interrupts", ResetValueFields(m.Ints.InterruptStubs));
 }
 
 }  // namespace navo
