@@ -1,8 +1,9 @@
 #include "disks/floppy_controllers.h"
 
+#include <array>
 #include <string>
 
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "disks/disk_system.h"
 #include "iobus/io_settings.h"
 #include "iobus/io_system.h"
@@ -20,6 +21,24 @@ struct IntellecDefaults {
     int FirstDrive;
 };
 constexpr IntellecDefaults kIntellec[2] = {{"IntelFDC0", true, 1}, {"IntelFDC1", false, 5}};
+
+// One controller's keys of section "IO" ("IntelFDC0DoubleDensity", "IntelFDC0Drive0" to
+// "IntelFDC0Drive3").
+struct IntellecKeys {
+    bool DoubleDensity = false;
+    std::array<int32_t, 4> Drives{};
+};
+
+std::array<SettingsField, 5> IntellecFields(IntellecKeys& k, const IntellecDefaults& d) {
+    using F = SettingForm;
+    const auto drive = [&](int unit) {
+        return SettingsField{"Drive" + std::to_string(unit), F::Decimal, k.Drives[static_cast<std::size_t>(unit)],
+                             d.FirstDrive + unit}
+            .Range(kFirstDrive, kLastDrive);
+    };
+    return {SettingsField{"DoubleDensity", F::Bool, k.DoubleDensity, d.DoubleDensity}, drive(0), drive(1), drive(2),
+            drive(3)};
+}
 
 }  // namespace
 
@@ -74,15 +93,12 @@ void FloppyControllers::ResetControllers() {
 // Drive numbers outside 1 to 16 take the default; the stubs come from the interrupt
 // assignments, read before.
 void FloppyControllers::LoadIntellecFDCSettings() {
-    Platform& host = m_.Host;
     IntellecFdc* fdcs[2] = {&IntelFDC0, &IntelFDC1};
     for (int k = 0; k < 2; ++k) {
-        const IntellecDefaults& d = kIntellec[k];
-        const std::string name = d.Name;
-        fdcs[k]->SetDoubleDensity(ReadBoolSetting(host, kIO, name + "DoubleDensity", d.DoubleDensity));
-        for (int unit = 0; unit < 4; ++unit)
-            fdcs[k]->SetDrive(unit, ReadNumberSetting(host, kIO, name + "Drive" + std::to_string(unit),
-                                                      d.FirstDrive + unit, kFirstDrive, kLastDrive));
+        IntellecKeys keys;
+        ReadSection(m_.Host, {kIO, kIntellec[k].Name}, IntellecFields(keys, kIntellec[k]));
+        fdcs[k]->SetDoubleDensity(keys.DoubleDensity);
+        for (int unit = 0; unit < 4; ++unit) fdcs[k]->SetDrive(unit, keys.Drives[static_cast<std::size_t>(unit)]);
     }
     IntelFDC0.SetInterruptStub(io_.Assignments.IntelFDC0Interrupt);
     IntelFDC1.SetInterruptStub(io_.Assignments.IntelFDC1Interrupt);
@@ -90,13 +106,12 @@ void FloppyControllers::LoadIntellecFDCSettings() {
 }
 
 void FloppyControllers::SaveIntellecFDCSettings() {
-    Platform& host = m_.Host;
     const IntellecFdc* fdcs[2] = {&IntelFDC0, &IntelFDC1};
     for (int k = 0; k < 2; ++k) {
-        const std::string name = kIntellec[k].Name;
-        host.WriteSetting(kIO, name + "DoubleDensity", BoolSettingText(fdcs[k]->DoubleDensity()));
-        for (int unit = 0; unit < 4; ++unit)
-            host.WriteSetting(kIO, name + "Drive" + std::to_string(unit), std::to_string(fdcs[k]->Drive(unit)));
+        IntellecKeys keys;
+        keys.DoubleDensity = fdcs[k]->DoubleDensity();
+        for (int unit = 0; unit < 4; ++unit) keys.Drives[static_cast<std::size_t>(unit)] = fdcs[k]->Drive(unit);
+        WriteSection(m_.Host, {kIO, kIntellec[k].Name}, IntellecFields(keys, kIntellec[k]));
     }
 }
 

@@ -218,27 +218,13 @@ void DeviceLayer::LoadConsoleSettings() {
         const std::string section = ConsoleSection(n);
         DeviceRecord& r = DeviceTable[n];
         const DeviceRecord d;  // the defaults
-        auto byte = [&](std::string_view key, uint8_t def) {
-            return static_cast<uint8_t>(ReadNumberSetting(host, section, key, def, 0, 255));
+        ReadSection(host, section, DevicePropsFields(r, d));
+        // Kept by hand in the store only.
+        const SettingsField more[] = {
+            {"OnLine", SettingForm::Bool, r.OnLine, d.OnLine},
+            {"InByte", SettingForm::Decimal, r.InByte, d.InByte},
         };
-        auto word = [&](std::string_view key, int16_t def) {
-            return static_cast<int16_t>(ReadNumberSetting(host, section, key, def, -32768, 32767));
-        };
-        r.InputReadyMask = byte("InputReadyMask", d.InputReadyMask);
-        r.InputReadyValue = byte("InputReadyValue", d.InputReadyValue);
-        r.RxFullEIMask = byte("RxFullEIMask", d.RxFullEIMask);
-        r.RxFullEIValue = byte("RxFullEIValue", d.RxFullEIValue);
-        r.OutputReadyMask = byte("OutputReadyMask", d.OutputReadyMask);
-        r.OutputReadyValue = byte("OutputReadyValue", d.OutputReadyValue);
-        r.TxEmptyEIMask = byte("TxEmptyEIMask", d.TxEmptyEIMask);
-        r.TxEmptyEIValue = byte("TxEmptyEIValue", d.TxEmptyEIValue);
-        r.OnLine = ReadBoolSetting(host, section, "OnLine", d.OnLine);
-        r.StatusValue = byte("StatusValue", d.StatusValue);
-        r.InByte = word("InByte", d.InByte);
-        r.InInvert = byte("InInvert", d.InInvert);
-        r.OutInvert = byte("OutInvert", d.OutInvert);
-        r.IOtypeNumber = word("IOtypeNumber", d.IOtypeNumber);
-        r.IOtypeName = host.ReadSetting(section, "IOtypeName", d.IOtypeName);
+        ReadSection(host, section, more);
     }
 }
 

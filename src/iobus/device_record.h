@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings_table.h"
+
 namespace navo {
 
 inline constexpr int kDeviceCount = 16;
@@ -87,6 +89,30 @@ constexpr uint8_t ComposeStatusByte(const DeviceRecord& d, bool inputReady, bool
     int r = outputReady ? (ov & ~om) : (~ov & ~om);
     r |= om & b;
     return static_cast<uint8_t>(r);
+}
+
+// The keys of a device's I/O properties in its section ("Console3"), in the order the
+// properties dialog saves them. A missing or unreadable key takes the value of
+// `defaults`.
+template <typename Record>
+std::array<SettingsField, 13> DevicePropsFields(Record& r, const DeviceRecord& defaults) {
+    using F = SettingForm;
+    const DeviceRecord& d = defaults;
+    return {
+        SettingsField{"InputReadyMask", F::Decimal, r.InputReadyMask, d.InputReadyMask},
+        SettingsField{"InputReadyValue", F::Decimal, r.InputReadyValue, d.InputReadyValue},
+        SettingsField{"OutputReadyMask", F::Decimal, r.OutputReadyMask, d.OutputReadyMask},
+        SettingsField{"OutputReadyValue", F::Decimal, r.OutputReadyValue, d.OutputReadyValue},
+        SettingsField{"RxFullEIMask", F::Decimal, r.RxFullEIMask, d.RxFullEIMask},
+        SettingsField{"RxFullEIValue", F::Decimal, r.RxFullEIValue, d.RxFullEIValue},
+        SettingsField{"TxEmptyEIMask", F::Decimal, r.TxEmptyEIMask, d.TxEmptyEIMask},
+        SettingsField{"TxEmptyEIValue", F::Decimal, r.TxEmptyEIValue, d.TxEmptyEIValue},
+        SettingsField{"StatusValue", F::Decimal, r.StatusValue, d.StatusValue},
+        SettingsField{"IOtypeNumber", F::Decimal, r.IOtypeNumber, d.IOtypeNumber},
+        SettingsField{"IOtypeName", F::Text, r.IOtypeName, d.IOtypeName},
+        SettingsField{"InInvert", F::Decimal, r.InInvert, d.InInvert},
+        SettingsField{"OutInvert", F::Decimal, r.OutInvert, d.OutInvert},
+    };
 }
 
 }  // namespace navo

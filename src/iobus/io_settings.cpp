@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/settings_table.h"
-#include "core/settings_values.h"
 #include "iobus/io_system.h"
 
 namespace navo {
@@ -136,18 +135,17 @@ std::vector<SettingsField> AssignmentFields(Assignments& a, Timers& timers, Devi
 
 int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_view key,
                           int32_t defaultValue, int32_t min, int32_t max) {
-    const std::optional<int64_t> value =
-        ParseDecimalSetting(host.ReadSetting(section, key, std::to_string(defaultValue)));
-    if (!value || *value < min || *value > max) return defaultValue;
-    return static_cast<int32_t>(*value);
+    int32_t value = defaultValue;
+    const SettingsField row = SettingsField{key, F::Decimal, value, defaultValue}.Range(min, max);
+    ReadSection(host, section, {&row, 1});
+    return value;
 }
 
 bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view key, bool defaultValue) {
-    return ParseBoolSetting(host.ReadSetting(section, key, BoolSettingText(defaultValue))).value_or(defaultValue);
-}
-
-int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue) {
-    return static_cast<int16_t>(ReadNumberSetting(host, section, key, defaultValue, -1, kInterruptStubCount - 1));
+    bool value = defaultValue;
+    const SettingsField row{key, F::Bool, value, defaultValue};
+    ReadSection(host, section, {&row, 1});
+    return value;
 }
 
 IOSettings ReadIOSettings(Platform& host) {

@@ -51,8 +51,6 @@ int32_t ReadNumberSetting(Platform& host, std::string_view section, std::string_
                           int32_t defaultValue, int32_t min, int32_t max);
 // A Boolean setting: "True"/"False" (any case) or a number (non-zero true); otherwise the default.
 bool ReadBoolSetting(Platform& host, std::string_view section, std::string_view key, bool defaultValue);
-// An interrupt stub setting: -1 to 63, else the default.
-int16_t ReadStubSetting(Platform& host, std::string_view section, std::string_view key, int16_t defaultValue);
 
 // The TUART's bindings of section "IO", channels A and B (its timers are in "CTUART").
 struct TUARTIOSettings {

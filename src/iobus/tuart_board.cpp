@@ -1,7 +1,10 @@
 #include "iobus/tuart_board.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "core/settings_table.h"
 #include "core/timers.h"
 #include "iobus/device_layer.h"
 #include "iobus/input_wait.h"
@@ -193,13 +196,17 @@ void TUART::Reset() {
 }
 
 void TUART::LoadTUARTSettings() {
+    // Section "CTUART": the timers behind each channel's timers 1 to 5 ("CTUARTTimer1A").
+    std::vector<SettingsField> timers;
     for (int ch = 0; ch < 2; ++ch) {
         for (int n = 0; n < 5; ++n) {
             const std::string key = "CTUARTTimer" + std::to_string(n + 1) + kChannelLetters[ch];
-            Channels[ch].Timer[n] = static_cast<int16_t>(
-                ReadNumberSetting(m_.Host, "CTUART", key, kDefaultFirstTimer[ch] + n, 0, kTsTimerCount - 1));
+            timers.push_back(
+                SettingsField{key, SettingForm::Decimal, Channels[ch].Timer[n], kDefaultFirstTimer[ch] + n}.Range(
+                    0, kTsTimerCount - 1));
         }
     }
+    ReadSection(m_.Host, "CTUART", timers);
     const TUARTIOSettings io = ReadIOSettings(m_.Host).TUART;
     for (int ch = 0; ch < 2; ++ch) {
         Channels[ch].SerialDev = io.SerialDev[ch];
@@ -218,18 +225,23 @@ void TUART::SaveTUARTSettings() {
     SaveTUARTIOSettings(m_.Host, io);
 }
 
-void TUART::LoadTUARTInterrupts() {
-    for (int ch = 0; ch < 2; ++ch) {
-        const std::string key = std::string("CTUARTSens") + kChannelLetters[ch] + "Interrupt0";
-        Channels[ch].SensInterrupt = ReadStubSetting(m_.Host, "InterruptAssignments", key, kDefaultSensInterrupt[ch]);
-    }
+namespace {
+
+// The stubs (-1 none, 0 to 63) of the sense inputs in section "InterruptAssignments".
+template <typename Channels>
+std::array<SettingsField, 2> SensFields(Channels& channels) {
+    const auto row = [&](int ch) {
+        return SettingsField{std::string("CTUARTSens") + kChannelLetters[ch] + "Interrupt0", SettingForm::Decimal,
+                             channels[ch].SensInterrupt, kDefaultSensInterrupt[ch]}
+            .Range(-1, kInterruptStubCount - 1);
+    };
+    return {row(0), row(1)};
 }
 
-void TUART::SaveTUARTInterrupts() {
-    for (int ch = 0; ch < 2; ++ch) {
-        const std::string key = std::string("CTUARTSens") + kChannelLetters[ch] + "Interrupt0";
-        m_.Host.WriteSetting("InterruptAssignments", key, std::to_string(Channels[ch].SensInterrupt));
-    }
-}
+}  // namespace
+
+void TUART::LoadTUARTInterrupts() { ReadSection(m_.Host, "InterruptAssignments", SensFields(Channels)); }
+
+void TUART::SaveTUARTInterrupts() { WriteSection(m_.Host, "InterruptAssignments", SensFields(Channels)); }
 
 }  // namespace navo

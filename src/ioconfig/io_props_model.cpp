@@ -4,6 +4,7 @@
 #include "core/util/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
+#include "iobus/device_record.h"
 #include "ioconfig/extension_check.h"
 #include "ioconfig/ioconfig_texts.h"
 
@@ -170,21 +171,7 @@ bool IOPropsModel::Ok(Platform& host) {
 bool IOPropsModel::SaveSettings(Platform& host) {
     if (!CheckBeforeSave(host)) return false;
     ApplyControls();
-    const std::string& s = V.SettingsSection;
-    auto put = [&](const char* key, int value) { host.WriteSetting(s, key, std::to_string(value)); };
-    put("InputReadyMask", V.InputReadyMask);
-    put("InputReadyValue", V.InputReadyValue);
-    put("OutputReadyMask", V.OutputReadyMask);
-    put("OutputReadyValue", V.OutputReadyValue);
-    put("RxFullEIMask", V.RxFullEIMask);
-    put("RxFullEIValue", V.RxFullEIValue);
-    put("TxEmptyEIMask", V.TxEmptyEIMask);
-    put("TxEmptyEIValue", V.TxEmptyEIValue);
-    put("StatusValue", V.StatusValue);
-    put("IOtypeNumber", V.IOtypeNumber);
-    host.WriteSetting(s, "IOtypeName", V.IOtypeName);
-    put("InInvert", V.InInvert);
-    put("OutInvert", V.OutInvert);
+    WriteSection(host, V.SettingsSection, DevicePropsFields(V, DeviceRecord{}));
     return true;
 }
 
