@@ -1,9 +1,10 @@
 #include "debugger/trace_page.h"
 
-#include <charconv>
+#include <array>
 #include <optional>
 
 #include "core/file_utils.h"
+#include "core/settings_table.h"
 #include "core/util/number_format.h"
 #include "core/util/rtf_document.h"
 #include "core/util/windows1252.h"
@@ -20,13 +21,8 @@ constexpr int32_t kMaxPCOnlyLines = 4096;
 constexpr int kAddressesPerLine = 16;
 constexpr const char* kCrLf = "\r\n";
 
-// A stored decimal number, or `fallback` when the text is not one.
-int32_t StoredNumber(const std::string& text, int32_t fallback) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end && !text.empty() ? value : fallback;
-}
+// Any text but the word False exactly is on.
+std::optional<double> ParseMute(std::string_view text) { return text == "False" ? 0.0 : 1.0; }
 
 std::string Bit(uint8_t f, uint8_t mask) { return (f & mask) != 0 ? "1" : "0"; }
 
@@ -35,28 +31,26 @@ std::string Bit(uint8_t f, uint8_t mask) { return (f & mask) != 0 ? "1" : "0"; }
 TracePage::TracePage(Machine& m, Disassembler& dis, std::function<void()> yield)
     : m_(m), dis_(dis), yield_(std::move(yield)) {}
 
+// The window's keys. The numbers are read as from_chars reads them (no blanks, no plus
+// sign); anything else, or a number out of range, gives the default.
+std::array<SettingsField, 4> TracePage::SettingsFields() {
+    using F = SettingForm;
+    return {
+        SettingsField{"Steps", F::Decimal, Steps, kDesignSteps}.ReadWith(ParseStrictDecimal).Range(kMinSteps, kMaxSteps),
+        SettingsField{"DisplayType", F::Decimal, Display, 0}.ReadWith(ParseStrictDecimal).Range(0, 2),
+        SettingsField{"PrintDirection", F::Decimal, Direction, 0}.ReadWith(ParseStrictDecimal).Range(0, 1),
+        SettingsField{"MultiStepMute", F::Bool, Mute, true}.ReadWith(ParseMute),
+    };
+}
+
 void TracePage::Load() {
-    Platform& host = m_.Host;
-    Steps = StoredNumber(host.ReadSetting(kSection, "Steps", "32"), kDesignSteps);
-    if (Steps < kMinSteps || Steps > kMaxSteps) Steps = kDesignSteps;
-    const int32_t type = StoredNumber(host.ReadSetting(kSection, "DisplayType", ""), 0);
-    Display = type >= 0 && type <= 2 ? static_cast<TraceDisplay>(type) : TraceDisplay::PCOnly;
-    const int32_t direction = StoredNumber(host.ReadSetting(kSection, "PrintDirection", ""), 0);
-    Direction = direction == 1 ? TraceDirection::Backward : TraceDirection::Forward;
-    const std::string mute = host.ReadSetting(kSection, "MultiStepMute", "True");
-    Mute = mute != "False";
+    ReadSection(m_.Host, kSection, SettingsFields());
     BackOffset = 0;
     Backtrace = false;
     Page.Clear();
 }
 
-void TracePage::Save() {
-    Platform& host = m_.Host;
-    host.WriteSetting(kSection, "Steps", std::to_string(Steps));
-    host.WriteSetting(kSection, "DisplayType", std::to_string(static_cast<int>(Display)));
-    host.WriteSetting(kSection, "PrintDirection", std::to_string(static_cast<int>(Direction)));
-    host.WriteSetting(kSection, "MultiStepMute", Mute ? "True" : "False");
-}
+void TracePage::Save() { WriteSection(m_.Host, kSection, SettingsFields()); }
 
 void TracePage::AskSteps() {
     Steps = InputNewSize(m_.Host, "New Number of Steps to display", "Steps in Trace Table", Steps, kMinSteps,

@@ -4,11 +4,13 @@
 // print direction, the step count and the mute, and their settings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/machine.h"
+#include "core/settings_table.h"
 #include "debugger/rich_text.h"
 #include "disassembler/disassembler.h"
 
@@ -59,6 +61,7 @@ public:
     bool CancelPrint = false;
 
 private:
+    std::array<SettingsField, 4> SettingsFields();
     void PositionCaret();
     void RebuildTable();
     void PrintPCList();

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/platform.h"
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "iobus/device_props_dialog.h"
@@ -216,15 +216,19 @@ void CassetteTape::IOPropertiesCommand(DevicePropsDialog* dialog, const std::str
 // ---- Life cycle -----------------------------------------------------------------------------------
 
 void CassetteTape::Load() {
-    SettingsAccess s(host_);
     const char* sec = texts::kCassetteSection;
-    InputReadyMask = s.Decimal<uint8_t>(sec, "InputReadyMask", 0xFE);
-    InputReadyValue = s.Decimal<uint8_t>(sec, "InputReadyValue", 0);
-    OutputReadyMask = s.Decimal<uint8_t>(sec, "OutputReadyMask", 0x7F);
-    OutputReadyValue = s.Decimal<uint8_t>(sec, "OutputReadyValue", 0);
-    IOtypeNumber = s.Decimal<int16_t>(sec, "IOtypeNumber", 8);
-    IOtypeName = s.Text(sec, "IOtypeName", "ACR");
-    StatusValue = s.Decimal<uint8_t>(sec, "StatusValue", 0);
+    // The I/O properties the device properties dialog saves.
+    using F = SettingForm;
+    const SettingsField props[] = {
+        {"InputReadyMask", F::Decimal, InputReadyMask, 0xFE},
+        {"InputReadyValue", F::Decimal, InputReadyValue, 0},
+        {"OutputReadyMask", F::Decimal, OutputReadyMask, 0x7F},
+        {"OutputReadyValue", F::Decimal, OutputReadyValue, 0},
+        {"IOtypeNumber", F::Decimal, IOtypeNumber, 8},
+        {"IOtypeName", F::Text, IOtypeName, "ACR"},
+        {"StatusValue", F::Decimal, StatusValue, 0},
+    };
+    ReadSection(host_, sec, props);
     Line.Load(host_, sec);
     SetStatus(3);
     SetStatus(2);

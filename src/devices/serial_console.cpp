@@ -146,19 +146,27 @@ bool SerialConsole::SetHandshaking(int code) {
     return true;
 }
 
+std::array<SettingsField, 4> SerialPortFields(SerialPortKeys& keys, int device) {
+    using F = SettingForm;
+    return {SettingsField{"Settings", F::Text, keys.Settings, texts::kDefaultSerialSettings},
+            SettingsField{"CommPort", F::Text, keys.CommPort, std::to_string(device + 1)},
+            SettingsField{"PortName", F::Text, keys.PortName, ""},
+            SettingsField{"Handshaking", F::Text, keys.Handshaking, ""}};
+}
+
 bool SerialConsole::GetComSettings() {
-    SettingsAccess s(m_.Host);
-    const std::string& sec = SettingsSection;
-    const std::string settings = s.Text(sec, "Settings", texts::kDefaultSerialSettings);
+    SerialPortKeys keys;
+    ReadSection(m_.Host, SettingsSection, SerialPortFields(keys, DeviceNumber));
+    const std::string& settings = keys.Settings;
     std::string error;
     if (!settings.empty() && !SetSettings(settings)) error = "Invalid property value: Settings " + settings;
     if (error.empty()) {
-        const std::string port = s.Text(sec, "CommPort", std::to_string(DeviceNumber + 1));
-        const std::string path = s.Text(sec, "PortName", "");
+        const std::string& port = keys.CommPort;
+        const std::string& path = keys.PortName;
         const std::optional<int64_t> n = ParseDecimalSetting(port);
         if (!port.empty() && (!n || !SetCommPort(static_cast<int>(*n), path))) error = "Invalid Port Number " + port;
         else if (port.empty()) PortName = path;
-        const std::string hs = s.Text(sec, "Handshaking", "");
+        const std::string& hs = keys.Handshaking;
         const std::optional<int64_t> h = ParseDecimalSetting(hs);
         if (error.empty() && !hs.empty() && (!h || !SetHandshaking(static_cast<int>(*h))))
             error = "Invalid property value: Handshaking " + hs;
@@ -354,14 +362,13 @@ void SerialConsole::Show() {
 
 void SerialConsole::Load() {
     GetComSettings();
-    SettingsAccess s(m_.Host);
-    const auto timeout = [&](const char* key, int fallback) {
-        const std::optional<int64_t> ms = ParseDecimalSetting(s.Text(SettingsSection, key, ""));
-        return ms && *ms >= 0 && *ms <= 3600000 ? static_cast<int>(*ms) : fallback;
+    // Only read: up to an hour, in milliseconds.
+    const SettingsField timeouts[] = {
+        SettingsField{"CTSTimeout", SettingForm::Decimal, CtsTimeoutMs, kDefaultCtsTimeoutMs}.Range(0, 3600000),
+        SettingsField{"DSRTimeout", SettingForm::Decimal, DsrTimeoutMs, 0}.Range(0, 3600000),
+        SettingsField{"CDTimeout", SettingForm::Decimal, CdTimeoutMs, 0}.Range(0, 3600000),
     };
-    CtsTimeoutMs = timeout("CTSTimeout", kDefaultCtsTimeoutMs);
-    DsrTimeoutMs = timeout("DSRTimeout", 0);
-    CdTimeoutMs = timeout("CDTimeout", 0);
+    ReadSection(m_.Host, SettingsSection, timeouts);
     // A loaded window starts with a fresh port: text mode, the mode items usable.
     InputMode = kInputText;
     InputModeItemsEnabled = true;

@@ -9,10 +9,12 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/settings_table.h"
 #include "devices/serial_events.h"
 #include "devices/serial_line_source.h"
 #include "iobus/console_device.h"
@@ -42,6 +44,19 @@ struct SerialLine {
 // None when a part is missing or not one of the values a host port can take (4 data bits
 // and 1.5 stop bits are refused).
 std::optional<SerialLine> ParseSerialSettings(const std::string& text);
+
+// The port's keys of the window's section as the store holds them: "Settings" (speed,
+// parity, data and stop bits), "CommPort", "PortName" and "Handshaking". The load checks
+// them; the properties dialog writes them.
+struct SerialPortKeys {
+    std::string Settings;
+    std::string CommPort;
+    std::string PortName;
+    std::string Handshaking;
+};
+// A missing key reads as the default settings, the port numbered after the device, no
+// path and no handshaking text.
+std::array<SettingsField, 4> SerialPortFields(SerialPortKeys& keys, int device);
 
 class SerialConsole : public DeviceConsole {
 public:

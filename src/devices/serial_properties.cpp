@@ -108,12 +108,9 @@ bool ApplyComProperties(SerialConsole& console, const ComPropertyChoices& choice
         ErrorBox(console, "Invalid property value: Handshaking " + std::to_string(choices.Flow));
         return false;
     }
-    Platform& host = console.Host();
-    const std::string& section = console.SettingsSection;
-    host.WriteSetting(section, "Settings", console.Settings.Text());
-    host.WriteSetting(section, "CommPort", std::to_string(console.CommPort));
-    host.WriteSetting(section, "PortName", console.PortName);
-    host.WriteSetting(section, "Handshaking", std::to_string(console.Handshaking));
+    SerialPortKeys keys{console.Settings.Text(), std::to_string(console.CommPort), console.PortName,
+                        std::to_string(console.Handshaking)};
+    WriteSection(console.Host(), console.SettingsSection, SerialPortFields(keys, console.DeviceNumber));
     return true;
 }
 
