@@ -1,16 +1,23 @@
 #include "core/file_name_service.h"
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "core/file_kinds.h"
+#include "core/settings_table.h"
 
 namespace navo {
 
 namespace {
 
 constexpr const char* kPaths = "Paths";
+
+// The folder last used for files of a kind: one key per kind.
+std::array<SettingsField, 1> FolderFields(const ResolvedFileKind& kind, std::string& folder) {
+    return {SettingsField{kind.PathsKey, SettingForm::Text, folder, ""}};
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
@@ -40,7 +47,8 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
 
     FileDialogRequest request;
     request.InitialDir = currentFolder_;
-    const std::string remembered = host_.ReadSetting(kPaths, kind.PathsKey, "");
+    std::string remembered;
+    ReadSection(host_, kPaths, FolderFields(kind, remembered));
     if (!remembered.empty()) request.InitialDir = remembered;
     request.NameFilters = QtNameFilters(kind.Filter);
     request.DefaultExt = kind.DefaultExt;
@@ -71,9 +79,9 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
         readOnly_ = false;
     }
 
-    const std::string folder = FolderOfPath(result);
+    std::string folder = FolderOfPath(result);
     fileTitle_ = result.substr(folder.size());
-    host_.WriteSetting(kPaths, kind.PathsKey, folder);
+    WriteSection(host_, kPaths, FolderFields(kind, folder));
     currentFolder_ = folder;
     return result;
 }

@@ -26,10 +26,6 @@ constexpr std::string_view kSection = "DriveProps";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
 
-std::optional<double> ReadNumber(Platform& host, std::string_view key) {
-    const auto value = ParseDecimalSetting(host.ReadSetting(kSection, key, ""));
-    return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
-}
 
 bool IsZoneGeometryOrSize(Ctl c) {
     switch (c) {
@@ -187,9 +183,7 @@ void DrivePropsModel::ResetControls() {
 DialogPlacement DrivePropsModel::Load() {
     DriveIndex = std::clamp<int16_t>(DriveIndex, kTemplateDrive, kLastDrive);
     DialogPlacement placement;
-    placement.Top = ReadNumber(host_, "Top");
-    placement.Left = ReadNumber(host_, "Left");
-    if (const auto state = ReadNumber(host_, "WindowState")) placement.WindowState = static_cast<int>(*state);
+    ReadSection(host_, kSection, DialogPlacementFields(placement));
 
     ResetControls();
     bootFrameShown_ = DriveIndex == 1;
@@ -217,12 +211,11 @@ DialogPlacement DrivePropsModel::Load() {
 }
 
 void DrivePropsModel::Unload(const DialogPlacement& placement) {
-    const int state = placement.WindowState.value_or(0);
-    host_.WriteSetting(kSection, "WindowState", Decimal(state));
-    if (state == 0) {
-        if (placement.Top) host_.WriteSetting(kSection, "Top", Decimal(std::llround(*placement.Top)));
-        if (placement.Left) host_.WriteSetting(kSection, "Left", Decimal(std::llround(*placement.Left)));
-    }
+    DialogPlacement saved = placement;
+    saved.WindowState = placement.WindowState.value_or(0);
+    const std::array<SettingsField, 3> rows = DialogPlacementFields(saved);
+    WriteSection(host_, kSection, rows, kDialogState);
+    if (saved.WindowState == 0) WriteSection(host_, kSection, rows, kDialogPosition);
     loaded_ = false;
 }
 

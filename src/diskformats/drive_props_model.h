@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "core/platform.h"
+#include "core/settings_table.h"
 #include "disks/drive_record.h"
 #include "diskformats/disk_format_file.h"
 #include "diskformats/drive_props_controls.h"
@@ -38,6 +39,18 @@ struct DialogPlacement {
     std::optional<double> Top, Left;
     std::optional<int> WindowState;
 };
+
+// The placement's keys in the dialog's section: whole decimal numbers (the position
+// rounded); a missing or unreadable key leaves the value unset, an unset one is not
+// written.
+enum DialogPlacementGroup : int { kDialogState, kDialogPosition };
+template <typename Placement>
+std::array<SettingsField, 3> DialogPlacementFields(Placement& p) {
+    using F = SettingForm;
+    return {SettingsField{"WindowState", F::Decimal, p.WindowState}.Group(kDialogState),
+            SettingsField{"Top", F::Decimal, p.Top}.Group(kDialogPosition),
+            SettingsField{"Left", F::Decimal, p.Left}.Group(kDialogPosition)};
+}
 
 class DrivePropsModel {
 public:

@@ -26,11 +26,6 @@ constexpr int32_t kMaxImageSize = 0x20000000;  // 512 MiB
 // Records per block of the raw writer: 256 KiB, a few hundred microseconds of writing.
 constexpr int32_t kRecordsPerBlock = 2048;
 
-std::optional<double> ReadNumber(Platform& host, std::string_view key) {
-    const auto value = ParseDecimalSetting(host.ReadSetting(kSection, key, ""));
-    return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
-}
-
 void Apply(ControlState& box, const TextBoxCheck& check) {
     box.ForeColour = check.ForeColour;
     if (check.BackColour) box.BackColour = *check.BackColour;
@@ -46,8 +41,7 @@ NewDiskModel::NewDiskModel(DriveTable& drives, DrivePropsModel& props, DriveProp
 
 DialogPlacement NewDiskModel::Load() {
     DialogPlacement placement;
-    placement.Top = ReadNumber(host_, "Top");
-    placement.Left = ReadNumber(host_, "Left");
+    ReadSection(host_, kSection, DialogPlacementFields(placement), kDialogPosition);
     placement.WindowState = 0;
     closed_ = false;
     WritingImage = false;
@@ -65,9 +59,7 @@ DialogPlacement NewDiskModel::Load() {
 
 void NewDiskModel::Unload(const DialogPlacement& placement) {
     if (placement.WindowState.value_or(0) != 0) return;
-    auto text = [](double v) { return std::to_string(static_cast<int64_t>(std::lround(v))); };
-    if (placement.Top) host_.WriteSetting(kSection, "Top", text(*placement.Top));
-    if (placement.Left) host_.WriteSetting(kSection, "Left", text(*placement.Left));
+    WriteSection(host_, kSection, DialogPlacementFields(placement), kDialogPosition);
 }
 
 void NewDiskModel::SetText(Box b, std::string_view text) {

@@ -124,4 +124,8 @@ void SaveWindowPlacement(Platform& host, std::string_view section, const WindowP
     if (withSize) WriteSection(host, section, rows, kSize);
 }
 
+void SaveWindowPosition(Platform& host, std::string_view section, const WindowPlacement& placement) {
+    WriteSection(host, section, PlacementFields(placement), kPosition);
+}
+
 }  // namespace navo

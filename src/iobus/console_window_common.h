@@ -72,5 +72,7 @@ bool PlaceStored(Platform& host, std::string_view section);
 // window closed minimised or maximised reopens where it last stood normally.
 void SaveWindowPlacement(Platform& host, std::string_view section, const WindowPlacement& placement,
                          bool withSize);
+// "Top" and "Left" only.
+void SaveWindowPosition(Platform& host, std::string_view section, const WindowPlacement& placement);
 
 }  // namespace navo

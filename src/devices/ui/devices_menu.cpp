@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "devices/ui/cassette_window.h"
+#include "core/main_settings.h"
 #include "core/number_dialogs.h"
 
 namespace navo {
@@ -65,7 +66,9 @@ void DevicesMenu::AskPort() {
     if (!port) return;
     mainListenPort_ = *port;
     ports_.MainListenPort = *port;
-    host_.WriteSetting("Devices", "MainListenPort", std::to_string(*port));
+    MainSettings stored;
+    stored.MainListenPort = *port;
+    WriteSetting(host_, stored, "Devices", "MainListenPort");
     listener_.StopMainServer();
     listener_.StartMainServer();
 }

@@ -62,8 +62,7 @@ void SaveDialogPlace(const QWidget& dialog, Platform& host, std::string_view sec
     if (withState) {
         SaveWindowPlacement(host, section, p, false);
     } else if (p.State == 0) {
-        host.WriteSetting(section, "Top", std::to_string(p.Top));
-        host.WriteSetting(section, "Left", std::to_string(p.Left));
+        SaveWindowPosition(host, section, p);
     }
 }
 

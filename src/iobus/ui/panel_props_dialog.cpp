@@ -3,14 +3,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <array>
+#include <optional>
 
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
 #include "iobus/hand_panel_texts.h"
 
 namespace navo {
+
+namespace {
+
+// The corner of the dialog's frame in twips; unset when the store holds no number.
+std::array<SettingsField, 2> PositionFields(std::optional<float>& top, std::optional<float>& left) {
+    return {SettingsField{"Top", SettingForm::Float, top}, SettingsField{"Left", SettingForm::Float, left}};
+}
+
+}  // namespace
 
 namespace {
 
@@ -103,9 +114,8 @@ PanelPropsDialog::PanelPropsDialog(const HandPanels& panels, const PanelPropsVal
     form_.LoadFields();
     ShowForm();
     // Where it stood last (its frame's corner); otherwise beside the main window.
-    SettingsAccess s(host_);
-    const std::optional<float> top = s.Float(texts::kPanelPropsSection, "Top");
-    const std::optional<float> left = s.Float(texts::kPanelPropsSection, "Left");
+    std::optional<float> top, left;
+    ReadSection(host_, texts::kPanelPropsSection, PositionFields(top, left));
     std::optional<QPoint> stored;
     if (top && left) stored = QPoint(static_cast<int>(*left / kTwipsPerPixel), static_cast<int>(*top / kTwipsPerPixel));
     PlaceTopLevelWindow(*this, stored, PlaceCorner::Frame);
@@ -156,9 +166,9 @@ void PanelPropsDialog::done(int result) {
 
 void PanelPropsDialog::SavePosition() {
     if (windowState() != Qt::WindowNoState) return;
-    SettingsAccess s(host_);
-    s.WriteFloat(texts::kPanelPropsSection, "Top", static_cast<float>(y() * kTwipsPerPixel));
-    s.WriteFloat(texts::kPanelPropsSection, "Left", static_cast<float>(x() * kTwipsPerPixel));
+    std::optional<float> top = static_cast<float>(y() * kTwipsPerPixel);
+    std::optional<float> left = static_cast<float>(x() * kTwipsPerPixel);
+    WriteSection(host_, texts::kPanelPropsSection, PositionFields(top, left));
 }
 
 }  // namespace navo

@@ -5,8 +5,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 
-#include "core/settings_values.h"
+#include "core/settings_table.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/ui/window_place.h"
 
@@ -15,6 +16,12 @@ namespace navo {
 namespace {
 
 constexpr std::string_view kSection = "MainProp";
+
+// The dialog's corner in twips; -1 when the store holds no number.
+template <typename T>
+std::array<SettingsField, 2> PositionFields(T& top, T& left) {
+    return {SettingsField{"Top", SettingForm::Decimal, top, -1}, SettingsField{"Left", SettingForm::Decimal, left, -1}};
+}
 constexpr int kTwipsPerPixel = 15;
 
 struct FieldInfo {
@@ -128,17 +135,16 @@ DialogSetMainProp::DialogSetMainProp(Platform& host, MainSettings& settings, int
 void DialogSetMainProp::done(int result) {
     // The place of a normal (not minimised or maximised) window is kept for the next time.
     if (isVisible() && windowState() == Qt::WindowNoState) {
-        SettingsAccess s(host_);
-        s.WriteDecimal(kSection, "Top", static_cast<int64_t>(geometry().top()) * kTwipsPerPixel);
-        s.WriteDecimal(kSection, "Left", static_cast<int64_t>(geometry().left()) * kTwipsPerPixel);
+        int64_t top = static_cast<int64_t>(geometry().top()) * kTwipsPerPixel;
+        int64_t left = static_cast<int64_t>(geometry().left()) * kTwipsPerPixel;
+        WriteSection(host_, kSection, PositionFields(top, left));
     }
     QDialog::done(result);
 }
 
 void DialogSetMainProp::RestorePosition() {
-    SettingsAccess s(host_);
-    const auto top = s.Decimal<int32_t>(kSection, "Top", -1);
-    const auto left = s.Decimal<int32_t>(kSection, "Left", -1);
+    int32_t top = -1, left = -1;
+    ReadSection(host_, kSection, PositionFields(top, left));
     std::optional<QPoint> stored;
     if (top >= 0 && left >= 0) stored = QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel);
     PlaceTopLevelWindow(*this, stored);
