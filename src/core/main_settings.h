@@ -110,9 +110,4 @@ inline void SaveUnloadSettings(Platform& host, const MainSettings& s) {
     WriteSettings(host, s, SettingsWrite::Unload);
 }
 
-// The values the option selectors accept.
-int NormalizedInstructionSet(int value);  // 1, anything else 0
-int NormalizedDropFor(int value);         // 0 to 4, anything else 2
-int NormalizedClockCompare(int value);    // 0 to 4, anything else 1
-
 }  // namespace navo

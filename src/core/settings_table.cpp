@@ -87,6 +87,10 @@ std::optional<std::string> SettingsField::StoredText() const {
 
 namespace {
 
+std::string_view SectionOf(const SettingsPlace& place, const SettingsField& f) {
+    return f.Section().empty() ? place.Section : f.Section();
+}
+
 std::string FullKey(const SettingsPlace& place, std::string_view key) {
     std::string full(place.KeyPrefix);
     full += key;
@@ -102,7 +106,7 @@ void ReadSection(Platform& host, const SettingsPlace& place, std::span<const Set
                  SettingsGroups groups) {
     for (const SettingsField& f : fields) {
         if (!groups.Has(f.GroupNumber())) continue;
-        std::string text = host.ReadSetting(place.Section, FullKey(place, f.Key()), kMissing);
+        std::string text = host.ReadSetting(SectionOf(place, f), FullKey(place, f.Key()), kMissing);
         f.Apply(text == kMissing ? std::nullopt : std::optional<std::string>(std::move(text)));
     }
 }
@@ -110,18 +114,18 @@ void ReadSection(Platform& host, const SettingsPlace& place, std::span<const Set
 void WriteSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
                   SettingsGroups groups) {
     for (const SettingsField& f : fields) {
-        if (!groups.Has(f.GroupNumber())) continue;
+        if (!groups.Has(f.WriteGroupNumber())) continue;
         if (const std::optional<std::string> text = f.StoredText())
-            host.WriteSetting(place.Section, FullKey(place, f.Key()), *text);
+            host.WriteSetting(SectionOf(place, f), FullKey(place, f.Key()), *text);
     }
 }
 
 bool WriteSectionKey(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
-                     std::string_view key) {
+                     std::string_view key, std::string_view rowSection) {
     for (const SettingsField& f : fields) {
-        if (f.Key() != key) continue;
+        if (f.Key() != key || f.Section() != rowSection) continue;
         if (const std::optional<std::string> text = f.StoredText())
-            host.WriteSetting(place.Section, FullKey(place, f.Key()), *text);
+            host.WriteSetting(SectionOf(place, f), FullKey(place, f.Key()), *text);
         return true;
     }
     return false;

@@ -100,12 +100,25 @@ public:
     }
     // The group the row belongs to (0 to 31), for reading or writing a part of a table.
     SettingsField& Group(int group) {
-        group_ = group;
+        group_ = writeGroup_ = group;
+        return *this;
+    }
+    // The group it is written with, when that is not the one it is read with.
+    SettingsField& Written(int group) {
+        writeGroup_ = group;
+        return *this;
+    }
+    // The row's own section, for a table that spans sections; the section a table is read
+    // or written with applies to the rows that have none.
+    SettingsField& InSection(std::string_view section) {
+        section_ = section;
         return *this;
     }
 
     std::string_view Key() const { return key_; }
+    std::string_view Section() const { return section_; }
     int GroupNumber() const { return group_; }
+    int WriteGroupNumber() const { return writeGroup_; }
 
     // The stored text, or none for an optional variable that holds no value.
     std::optional<std::string> StoredText() const;
@@ -177,12 +190,14 @@ private:
     std::optional<double> ParseNumber(std::string_view text) const;
 
     std::string key_;
+    std::string_view section_;
     SettingForm form_;
     bool text_ = false;
     bool readOnly_ = false;
     bool hasDefault_ = false;
     bool nonEmpty_ = false;
     int group_ = 0;
+    int writeGroup_ = 0;
     void* variable_ = nullptr;
     std::optional<double> (*get_)(const void*) = nullptr;
     const void* defaultFrom_ = nullptr;
@@ -227,9 +242,10 @@ void ReadSection(Platform& host, const SettingsPlace& place, std::span<const Set
 // Writes the rows of the groups in the table's order.
 void WriteSection(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
                   SettingsGroups groups = {});
-// Writes the one key; false when the table has no such key.
+// Writes the one key; false when the table has no such key. A table that spans sections
+// names the row's section too.
 bool WriteSectionKey(Platform& host, const SettingsPlace& place, std::span<const SettingsField> fields,
-                     std::string_view key);
+                     std::string_view key, std::string_view rowSection = {});
 
 // A window's font as the store keeps it: keys FontName, FontSize, FontBold and FontItalic,
 // each the text the window wrote (a missing key reads as empty); the window reads them.
