@@ -1,7 +1,7 @@
 // A settings section as a table. Each row names one key, the form its value is stored
 // in, its default, and the variable it is read into and written from; a class lists its
 // rows once and reads and writes the section through them. The section is given when the
-// table is read or written, as it is often computed ("Device3"), and so is a prefix put
+// table is read or written, as it is often computed ("Console3"), and so is a prefix put
 // before every key (the keys of one panel or one drive).
 //
 // Reading: a missing key, or a text the row's form cannot read, or a number outside the
@@ -60,6 +60,9 @@ public:
     SettingsField(std::string_view key, SettingForm form, V& variable, const D& defaultValue)
         : key_(key), form_(form) {
         Bind(variable);
+        static_assert(std::is_same_v<std::remove_const_t<V>, std::string> ==
+                          std::is_convertible_v<const D&, std::string_view>,
+                      "a text row takes a text default, a number row a number");
         if constexpr (std::is_convertible_v<const D&, std::string_view>) {
             defaultText_ = std::string(std::string_view(defaultValue));
         } else {
