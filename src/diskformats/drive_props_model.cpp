@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/settings_values.h"
 #include "core/util/number_format.h"
 
 #include "core/util/number_parse.h"

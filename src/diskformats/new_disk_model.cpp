@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/file_utils.h"
-#include "core/settings_values.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_box_check.h"
 #include "diskformats/disk_format_texts.h"

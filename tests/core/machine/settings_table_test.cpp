@@ -158,5 +158,64 @@ TEST(SettingsTable, ARowOfAConstVariableWrites) {
     EXPECT_EQ(host.ReadSetting("S", "Flag", ""), "False");
 }
 
+TEST(SettingsTable, DefaultsFromAnEarlierRowAndEmptyTextsThatCountAsMissing) {
+    struct Sizes {
+        int16_t Size = 0;
+        int16_t Track0 = 0;
+        std::string Font = "Courier";
+    };
+    const auto rows = [](Sizes& s) {
+        return std::array{SettingsField{"Size", F::Decimal, s.Size, 128},
+                          SettingsField{"Track0", F::Decimal, s.Track0}.DefaultFrom(s.Size),
+                          SettingsField{"Font", F::Text, s.Font}.NonEmpty()};
+    };
+    testing::FakePlatform host;
+    host.WriteSetting("S", "Size", "256");
+    host.WriteSetting("S", "Font", "");
+    Sizes s;
+    ReadSection(host, "S", rows(s));
+    EXPECT_EQ(s.Track0, 256);
+    EXPECT_EQ(s.Font, "Courier");
+
+    host.WriteSetting("S", "Size", "512");
+    host.WriteSetting("S", "Track0", "bad");
+    host.WriteSetting("S", "Font", "Mono");
+    ReadSection(host, "S", rows(s));
+    EXPECT_EQ(s.Track0, 512);
+    EXPECT_EQ(s.Font, "Mono");
+
+    testing::FakePlatform empty;
+    Sizes fresh;
+    ReadSection(empty, "S", rows(fresh));
+    EXPECT_EQ(fresh.Size, 128);
+    EXPECT_EQ(fresh.Track0, 128);
+}
+
+TEST(SettingsTable, RowsOfTheirOwnSectionsReadWithOneGroupAndWriteWithAnother) {
+    enum { kAtStart, kOnClose, kNever };
+    int32_t port = 0;
+    bool option = false;
+    const std::array rows{
+        SettingsField{"Port", F::Decimal, port, 23}.InSection("Devices").Group(kAtStart).Written(kNever),
+        SettingsField{"Option", F::Bool, option, true}.InSection("Main").Group(kAtStart).Written(kOnClose),
+    };
+    testing::FakePlatform host;
+    host.WriteSetting("Devices", "Port", "2323");
+    ReadSection(host, "", rows, kAtStart);
+    EXPECT_EQ(port, 2323);
+    EXPECT_TRUE(option);
+
+    testing::FakePlatform out;
+    WriteSection(out, "", rows, kAtStart);
+    EXPECT_TRUE(out.Settings().empty());
+    WriteSection(out, "", rows, kOnClose);
+    EXPECT_EQ(out.ReadSetting("Main", "Option", ""), "True");
+    EXPECT_EQ(out.ReadSetting("Devices", "Port", "<missing>"), "<missing>");
+    // A single key is found by its section too.
+    EXPECT_FALSE(WriteSectionKey(out, "", rows, "Port", "Main"));
+    EXPECT_TRUE(WriteSectionKey(out, "", rows, "Port", "Devices"));
+    EXPECT_EQ(out.ReadSetting("Devices", "Port", ""), "2323");
+}
+
 }  // namespace
 }  // namespace navo
