@@ -190,8 +190,8 @@ private:
     void ReadPanelSettings(int panel);
     void SavePanelSettings(int panel);
     void SaveWindowSettings();
-    // The rows of the window's keys and of one panel's keys in section "HandIO".
-    std::array<SettingsField, 7> WindowFields();
+    // The rows of the window's counts and of one panel's keys in section "HandIO".
+    std::array<SettingsField, 3> CountFields();
     std::array<SettingsField, 16> PanelFields(int panel);
     bool ExtensionAccepted(const std::string& path);
     void Changed(int panel) {

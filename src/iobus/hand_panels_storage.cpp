@@ -48,8 +48,24 @@ std::array<SettingsField, 3> BindingFields(Entry& e) {
 
 std::string BindingPrefix(int panel, const char* direction) { return PanelKey(panel, direction) + "Port"; }
 
-// The keys the window writes when it closes, read with its placement.
-enum WindowGroup : int { kCounts, kPlacement };
+// The window's placement as the store holds it: the frame in twips and the state (0
+// normal, 1 minimised, 2 maximised); unset when the store holds no readable value. The
+// frame is written only with a normal state.
+struct StoredPlacement {
+    std::optional<float> Top, Left, Width, Height;
+    std::optional<int> State;
+};
+enum PlacementGroup : int { kState, kFrame };
+
+std::array<SettingsField, 5> PlacementFields(StoredPlacement& p) {
+    return {
+        SettingsField{"WindowState", F::Decimal, p.State}.Range(0, 2).Group(kState),
+        SettingsField{"Top", F::Float, p.Top}.Group(kFrame),
+        SettingsField{"Left", F::Float, p.Left}.Group(kFrame),
+        SettingsField{"Width", F::Float, p.Width}.Group(kFrame),
+        SettingsField{"Height", F::Float, p.Height}.Group(kFrame),
+    };
+}
 
 }  // namespace
 
@@ -79,7 +95,7 @@ void HandPanels::Close() {
     SaveWindowSettings();
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ - 1);
     for (int i = 1; i <= NumberOfIOPanels; ++i) SavePanelSettings(i);
-    WriteSection(m_.Host, kSection, WindowFields(), kCounts);
+    WriteSection(m_.Host, kSection, CountFields());
 
     // Any wait ends and no port stays bound to a panel.
     SetIOWaitIndicator(m_, false);
@@ -95,52 +111,39 @@ void HandPanels::Close() {
     open_ = false;
 }
 
-// The window's keys: the placement, written when the window is not minimised or
-// maximised, and the panel counts, written when it closes.
-std::array<SettingsField, 7> HandPanels::WindowFields() {
-    PanelWindowPlacement& w = Placement;
+// The panel counts and the lock, written when the window closes.
+std::array<SettingsField, 3> HandPanels::CountFields() {
     return {
-        SettingsField{"Top", F::Float, w.Top}.Group(kPlacement),
-        SettingsField{"Left", F::Float, w.Left}.Group(kPlacement),
-        SettingsField{"Width", F::Float, w.Width}.Group(kPlacement),
-        SettingsField{"Height", F::Float, w.Height}.Group(kPlacement),
-        SettingsField{"MaxIOPanels", F::Decimal, MaxIOPanels, kDefaultMaxIOPanels}.Group(kCounts),
-        SettingsField{"NumberOfIOPanels", F::Decimal, NumberOfIOPanels, 0}.Group(kCounts),
-        SettingsField{"MovingLocked", F::Bool, MovingLocked, true}.Group(kCounts),
+        SettingsField{"MaxIOPanels", F::Decimal, MaxIOPanels, kDefaultMaxIOPanels},
+        SettingsField{"NumberOfIOPanels", F::Decimal, NumberOfIOPanels, 0},
+        SettingsField{"MovingLocked", F::Bool, MovingLocked, true},
     };
 }
 
 void HandPanels::ReadWindowSettings() {
+    StoredPlacement stored;
+    ReadSection(m_.Host, kSection, PlacementFields(stored));
     PanelWindowPlacement& w = Placement;
-    // Which of the placement's keys the store holds.
-    std::optional<float> top, left, width, height;
-    std::optional<int> state;
-    const SettingsField placement[] = {
-        {"Top", F::Float, top},
-        {"Left", F::Float, left},
-        {"Width", F::Float, width},
-        {"Height", F::Float, height},
-        SettingsField{"WindowState", F::Decimal, state}.Range(0, 2),
+    const auto take = [](const std::optional<float>& from, float& value, bool& has) {
+        has = from.has_value();
+        if (from) value = *from;
     };
-    ReadSection(m_.Host, kSection, placement);
-    const auto take = [](const std::optional<float>& stored, float& value, bool& has) {
-        has = stored.has_value();
-        if (stored) value = *stored;
-    };
-    take(top, w.Top, w.HasTop);
-    take(left, w.Left, w.HasLeft);
-    take(width, w.Width, w.HasWidth);
-    take(height, w.Height, w.HasHeight);
-    w.HasState = state.has_value();
-    if (state) w.State = *state;
-    ReadSection(m_.Host, kSection, WindowFields(), kCounts);
+    take(stored.Top, w.Top, w.HasTop);
+    take(stored.Left, w.Left, w.HasLeft);
+    take(stored.Width, w.Width, w.HasWidth);
+    take(stored.Height, w.Height, w.HasHeight);
+    w.HasState = stored.State.has_value();
+    if (stored.State) w.State = *stored.State;
+    ReadSection(m_.Host, kSection, CountFields());
 }
 
 void HandPanels::SaveWindowSettings() {
-    SettingsField state{"WindowState", F::Decimal, Placement.State};
-    WriteSection(m_.Host, kSection, {&state, 1});
-    if (Placement.State != 0) return;
-    WriteSection(m_.Host, kSection, WindowFields(), kPlacement);
+    const PanelWindowPlacement& w = Placement;
+    StoredPlacement stored{w.Top, w.Left, w.Width, w.Height, w.State};
+    const std::array<SettingsField, 5> rows = PlacementFields(stored);
+    WriteSection(m_.Host, kSection, rows, kState);
+    if (w.State != 0) return;
+    WriteSection(m_.Host, kSection, rows, kFrame);
 }
 
 // One panel's keys ("Panel001Top" and so on).
