@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/settings_values.h"
+#include "core/main_settings.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "iobus/io_boards.h"
@@ -33,9 +33,10 @@ void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
         s.Own<IoBoards>(s.M, s.Io).Attach();
         s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
-        // The main window's option, read the way it reads it.
-        s.Io.Wait.D80ideIOWaitEnabled =
-            ParseBoolSetting(s.Host.ReadSetting("Main", "D80ideIOWaitEnabled", "True")).value_or(true);
+        // The main window's option, read through its table.
+        MainSettings settings;
+        GetMainSettings(s.Host, settings);
+        s.Io.Wait.D80ideIOWaitEnabled = settings.D80ideIOWaitEnabled;
         return true;
     });
     table.Add({"--console-device", "N",

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "core/main_settings.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "devices/host_printers.h"
@@ -101,7 +102,9 @@ void NeedApplication(Session& s, Devices& d) {
             d.App = std::make_unique<QGuiApplication>(argc, argv);
         }
         s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
-        d.Ports.ListenAddress = s.Host.ReadSetting("Devices", "ListenAddress", "127.0.0.1");
+        MainSettings settings;
+        GetMainSettings(s.Host, settings);
+        d.Ports.ListenAddress = settings.ListenAddress;
         return true;
     });
 }

@@ -28,6 +28,7 @@ std::vector<SettingsField> MainFields(S& s) {
         Row(R::Main, W::Dialog, "Devices", {"MaxCRTs", F::Decimal, s.MaxCRTs, 8}),
         Row(R::Main, W::Never, "Devices", {"BaseListenPort", F::Decimal, s.BaseListenPort, 30000}),
         Row(R::Main, W::Dialog, "Devices", {"MainListenPort", F::Decimal, s.MainListenPort, 23}),
+        Row(R::Main, W::Never, "Devices", {"ListenAddress", F::Text, s.ListenAddress, "127.0.0.1"}),
         Row(R::Main, W::Unload, "Main", {"UseZilogNmemonics", F::Bool, s.UseZilogMnemonics, true}),
         Row(R::Main, W::Unload, "Main", {"DisplayTitleOnly", F::Bool, s.DisplayTitleOnly, true}),
         Row(R::Main, W::Unload, "Main", {"DisplayDiskFormats", F::Bool, s.DisplayDiskFormats, true}),

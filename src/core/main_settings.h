@@ -61,6 +61,7 @@ struct MainSettings {
     int16_t MaxCRTs = 8;
     int32_t BaseListenPort = 30000;
     int32_t MainListenPort = 23;
+    std::string ListenAddress = "127.0.0.1";  // the listeners' address, set by hand only
     int32_t Mhz = 4;  // written by the CPU speed dialog, never read back
     // Drives.
     uint8_t MaxDrives = 4;

@@ -112,7 +112,7 @@ int RunNavo(const QStringList& arguments) {
     window.Load();
     netPorts.BaseListenPort = window.Settings().BaseListenPort;
     netPorts.MainListenPort = window.Settings().MainListenPort;
-    netPorts.ListenAddress = host.ReadSetting("Devices", "ListenAddress", "127.0.0.1");
+    netPorts.ListenAddress = window.Settings().ListenAddress;
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},
