@@ -21,7 +21,7 @@
 #include "core/headless_platform.h"
 #include "core/machine.h"
 #include "core/yield_gate.h"
-#include "cpm_runner.h"
+#include "cpmrun/cpm_runner.h"
 #include "devices/net_port.h"
 #include "devices/printer_console.h"
 #include "iobus/io_system.h"

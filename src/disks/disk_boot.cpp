@@ -2,7 +2,6 @@
 
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
-#include "iobus/machine_init.h"
 
 namespace navo {
 
@@ -31,7 +30,8 @@ int32_t MaxBootSector(const DiskSystem& disks) {
     return a.Zoned() ? a.SectorsPerTrack0 : a.SectorsPerTrack;
 }
 
-BootOutcome BootDriveA(Machine& m, IoSystem& io, DiskSystem& disks, const BootValues& boot) {
+BootOutcome BootDriveA(Machine& m, DiskSystem& disks, const BootValues& boot,
+                       const std::function<void()>& resetMachine) {
     const int64_t size = BootSectorSize(disks);
     m.Run.Running = false;
 
@@ -45,7 +45,7 @@ BootOutcome BootDriveA(Machine& m, IoSystem& io, DiskSystem& disks, const BootVa
                                              std::string(texts::kBootNotBootable) + "\r\n" +
                                              disks.Drives[kFirstDrive].ImagePath};
 
-    ResetCPUAndIO(m, io);
+    resetMachine();
     disks.Controllers->BootHomeDrives();
     m.Mem.SetLowerBank(boot.BootBank);
     m.Mem.SetBankSelect(BitMask(boot.BootBank));

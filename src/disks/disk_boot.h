@@ -1,13 +1,14 @@
 #pragma once
-// The boot of drive A:: the boot sector is read and tested, the machine reset, and the
-// boot sectors loaded by DMA into the boot bank; the caller then starts the machine at
-// the execution address (and shows the outcome).
+// The boot of drive A:: the boot sector is read and tested, the machine reset (by the
+// reset the caller gives, the whole machine's), and the boot sectors loaded by DMA into
+// the boot bank; the caller then starts the machine at the execution address (and shows
+// the outcome).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/machine.h"
-#include "iobus/io_system.h"
 
 namespace navo {
 
@@ -38,6 +39,7 @@ int32_t BootSectorSize(const DiskSystem& disks);
 // The sectors of drive A:'s track 0: the highest boot sector.
 int32_t MaxBootSector(const DiskSystem& disks);
 
-BootOutcome BootDriveA(Machine& m, IoSystem& io, DiskSystem& disks, const BootValues& boot);
+BootOutcome BootDriveA(Machine& m, DiskSystem& disks, const BootValues& boot,
+                       const std::function<void()>& resetMachine);
 
 }  // namespace navo

@@ -1,6 +1,6 @@
 #include "ioconfig/device_assignment_model.h"
 
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "ioconfig/ioconfig_texts.h"
 
 namespace navo {

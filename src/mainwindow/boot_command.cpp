@@ -2,7 +2,7 @@
 
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "mainwindow/front_panel_model.h"
 #include "core/main_settings.h"
 #include "mainwindow/main_texts.h"
@@ -19,12 +19,13 @@ BootValues BootValuesOf(const MainSettings& s) {
     return b;
 }
 
-BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, Machine& m, IoSystem& io, DiskSystem& disks,
-                     const MainSettings& s) {
+BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, NavoSystem& sys, const MainSettings& s) {
+    Machine& m = sys.M;
+    IoSystem& io = sys.Io;
     panel.SetStatus(texts::kStatusBooting);
     view.RepaintNow();
 
-    const BootOutcome out = BootDriveA(m, io, disks, BootValuesOf(s));
+    const BootOutcome out = sys.BootDriveA(BootValuesOf(s));
     // Once sectors were loaded the display shows them, whether the load ended well or not.
     if (out.Result == BootResult::Loaded || out.Result == BootResult::LoadFailed) view.RefreshDisplay();
     if (out.Result != BootResult::Loaded) {

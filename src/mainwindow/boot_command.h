@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "disks/disk_boot.h"
 #include "iobus/io_system.h"
+#include "system/navo_system.h"
 
 namespace navo {
 
@@ -19,7 +20,6 @@ struct MainSettings;
 BootValues BootValuesOf(const MainSettings& s);
 
 // cmdBoot's click. Gives the outcome; a failure has shown its box and left "Stopped".
-BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, Machine& m, IoSystem& io, DiskSystem& disks,
-                     const MainSettings& s);
+BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, NavoSystem& sys, const MainSettings& s);
 
 }  // namespace navo

@@ -6,7 +6,6 @@
 #include "core/timers.h"
 #include "core/util/number_parse.h"
 #include "iobus/console_device.h"
-#include "iobus/machine_init.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/speed_text.h"
 #include "mainwindow/throttle.h"
@@ -48,8 +47,8 @@ void PositionMachine(Machine& m, uint32_t address, uint8_t bank) {
     m.Mem.SetCommonAddresses(m.Mem.CommonStart, m.Mem.CommonEnd);
 }
 
-FrontPanelModel::FrontPanelModel(Machine& m, IoSystem& io, FrontPanelView& view)
-    : m_(m), io_(io), view_(view), throttle_(kThrottleFastest), haltFactor_(kHaltFactorStart) {
+FrontPanelModel::FrontPanelModel(NavoSystem& sys, FrontPanelView& view)
+    : sys_(sys), m_(sys.M), io_(sys.Io), view_(view), throttle_(kThrottleFastest), haltFactor_(kHaltFactorStart) {
     for (const FieldRule& rule : kFieldRules) Field(rule.Field).Text = rule.DesignText;
 }
 
@@ -99,7 +98,7 @@ void FrontPanelModel::GoExe(uint32_t address, uint8_t bank) {
 void FrontPanelModel::ResetExe() {
     m_.Run.Running = false;
     SetStatus(texts::kStatusReseting);
-    ResetCPUAndIO(m_, io_);
+    sys_.ResetCpuAndIo();
     StartOrShowPosition();
     view_.FocusDummy();
 }
@@ -146,7 +145,7 @@ void FrontPanelModel::ResetEmu() {
     SetStatus(texts::kStatusResetting);
     view_.RepaintNow();
     view_.ShowBusy(true);
-    InitMachine(m_, io_);
+    sys_.InitMachine();
     view_.RefreshDisplay();
     view_.EnableStartControls(true);
     view_.ShowBusy(false);

@@ -15,6 +15,7 @@
 #include "core/machine.h"
 #include "core/util/text_box_check.h"
 #include "iobus/io_system.h"
+#include "system/navo_system.h"
 
 namespace navo {
 
@@ -65,7 +66,7 @@ void PositionMachine(Machine& m, uint32_t address, uint8_t bank);
 
 class FrontPanelModel {
 public:
-    FrontPanelModel(Machine& m, IoSystem& io, FrontPanelView& view);
+    FrontPanelModel(NavoSystem& sys, FrontPanelView& view);
     FrontPanelModel(const FrontPanelModel&) = delete;
     FrontPanelModel& operator=(const FrontPanelModel&) = delete;
 
@@ -137,6 +138,7 @@ private:
     // True when the named fields are usable; otherwise one "Parameter Error" box.
     bool Validate(std::initializer_list<PanelField> fields);
 
+    NavoSystem& sys_;
     Machine& m_;
     IoSystem& io_;
     FrontPanelView& view_;

@@ -4,13 +4,23 @@
 
 #include "disk_fixture.h"
 #include "disks/disk_boot.h"
+#include "iobus/bus_reset.h"
 
 namespace navo {
 namespace {
 
 using testing::PatternImage;
 
-class DiskBootTest : public testing::DiskTest {};
+class DiskBootTest : public testing::DiskTest {
+protected:
+    // The boot with the machine reset as the assembled machine resets it.
+    BootOutcome Boot(const BootValues& b) {
+        return BootDriveA(m, disks, b, [this] {
+            disks.ResetDiskInterface();
+            ResetBus(m, io);
+        });
+    }
+};
 
 TEST_F(DiskBootTest, LoadsTheBootSectorsAndSetsPc) {
     const auto image = PatternImage(160 * 72 * 128);
@@ -18,7 +28,7 @@ TEST_F(DiskBootTest, LoadsTheBootSectorsAndSetsPc) {
     m.Cpu.RegA = 0x55;
     BootValues b;
     b.BootSector = 6, b.BootLength = 2, b.BootLoadAddress = 0x100, b.BootExecAddress = 0x123, b.BootBank = 2;
-    const BootOutcome out = BootDriveA(m, io, disks, b);
+    const BootOutcome out = Boot(b);
     EXPECT_EQ(out.Result, BootResult::Loaded);
     EXPECT_EQ(m.Cpu.RegPC, 0x123);
     EXPECT_EQ(m.Cpu.RegA, 0xFF);  // reset
@@ -33,7 +43,7 @@ TEST_F(DiskBootTest, LoadingStopsAtTheEndOfMemory) {
     MountBytes(1, "a.dsk", image);
     BootValues b;
     b.BootLength = 3, b.BootLoadAddress = 0xFF00, b.BootExecAddress = 0xFF00;
-    EXPECT_EQ(BootDriveA(m, io, disks, b).Result, BootResult::Loaded);
+    EXPECT_EQ(Boot(b).Result, BootResult::Loaded);
     EXPECT_EQ(disks.Request.Sector, 8);  // sectors 6 and 7 loaded
     EXPECT_EQ(MemoryAt(0xFF00, 256), std::vector<uint8_t>(image.begin() + 5 * 128, image.begin() + 7 * 128));
     EXPECT_EQ(MemoryAt(0x0000, 16), std::vector<uint8_t>(16, 0));
@@ -44,7 +54,7 @@ TEST_F(DiskBootTest, AnEmptyDiskIsNotBootableAndNothingChanges) {
     std::fill(image.begin() + 5 * 128, image.begin() + 6 * 128, 0xE5);
     const std::string path = MountBytes(1, "blank.dsk", image);
     m.Cpu.RegA = 0x55;
-    const BootOutcome out = BootDriveA(m, io, disks, BootValues{});
+    const BootOutcome out = Boot(BootValues{});
     EXPECT_EQ(out.Result, BootResult::NotBootable);
     EXPECT_EQ(out.Message, "Sector 6 of Disk in Drive A: is not bootable\r\n" + path);
     EXPECT_EQ(m.Cpu.RegA, 0x55);
@@ -52,13 +62,13 @@ TEST_F(DiskBootTest, AnEmptyDiskIsNotBootableAndNothingChanges) {
 }
 
 TEST_F(DiskBootTest, AnUnreadableSectorSaysWhich) {
-    BootOutcome out = BootDriveA(m, io, disks, BootValues{});
+    BootOutcome out = Boot(BootValues{});
     EXPECT_EQ(out.Result, BootResult::ReadFailed);
     EXPECT_EQ(out.Message, "Not able to read Sector 6 of Disk in Drive A:");
     MountBytes(1, "a.dsk", PatternImage(1024));
     BootValues b;
     b.BootSector = 73;
-    EXPECT_EQ(BootDriveA(m, io, disks, b).Result, BootResult::ReadFailed);
+    EXPECT_EQ(Boot(b).Result, BootResult::ReadFailed);
     EXPECT_EQ(MaxBootSector(disks), 72);
 }
 
@@ -66,7 +76,7 @@ TEST_F(DiskBootTest, AFailureWhileLoadingIsUnableToBoot) {
     MountBytes(1, "a.dsk", PatternImage(160 * 72 * 128));
     BootValues b;
     b.BootSector = 72, b.BootLength = 2;  // the second sector is past the track
-    const BootOutcome out = BootDriveA(m, io, disks, b);
+    const BootOutcome out = Boot(b);
     EXPECT_EQ(out.Result, BootResult::LoadFailed);
     EXPECT_EQ(out.Message, "Unable to Boot");
 }

@@ -9,7 +9,7 @@
 #include "core/interrupts.h"
 #include "floppy_fixture.h"
 #include "iobus/io_boards.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 namespace navo {
 namespace {
@@ -34,6 +34,13 @@ protected:
         floppies.LoadIntellecFDCSettings();  // controller 0: double density, drives 1-4; 1: drives 5-8
     }
     ~ControllersTest() override { io.Router.RealHard = nullptr; }
+
+    // The machine's reset over these parts, in the assembled machine's order.
+    void ResetMachine() {
+        disks.ResetDiskInterface();
+        ResetBus(m, io);
+        floppies.ResetControllers();
+    }
 
     void Remap(int port) {
         io.Router.InPortRemap[port] = {static_cast<uint8_t>(port), IOMapRealHardware};
@@ -221,7 +228,7 @@ protected:
     DSfdc1Test() {
         floppies.DSfdc1.MachineReset = [this] {
             ++resets;
-            ResetCPUAndIO(m, io);
+            ResetMachine();
         };
     }
     void SetDma(uint16_t a) {
@@ -399,7 +406,7 @@ TEST_F(FifTest, TheBlockTableAndInterrupts) {
     EXPECT_EQ(Code(0x1000), 0x01);
     // A unit command changes nothing the guest sees; a reset drops the request.
     Out(0x2A, 0x21);
-    ResetCPUAndIO(m, io);
+    ResetMachine();
     EXPECT_FALSE(fif.LocalInterruptRequest);
     EXPECT_EQ(fif.BlockTable[1], 0x2000u);
     // With a stub the request reaches the interrupt controller.

@@ -16,7 +16,7 @@
 #include "fuzz_support.h"
 #include "iobus/io_boards.h"
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     m.AttachPorts(&io.Router);
     navo::IoBoards boards(m, io);
     boards.Attach();
-    navo::InitMachine(m, io);
+    navo::InitBus(m, io);
     io.Wait.D80ideIOWaitEnabled = false;  // nothing would ever end a wait here
 
     const navo::BoardSettings& b = io.Boards;
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             boards.D80Ide.D80IdeIn(static_cast<uint8_t>(p));
         }
     }
-    navo::ResetCPUAndIO(m, io);
+    navo::ResetBus(m, io);
     m.AttachPorts(nullptr);
     return 0;
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "iobus/machine_init.h"
-#include "stdio_console.h"
+#include "iobus/bus_reset.h"
+#include "cpmrun/stdio_console.h"
 #include "testkit/fake_platform.h"
 #include "testkit/run_program.h"
 
@@ -313,7 +313,7 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
-    InitMachine(m, io);
+    InitBus(m, io);
 
     int ends = 0;
     console.OnInputEnd = [&] { ++ends; };
@@ -324,7 +324,7 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     io.Native.NavoOut(0x2C, 'X');
     for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b'
-    InitMachine(m, io);                        // a reset does not lose it
+    InitBus(m, io);                        // a reset does not lose it
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
     for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;

@@ -3,7 +3,7 @@
 // two bytes, waiting on the input-ready bit, through the whole machine (run loop, Z80
 // executor, port bus, device layer).
 
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 #include "io_fixture.h"
 
@@ -72,7 +72,7 @@ TEST_P(GuestConsoleTest, WritesHiAndReadsTheOfferedInput) {
     TestConsoleFactory factory(io);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[0] = ConsoleTTY;
-    InitMachine(m, io);
+    InitBus(m, io);
     io.Router.SelectIOMap(IOMapNavo);
     const int16_t rx = io.Devices.DeviceTable[0].RxStub, tx = io.Devices.DeviceTable[0].TxStub;
     io.Devices.DeviceTable[0] = c.Record;

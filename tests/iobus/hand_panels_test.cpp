@@ -6,7 +6,7 @@
 
 #include "hand_panels_fixture.h"
 #include "iobus/hand_panel_texts.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 namespace navo::testing {
 namespace {

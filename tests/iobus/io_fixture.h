@@ -22,7 +22,7 @@
 #include "core/run_loop.h"
 #include "iobus/io_boards.h"
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "testkit/fake_platform.h"
 #include "testkit/machine_fixture.h"
 
@@ -329,7 +329,7 @@ struct RestartedMachine {
     explicit RestartedMachine(const FakePlatform& from) : M(Host), Io(M), Boards(M, Io) {
         CopySettings(from, Host);
         Boards.Attach();
-        InitMachine(M, Io);
+        InitBus(M, Io);
     }
     FakePlatform Host;
     Machine M;

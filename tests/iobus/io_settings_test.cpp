@@ -189,7 +189,7 @@ TEST_F(IoSettingsTest, SavedWiringIsReadBackByAFreshMachine) {
     IoBoards boards(m, io);
     boards.Attach();
     host.WriteSetting("IO", "WaitIORead", "2");  // edited by hand in the store
-    InitMachine(m, io);
+    InitBus(m, io);
     ASSERT_EQ(io.Router.WaitIORead, 2);
 
     BoardSettings& b = io.Boards;

@@ -1,7 +1,8 @@
-// Machine initialisation and reset: the state after InitMachine and ResetCPUAndIO, the
-// set-up of the device windows per console type, and ClearMemory.
+// The bus's part of machine initialisation and reset: the state after InitBus and
+// ResetBus, the set-up of the device windows per console type, and ClearMemory. The
+// disks' part is in tests/system/.
 
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 #include "io_fixture.h"
 
@@ -15,12 +16,10 @@ protected:
         m.AttachPanel(&view);
         io.Router.RealHard = &boards;
         io.Router.D80Ide = &boards;
-        io.Native.Ndi = &ndi;
     }
     TestConsoleFactory factory;
     FakeFrontPanel view{m, host};
     RecordingMap boards;
-    FakeNdi ndi;
 };
 
 TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
@@ -43,7 +42,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     m.Timers.TsTimers[4].Enabled = true;
     io.Wait.InputWaitActive = true;
 
-    InitMachine(m, io);
+    InitBus(m, io);
 
     EXPECT_EQ(host.StatusText(), "Stopped @ 0/0000");
     EXPECT_EQ(m.Run.Button, RunButton::Run);
@@ -83,16 +82,13 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
                                                  "ResetPIOBoards", "ResetTUART"};
     EXPECT_EQ(boards.Calls, boardCalls);
     EXPECT_FALSE(io.Wait.InputWaitActive);
-    const std::vector<std::string> diskCalls = {"LoadIntellecFDCSettings", "ResetDisks", "ResetDiskInterface",
-                                                "ResetDiskControllers"};
-    EXPECT_EQ(ndi.Calls, diskCalls);
 }
 
 TEST_F(MachineInitTest, InitMachineReadsTheStoredWiring) {
     host.WriteSetting("IO", "WaitIORead", "2");
     host.WriteSetting("InterruptAssignments", "ConsoleRxInterrupt0", "50");
     host.WriteSetting("Console0", "StatusValue", "128");
-    InitMachine(m, io);
+    InitBus(m, io);
     EXPECT_EQ(io.Router.WaitIORead, 2);
     EXPECT_EQ(io.Devices.DeviceTable[0].RxStub, 50);
     EXPECT_EQ(io.Devices.DeviceTable[0].StatusValue, 0x80);
@@ -118,7 +114,7 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     SetInterruptRequest(m.Ints, 20, true);
     io.Router.SystemIOmap = 3;
 
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
 
     EXPECT_EQ(m.Mem.At(0x0100, 0), 0xC3);
     EXPECT_FALSE(m.Mem.IsPageWritable(0, 0x0100));
@@ -158,7 +154,7 @@ TEST_F(MachineInitTest, ConsoleSetUpPerType) {
     }
     io.Devices.DeviceSetStatus(0, StatusRxFull);
     io.Devices.DeviceSetStatus(0, StatusTxEmpty);
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
 
     auto ready = [&](int d) { return std::pair{io.Devices.DeviceIsInputReady(d), io.Devices.DeviceIsOutputReady(d)}; };
     using R = std::pair<bool, bool>;
@@ -187,7 +183,7 @@ TEST_F(MachineInitTest, ConsoleSetUpPerType) {
     // A second reset reuses the windows.
     TestConsole* crt = factory.Window(ConsoleCRT, 2);
     crt->Offer("x");
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
     EXPECT_EQ(factory.Window(ConsoleCRT, 2), crt);
     EXPECT_EQ(crt->Shows, 2);
     EXPECT_EQ(ready(2), R(false, true));
@@ -197,13 +193,13 @@ TEST_F(MachineInitTest, AKindWithoutWindowsIsSetUpAsTheGenericDevice) {
     factory.Missing = {ConsoleCRT};
     io.Devices.ConsoleTypes[4] = ConsoleCRT;
     io.Devices.DeviceSetStatus(4, StatusTxEmpty);
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
     EXPECT_EQ(io.Devices.ConsoleWindowOf(4), nullptr);
     EXPECT_FALSE(io.Devices.DeviceIsOutputReady(4));
     EXPECT_EQ(io.Devices.DeviceReadRegister(4, DeviceData), 0x1A);
     io.Devices.ConsoleWindows = nullptr;  // no factory at all
     io.Devices.ConsoleTypes[5] = ConsoleTTY;
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
     EXPECT_EQ(io.Devices.DeviceReadRegister(5, DeviceStatusControl), 0x00);
 }
 

@@ -310,7 +310,7 @@ TEST_F(RealHardwareMapTest, ResetsOfTheBoards) {
     r.PIOInReadyValue = r.PIOOutReadyValue = 1;
     r.TUARTBoard.Channels[1].InterruptMask = 0x12;
     r.TUARTBoard.Channels[1].Status = 0;
-    ResetCPUAndIO(m, io);
+    ResetBus(m, io);
     EXPECT_EQ(r.MIOControl, 0);
     EXPECT_EQ(r.PIOInReadyValue, 0x80);
     EXPECT_EQ(r.PIOOutReadyValue, 0x80);

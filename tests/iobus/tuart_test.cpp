@@ -203,7 +203,7 @@ TEST_F(TuartTest, ParallelPorts) {
 
 TEST_F(TuartTest, SettingsDefaultsAndRoundTrip) {
     Tuart().Channels[0].SerialDev = 7;
-    InitMachine(m, io);  // an empty store gives the defaults
+    InitBus(m, io);  // an empty store gives the defaults
     const TUARTChannel& a = Tuart().Channels[0];
     const TUARTChannel& b = Tuart().Channels[1];
     EXPECT_EQ(a.SerialDev, 1);

@@ -36,7 +36,7 @@ class DeviceAssignmentTest : public IoTest {
 protected:
     DeviceAssignmentTest() : factory(io) {
         io.Devices.ConsoleWindows = &factory;
-        InitMachine(m, io);
+        InitBus(m, io);
     }
     ReleasingFactory factory;
 };

@@ -87,7 +87,7 @@ class InterruptModelTest : public IoTest {
 protected:
     InterruptModelTest() : boards(m, io) {
         boards.Attach();
-        InitMachine(m, io);
+        InitBus(m, io);
         dir = std::filesystem::temp_directory_path() /
               ("navo_irq_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);

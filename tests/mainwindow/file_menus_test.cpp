@@ -74,7 +74,7 @@ TEST(FileMenus, MachineInitialisationEmptiesTheDisassemblersTables) {
     Program p("TEST");
     p.window->Disasm().Symbols.AddSymbol("X", 1, 0, 0);
     p.window->Disasm().Areas.SetDataArea(1, 0, 1, 0);
-    InitMachine(p.m, p.io);
+    p.sys.InitMachine();
     EXPECT_EQ(p.window->Disasm().Symbols.SymbolCount(), 0);
     EXPECT_EQ(p.window->Disasm().Areas.DataAreaCount(), 0);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/run_loop.h"
-#include "iobus/machine_init.h"
+#include "system/navo_system.h"
 #include "mainwindow/front_panel_model.h"
 #include "mainwindow/run_button_text.h"
 #include "testkit/fake_platform.h"
@@ -47,18 +47,18 @@ struct RecordingView : FrontPanelView, FrontPanel {
 
 class FrontPanelModelTest : public ::testing::Test {
 protected:
-    FrontPanelModelTest() : m(host), io(m), model(m, io, view) {
+    FrontPanelModelTest() : sys(host), m(sys.M), io(sys.Io), model(sys, view) {
         m.ProfileName = "TEST";
-        m.AttachPorts(&io.Router);
         view.Model = &model;
         m.AttachPanel(&view);
-        InitMachine(m, io);
+        sys.InitMachine();
         model.SetThrottle(20);
     }
 
     FakePlatform host;
-    Machine m;
-    IoSystem io;
+    NavoSystem sys;
+    Machine& m;
+    IoSystem& io;
     RecordingView view;
     FrontPanelModel model;
 };

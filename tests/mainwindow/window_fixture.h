@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "iobus/io_boards.h"
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "system/navo_system.h"
 #include "mainwindow/box_service.h"
 #include "core/file_name_service.h"
 #include "mainwindow/ui/main_window.h"
@@ -74,15 +73,13 @@ private:
 
 // One program: platform, machine, bus and main window, started as the program starts.
 struct Program {
-    explicit Program(std::string_view profile) : host(profile, boxes), m(host), io(m), boards(m, io) {
+    explicit Program(std::string_view profile) : host(profile, boxes), sys(host), m(sys.M), io(sys.Io) {
         m.ProfileName = std::string(profile);
         host.AttachMachine(&m);
-        m.AttachPorts(&io.Router);
-        boards.Attach();
-        window = std::make_unique<MainWindow>(m, io, host, files);
+        window = std::make_unique<MainWindow>(sys, host, files);
         window->Load();
         window->show();
-        InitMachine(m, io);
+        sys.InitMachine();
         window->PanelModel().SetThrottle(20);
         window->PanelModel().SetHaltFactor(8);
     }
@@ -106,9 +103,9 @@ struct Program {
     ScriptedBoxes boxes;
     RecordingFileDialog files;
     QtPlatform host;
-    Machine m;
-    IoSystem io;
-    IoBoards boards;
+    NavoSystem sys;
+    Machine& m;
+    IoSystem& io;
     std::unique_ptr<MainWindow> window;
 };
 

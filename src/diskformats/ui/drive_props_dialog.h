@@ -10,6 +10,7 @@
 #include "core/util/ui/field_form.h"
 #include "diskformats/drive_props_model.h"
 #include "diskformats/new_disk_model.h"
+#include "iobus/console_window_common.h"  // kTwipsPerPixel: the settings keep twips
 
 class QBoxLayout;
 class QWidget;
@@ -62,9 +63,6 @@ public:
 private:
     QWidget* parent_;
 };
-
-// Window places: the settings keep twips, 15 to a pixel.
-inline constexpr int kTwipsPerPixel = 15;
 
 // Puts a dialog where it opens: its stored place (the frame's top-left corner) pulled back
 // onto a screen where needed, or beside the main window; and its stored window state.

@@ -4,10 +4,9 @@
 
 namespace navo {
 
-HandPanelsSwitch::HandPanelsSwitch(Machine& m, PortRouter& router, std::function<std::string(bool)> askPath,
+HandPanelsSwitch::HandPanelsSwitch(Machine& m, HandPanels& panels, std::function<std::string(bool)> askPath,
                                    QAction* item)
-    : m_(m), router_(router), model_(m, router), askPath_(std::move(askPath)), item_(item) {
-    router_.Panels = &model_;
+    : m_(m), model_(panels), askPath_(std::move(askPath)), item_(item) {
     if (item_ != nullptr) {
         item_->setCheckable(true);
         connect(item_, &QAction::triggered, this, [this](bool checked) { SetShown(checked); });
@@ -19,7 +18,6 @@ HandPanelsSwitch::~HandPanelsSwitch() {
         window_->disconnect(this);
         delete window_.data();  // saves and unbinds as a close does
     }
-    if (router_.Panels == &model_) router_.Panels = nullptr;
 }
 
 void HandPanelsSwitch::SetShown(bool shown) {

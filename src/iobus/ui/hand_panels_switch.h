@@ -1,6 +1,5 @@
-// The main window's "Lights and Switches ..." item, a window switch: the program's one
-// set of hand-operated panels, bound to the port router for the program's life, and its
-// window, loaded when the item is checked and unloaded when it is unchecked, when the
+// The main window's "Lights and Switches ..." item, a window switch over the program's one
+// set of hand-operated panels (the machine's, bound to the port router) and its window, loaded when the item is checked and unloaded when it is unchecked, when the
 // window is closed, at machine initialisation and when the program ends.
 #pragma once
 
@@ -21,7 +20,7 @@ class HandPanelsSwitch : public QObject {
     Q_OBJECT
 public:
     // `askPath(save)` asks for a panel file; `item` is the checkable menu item.
-    HandPanelsSwitch(Machine& m, PortRouter& router, std::function<std::string(bool save)> askPath, QAction* item);
+    HandPanelsSwitch(Machine& m, HandPanels& panels, std::function<std::string(bool save)> askPath, QAction* item);
     ~HandPanelsSwitch() override;
 
     HandPanels& Model() { return model_; }
@@ -32,8 +31,7 @@ public:
 
 private:
     Machine& m_;
-    PortRouter& router_;
-    HandPanels model_;
+    HandPanels& model_;
     std::function<std::string(bool)> askPath_;
     QPointer<QAction> item_;
     QPointer<HandPanelsWindow> window_;

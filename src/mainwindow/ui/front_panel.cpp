@@ -17,8 +17,8 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 }  // namespace
 
-FrontPanelWidget::FrontPanelWidget(Machine& m, IoSystem& io, QWidget* parent)
-    : QWidget(parent), m_(m), model_(m, io, *this) {
+FrontPanelWidget::FrontPanelWidget(NavoSystem& sys, QWidget* parent)
+    : QWidget(parent), m_(sys.M), model_(sys, *this) {
     setObjectName(QStringLiteral("frontPanel"));
     timerOneSec_ = new QTimer(this);
     timerOneSec_->setObjectName(QStringLiteral("TimerOneSec"));

@@ -27,7 +27,7 @@ namespace navo {
 class FrontPanelWidget : public QWidget, public FrontPanelView {
     Q_OBJECT
 public:
-    FrontPanelWidget(Machine& m, IoSystem& io, QWidget* parent = nullptr);
+    FrontPanelWidget(NavoSystem& sys, QWidget* parent = nullptr);
 
     FrontPanelModel& Model() { return model_; }
     const FrontPanelModel& Model() const { return model_; }

@@ -4,7 +4,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "core/number_dialogs.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/drop_zone_area.h"
@@ -12,12 +12,18 @@
 
 namespace navo {
 
-MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
-                       QWidget* parent)
-    : QMainWindow(parent), m_(m), io_(io), host_(host), menus_(menuBar()), files_(host, fileDialog), dis_(m) {
+MainWindow::MainWindow(NavoSystem& sys, QtPlatform& host, FileDialogRunner& fileDialog, QWidget* parent)
+    : QMainWindow(parent),
+      sys_(sys),
+      m_(sys.M),
+      io_(sys.Io),
+      host_(host),
+      menus_(menuBar()),
+      files_(host, fileDialog),
+      dis_(sys.Disasm) {
     setObjectName(QStringLiteral("formNavo"));
     auto* central = new QWidget(this);
-    panel_ = new FrontPanelWidget(m, io, central);
+    panel_ = new FrontPanelWidget(sys, central);
     labels_ = new StartUpLabels(central);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +36,7 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     CreateMemoryFileCommands();
     disks_ = std::make_unique<MainWindowDisks>(
-        m_, io_, host_, files_, settings_, menus_, this,
+        sys_, host_, files_, settings_, menus_, this,
         MainWindowDiskHooks{[this] { PanelModel().StopExe(); }, [this] { PanelModel().ShowSystemConsole(); },
                             [this] { SetLabels(); },
                             [this] {
@@ -41,10 +47,9 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
     column->addWidget(new DropZoneArea(disks_->Drops(), central));
     ConnectMenus();
     handPanels_ = std::make_unique<HandPanelsSwitch>(
-        m_, io_.Router,
+        m_, sys_.Panels,
         [this](bool save) { return files_.GetFileName("", save ? "Save" : "Open", save ? "ioPanels" : "iopanels"); },
         menus_.mnuLS);
-    io_.Disassembler = &dis_;
     debugger_ = std::make_unique<MainWindowDebugger>(
         m_, dis_, PanelModel(), files_,
         DebuggerItems{*menus_.mnuToolsBP, *menus_.mnuToolsTrace, *menus_.mnuToolsDisplay, *menus_.mnuDebugConsole});
@@ -52,7 +57,6 @@ MainWindow::MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRun
 }
 
 MainWindow::~MainWindow() {
-    if (io_.Disassembler == &dis_) io_.Disassembler = nullptr;
     if (m_.Panel == this) m_.AttachPanel(nullptr);
     panel_->DisplayRefresh = nullptr;
     debugger_.reset();

@@ -22,14 +22,15 @@
 #include "mainwindow/ui/main_window_disks.h"
 #include "mainwindow/ui/qt_platform.h"
 #include "mainwindow/ui/start_up_labels.h"
+#include "system/navo_system.h"
 
 namespace navo {
 
 class MainWindow : public QMainWindow, public FrontPanel {
     Q_OBJECT
 public:
-    MainWindow(Machine& m, IoSystem& io, QtPlatform& host, FileDialogRunner& fileDialog,
-               QWidget* parent = nullptr);
+    // The window attaches its views to the assembled machine `sys`.
+    MainWindow(NavoSystem& sys, QtPlatform& host, FileDialogRunner& fileDialog, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: every main setting read and applied, the position restored.
@@ -103,6 +104,7 @@ private:
     void AskMaxDrives();
     void ShowAbout();
 
+    NavoSystem& sys_;
     Machine& m_;
     IoSystem& io_;
     QtPlatform& host_;
@@ -112,7 +114,7 @@ private:
     MainSettings settings_;
     FileNameService files_;
     std::unique_ptr<HandPanelsSwitch> handPanels_;  // "Lights and Switches ..."
-    Disassembler dis_;
+    Disassembler& dis_;
     LoadSaveValues loadSave_;
     std::unique_ptr<QtMemoryHost> memoryHost_;
     std::unique_ptr<MemoryCommands> memoryCommands_;

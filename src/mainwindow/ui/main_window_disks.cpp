@@ -8,25 +8,22 @@
 
 namespace navo {
 
-MainWindowDisks::MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileNameService& files,
-                                 MainSettings& settings, MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks)
-    : m_(m),
+MainWindowDisks::MainWindowDisks(NavoSystem& sys, Platform& host, FileNameService& files, MainSettings& settings,
+                                 MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks)
+    : m_(sys.M),
       host_(host),
       files_(files),
       settings_(settings),
       menus_(menus),
       window_(window),
       hooks_(std::move(hooks)),
-      io_(io),
-      disks_(m, io),
-      dropZone_(host, disks_),
-      transfers_(host, disks_),
+      sys_(sys),
+      disks_(sys.Disks),
+      dropZone_(sys.Drops),
+      transfers_(sys.Transfers),
       driveMenu_(disks_, files),
       report_(window),
       formats_(std::make_unique<DiskFormatWindows>(disks_.Drives, settings, host, files, window)) {
-    io_.Native.Ndi = &disks_;
-    io_.Native.DropZone = &dropZone_;
-    io_.Native.Transfers = &transfers_;
     disks_.AttachReports(&report_);
     disks_.AttachWindow(this);
     driveMenu_.afterwards = [this] {
@@ -36,9 +33,8 @@ MainWindowDisks::MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileN
 }
 
 MainWindowDisks::~MainWindowDisks() {
-    if (io_.Native.Ndi == &disks_) io_.Native.Ndi = nullptr;
-    if (io_.Native.DropZone == &dropZone_) io_.Native.DropZone = nullptr;
-    if (io_.Native.Transfers == &transfers_) io_.Native.Transfers = nullptr;
+    disks_.AttachReports(nullptr);
+    disks_.AttachWindow(nullptr);
 }
 
 void MainWindowDisks::BuildMenus() {
@@ -191,7 +187,7 @@ void MainWindowDisks::ShowMainProperties() {
 }
 
 void MainWindowDisks::Boot(FrontPanelModel& panel, FrontPanelView& view) {
-    BootClick(panel, view, m_, io_, disks_, settings_);
+    BootClick(panel, view, sys_, settings_);
 }
 
 void MainWindowDisks::StopExe() {

@@ -1,7 +1,7 @@
 // The main window's disk side: the drives A: to P: of the Disks menu, its switches for
 // disk error messages and disk debug mode, the drive properties and new image windows,
 // the disk report window, "Main Properties" with its four Options items, and the drive
-// records of the Save menu. It owns the machine's disks (the native map's disk interface).
+// records of the Save menu. It attaches its report window and menus to the machine's disks.
 #pragma once
 
 #include <QObject>
@@ -20,6 +20,7 @@
 #include "mainwindow/front_panel_model.h"
 #include "core/main_settings.h"
 #include "mainwindow/ui/main_menus.h"
+#include "system/navo_system.h"
 
 class QWidget;
 
@@ -38,7 +39,7 @@ struct MainWindowDiskHooks {
 class MainWindowDisks : public QObject, private DiskWindow {
     Q_OBJECT
 public:
-    MainWindowDisks(Machine& m, IoSystem& io, Platform& host, FileNameService& files, MainSettings& settings,
+    MainWindowDisks(NavoSystem& sys, Platform& host, FileNameService& files, MainSettings& settings,
                     MainMenus& menus, QWidget* window, MainWindowDiskHooks hooks);
     ~MainWindowDisks() override;
 
@@ -91,10 +92,10 @@ private:
     MainMenus& menus_;
     QWidget* window_;
     MainWindowDiskHooks hooks_;
-    IoSystem& io_;
-    DiskSystem disks_;
-    DropZone dropZone_;
-    TransferFiles transfers_;
+    NavoSystem& sys_;
+    DiskSystem& disks_;
+    DropZone& dropZone_;
+    TransferFiles& transfers_;
     DriveMenu driveMenu_;
     QtDiskReport report_;
     std::unique_ptr<DiskFormatWindows> formats_;

@@ -9,12 +9,6 @@
 
 namespace navo {
 
-namespace {
-
-// Window positions are stored in twips, 15 to a pixel.
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
 
 void MainWindow::Load() {
     panel_->SetVersionText(QStringLiteral("V") + VersionText());

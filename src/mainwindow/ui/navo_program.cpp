@@ -8,13 +8,8 @@
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
-#include "disks/floppy_controllers.h"
-#include "devices/host_printers.h"
 #include "devices/ui/device_windows.h"
 #include "devices/ui/devices_menu.h"
-#include "iobus/io_boards.h"
-#include "iobus/io_system.h"
-#include "iobus/machine_init.h"
 #include "ioconfig/ui/ioconfig_windows.h"
 #include "mainwindow/host_system.h"
 #include "mainwindow/main_texts.h"
@@ -24,6 +19,7 @@
 #include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "mainwindow/ui/qt_platform.h"
+#include "system/navo_system.h"
 #include "terminals/ui/crt_dialogs.h"
 #include "terminals/ui/terminal_windows.h"
 
@@ -78,35 +74,30 @@ int RunNavo(const QStringList& arguments) {
 
     QtBoxService boxes;
     QtPlatform host(profile, boxes);
-    Machine m(host);
+    NavoSystem sys(host);
+    Machine& m = sys.M;
+    IoSystem& io = sys.Io;
     m.ProfileName = profile;
     host.AttachMachine(&m);
-    IoSystem io(m);
-    m.AttachPorts(&io.Router);
-    IoBoards boards(m, io);
-    boards.Attach();
     m.Run.TraceShowDisassembly = true;
 
     QtFileDialogRunner fileDialog;
-    MainWindow window(m, io, host, fileDialog);
+    MainWindow window(sys, host, fileDialog);
     MainWindowConsoleServices consoleServices(window, host);
     TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder(),
                               StandardCrtDialogs(host, consoleServices));
-    NetPortPorts netPorts;
-    LpPrinters hostPrinters;
-    DeviceWindows deviceWindows(m, io.Devices, consoleServices, &terminals, netPorts, hostPrinters);
+    NetPortPorts& netPorts = sys.NetPorts;
+    DeviceWindows deviceWindows(m, io.Devices, consoleServices, &terminals, netPorts, sys.Printers);
     io.Devices.ConsoleWindows = &deviceWindows;
-    IoConfigWindows ioConfig(window, m, io, &boards.RealHard.TUARTBoard,
+    IoConfigWindows ioConfig(window, m, io, &sys.Boards.RealHard.TUARTBoard,
                              {[&window](std::string_view openSave, std::string_view kind) {
                                   return window.Files().GetFileName("", openSave, kind, "Default");
                               },
                               [&window] { return window.Files().FileTitle(); },
                               [&window] { return static_cast<int>(window.Settings().MaxCRTs); }});
     io.Devices.PropsDialog = &ioConfig;
-    FloppyControllers floppies(m, io, window.DiskSide().Disks());
-    floppies.Attach(boards.RealHard);
-    ioConfig.Floppies = &floppies;
-    floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
+    ioConfig.Floppies = &sys.Floppies;
+    sys.Floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     // The operating-system check comes first in the window's loading.
     if (!CheckHostSystem(host, ReadHostSystemName())) return 1;
     window.Load();
@@ -118,14 +109,14 @@ int RunNavo(const QStringList& arguments) {
                                      *menus.mnuMainListenPort, *menus.mnuCassette},
                             io.Devices, netPorts, window.Settings().MainListenPort, host, consoleServices,
                             io.Devices.PropsDialog);
-    boards.RealHard.Cassette = &devicesMenu.CassettePortsOfMap();
+    sys.Boards.RealHard.Cassette = &devicesMenu.CassettePortsOfMap();
     window.show();
 
     FrontPanelModel& panel = window.PanelModel();
     panel.SetStatus(texts::kStatusInitializing);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window.repaint();
-    InitMachine(m, io);
+    sys.InitMachine();
     panel.UpdateCaption(texts::kCaptionReady);
     QApplication::restoreOverrideCursor();
     window.repaint();

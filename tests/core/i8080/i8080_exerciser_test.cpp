@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/util/binary_io.h"
-#include "cpm_runner.h"
+#include "cpmrun/cpm_runner.h"
 
 namespace navo {
 namespace {

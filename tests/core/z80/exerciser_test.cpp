@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/util/binary_io.h"
-#include "cpm_runner.h"
+#include "cpmrun/cpm_runner.h"
 
 namespace navo::testing {
 namespace {

@@ -22,7 +22,7 @@
 #include "devices/host_printers.h"
 #include "devices/ui/device_windows.h"
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "iobus/device_props_dialog.h"
 #include "testkit/machine_fixture.h"
 #include "testkit/scripted_window_services.h"

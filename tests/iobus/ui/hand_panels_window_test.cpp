@@ -21,7 +21,7 @@
 #include "core/util/ui/colour_widgets.h"
 #include "hand_panels_fixture.h"
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "iobus/ui/hand_panels_switch.h"
 #include "iobus/ui/hand_panels_window.h"
 #include "iobus/ui/panel_frame_widget.h"
@@ -239,10 +239,12 @@ TEST_F(HandPanelsWindowTest, CloseAndReopenRestorePanelsAndBindings) {
 }
 
 TEST_F(HandPanelsWindowTest, TheMainWindowItemLoadsAndUnloadsTheWindow) {
-    io.Router.Panels = nullptr;
+    // The machine's own panel set, bound to the bus as the assembled machine binds it.
+    HandPanels machinePanels(m, io.Router);
+    io.Router.Panels = &machinePanels;
     QAction item(QStringLiteral("Lights and Switches ..."));
     {
-        HandPanelsSwitch panels(m, io.Router, [](bool) { return std::string(); }, &item);
+        HandPanelsSwitch panels(m, machinePanels, [](bool) { return std::string(); }, &item);
         EXPECT_EQ(io.Router.Panels, &panels.Model());
         item.trigger();
         ASSERT_NE(panels.Window(), nullptr);
@@ -265,7 +267,9 @@ TEST_F(HandPanelsWindowTest, TheMainWindowItemLoadsAndUnloadsTheWindow) {
         EXPECT_FALSE(item.isChecked());
         EXPECT_FALSE(m.Run.HandIOShown);
     }
-    EXPECT_EQ(io.Router.Panels, nullptr);
+    // The set is the machine's: it stays on the bus when the switch goes.
+    EXPECT_EQ(io.Router.Panels, &machinePanels);
+    io.Router.Panels = nullptr;
 }
 
 // ---- The properties dialog --------------------------------------------------------------

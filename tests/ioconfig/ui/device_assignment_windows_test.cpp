@@ -42,7 +42,7 @@ protected:
     DeviceAssignmentWindowsTest()
         : terminals(m, io.Devices, services, ""), windows(m, io.Devices, services, &terminals, ports, printers) {
         io.Devices.ConsoleWindows = &windows;
-        InitMachine(m, io);
+        InitBus(m, io);
     }
     ~DeviceAssignmentWindowsTest() override { io.Devices.ConsoleWindows = nullptr; }
 

@@ -23,7 +23,7 @@ class DialogPlaceTest : public IoTest {
 protected:
     DialogPlaceTest() : boards(m, io) {
         boards.Attach();
-        InitMachine(m, io);
+        InitBus(m, io);
     }
     std::unique_ptr<QDialog> Open(const std::string& section) {
         if (section == "Consoles") return std::make_unique<DevicesDialog>(m, io, 8);

@@ -34,7 +34,7 @@ class IoConfigDialogsTest : public IoTest {
 protected:
     IoConfigDialogsTest() : boards(m, io) {
         boards.Attach();
-        InitMachine(m, io);
+        InitBus(m, io);
     }
     template <class W>
     static W* Find(QWidget& parent, const char* name) {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "iobus/io_system.h"
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 #include "terminals/ui/crt_screen_widget.h"
 #include "terminals/ui/terminal_windows.h"
 #include "testkit/machine_fixture.h"

@@ -1,6 +1,6 @@
 // The options of the drop zone and the transfer files: host files dropped as onto the main
 // window's drop area, and the download and upload files opened as the Disks menu opens
-// them. The drop zone and both transfer files are always attached to the native map.
+// them. The drop zone and both transfer files are the machine's (always on the native map).
 
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +19,6 @@ namespace navo::cpmrun {
 namespace {
 
 struct DropSide {
-    std::unique_ptr<DropZone> Zone;
-    std::unique_ptr<TransferFiles> Transfers;
     std::vector<std::string> Drop;  // the paths of the one drop, in order
 };
 
@@ -30,17 +28,11 @@ std::string TitleOf(const std::string& path) { return std::filesystem::path(path
 
 void AddDropZoneOptions(OptionTable& table, Session& session) {
     DropSide& side = session.Own<DropSide>();
-    session.AttachSteps.push_back([&side](Session& s) {
-        auto* disks = dynamic_cast<DiskSystem*>(s.Io.Native.Ndi);
-        if (disks == nullptr) return true;  // no disk side: the ports stay unanswered
-        side.Zone = std::make_unique<DropZone>(s.Host, *disks);
-        side.Transfers = std::make_unique<TransferFiles>(s.Host, *disks);
+    session.AttachSteps.push_back([](Session& s) {
         MainSettings settings;
         GetMainSettings(s.Host, settings);
-        side.Zone->Naming.DropFor = settings.DropFor;
-        side.Zone->Naming.UserNumber = 0;
-        s.Io.Native.DropZone = side.Zone.get();
-        s.Io.Native.Transfers = side.Transfers.get();
+        s.System.Drops.Naming.DropFor = settings.DropFor;
+        s.System.Drops.Naming.UserNumber = 0;
         return true;
     });
 
@@ -48,8 +40,8 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                "drop a host file on the drop zone in the stored DropFor style, user 0 (repeatable: one drop)",
                [&side](Session& s, const std::vector<std::string>& a) {
                    if (side.Drop.empty()) {
-                       s.InitSteps.push_back([&side](Session&) {
-                           if (side.Zone != nullptr) side.Zone->TakeDrop(side.Drop);
+                       s.InitSteps.push_back([&side](Session& s) {
+                           s.System.Drops.TakeDrop(side.Drop);
                            return true;
                        });
                    }
@@ -59,13 +51,13 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
 
     // A download that does not open is an input that cannot be read; an upload that does
     // not open, or whose writes fail during the run, an output that could not be written.
-    const auto open = [&side](bool upload) {
-        return [&side, upload](Session& s, const std::vector<std::string>& a) {
+    const auto open = [](bool upload) {
+        return [upload](Session& s, const std::vector<std::string>& a) {
             const std::string path = a[0];
-            s.InitSteps.push_back([&side, upload, path](Session& s) {
-                if (side.Transfers == nullptr) return true;
-                const bool opened = upload ? side.Transfers->OpenUpload(path, TitleOf(path))
-                                           : side.Transfers->OpenDownload(path, TitleOf(path));
+            s.InitSteps.push_back([upload, path](Session& s) {
+                TransferFiles& transfers = s.System.Transfers;
+                const bool opened = upload ? transfers.OpenUpload(path, TitleOf(path))
+                                           : transfers.OpenDownload(path, TitleOf(path));
                 if (!opened) {
                     s.ExitCode = upload ? kExitOutputFailed : kExitNoInput;
                     return false;
@@ -73,10 +65,10 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                 return true;
             });
             if (upload) {
-                s.EndSteps.push_back([&side](Session& s) {
-                    if (side.Transfers == nullptr) return true;
-                    side.Transfers->FlushUpload();
-                    if (!side.Transfers->UploadFailed()) return true;
+                s.EndSteps.push_back([](Session& s) {
+                    TransferFiles& transfers = s.System.Transfers;
+                    transfers.FlushUpload();
+                    if (!transfers.UploadFailed()) return true;
                     s.ExitCode = kExitOutputFailed;
                     return false;
                 });

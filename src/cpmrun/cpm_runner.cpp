@@ -1,4 +1,4 @@
-#include "cpm_runner.h"
+#include "cpmrun/cpm_runner.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,14 @@ constexpr uint8_t kBdosPort = 0xFE;
 constexpr uint64_t kSlicePasses = 1u << 20;
 }  // namespace
 
-CpmRunner::CpmRunner(std::function<void(char)> output) : machine_(platform_), output_(std::move(output)) {
+CpmRunner::CpmRunner(std::function<void(char)> output)
+    : own_(std::make_unique<Own>()), platform_(own_->Platform), machine_(own_->M), output_(std::move(output)) {
+    machine_.AttachPanel(&platform_);
+    machine_.AttachPorts(this);
+}
+
+CpmRunner::CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void(char)> output)
+    : platform_(platform), machine_(m), output_(std::move(output)) {
     machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }

@@ -1,17 +1,12 @@
-// The floppy controllers: the 16/64FDC board with its WD179x is always attached to the
-// real-hardware map and the disk side; --remap routes chosen ports through another map,
+// The floppy controllers: the 16/64FDC board with its WD179x and the other controllers are
+// the machine's, on the real-hardware map and behind the disks; --remap routes chosen ports through another map,
 // so a guest under the mixed map 2 reaches the board ports beyond its range; --dsfdc1-options
 // sets the DSfdc1 options that only the I/O configuration would otherwise set.
 
 #include <charconv>
-#include <memory>
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
-#include "disks/disk_system.h"
-#include "disks/floppy_controllers.h"
-#include "iobus/machine_init.h"
-#include "iobus/real_hardware_map.h"
 
 namespace navo::cpmrun {
 
@@ -26,27 +21,14 @@ bool ParseHexByte(std::string_view text, unsigned& value) {
 }  // namespace
 
 void AddFloppyOptions(OptionTable& table, Session& session) {
-    // The controllers, once the attach step has made them.
-    auto attached = std::make_shared<FloppyControllers*>(nullptr);
-    session.AttachSteps.push_back([attached](Session& s) {
-        auto* map = dynamic_cast<RealHardwareMap*>(s.Io.Router.RealHard);
-        auto* disks = dynamic_cast<DiskSystem*>(s.Io.Native.Ndi);
-        if (map == nullptr || disks == nullptr) return true;
-        FloppyControllers& floppies = s.Own<FloppyControllers>(s.M, s.Io, *disks);
-        *attached = &floppies;
-        floppies.Attach(*map);
-        // A DSfdc1 register read that resets the machine: the run goes on from the reset.
-        floppies.DSfdc1.MachineReset = [&s] { ResetCPUAndIO(s.M, s.Io); };
-        return true;
-    });
     table.Add({"--dsfdc1-options", "HEX",
                "after initialisation set the DSfdc1's option byte (not kept in the settings): 01 boot on "
                "reset, 02 a read of 7Eh resets the machine, 04 a read of 7Dh does, 80 writes move nothing",
-               [attached](Session& s, const std::vector<std::string>& a) {
+               [](Session& s, const std::vector<std::string>& a) {
                    unsigned options = 0;
                    if (!ParseHexByte(a[0], options)) return std::string("a hex byte 00 to FF");
-                   s.InitSteps.push_back([attached, options](Session&) {
-                       if (*attached != nullptr) (*attached)->DSfdc1.FDCOptions = static_cast<uint8_t>(options);
+                   s.InitSteps.push_back([options](Session& s) {
+                       s.System.Floppies.DSfdc1.FDCOptions = static_cast<uint8_t>(options);
                        return true;
                    });
                    return std::string();

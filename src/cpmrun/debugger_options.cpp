@@ -21,7 +21,6 @@
 #include "cpmrun/session.h"
 #include "debugger/breakpoint_editor.h"
 #include "debugger/debug_console.h"
-#include "iobus/machine_init.h"
 #include "mainwindow/front_panel_model.h"
 
 namespace navo::cpmrun {
@@ -41,7 +40,7 @@ public:
     }
     void ResetExe() override {
         s_.M.Run.Running = false;
-        ResetCPUAndIO(s_.M, s_.Io);
+        s_.System.ResetCpuAndIo();
         Start();
     }
     std::string ExecutionAddressText() override { return "100"; }
@@ -137,8 +136,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
             return false;
         }
     }
-    if (s.Disasm == nullptr) return false;
-    DebugConsole console(s.M, *s.Disasm, d.Control);
+    DebugConsole console(s.M, s.System.Disasm, d.Control);
     ScreenToStdout out(console.Screen);
     console.Screen.View = &out;
     console.Load();

@@ -1,4 +1,4 @@
-#include "stdio_console.h"
+#include "cpmrun/stdio_console.h"
 
 #include "iobus/device_layer.h"
 #include "iobus/device_record.h"

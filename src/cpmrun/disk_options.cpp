@@ -1,6 +1,6 @@
 // The options of the disks: drives mounted as the Disks menu does, and the Boot button.
-// The disk side is always attached; at initialisation it reads the drive formats, and the
-// main settings give it MaxDrives, the disk options and the boot values.
+// The disks are the machine's; at initialisation they read the drive formats, and the main
+// settings give them MaxDrives, the disk options and the boot values.
 
 #include <cctype>
 #include <cstdio>
@@ -8,7 +8,6 @@
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
-#include "disks/disk_boot.h"
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
 #include "mainwindow/boot_command.h"
@@ -19,8 +18,8 @@ namespace navo::cpmrun {
 namespace {
 
 struct DiskSide {
-    explicit DiskSide(Session& s) : Disks(s.M, s.Io) { s.Io.Native.Ndi = &Disks; }
-    DiskSystem Disks;
+    explicit DiskSide(Session& s) : Disks(s.System.Disks) {}
+    DiskSystem& Disks;
     MainSettings Settings;
 };
 
@@ -83,7 +82,7 @@ void AddDiskOptions(OptionTable& table, Session& session) {
                [&side](Session& s, const std::vector<std::string>&) {
                    s.ProgramNeeded = false;
                    s.Start = [&side](Session& s) {
-                       const BootOutcome out = BootDriveA(s.M, s.Io, side.Disks, BootValuesOf(side.Settings));
+                       const BootOutcome out = s.System.BootDriveA(BootValuesOf(side.Settings));
                        if (out.Result != BootResult::Loaded) {
                            static_cast<Platform&>(s.Host).MessageBox(out.Message, texts::kTitleBootError);
                            s.ExitCode = kExitStopped;

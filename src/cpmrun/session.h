@@ -1,10 +1,10 @@
 #pragma once
-// Everything one navo-cpmrun run holds: the machine with its CP/M call stub, the I/O bus,
-// the console on standard input and output, and the steps the options recorded. A run
-// goes in this order:
+// Everything one navo-cpmrun run holds: the assembled machine (the program's own
+// NavoSystem) with the CP/M call stub in front of its port bus, the console on standard
+// input and output, and the steps the options recorded. A run goes in this order:
 //
 //   settings       --settings files, then --setting values: the store the machine reads
-//   attach steps   every subsystem wires its services onto the bus (always)
+//   attach steps   the options configure the parts of the machine they use
 //   InitMachine    as at start-up; then the processor --cpu names
 //   init steps     the options' actions, in command-line order (mounts, loads, maps...)
 //   start          default: the .COM at 0100h under the call stub; an option may replace it
@@ -20,13 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "cpm_runner.h"
+#include "cpmrun/cpm_runner.h"
+#include "cpmrun/stdio_console.h"
 #include "iobus/io_system.h"
-#include "stdio_console.h"
-
-namespace navo {
-class Disassembler;
-}
+#include "system/navo_system.h"
 
 namespace navo::cpmrun {
 
@@ -87,10 +84,11 @@ struct Session {
     // end steps after it from running.
     using Step = std::function<bool(Session&)>;
 
+    CpmRunnerPlatform Host;
+    NavoSystem System;  // the machine with its bus, disks, controllers, disassembler and panels
     CpmRunner Runner;
     Machine& M;
-    HeadlessPlatform& Host;
-    IoSystem Io;
+    IoSystem& Io;
     ConsoleTable Consoles;
     StdioConsole Stdio;    // standard input and output as a console
     int StdioDevice = 0;   // the device number it serves (as a TTY)
@@ -108,7 +106,6 @@ struct Session {
     // The device option that took each device number ("--net", ...); empty: none.
     std::array<std::string, kDeviceCount> DeviceOwners;
     Step Start;  // null: load Program under the call stub
-    Disassembler* Disasm = nullptr;  // the run's disassembler, once the attach steps ran
     int ExitCode = kExitFinished;
     // A step reported a failure and let the run go on; the run then ends with kExitStopped.
     bool Failed = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a CP/M program (.COM at 0100h) on a fresh machine through the real run loop, with a
-// minimal CP/M call stub: BDOS functions 2 (character in E) and 9 ("$"-terminated text at
+// Runs a CP/M program (.COM at 0100h) on a fresh machine, or on an assembled one it is
+// given, through the real run loop, with a minimal CP/M call stub: BDOS functions 2 (character in E) and 9 ("$"-terminated text at
 // DE) through 0005h, and a jump to 0000h to end. Used by the exerciser runner and tests.
 //
 //   0000: OUT (FFh),A     end of program
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,10 +36,33 @@ struct CpmRunResult {
     std::string Message;  // what went wrong, for UnhandledCall
 };
 
+// The runner's host: headless, its yields run the hook a run with windows sets.
+class CpmRunnerPlatform : public HeadlessPlatform {
+public:
+    void Yield() override {
+        if (OnYield) OnYield();
+    }
+    void YieldInPortAccess() override {
+        if (OnYield && portYields_.Open()) OnYield();
+    }
+    // A wait for the user's typing sleeps between looks at the windows.
+    void YieldWaiting() override {
+        Yield();
+        if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::function<void()> OnYield;
+
+private:
+    YieldGate portYields_{kPortYieldInterval};
+};
+
 class CpmRunner : private PortBus {
 public:
-    // The console output goes to `output` byte by byte.
+    // A fresh machine of its own; the console output goes to `output` byte by byte.
     explicit CpmRunner(std::function<void(char)> output);
+    // The machine `m` on `platform` (the machine's host): the runner becomes its panel and
+    // its port bus.
+    CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void(char)> output);
     ~CpmRunner() override;
 
     Machine& machine() { return machine_; }
@@ -72,27 +96,15 @@ private:
     void OutPort(uint8_t port, uint8_t value) override;
     void Bdos();
 
-    class RunnerPlatform : public HeadlessPlatform {
-    public:
-        void Yield() override {
-            if (OnYield) OnYield();
-        }
-        void YieldInPortAccess() override {
-            if (OnYield && portYields_.Open()) OnYield();
-        }
-        // A wait for the user's typing sleeps between looks at the windows.
-        void YieldWaiting() override {
-            Yield();
-            if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        std::function<void()> OnYield;
-
-    private:
-        YieldGate portYields_{kPortYieldInterval};
+    // The platform and machine of a runner that has its own.
+    struct Own {
+        CpmRunnerPlatform Platform;
+        Machine M{Platform};
     };
 
-    RunnerPlatform platform_;
-    Machine machine_;
+    std::unique_ptr<Own> own_;
+    CpmRunnerPlatform& platform_;
+    Machine& machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
     std::function<bool()> nmiCanCome_;

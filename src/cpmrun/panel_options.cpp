@@ -17,10 +17,10 @@ namespace navo::cpmrun {
 
 namespace {
 
-// Made by the first panel option; opened at initialisation as the window opens.
+// The machine's panel set, taken by the first panel option; opened at initialisation as
+// the window opens.
 struct PanelSet {
-    explicit PanelSet(Session& s) : Panels(s.M, s.Io.Router) {
-        s.Io.Router.Panels = &Panels;
+    explicit PanelSet(Session& s) : Panels(s.System.Panels) {
         // After --window has made the application (its step goes first).
         s.AttachSteps.push_back([this](Session&) {
             Windowed = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -46,7 +46,7 @@ struct PanelSet {
             return true;
         });
     }
-    HandPanels Panels;
+    HandPanels& Panels;
     bool Windowed = false;
     QPointer<HandPanelsWindow> Window;
 };

@@ -1,4 +1,4 @@
-#include "iobus/machine_init.h"
+#include "iobus/bus_reset.h"
 
 #include "core/cpu_reset.h"
 #include "core/core_texts.h"
@@ -117,10 +117,9 @@ void ClearMemory(Machine& m) {
     m.LoadedHighAddress = 0xFFFF;
 }
 
-void ResetCPUAndIO(Machine& m, IoSystem& io) {
+void ResetBus(Machine& m, IoSystem& io) {
     ClearRegisters(m.Cpu);
     ResetCPU(m);
-    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDiskInterface();
     io.Native.PageRegister156 = 0;
     io.Native.PageRegister157 = 0;
 
@@ -141,10 +140,9 @@ void ResetCPUAndIO(Machine& m, IoSystem& io) {
     ResetPIOBoards(io);
     ResetTUARTAndBankMask(m, io);
     ClearD80IdeInputWait(io);
-    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDiskControllers();
 }
 
-void InitMachine(Machine& m, IoSystem& io) {
+void LoadBusSettings(Machine& m, IoSystem& io) {
     m.TStatesPer1us = 4;
     m.TStatesPer10us = 40;
     m.TStatesPer100us = 400;
@@ -161,18 +159,17 @@ void InitMachine(Machine& m, IoSystem& io) {
     GetInterruptAssignments(m, io);
     GetFDC16TimerSettings(m);
     if (io.Router.RealHard != nullptr) io.Router.RealHard->LoadTUARTSettings();
-    if (io.Native.Ndi != nullptr) io.Native.Ndi->LoadIntellecFDCSettings();
 
     ResetHandIO(m, io);
     QueueReset(m.Trace.TraceQueue);
     InitTsTimers(m);
-    if (io.Native.Ndi != nullptr) io.Native.Ndi->ResetDisks();
-    io.Devices.LoadConsoleSettings();
-    ResetCPUAndIO(m, io);
-    if (io.Disassembler != nullptr) io.Disassembler->InitDisassembler();
+}
+
+void FinishInit(Machine& m) {
     ClearMemory(m);
 
     // The front panel in its stopped state.
+    RunState& r = m.Run;
     r.SingleStep = false;
     r.DebugChecks = AnyDebugStopSet(r);
     r.DisableIRQ = false;
@@ -182,8 +179,13 @@ void InitMachine(Machine& m, IoSystem& io) {
     r.Button = StoppedButton(r);
     m.Panel->SetStatusText(texts::kStatusStoppedAt + PCText(m));
     m.Panel->RefreshFrontPanel();
+}
 
-    if (io.Native.DropZone != nullptr) io.Native.DropZone->ResetDropZone();
+void InitBus(Machine& m, IoSystem& io) {
+    LoadBusSettings(m, io);
+    io.Devices.LoadConsoleSettings();
+    ResetBus(m, io);
+    FinishInit(m);
 }
 
 }  // namespace navo

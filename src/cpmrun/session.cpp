@@ -1,4 +1,4 @@
-#include "session.h"
+#include "cpmrun/session.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -7,7 +7,6 @@
 
 #include "core/stop_status.h"
 #include "core/util/binary_io.h"
-#include "iobus/machine_init.h"
 
 namespace navo::cpmrun {
 
@@ -29,18 +28,19 @@ ConsoleDevice* ConsoleTable::ConsoleWindow(int type, int device) {
 }
 
 Session::Session()
-    : Runner([](char ch) { std::fputc(ch, stdout); }),
-      M(Runner.machine()),
-      Host(Runner.platform()),
-      Io(M),
+    : System(Host),
+      Runner(System.M, Host, [](char ch) { std::fputc(ch, stdout); }),
+      M(System.M),
+      Io(System.Io),
       Stdio(Io.Devices, stdin, stdout) {
     Io.Devices.ConsoleWindows = &Consoles;
+    // Nobody flips a panel's switches in a run without windows (--window says otherwise).
+    System.Panels.WaitsForUser = false;
     Stdio.PaceBy(&Runner.OutCount());
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
 }
 
-// The subsystems go newest first: a later one (the floppy controllers) detaches itself
-// from an earlier one (the boards' real-hardware map) as it goes.
+// What the options made goes newest first, before the machine.
 Session::~Session() {
     while (!owned_.empty()) owned_.pop_back();
     Runner.AttachPortBus(nullptr);
@@ -187,7 +187,7 @@ int RunSession(Session& s) {
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
     if (!RunSteps(s, s.AttachSteps)) return Ending(s, s.ExitCode);
-    InitMachine(s.M, s.Io);
+    s.System.InitMachine();
     s.Runner.AttachPortBus(&s.Io.Router);
     s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
     if (!RunSteps(s, s.InitSteps)) return Ending(s, s.ExitCode);

@@ -1,13 +1,13 @@
 // The boards' options: which device standard input and output serve. The D80IDE-compatible
-// and real-hardware maps, the TUART and the floating-point unit are always attached; an
-// input that waits for a byte nothing can send ends as if the user had cancelled it.
+// and real-hardware maps, the TUART and the floating-point unit are the machine's (always
+// there); an input that waits for a byte nothing can send ends as if the user had
+// cancelled it.
 
 #include <algorithm>
 
 #include "core/main_settings.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
-#include "iobus/io_boards.h"
 
 namespace navo::cpmrun {
 
@@ -31,7 +31,6 @@ private:
 
 void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
-        s.Own<IoBoards>(s.M, s.Io).Attach();
         s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
         // The main window's option, read through its table.
         MainSettings settings;

@@ -1,21 +1,29 @@
 #pragma once
-// Bringing the whole machine into a defined state: InitMachine at start-up and on
-// "Reset Emu", ResetCPUAndIO as the hardware reset of processor and devices, ClearMemory,
-// and the set-up of the device window of each device number.
+// The bus's part of bringing the machine into a defined state: its settings read, its
+// processor and devices reset, memory cleared, and the set-up of the device window of each
+// device number. The whole machine's initialisation and reset (`NavoSystem`,
+// src/system/navo_system.h) call these pieces and reset the disks, the floppy controllers,
+// the disassembler and the drop zone between them; a bus on its own (the bus's tests) is
+// brought up by InitBus and ResetBus.
 
 #include "core/machine.h"
 #include "iobus/io_system.h"
 
 namespace navo {
 
-// Whole-machine initialisation: speed, stored settings, memory attributes, trace history,
-// timers, disks, device records, ResetCPUAndIO, disassembler, memory cleared, and the
-// front panel stopped at 0/0000.
-void InitMachine(Machine& m, IoSystem& io);
+// The first part of initialisation: speed, run flags, map names, memory attributes, the
+// stored I/O, interrupt and board settings, the hand panels, trace history and timers.
+void LoadBusSettings(Machine& m, IoSystem& io);
+// The last part: memory cleared and the front panel stopped at 0/0000.
+void FinishInit(Machine& m);
 
-// Processor and device reset; memory, attributes, settings, trace history, step count
+// Initialisation of a bus without disks or disassembler: LoadBusSettings, the device
+// records, ResetBus, FinishInit.
+void InitBus(Machine& m, IoSystem& io);
+
+// Processor and bus device reset; memory, attributes, settings, trace history, step count
 // and panel switches are kept.
-void ResetCPUAndIO(Machine& m, IoSystem& io);
+void ResetBus(Machine& m, IoSystem& io);
 
 // Every byte of all 16 banks = 0 and every page writable.
 void ClearMemory(Machine& m);

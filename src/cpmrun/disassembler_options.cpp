@@ -51,8 +51,9 @@ public:
 };
 
 struct DisassemblerRun {
-    explicit DisassemblerRun(Session& s) : Dis(s.M), Host(s.Failed), Commands(s.M, Dis, s.Io.Router, Host, Values) {}
-    Disassembler Dis;
+    explicit DisassemblerRun(Session& s)
+        : Dis(s.System.Disasm), Host(s.Failed), Commands(s.M, Dis, s.Io.Router, Host, Values) {}
+    Disassembler& Dis;  // the machine's
     LoadSaveValues Values;
     StderrFileHost Host;
     MemoryCommands Commands;
@@ -133,12 +134,6 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
 
 void AddDisassemblerOptions(OptionTable& table, Session& session) {
     DisassemblerRun& d = session.Own<DisassemblerRun>(session);
-    // The disassembler starts with the machine, as in the program.
-    session.AttachSteps.push_back([&d](Session& s) {
-        s.Io.Disassembler = &d.Dis;
-        s.Disasm = &d.Dis;
-        return true;
-    });
 
     table.Add({"--no-run", "", "do not run a program",
                [](Session& s, const std::vector<std::string>&) {

@@ -11,7 +11,6 @@
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
-#include "iobus/real_hardware_map.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
 #include "ioconfig/io_props_model.h"
@@ -20,10 +19,7 @@ namespace navo::cpmrun {
 
 namespace {
 
-InterruptTargets LiveTargets(Session& s) {
-    auto* hard = dynamic_cast<RealHardwareMap*>(s.Io.Router.RealHard);
-    return {s.M, s.Io, hard != nullptr ? &hard->TUARTBoard : nullptr};
-}
+InterruptTargets LiveTargets(Session& s) { return {s.M, s.Io, &s.System.Boards.RealHard.TUARTBoard}; }
 
 // The dialog as the device layer opens it: fills the model, runs `action` on it, and
 // answers OK when the action says so.

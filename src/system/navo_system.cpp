@@ -1,0 +1,52 @@
+#include "system/navo_system.h"
+
+#include "iobus/bus_reset.h"
+
+namespace navo {
+
+NavoSystem::NavoSystem(Platform& host)
+    : Host(host),
+      M(host),
+      Io(M),
+      Boards(M, Io),
+      Disks(M, Io),
+      Drops(host, Disks),
+      Transfers(host, Disks),
+      Floppies(M, Io, Disks),
+      Disasm(M),
+      Panels(M, Io.Router) {
+    M.AttachPorts(&Io.Router);
+    Boards.Attach();
+    Io.Native.Ndi = &Disks;
+    Io.Native.DropZone = &Drops;
+    Io.Native.Transfers = &Transfers;
+    Io.Router.Panels = &Panels;
+    Floppies.Attach(Boards.RealHard);
+    // A DSfdc1 register read that resets the machine; the front panel puts its own reset here.
+    Floppies.DSfdc1.MachineReset = [this] { ResetCpuAndIo(); };
+}
+
+NavoSystem::~NavoSystem() { M.AttachPorts(nullptr); }
+
+void NavoSystem::InitMachine() {
+    LoadBusSettings(M, Io);
+    Floppies.LoadIntellecFDCSettings();
+    Disks.ResetDisks();
+    Io.Devices.LoadConsoleSettings();
+    ResetCpuAndIo();
+    Disasm.InitDisassembler();
+    FinishInit(M);
+    Drops.ResetDropZone();
+}
+
+void NavoSystem::ResetCpuAndIo() {
+    Disks.ResetDiskInterface();
+    ResetBus(M, Io);
+    Floppies.ResetControllers();
+}
+
+BootOutcome NavoSystem::BootDriveA(const BootValues& boot) {
+    return navo::BootDriveA(M, Disks, boot, [this] { ResetCpuAndIo(); });
+}
+
+}  // namespace navo
