@@ -63,9 +63,10 @@ private:
 };
 
 struct Devices {
+    explicit Devices(Session& s) : Ports(s.System.NetPorts), Printers(s.System.Printers) {}
     std::unique_ptr<QGuiApplication> App;
-    NetPortPorts Ports;
-    LpPrinters Printers;
+    NetPortPorts& Ports;     // the machine's
+    LpPrinters& Printers;
     std::map<int, std::unique_ptr<PrinterConsole>> PrinterPorts;
     std::map<int, std::unique_ptr<SerialConsole>> SerialPorts;
     std::map<int, std::unique_ptr<SpoolerConsole>> Spoolers;
@@ -140,7 +141,7 @@ void Attach(Session& s, int type, int device, T* console) {
 }  // namespace
 
 void AddDeviceOptions(OptionTable& table, Session& session) {
-    Devices& d = session.Own<Devices>();
+    Devices& d = session.Own<Devices>(session);
 
     table.Add({"--printer", "N=FILE", "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
                [&d](Session& s, const std::vector<std::string>& a) {

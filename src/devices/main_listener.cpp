@@ -69,8 +69,8 @@ void MainListener::ConnectionRequest() {
         bool served = false;
         for (int d = 0; d < kDeviceCount && !served; ++d) {
             if (devices_.ConsoleTypes[d] != ConsoleNetPort) continue;
-            auto* port = dynamic_cast<NetPortConsole*>(devices_.ConsoleWindowOf(d));
-            if (port == nullptr || port->ServerMode != NetChild || port->State() != NetClosed) continue;
+            NetPortConsole* port = ports_.Consoles[static_cast<std::size_t>(d)];
+            if (port == nullptr || devices_.ConsoleWindowOf(d) != port || port->ServerMode != NetChild || port->State() != NetClosed) continue;
             port->AcceptConnection(request);
             served = true;
         }

@@ -52,13 +52,14 @@ std::string NetBanner(int device) {
            kCrLf;
 }
 
-NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, const NetPortPorts& ports)
+NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, NetPortPorts& ports)
     : DeviceConsole(devices), m_(m), ports_(ports) {
     DeviceNumber = device & 15;
     SettingsSection = ConsoleSettingsSection(texts::kNetSectionWord, DeviceNumber);
     CaptionPrefix = m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - NET ";
     caption_ = CaptionPrefix;
     ListenPort = ports_.BaseListenPort + DeviceNumber;
+    ports_.Consoles[static_cast<std::size_t>(DeviceNumber)] = this;
     peerEndProbe_.setInterval(kPeerEndProbeMs);
     QObject::connect(&peerEndProbe_, &QTimer::timeout, &context_, [this] { ProbePeerEnd(); });
 }
@@ -66,6 +67,8 @@ NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, con
 NetPortConsole::~NetPortConsole() {
     CloseSocket();
     CloseServer();
+    NetPortConsole*& entry = ports_.Consoles[static_cast<std::size_t>(DeviceNumber)];
+    if (entry == this) entry = nullptr;
 }
 
 Platform& NetPortConsole::Host() { return m_.Host; }

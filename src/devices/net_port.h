@@ -19,6 +19,7 @@
 #include "core/settings_table.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
+#include "iobus/device_record.h"
 
 namespace navo {
 
@@ -26,12 +27,17 @@ struct Machine;
 class DeviceLayer;
 class Platform;
 
+class NetPortConsole;
+
 // What the network ports share with the main window: the default listening port base, the
-// main listener's port, and the address the listeners bind.
+// main listener's port, the address the listeners bind, and the network port of each device
+// number, where the main listener hands a connection.
 struct NetPortPorts {
     int32_t BaseListenPort = 30000;
     int32_t MainListenPort = 23;
     std::string ListenAddress = "127.0.0.1";
+    // Each network port enters itself while it exists; null: the device has none.
+    std::array<NetPortConsole*, kDeviceCount> Consoles{};
 };
 
 class NetPortView {
@@ -66,7 +72,7 @@ public:
     static constexpr int kLogTrimAt = 16001;
     static constexpr int kLogTrimCount = 1000;
 
-    NetPortConsole(Machine& m, DeviceLayer& devices, int device, const NetPortPorts& ports);
+    NetPortConsole(Machine& m, DeviceLayer& devices, int device, NetPortPorts& ports);
     ~NetPortConsole() override;
     NetPortConsole(const NetPortConsole&) = delete;
     NetPortConsole& operator=(const NetPortConsole&) = delete;
@@ -152,7 +158,7 @@ private:
     std::string ChildDetail() const;
 
     Machine& m_;
-    const NetPortPorts& ports_;
+    NetPortPorts& ports_;
     NetPortView* view_ = nullptr;
     bool loaded_ = false;
     std::string log_;

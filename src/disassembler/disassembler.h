@@ -19,7 +19,6 @@
 #include "core/machine.h"
 #include "disassembler/data_areas.h"
 #include "disassembler/symbol_table.h"
-#include "iobus/disassembler_hooks.h"
 
 namespace navo {
 
@@ -34,7 +33,7 @@ enum SymbolPassSelector : int16_t {
     PassAllKinds = 1234,
 };
 
-class Disassembler : public DisassemblerHooks {
+class Disassembler {
 public:
     explicit Disassembler(const Machine& m) : m_(m) {}
 
@@ -53,7 +52,8 @@ public:
     // `step` runs after each pass (the hex loader moves its progress bar there).
     template <typename Step>
     void CreateSymbolsSequence(int32_t start, int32_t end, int32_t bank, Step step);
-    void InitDisassembler() override;
+    // Symbols, data areas and options cleared (machine initialisation).
+    void InitDisassembler();
 
     // The last line built in each set by the entry (prefix included).
     std::string IntelLine;

@@ -29,8 +29,6 @@ class DiskControllers {
 public:
     virtual ~DiskControllers() = default;
     virtual void ResetFDC16Board() {}
-    virtual void ResetControllers() {}  // Intellec, FIF and DSfdc1
-    virtual void LoadIntellecFDCSettings() {}
     // After a mount (true) or an unmount (false).
     virtual void DriveReadyChanged(int drive, bool ready) {}
     // The boot moves the DSfdc1's four drives to track 0 (HomeDrive = F0h).

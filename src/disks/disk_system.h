@@ -61,6 +61,12 @@ public:
     void SetMaxDrives(int maxDrives);
     int MaxDrives() const { return Request.MaxDrives; }
 
+    // ---- Resets (machine initialisation and reset) -----------------------------------
+    // Drive settings reread, images and transfer files closed.
+    void ResetDisks();
+    // NDI registers to power-on values, 16/64FDC board reset.
+    void ResetDiskInterface();
+
     // ---- Options ---------------------------------------------------------------------
     DiskOptions Options;
     void SelectDiskDebugMode(bool on);
@@ -114,10 +120,6 @@ public:
     void DiskPortOut(uint8_t reg, int byteIndex, uint8_t value);
 
     // ---- DiskInterfacePorts ------------------------------------------------------------
-    void ResetDisks() override;
-    void ResetDiskInterface() override;
-    void ResetDiskControllers() override { Controllers->ResetControllers(); }
-    void LoadIntellecFDCSettings() override { Controllers->LoadIntellecFDCSettings(); }
     // The native map's disk ports.
     uint8_t In(uint8_t port) override;
     void Out(uint8_t port, uint8_t value) override;

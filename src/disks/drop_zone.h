@@ -70,7 +70,8 @@ public:
     uint8_t DropFileSizeByte(int k) override;
     uint8_t DropFileAtEOF() override;
     uint8_t ReadDropFileByte() override;
-    void ResetDropZone() override;
+    // Empty, not in use (machine initialisation).
+    void ResetDropZone();
 
 private:
     void OpenDropFile();

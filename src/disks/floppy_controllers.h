@@ -48,10 +48,14 @@ public:
     void SetDSfdc1Options(uint8_t options) override { DSfdc1.FDCOptions = options; }
     void ApplyFDC16DipSwitches() override { WD.ApplyFDC16DipSwitches(); }
 
+    // ---- Machine initialisation and reset
+    void ResetControllers();  // Intellec, FIF and DSfdc1
+    // The Intellec drive maps and densities from the settings, the stubs from the
+    // interrupt assignments.
+    void LoadIntellecFDCSettings();
+
     // ---- DiskControllers
     void ResetFDC16Board() override;
-    void ResetControllers() override;
-    void LoadIntellecFDCSettings() override;
     void DriveReadyChanged(int drive, bool ready) override;
     void BootHomeDrives() override;
 

@@ -16,7 +16,6 @@ public:
     virtual uint8_t DropFileSizeByte(int k) = 0;
     virtual uint8_t DropFileAtEOF() = 0;
     virtual uint8_t ReadDropFileByte() = 0;
-    virtual void ResetDropZone() = 0;
 };
 
 }  // namespace navo

@@ -6,7 +6,6 @@
 //   IoSystem io(machine); machine.AttachPorts(&io.Router);
 
 #include "core/machine.h"
-#include "iobus/disassembler_hooks.h"
 #include "iobus/block_move_dma.h"
 #include "iobus/calendar_clock.h"
 #include "iobus/device_layer.h"
@@ -37,9 +36,6 @@ public:
     PortRouter Router;
     // The waiting console and parallel inputs of the D80IDE-compatible map and the TUART.
     InputWait Wait;
-
-    // Cleared by machine initialisation; null = absent.
-    DisassemblerHooks* Disassembler = nullptr;
 };
 
 }  // namespace navo

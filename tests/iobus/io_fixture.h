@@ -143,10 +143,6 @@ public:
 // outputs and resets are recorded.
 class FakeNdi : public DiskInterfacePorts {
 public:
-    void ResetDisks() override { Calls.push_back("ResetDisks"); }
-    void ResetDiskInterface() override { Calls.push_back("ResetDiskInterface"); }
-    void ResetDiskControllers() override { Calls.push_back("ResetDiskControllers"); }
-    void LoadIntellecFDCSettings() override { Calls.push_back("LoadIntellecFDCSettings"); }
     uint8_t In(uint8_t port) override { return Answer(Answers, port); }
     void Out(uint8_t port, uint8_t value) override { Record("NdiOut", port, value); }
     PortRange& D80IdeDiskPorts() override { return d80ide_; }

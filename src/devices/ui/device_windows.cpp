@@ -6,7 +6,7 @@
 namespace navo {
 
 DeviceWindows::DeviceWindows(Machine& m, DeviceLayer& devices, ConsoleWindowServices& services,
-                             ConsoleWindowFactory* terminals, const NetPortPorts& ports, HostPrinters& printers)
+                             ConsoleWindowFactory* terminals, NetPortPorts& ports, HostPrinters& printers)
     : m_(m), devices_(devices), services_(services), terminals_(terminals), ports_(ports), printers_(printers) {}
 
 DeviceWindows::~DeviceWindows() {

@@ -30,7 +30,7 @@ class DeviceLayer;
 class DeviceWindows : public ConsoleWindowFactory {
 public:
     DeviceWindows(Machine& m, DeviceLayer& devices, ConsoleWindowServices& services, ConsoleWindowFactory* terminals,
-                  const NetPortPorts& ports, HostPrinters& printers);
+                  NetPortPorts& ports, HostPrinters& printers);
     ~DeviceWindows() override;
 
     ConsoleDevice* ConsoleWindow(int type, int device) override;
@@ -51,7 +51,7 @@ private:
     DeviceLayer& devices_;
     ConsoleWindowServices& services_;
     ConsoleWindowFactory* terminals_;
-    const NetPortPorts& ports_;
+    NetPortPorts& ports_;
     HostPrinters& printers_;
     std::array<Slot<PrinterConsole, PrinterWindow>, kDeviceCount> PrinterWindows_;
     std::array<Slot<SerialConsole, ComPortWindow>, kDeviceCount> ComPortWindows_;
