@@ -110,7 +110,7 @@ public:
     DiskReportView* Reports;  // never null; the headless report by default
     DiskWindow* Window;       // never null
     DiskControllers* Controllers;  // never null
-    const WdReportSource* WdReport = nullptr;
+    const WdReportSource* WdReport = nullptr;  // null: no WD179x (its registers stay out of reports)
     void AttachReports(DiskReportView* view) { Reports = view != nullptr ? view : &stderrReport_; }
     void AttachWindow(DiskWindow* window) { Window = window != nullptr ? window : &noWindow_; }
     void AttachControllers(DiskControllers* c) { Controllers = c != nullptr ? c : &noControllers_; }

@@ -22,7 +22,7 @@ namespace navo {
 // The window that serves a device number, with the console type it was set up for. The
 // device layer uses it only while ConsoleTypes still names that type.
 struct ConsoleSlot {
-    ConsoleDevice* Window = nullptr;
+    ConsoleDevice* Window = nullptr;  // null: the generic device
     int32_t Type = ConsoleGeneric;
 };
 
@@ -71,9 +71,9 @@ public:
     // Forgets a window that is going away, wherever it is recorded.
     void DetachConsole(ConsoleDevice* window);
 
-    // Services of other parts; null = absent.
-    ConsoleWindowFactory* ConsoleWindows = nullptr;  // makes the windows machine reset sets up
-    DevicePropsDialog* PropsDialog = nullptr;
+    // The views of other parts, attached by the program; null = absent.
+    ConsoleWindowFactory* ConsoleWindows = nullptr;  // null: every device is the generic device
+    DevicePropsDialog* PropsDialog = nullptr;        // null: no dialog, the values stay
 
 private:
     Machine& m_;

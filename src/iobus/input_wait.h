@@ -45,6 +45,7 @@ public:
     // The device a wait is under way for, or -1.
     int WaitingDevice() const { return waitingDevice_; }
 
+    // Whether a byte can still come; null: a user can always type one (the program).
     InputArrival* Arrival = nullptr;
 
 private:

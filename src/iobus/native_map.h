@@ -51,7 +51,8 @@ public:
     uint8_t VersionMinor;
     uint8_t VersionRevision;
 
-    // Services of other parts; null = absent.
+    // The devices of other parts, attached by the assembled machine; null = an absent
+    // device (its ports answer UnusedPortValue, its outputs are discarded).
     DiskInterfacePorts* Ndi = nullptr;
     DropZonePorts* DropZone = nullptr;
     TransferFilePorts* Transfers = nullptr;

@@ -63,7 +63,8 @@ public:
     void SelectPortValue(int value);
     void SelectCPU(int value);
 
-    // Services of other parts; null = absent.
+    // The other maps and the panels, attached by the assembled machine; a null map is an
+    // absent board (its ports answer UnusedPortValue), null panels bind no port.
     D80IdePorts* D80Ide = nullptr;
     BoardPorts* RealHard = nullptr;
     HandPanelPorts* Panels = nullptr;

@@ -50,13 +50,13 @@ public:
 
     TUART TUARTBoard;
 
-    // Boards of other parts; null = absent.
+    // Boards of other parts, attached by the assembled machine; null = an absent board.
     Fdc16BoardPorts* FDC16 = nullptr;
     IntellecFdcPorts* IntelFDC0 = nullptr;
     IntellecFdcPorts* IntelFDC1 = nullptr;
     DSfdc1Ports* DSfdc1 = nullptr;
     FifPorts* FIF0 = nullptr;
-    CassettePorts* Cassette = nullptr;
+    CassettePorts* Cassette = nullptr;  // null: no tape (its ports answer as absent)
 
 private:
     uint8_t ComposeMIOStatus();

@@ -19,8 +19,8 @@ class TUART;
 struct BoardConfigOwners {
     Machine& M;
     IoSystem& Io;
-    TUART* Tuart = nullptr;
-    FloppyConfig* Floppies = nullptr;
+    TUART* Tuart = nullptr;               // null: no TUART board
+    FloppyConfig* Floppies = nullptr;     // null: no floppy controllers
 
     // The live values; an absent owner gives its start-up defaults.
     BoardConfigValues Read() const;

@@ -14,7 +14,7 @@ class TUART;
 struct InterruptTargets {
     Machine& M;
     IoSystem& Io;
-    TUART* Tuart = nullptr;
+    TUART* Tuart = nullptr;  // null: no TUART board
 
     InterruptWiring ReadWiring() const;
     void ApplyWiring(const InterruptWiring& w);

@@ -42,7 +42,7 @@ TEST(MainMenusTest, EveryItemWithItsCaptionAndNameInOrder) {
     SettingsFolder folder;
     Program p("TEST");
     // The I/O configuration windows add their items as the program starts.
-    IoConfigWindows ioConfig(*p.window, p.m, p.io, nullptr,
+    IoConfigWindows ioConfig(*p.window, p.m, p.io, nullptr, nullptr,
                              {[](std::string_view, std::string_view) { return std::string(); },
                               [] { return std::string(); }, [] { return 4; }});
     // The items whose windows exist; the Run menu belongs to the front panel.

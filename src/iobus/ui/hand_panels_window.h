@@ -68,6 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The address display's widgets, null until the window makes them.
     struct AddressWidgets {
         PanelFrameWidget* Frame;
         std::array<Lamp*, 8> Lamps;

@@ -31,8 +31,9 @@ void InsertItems(QMenu* menu, QAction* before, std::initializer_list<QAction*> i
 
 }  // namespace
 
-IoConfigWindows::IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, TUART* tuart, Hooks hooks)
-    : window_(window), m_(m), io_(io), tuart_(tuart), hooks_(std::move(hooks)) {
+IoConfigWindows::IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, TUART* tuart,
+                                 FloppyConfig* floppies, Hooks hooks)
+    : window_(window), m_(m), io_(io), tuart_(tuart), floppies_(floppies), hooks_(std::move(hooks)) {
     QMenuBar* bar = window.menuBar();
     if (QMenu* file = bar->findChild<QMenu*>(QStringLiteral("mnuFile"))) {
         QAction* loadIda = NewItem(file, "Load Interrupt Assignments ...", "mnuLoadInterruptAssignments");
@@ -81,10 +82,10 @@ void IoConfigWindows::ShowDevices() {
 
 void IoConfigWindows::ShowIOConfig() {
     {
-        BoardConfigDialog dialog(m_, io_, tuart_, Floppies, &window_);
+        BoardConfigDialog dialog(m_, io_, tuart_, floppies_, &window_);
         dialog.exec();
     }
-    if (Floppies != nullptr) Floppies->ApplyFDC16DipSwitches();
+    if (floppies_ != nullptr) floppies_->ApplyFDC16DipSwitches();
 }
 
 void IoConfigWindows::ShowInterrupts() {

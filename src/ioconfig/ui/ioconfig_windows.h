@@ -30,16 +30,16 @@ public:
         std::function<int()> MaxCRTs;
     };
     // Adds the items to the window's menus, found by their object names.
-    IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, TUART* tuart, Hooks hooks);
+    // `tuart` and `floppies` are the machine's boards; null where a board is absent (the
+    // dialogs then leave its fields out, the Intel and DSFDCone tabs disabled).
+    IoConfigWindows(QMainWindow& window, Machine& m, IoSystem& io, TUART* tuart, FloppyConfig* floppies,
+                    Hooks hooks);
 
     bool ShowIOProps(DevicePropsValues& values) override;
 
     void ShowDevices();
     // The board configuration dialog; afterwards the switch bytes go to the 16/64FDC board.
     void ShowIOConfig();
-    // The floppy controllers, once attached; without them the dialog's Intel and DSFDCone
-    // tabs are disabled.
-    FloppyConfig* Floppies = nullptr;
     void ShowInterrupts();
     void ShowRemap();
     void LoadAssignmentsDirect();
@@ -50,6 +50,7 @@ private:
     Machine& m_;
     IoSystem& io_;
     TUART* tuart_;
+    FloppyConfig* floppies_;
     Hooks hooks_;
 };
 

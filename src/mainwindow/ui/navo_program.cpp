@@ -89,14 +89,13 @@ int RunNavo(const QStringList& arguments) {
     NetPortPorts& netPorts = sys.NetPorts;
     DeviceWindows deviceWindows(m, io.Devices, consoleServices, &terminals, netPorts, sys.Printers);
     io.Devices.ConsoleWindows = &deviceWindows;
-    IoConfigWindows ioConfig(window, m, io, &sys.Boards.RealHard.TUARTBoard,
+    IoConfigWindows ioConfig(window, m, io, &sys.Boards.RealHard.TUARTBoard, &sys.Floppies,
                              {[&window](std::string_view openSave, std::string_view kind) {
                                   return window.Files().GetFileName("", openSave, kind, "Default");
                               },
                               [&window] { return window.Files().FileTitle(); },
                               [&window] { return static_cast<int>(window.Settings().MaxCRTs); }});
     io.Devices.PropsDialog = &ioConfig;
-    ioConfig.Floppies = &sys.Floppies;
     sys.Floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     // The operating-system check comes first in the window's loading.
     if (!CheckHostSystem(host, ReadHostSystemName())) return 1;

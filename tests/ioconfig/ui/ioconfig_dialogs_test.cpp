@@ -225,7 +225,7 @@ TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
     QMenu* configure = devices->addMenu("Configure");
     configure->setObjectName("mnuConfigure");
     configure->addAction("Max CRTs ...")->setObjectName("mnuMaxCRTs");
-    IoConfigWindows windows(window, m, io, &boards.RealHard.TUARTBoard,
+    IoConfigWindows windows(window, m, io, &boards.RealHard.TUARTBoard, nullptr,
                             {[](std::string_view, std::string_view) { return std::string(); },
                              [] { return std::string(); }, [] { return 8; }});
     QStringList fileItems;
