@@ -43,7 +43,7 @@ void InitConsoleGeneric(Machine& m, IoSystem& io, int device);
 // Closes the panel window and resets the port remap and panel tables.
 void ResetHandIO(Machine& m, IoSystem& io);
 
-// Small board resets of ResetCPUAndIO.
+// Small board resets of ResetBus.
 void ClearD80IdeInputWait(IoSystem& io);
 void ResetMIOBoard(IoSystem& io);
 void ResetPIOBoards(IoSystem& io);
