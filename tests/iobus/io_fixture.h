@@ -319,20 +319,6 @@ inline void CopySettings(const FakePlatform& from, Platform& to) {
     }
 }
 
-// A machine started afresh on a host that holds a copy of `from`'s settings: what a
-// restart under the same profile reads.
-struct RestartedMachine {
-    explicit RestartedMachine(const FakePlatform& from) : M(Host), Io(M), Boards(M, Io) {
-        CopySettings(from, Host);
-        Boards.Attach();
-        InitBus(M, Io);
-    }
-    FakePlatform Host;
-    Machine M;
-    IoSystem Io;
-    IoBoards Boards;
-};
-
 // A machine on a fake host with the I/O bus attached.
 class IoTest : public MachineTest {
 protected:

@@ -2,6 +2,7 @@
 // number and timer index range-checked.
 
 #include "io_fixture.h"
+#include "restarted_machine.h"
 
 namespace navo::testing {
 namespace {

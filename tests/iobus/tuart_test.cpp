@@ -3,6 +3,7 @@
 // name nothing, and its settings.
 
 #include "io_fixture.h"
+#include "restarted_machine.h"
 
 namespace navo::testing {
 namespace {

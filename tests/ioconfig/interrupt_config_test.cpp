@@ -8,6 +8,7 @@
 
 #include "core/util/binary_io.h"
 #include "io_fixture.h"
+#include "restarted_machine.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
 
