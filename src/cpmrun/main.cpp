@@ -2,7 +2,7 @@
 // its speed; the shell's way into every capability a guest reaches. A test and
 // measuring tool. `navo-cpmrun --help` lists the options.
 //
-// The machine is initialised as at start-up, with the I/O bus attached: device 0 is a
+// The program's own machine (NavoSystem) is initialised as at start-up: device 0 is a
 // console on standard input and output (data port 20h, status 21h on the native map). The
 // CP/M call stub (BDOS 2 and 9 through 0005h) works beside it on ports FEh and FFh.
 

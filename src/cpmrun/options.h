@@ -1,7 +1,8 @@
 #pragma once
 // The option groups of navo-cpmrun, one function per subsystem, each in its own file.
 // A subsystem adds its options to the table and may record attach steps on the session
-// (steps that always run, wiring its services onto the bus before initialisation).
+// (steps that always run before initialisation, configuring its part of the assembled
+// machine from the settings and the command line).
 
 #include <cstdint>
 #include <string>
@@ -16,16 +17,15 @@ struct Session;
 void AddCoreOptions(OptionTable& table, Session& session);
 // --crt, --tty, --crt-load, --crt-save, --paste, --screen-dump, --attr-dump, --window.
 void AddTerminalOptions(OptionTable& table, Session& session);
-// --console-device; attaches the D80IDE-compatible and real-hardware maps, the TUART and
-// the floating-point unit.
+// --console-device; tells the boards' waiting inputs whether a byte can still come.
 void AddBoardOptions(OptionTable& table, Session& session);
 
-// --remap; attaches the floppy controllers (after the boards and the disk side).
+// --dsfdc1-options and --remap.
 void AddFloppyOptions(OptionTable& table, Session& session);
 
-// --drive and --boot; the disk side itself is always attached.
+// --drive and --boot; the disks take the main settings' disk options.
 void AddDiskOptions(OptionTable& table, Session& session);
-// --drop, --download and --upload; the drop zone and the transfer files are always attached.
+// --drop, --download and --upload; the drop zone takes the stored DropFor style.
 void AddDropZoneOptions(OptionTable& table, Session& session);
 // --no-run, --load, --load-address, --rom, --save, --list, --dump, --create-symbols,
 // --intel, --exec-address.
