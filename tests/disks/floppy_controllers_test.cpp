@@ -6,10 +6,11 @@
 
 #include <random>
 
+#include "core/cpu_reset.h"
+#include "core/execute_step.h"
 #include "core/interrupts.h"
 #include "floppy_fixture.h"
-#include "iobus/io_boards.h"
-#include "iobus/bus_reset.h"
+#include "system/navo_system.h"
 
 namespace navo {
 namespace {
@@ -19,11 +20,17 @@ using testing::kTrackBytes;
 using testing::PatternImage;
 using testing::ScratchDir;
 
-class ControllersTest : public testing::DiskTest {
+// The controllers of the program's assembled machine, on a fake host.
+class ControllersTest : public ::testing::Test {
 protected:
-    ControllersTest() : boards(m, io), floppies(m, io, disks) {
-        boards.Attach();
-        floppies.Attach(boards.RealHard);
+    ControllersTest()
+        : sys(host), m(sys.M), io(sys.Io), disks(sys.Disks), boards(sys.Boards), floppies(sys.Floppies) {
+        m.AttachPanel(&host);
+        ClearRegisters(m.Cpu);
+        ResetCPU(m);
+        m.Run.SetYieldPeriod(65536);
+        disks.AttachReports(&reports);
+        disks.SetMaxDrives(4);
         disks.Options.DisplayDiskErrMsg = false;
         for (int d = 1; d <= 8; ++d) testing::SetSsSdGeometry(disks.Drives[d]);
         // Map 2 gives ports 00h-1Fh to the boards; the controllers' ports go there by remap.
@@ -33,14 +40,31 @@ protected:
         for (int p = 0x7C; p <= 0x7F; ++p) Remap(p);
         floppies.LoadIntellecFDCSettings();  // controller 0: double density, drives 1-4; 1: drives 5-8
     }
-    ~ControllersTest() override { io.Router.RealHard = nullptr; }
+    ~ControllersTest() override { disks.AttachReports(nullptr); }
 
-    // The machine's reset over these parts, in the assembled machine's order.
-    void ResetMachine() {
-        disks.ResetDiskInterface();
-        ResetBus(m, io);
-        floppies.ResetControllers();
+    void ResetMachine() { sys.ResetCpuAndIo(); }
+
+    // Mounts bytes written to a scratch file on a drive.
+    std::string MountBytes(int drive, const std::string& name, const std::vector<uint8_t>& bytes,
+                           bool readOnly = false) {
+        const std::string path = dir.Write(name, bytes);
+        EXPECT_TRUE(disks.MountDrive(drive, path, name, readOnly));
+        return path;
     }
+    std::vector<uint8_t> MemoryAt(uint32_t address, std::size_t n, int bank = 0) {
+        std::vector<uint8_t> out(n);
+        for (std::size_t i = 0; i < n; ++i) out[i] = m.Mem.At(static_cast<uint32_t>(address + i) & 0xFFFF, bank);
+        return out;
+    }
+    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
+    bool Enabled(int stub) const { return m.Ints.InterruptStubs[stub].Enabled; }
+    // Places bytes in bank 0 at the address and sets PC there.
+    void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        uint16_t a = address;
+        for (uint8_t b : bytes) m.Mem.At(a++, 0) = b;
+        m.Cpu.RegPC = address;
+    }
+    void Step() { ExecuteStep(m); }
 
     void Remap(int port) {
         io.Router.InPortRemap[port] = {static_cast<uint8_t>(port), IOMapRealHardware};
@@ -60,8 +84,15 @@ protected:
         return cylinder * trackBytes + static_cast<std::size_t>(sector - 1) * 128;
     }
 
-    IoBoards boards;
-    FloppyControllers floppies;
+    testing::FakePlatform host;
+    NavoSystem sys;
+    Machine& m;
+    IoSystem& io;
+    DiskSystem& disks;
+    IoBoards& boards;
+    FloppyControllers& floppies;
+    ScratchDir dir;
+    testing::RecordingReports reports;
 };
 
 // ---- Intellec MDS -----------------------------------------------------------------------------
