@@ -32,7 +32,7 @@ enum class FieldKind {
 // Where a row's widget goes: a grid's cell (with its span and alignment), or the end of
 // a box layout with Stretch.
 struct FieldPlace {
-    QLayout* In = nullptr;
+    QLayout* In = nullptr;  // none leaves the widget out of every layout
     int Row = 0, Column = 0, RowSpan = 1, ColumnSpan = 1;
     Qt::Alignment Align = {};
     int Stretch = 0;
