@@ -1,6 +1,6 @@
 // The device options: a printer whose page is written out after the run, a host serial
 // port opened at the start, a spooler to a file or a host printer, network ports that
-// listen, connect or wait for the main listener, and the main listener itself. The run
+// listen, connect or wait for the main listener, and the system's main listener started. The run
 // gets an offscreen application whose events its yields process; the ports' logs and the
 // listener's status go to standard error. Sends still pending when the guest ends go out,
 // within a time limit, before the program exits.
@@ -63,16 +63,19 @@ private:
 };
 
 struct Devices {
-    explicit Devices(Session& s) : Ports(s.System.NetPorts), Printers(s.System.Printers) {}
+    explicit Devices(Session& s)
+        : Ports(s.System.NetPorts), Printers(s.System.Printers), Listener(s.System.Listener) {}
+    // The system's listener outlives the application made here: its server closes first.
+    ~Devices() { Listener.Close(); }
     std::unique_ptr<QGuiApplication> App;
     NetPortPorts& Ports;     // the machine's
     LpPrinters& Printers;
+    MainListener& Listener;  // the machine's
     std::map<int, std::unique_ptr<PrinterConsole>> PrinterPorts;
     std::map<int, std::unique_ptr<SerialConsole>> SerialPorts;
     std::map<int, std::unique_ptr<SpoolerConsole>> Spoolers;
     std::map<int, std::unique_ptr<NetPortConsole>> NetPorts;
     std::vector<std::unique_ptr<LogToStderr>> Logs;
-    std::unique_ptr<MainListener> Listener;
     bool ListenerAsked = false;  // --main-listen was given
     bool AppStepAdded = false;
     bool FlushStepAdded = false;
@@ -277,11 +280,11 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    NeedApplication(s, d);
                    s.InitSteps.push_back([&d, port](Session& s) {
                        d.Ports.MainListenPort = static_cast<int32_t>(port);
-                       d.Listener = std::make_unique<MainListener>(s.Io.Devices, d.Ports, [](const std::string& t) {
+                       d.Listener.SetStatusSink([](const std::string& t) {
                            std::fprintf(stderr, "main listener: %s\n", t.c_str());
                        });
-                       d.Listener->StartMainServer();
-                       if (d.Listener->Listening()) return true;
+                       d.Listener.StartMainServer();
+                       if (d.Listener.Listening()) return true;
                        s.ExitCode = kExitNoInput;
                        return false;
                    });

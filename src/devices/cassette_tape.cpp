@@ -245,4 +245,16 @@ void CassetteTape::Unload() {
     TapeTitle.clear();
 }
 
+// ---- As the map reaches it ----------------------------------------------------------------------
+
+CassetteTape& CassetteMapPorts::Ready() {
+    if (BeforeUse) {
+        BeforeUse();
+    } else if (!loaded_) {
+        tape_.Load();
+        loaded_ = true;
+    }
+    return tape_;
+}
+
 }  // namespace navo

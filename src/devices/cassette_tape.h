@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "iobus/cassette_ports.h"
@@ -87,6 +88,30 @@ private:
     Platform& host_;
     CassetteView* view_ = nullptr;
     std::FILE* file_ = nullptr;
+};
+
+// The tape as the real-hardware map reaches it. Each use first makes the tape ready:
+// through `BeforeUse` when set (navo makes the tape window there, which loads the tape),
+// else by loading the tape's settings on the first use.
+class CassetteMapPorts : public CassettePorts {
+public:
+    explicit CassetteMapPorts(CassetteTape& tape) : tape_(tape) {}
+
+    CassetteTape& Tape() { return tape_; }
+    std::function<void()> BeforeUse;
+
+    bool IsInputReady() override { return Ready().IsInputReady(); }
+    bool IsOutputReady() override { return Ready().IsOutputReady(); }
+    uint8_t StatusByte() override { return Ready().StatusByte(); }
+    uint8_t InputByte() override { return Ready().InputByte(); }
+    void OutPutByte(uint8_t& value) override { Ready().OutPutByte(value); }
+    void ControlACR(uint8_t value) override { Ready().ControlACR(value); }
+
+private:
+    CassetteTape& Ready();
+
+    CassetteTape& tape_;
+    bool loaded_ = false;
 };
 
 }  // namespace navo

@@ -11,7 +11,9 @@ namespace navo {
 MainListener::MainListener(DeviceLayer& devices, NetPortPorts& ports, std::function<void(const std::string&)> status)
     : devices_(devices), ports_(ports), status_(std::move(status)) {}
 
-MainListener::~MainListener() {
+MainListener::~MainListener() { Close(); }
+
+void MainListener::Close() {
     if (server_ != nullptr) {
         server_->disconnect(&context_);
         delete server_.data();

@@ -19,14 +19,18 @@ class DeviceLayer;
 
 class MainListener {
 public:
-    // `status` receives the label's text: status, " - ", detail.
-    MainListener(DeviceLayer& devices, NetPortPorts& ports, std::function<void(const std::string&)> status);
+    // `status` receives the label's text: status, " - ", detail (none: not shown).
+    MainListener(DeviceLayer& devices, NetPortPorts& ports, std::function<void(const std::string&)> status = {});
     ~MainListener();
     MainListener(const MainListener&) = delete;
     MainListener& operator=(const MainListener&) = delete;
 
+    // The front end in use shows the status (navo's label, navo-cpmrun's standard error).
+    void SetStatusSink(std::function<void(const std::string&)> status) { status_ = std::move(status); }
     void StartMainServer();
     void StopMainServer();
+    // Closes the server without a status, as the end of the run does.
+    void Close();
     bool Listening() const { return server_ != nullptr && server_->isListening(); }
     int Refusals() const { return refusals_; }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The cassette tape window as the real-hardware map reaches it (MIO ports 0, 3, 6 and 7
-// and the cassette ports 28 to 31). The implementation creates the window when a port is
-// used before it exists. Null in the map: the cassette inputs answer UnusedPortValue, its
-// ready ports and bits read as not ready, and its outputs are ignored.
+// The cassette tape as the real-hardware map reaches it (MIO ports 0, 3, 6 and 7 and the
+// cassette ports 28 to 31). The implementation makes the tape ready before each use (in
+// navo by creating its window when it does not exist yet). Null in the map: the cassette
+// inputs answer UnusedPortValue, its ready ports and bits read as not ready, and its
+// outputs are ignored.
 
 #include <cstdint>
 #include <string_view>

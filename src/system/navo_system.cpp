@@ -14,7 +14,10 @@ NavoSystem::NavoSystem(Platform& host)
       Transfers(host, Disks),
       Floppies(M, Io, Disks),
       Disasm(M),
-      Panels(M, Io.Router) {
+      Panels(M, Io.Router),
+      Tape(host),
+      TapePorts(Tape),
+      Listener(Io.Devices, NetPorts) {
     M.AttachPorts(&Io.Router);
     Boards.Attach();
     Io.Native.Ndi = &Disks;
@@ -22,6 +25,7 @@ NavoSystem::NavoSystem(Platform& host)
     Io.Native.Transfers = &Transfers;
     Io.Router.Panels = &Panels;
     Floppies.Attach(Boards.RealHard);
+    Boards.RealHard.Cassette = &TapePorts;
     // A DSfdc1 register read that resets the machine; the front panel puts its own reset here.
     Floppies.DSfdc1.MachineReset = [this] { ResetCpuAndIo(); };
 }

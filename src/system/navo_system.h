@@ -1,17 +1,20 @@
 #pragma once
 // The whole machine, assembled once: the machine, the I/O bus with its boards, the disks
 // with the drop zone and the transfer files, the floppy controllers, the disassembler, the
-// hand-operated panels and what the device models share. The constructor wires them; the
-// machine's initialisation and reset live here and call each part's own. No Qt Widgets:
-// navo and navo-cpmrun both build one on their platform, and their windows (or options)
-// attach to its parts.
+// hand-operated panels, the cassette tape on the real-hardware map, the main network
+// listener and what the device models share. The constructor wires them; the machine's
+// initialisation and reset live here and call each part's own. No Qt Widgets: navo and
+// navo-cpmrun both build one on their platform, and their windows (or options) attach to
+// its parts.
 //
 //   NavoSystem sys(host);
 //   sys.InitMachine();            // at start-up and on "Reset Emu"
 
 #include "core/machine.h"
 #include "core/platform.h"
+#include "devices/cassette_tape.h"
 #include "devices/host_printers.h"
+#include "devices/main_listener.h"
 #include "devices/net_port.h"
 #include "disassembler/disassembler.h"
 #include "disks/disk_boot.h"
@@ -45,6 +48,13 @@ public:
     // The host side the network ports and the spooler share.
     NetPortPorts NetPorts;
     LpPrinters Printers;
+    // The one tape for the whole run, on the real-hardware map's cassette ports; navo's
+    // Devices menu makes its window.
+    CassetteTape Tape;
+    CassetteMapPorts TapePorts;
+    // One TCP port for the child network ports; not listening until a front end starts it
+    // (navo's Devices menu, navo-cpmrun's --main-listen), which also shows its status.
+    MainListener Listener;
 
     // Whole-machine initialisation: speed, stored settings, memory attributes, trace
     // history, timers, disks, device records, ResetCpuAndIo, disassembler, memory cleared,

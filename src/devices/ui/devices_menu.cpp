@@ -12,12 +12,14 @@
 
 namespace navo {
 
-DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions, DeviceLayer& devices,
-                         NetPortPorts& ports, int32_t& mainListenPort, Platform& host, ConsoleWindowServices& services,
-                         DevicePropsDialog* props)
+DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions, CassetteMapPorts& tape,
+                         MainListener& listener, NetPortPorts& ports, int32_t& mainListenPort, Platform& host,
+                         ConsoleWindowServices& services, DevicePropsDialog* props)
     : window_(window), actions_(actions), ports_(ports), mainListenPort_(mainListenPort), host_(host),
       services_(services), props_(props), status_(new QLabel(QStringLiteral("Main Network Server is stopped"))),
-      listener_(devices, ports, [this](const std::string& t) { ShowStatus(t); }), tape_(host) {
+      tapePorts_(tape), tape_(tape.Tape()), listener_(listener) {
+    listener_.SetStatusSink([this](const std::string& t) { ShowStatus(t); });
+    tapePorts_.BeforeUse = [this] { EnsureCassetteWindow(); };
     status_->setObjectName(QStringLiteral("lblWinsockStatus"));
     window_.statusBar()->addWidget(status_, 1);
     connect(&actions_.ReStartTelNetServer, &QAction::triggered, this, [this] {
@@ -31,15 +33,12 @@ DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions,
 }
 
 DevicesMenu::~DevicesMenu() {
+    listener_.SetStatusSink(nullptr);
+    tapePorts_.BeforeUse = nullptr;
     if (cassette_ != nullptr) {
         cassette_->close();
         delete cassette_.data();
     }
-}
-
-CassetteTape& DevicesMenu::MapPorts::Tape() {
-    menu_.EnsureCassetteWindow();
-    return menu_.tape_;
 }
 
 // The window unloads when it closes and is then gone, so the map finds no window of its

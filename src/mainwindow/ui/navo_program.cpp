@@ -106,9 +106,8 @@ int RunNavo(const QStringList& arguments) {
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},
-                            io.Devices, netPorts, window.Settings().MainListenPort, host, consoleServices,
-                            io.Devices.PropsDialog);
-    sys.Boards.RealHard.Cassette = &devicesMenu.CassettePortsOfMap();
+                            sys.TapePorts, sys.Listener, netPorts, window.Settings().MainListenPort, host,
+                            consoleServices, io.Devices.PropsDialog);
     window.show();
 
     FrontPanelModel& panel = window.PanelModel();

@@ -31,8 +31,8 @@ class CassetteWindowTest : public DeviceWindowsTest {
 protected:
     CassetteWindowTest()
         : cassetteItem(QStringLiteral("Cassette Tape")),
-          menu(mainWindow, {restartItem, stopItem, portItem, cassetteItem}, io.Devices, ports, mainListenPort, host,
-               services, &props) {
+          menu(mainWindow, {restartItem, stopItem, portItem, cassetteItem}, tapePorts, listener, ports, mainListenPort,
+               host, services, &props) {
         cassetteItem.setCheckable(true);
     }
     // The window the menu item shows (checks the item).
@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(w.isVisible());
         return w;
     }
-    CassetteTape& Tape() { return menu.Tape(); }
+    CassetteTape& Tape() { return tape; }
     static QString Label(CassetteWindow& w) { return Child<QLabel>(w, "lblTape")->text(); }
     static bool RecordRed(CassetteWindow& w) {
         return Child<QPushButton>(w, "cmdRecord")->styleSheet().contains(QLatin1String("#ff0000"));
@@ -51,18 +51,22 @@ protected:
     // What the real-hardware map reads from the tape.
     std::string Play(int count) {
         std::string s;
-        for (int i = 0; i < count; ++i) s.push_back(static_cast<char>(menu.CassettePortsOfMap().InputByte()));
+        for (int i = 0; i < count; ++i) s.push_back(static_cast<char>(tapePorts.InputByte()));
         return s;
     }
     void Record(std::string_view bytes) {
-        for (uint8_t c : bytes) menu.CassettePortsOfMap().OutPutByte(c);
+        for (uint8_t c : bytes) tapePorts.OutPutByte(c);
     }
-    uint8_t Status() { return menu.CassettePortsOfMap().StatusByte(); }
+    uint8_t Status() { return tapePorts.StatusByte(); }
 
     QMainWindow mainWindow;
     QAction restartItem, stopItem, portItem;  // the network server's items, not used here
     QAction cassetteItem;
     int32_t mainListenPort = 23;
+    // The system's tape, its place on the map and the listener, as the program has them.
+    CassetteTape tape{host};
+    CassetteMapPorts tapePorts{tape};
+    MainListener listener{io.Devices, ports};
     DevicesMenu menu;
 };
 

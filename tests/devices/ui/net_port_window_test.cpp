@@ -209,8 +209,11 @@ TEST_F(NetPortWindowTest, MainServerItemsHandACallerToTheChildWindow) {
     QMainWindow mainWindow;
     QAction restart, stop, portItem, cassette;
     int32_t mainPort = 23;
-    DevicesMenu menu(mainWindow, {restart, stop, portItem, cassette}, io.Devices, ports, mainPort, host, services,
-                     &props);
+    CassetteTape tape(host);
+    CassetteMapPorts tapePorts(tape);
+    MainListener listener(io.Devices, ports);
+    DevicesMenu menu(mainWindow, {restart, stop, portItem, cassette}, tapePorts, listener, ports, mainPort, host,
+                     services, &props);
     auto* status = Child<QLabel>(mainWindow, "lblWinsockStatus");
     EXPECT_EQ(status->text(), "Main Network Server is stopped");
     const int port = FreePort();
