@@ -1,7 +1,8 @@
 // Guests on the native map using the devices through navo-cpmrun: a network echo served
 // as a Standalone port and through the main listener, a printed page saved as RTF and
 // read back with unrtf, three bytes spooled onto the end of a file, and device numbers
-// named by two device options refused.
+// named by two device options refused; and a guest under the real-hardware map reaching
+// the machine's cassette tape.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -112,6 +113,32 @@ TEST(DeviceGuests, SpoolAppendsToAFile) {
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path), Guest("spool_three")});
     ASSERT_TRUE(run.waitForFinished(20000));
     EXPECT_EQ(ReadAll(path), "xyz");
+}
+
+// The tape's ports answer as in navo, with the tape's settings read on first use: the
+// status from the I/O properties (StatusValue 4 sets bit 2 of the default 81h), end of
+// file (1Ah) with no tape running, and a rewind without a tape reports the file error.
+// Maps without the cassette answer the unused-port value.
+TEST(DeviceGuests, TheRealHardwareMapReachesTheTape) {
+    const struct {
+        const char* Map;
+        const char* Output;
+        bool RewindError;
+    } cases[] = {
+        {"2", "85 1A 1A ", true},
+        {"6", "85 1A 1A ", true},
+        {"5", "FF FF FF ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Map);
+        QProcess run;
+        run.start(NAVO_CPMRUN, {"--io-map", c.Map, "--setting", "Cassette/StatusValue=4", Guest("tape_ports")});
+        ASSERT_TRUE(run.waitForFinished(20000));
+        const std::string err = run.readAllStandardError().toStdString();
+        ASSERT_EQ(run.exitCode(), 0) << err;
+        EXPECT_EQ(run.readAllStandardOutput().toStdString().substr(0, 9), c.Output);
+        EXPECT_EQ(err.find("While attempting to Rewind Cassette Tape File") != std::string::npos, c.RewindError) << err;
+    }
 }
 
 // A device number named by two device options is refused before anything is made: no port

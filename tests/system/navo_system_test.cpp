@@ -1,6 +1,7 @@
 // The assembled machine: its initialisation and reset reach the disks, the floppy
-// controllers, the disassembler and the drop zone as well as the bus, and a DSfdc1 that
-// resets the machine resets all of it.
+// controllers, the disassembler and the drop zone as well as the bus, a DSfdc1 that
+// resets the machine resets all of it, and the real-hardware map's cassette ports reach
+// the system's tape.
 
 #include "system/navo_system.h"
 
@@ -77,6 +78,32 @@ TEST_F(NavoSystemTest, ADsfdc1MachineResetResetsTheWholeMachine) {
     EXPECT_EQ(sys.M.Cpu.RegPC, 0);
     EXPECT_EQ(sys.Disks.Request.Drive, 1);
     EXPECT_FALSE(sys.Floppies.IntelFDC0.IoCompletePending);
+}
+
+// Status byte 0x81 with the default I/O properties and no tape; StatusValue 4 adds 0x04.
+TEST_F(NavoSystemTest, TheRealHardwareMapReachesTheTapeWhoseSettingsLoadOnFirstUse) {
+    sys.InitMachine();
+    RealHardwareMap& map = sys.Boards.RealHard;
+    ASSERT_EQ(map.Cassette, &sys.TapePorts);
+    host.WriteSetting("Cassette", "StatusValue", "4");
+    host.WriteSetting("Cassette", "Ascii", "True");
+
+    EXPECT_EQ(map.RealHardIn(6), 0x85);  // the settings as the first use found them
+    EXPECT_EQ(sys.Tape.StatusValue, 4);
+    EXPECT_TRUE(sys.Tape.Line.Ascii);
+    EXPECT_EQ(map.RealHardIn(7), 0x1A);  // no tape running: end of file
+    EXPECT_EQ(map.RealHardIn(28), 0x00);  // no tape window: never ready
+    host.WriteSetting("Cassette", "StatusValue", "0");
+    EXPECT_EQ(map.RealHardIn(6), 0x85);  // loaded once, not on every use
+
+    // A front end that makes the tape ready itself (navo's tape window) replaces the load.
+    int uses = 0;
+    sys.TapePorts.BeforeUse = [&] { ++uses; };
+    sys.Tape.StatusValue = 0;
+    EXPECT_EQ(map.RealHardIn(6), 0x81);
+    uint8_t acr = 0xFD;
+    map.RealHardOut(6, acr);
+    EXPECT_EQ(uses, 2);
 }
 
 }  // namespace
