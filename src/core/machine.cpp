@@ -21,4 +21,11 @@ Machine::Machine(Platform& host)
     Ports = defaultPorts_.get();
 }
 
+void PositionMachine(Machine& m, uint32_t address, uint8_t bank) {
+    m.Cpu.RegPC = static_cast<uint16_t>(address);
+    m.Mem.SetLowerBank(bank);
+    m.Mem.SetBankSelect(BitMask(bank));
+    m.Mem.SetCommonAddresses(m.Mem.CommonStart, m.Mem.CommonEnd);
+}
+
 }  // namespace navo

@@ -72,4 +72,8 @@ private:
     FrontPanel defaultPanel_;
 };
 
+// The machine's part of a go: PC, the lower bank and the bank select for `bank`, and the
+// common area's addresses from its pages.
+void PositionMachine(Machine& m, uint32_t address, uint8_t bank);
+
 }  // namespace navo

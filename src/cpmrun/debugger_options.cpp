@@ -21,7 +21,6 @@
 #include "cpmrun/session.h"
 #include "debugger/breakpoint_editor.h"
 #include "debugger/debug_console.h"
-#include "mainwindow/front_panel_model.h"
 
 namespace navo::cpmrun {
 

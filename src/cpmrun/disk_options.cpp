@@ -10,7 +10,6 @@
 #include "cpmrun/session.h"
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
-#include "mainwindow/boot_command.h"
 #include "core/main_settings.h"
 
 namespace navo::cpmrun {

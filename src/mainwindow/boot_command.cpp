@@ -9,16 +9,6 @@
 
 namespace navo {
 
-BootValues BootValuesOf(const MainSettings& s) {
-    BootValues b;
-    b.BootSector = s.BootSector;
-    b.BootLength = s.BootLength;
-    b.BootLoadAddress = s.BootLoadAddress;
-    b.BootExecAddress = s.BootExecAddress;
-    b.BootBank = s.BootBank;
-    return b;
-}
-
 BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, NavoSystem& sys, const MainSettings& s) {
     Machine& m = sys.M;
     IoSystem& io = sys.Io;

@@ -16,9 +16,6 @@ class FrontPanelModel;
 class FrontPanelView;
 struct MainSettings;
 
-// The boot values of the main settings.
-BootValues BootValuesOf(const MainSettings& s);
-
 // cmdBoot's click. Gives the outcome; a failure has shown its box and left "Stopped".
 BootResult BootClick(FrontPanelModel& panel, FrontPanelView& view, NavoSystem& sys, const MainSettings& s);
 

@@ -40,13 +40,6 @@ bool FieldTextValid(PanelField field, std::string_view text) {
 
 }  // namespace
 
-void PositionMachine(Machine& m, uint32_t address, uint8_t bank) {
-    m.Cpu.RegPC = static_cast<uint16_t>(address);
-    m.Mem.SetLowerBank(bank);
-    m.Mem.SetBankSelect(BitMask(bank));
-    m.Mem.SetCommonAddresses(m.Mem.CommonStart, m.Mem.CommonEnd);
-}
-
 FrontPanelModel::FrontPanelModel(NavoSystem& sys, FrontPanelView& view)
     : sys_(sys), m_(sys.M), io_(sys.Io), view_(view), throttle_(kThrottleFastest), haltFactor_(kHaltFactorStart) {
     for (const FieldRule& rule : kFieldRules) Field(rule.Field).Text = rule.DesignText;

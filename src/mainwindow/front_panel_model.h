@@ -60,10 +60,6 @@ public:
     virtual void ShowBusy(bool busy) = 0;
 };
 
-// The machine's part of GoExe: PC, the lower bank and the bank select for `bank`, and
-// the common area's addresses from its pages.
-void PositionMachine(Machine& m, uint32_t address, uint8_t bank);
-
 class FrontPanelModel {
 public:
     FrontPanelModel(NavoSystem& sys, FrontPanelView& view);

@@ -1,8 +1,19 @@
 #include "system/navo_system.h"
 
+#include "core/main_settings.h"
 #include "iobus/bus_reset.h"
 
 namespace navo {
+
+BootValues BootValuesOf(const MainSettings& s) {
+    BootValues b;
+    b.BootSector = s.BootSector;
+    b.BootLength = s.BootLength;
+    b.BootLoadAddress = s.BootLoadAddress;
+    b.BootExecAddress = s.BootExecAddress;
+    b.BootBank = s.BootBank;
+    return b;
+}
 
 NavoSystem::NavoSystem(Platform& host)
     : Host(host),

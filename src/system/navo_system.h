@@ -28,6 +28,11 @@
 
 namespace navo {
 
+struct MainSettings;
+
+// The boot values of the main settings.
+BootValues BootValuesOf(const MainSettings& s);
+
 class NavoSystem {
 public:
     explicit NavoSystem(Platform& host);
