@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "core/main_settings.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 
@@ -33,9 +32,7 @@ void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
         s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
         // The main window's option, read through its table.
-        MainSettings settings;
-        GetMainSettings(s.Host, settings);
-        s.Io.Wait.D80ideIOWaitEnabled = settings.D80ideIOWaitEnabled;
+        s.Io.Wait.D80ideIOWaitEnabled = s.Settings.D80ideIOWaitEnabled;
         return true;
     });
     table.Add({"--console-device", "N",

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 
-#include "core/main_settings.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "devices/host_printers.h"
@@ -106,9 +105,7 @@ void NeedApplication(Session& s, Devices& d) {
             d.App = std::make_unique<QGuiApplication>(argc, argv);
         }
         s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
-        MainSettings settings;
-        GetMainSettings(s.Host, settings);
-        d.Ports.ListenAddress = settings.ListenAddress;
+        d.Ports.ListenAddress = s.Settings.ListenAddress;
         return true;
     });
 }

@@ -10,44 +10,33 @@
 #include "cpmrun/session.h"
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
-#include "core/main_settings.h"
 
 namespace navo::cpmrun {
 
 namespace {
 
-struct DiskSide {
-    explicit DiskSide(Session& s) : Disks(s.System.Disks) {}
-    DiskSystem& Disks;
-    MainSettings Settings;
-};
-
-// The main settings the disks use, read from the session's store as the window reads them.
-void ApplyDiskSettings(DiskSide& side, Session& s) {
-    GetMainSettings(s.Host, side.Settings);
-    GetBootSettings(s.Host, side.Settings);
-    DiskSystem& d = side.Disks;
-    d.SetMaxDrives(side.Settings.MaxDrives);
-    d.Options.OldLogin = side.Settings.OldLogin;
-    d.Options.UseRQDiskSecForLogin = side.Settings.UseRQDiskSecForLogin;
-    d.Options.DiskClockCompare = side.Settings.DiskClockCompare;
-    d.Options.Disk250eq300 = side.Settings.Disk250eq300;
-    d.Options.DiskAllow5inchHDClock = side.Settings.DiskAllow5inchHDClock;
-    d.Options.DisplayDiskErrMsg = side.Settings.DisplayDiskErrMsg;
-    d.Options.DiskDebugMode = side.Settings.DiskDebugMode;
+// The main settings the disks use, as the window applies them.
+void ApplyDiskSettings(DiskSystem& d, const MainSettings& settings) {
+    d.SetMaxDrives(settings.MaxDrives);
+    d.Options.OldLogin = settings.OldLogin;
+    d.Options.UseRQDiskSecForLogin = settings.UseRQDiskSecForLogin;
+    d.Options.DiskClockCompare = settings.DiskClockCompare;
+    d.Options.Disk250eq300 = settings.Disk250eq300;
+    d.Options.DiskAllow5inchHDClock = settings.DiskAllow5inchHDClock;
+    d.Options.DisplayDiskErrMsg = settings.DisplayDiskErrMsg;
+    d.Options.DiskDebugMode = settings.DiskDebugMode;
 }
 
 }  // namespace
 
 void AddDiskOptions(OptionTable& table, Session& session) {
-    DiskSide& side = session.Own<DiskSide>(session);
-    session.AttachSteps.push_back([&side](Session& s) {
-        ApplyDiskSettings(side, s);
+    session.AttachSteps.push_back([](Session& s) {
+        ApplyDiskSettings(s.System.Disks, s.Settings);
         return true;
     });
 
     table.Add({"--drive", "X=IMAGE[,ro]", "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
-               [&side](Session& s, const std::vector<std::string>& a) {
+               [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
                    if (arg.size() < 3 || arg[1] != '=' || std::toupper(static_cast<unsigned char>(arg[0])) < 'A' ||
                        std::toupper(static_cast<unsigned char>(arg[0])) > 'P')
@@ -59,8 +48,8 @@ void AddDiskOptions(OptionTable& table, Session& session) {
                        readOnly = true;
                        path.resize(path.size() - 3);
                    }
-                   s.InitSteps.push_back([&side, drive, path, readOnly](Session& s) {
-                       DiskSystem& d = side.Disks;
+                   s.InitSteps.push_back([drive, path, readOnly](Session& s) {
+                       DiskSystem& d = s.System.Disks;
                        if (drive > d.MaxDrives()) {
                            std::fprintf(stderr, "navo-cpmrun: drive %c: is beyond MaxDrives (%d)\n", 'A' + drive - 1,
                                         d.MaxDrives());
@@ -78,10 +67,10 @@ void AddDiskOptions(OptionTable& table, Session& session) {
                }});
 
     table.Add({"--boot", "", "boot drive A: as the Boot button does (no program file then)",
-               [&side](Session& s, const std::vector<std::string>&) {
+               [](Session& s, const std::vector<std::string>&) {
                    s.ProgramNeeded = false;
-                   s.Start = [&side](Session& s) {
-                       const BootOutcome out = s.System.BootDriveA(BootValuesOf(side.Settings));
+                   s.Start = [](Session& s) {
+                       const BootOutcome out = s.System.BootDriveA(BootValuesOf(s.Settings));
                        if (out.Result != BootResult::Loaded) {
                            static_cast<Platform&>(s.Host).MessageBox(out.Message, texts::kTitleBootError);
                            s.ExitCode = kExitStopped;

@@ -12,7 +12,6 @@
 #include "cpmrun/session.h"
 #include "disks/drop_zone.h"
 #include "disks/transfer_files.h"
-#include "core/main_settings.h"
 
 namespace navo::cpmrun {
 
@@ -29,9 +28,7 @@ std::string TitleOf(const std::string& path) { return std::filesystem::path(path
 void AddDropZoneOptions(OptionTable& table, Session& session) {
     DropSide& side = session.Own<DropSide>();
     session.AttachSteps.push_back([](Session& s) {
-        MainSettings settings;
-        GetMainSettings(s.Host, settings);
-        s.System.Drops.Naming.DropFor = settings.DropFor;
+        s.System.Drops.Naming.DropFor = s.Settings.DropFor;
         s.System.Drops.Naming.UserNumber = 0;
         return true;
     });

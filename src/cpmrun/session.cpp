@@ -183,6 +183,8 @@ int RunSession(Session& s) {
         }
     }
     for (const auto& [section, key, value] : s.SettingValues) s.Host.WriteSetting(section, key, value);
+    GetMainSettings(s.Host, s.Settings);
+    GetBootSettings(s.Host, s.Settings);
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/main_settings.h"
 #include "cpmrun/cpm_runner.h"
 #include "cpmrun/stdio_console.h"
 #include "iobus/io_system.h"
@@ -102,6 +103,9 @@ struct Session {
 
     std::vector<std::string> SettingsFiles;                   // --settings, in order
     std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
+    // The main settings' Main and Boot groups, read once the store holds the --settings
+    // files and values, before the attach steps that apply them.
+    MainSettings Settings;
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
     // The device option that took each device number ("--net", ...); empty: none.
     std::array<std::string, kDeviceCount> DeviceOwners;
