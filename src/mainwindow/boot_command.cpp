@@ -6,6 +6,7 @@
 #include "mainwindow/front_panel_model.h"
 #include "core/main_settings.h"
 #include "mainwindow/main_texts.h"
+#include "system/navo_system.h"
 
 namespace navo {
 

@@ -4,16 +4,13 @@
 // at the execution address for the run button.
 #pragma once
 
-#include "core/machine.h"
 #include "disks/disk_boot.h"
-#include "iobus/io_system.h"
-#include "system/navo_system.h"
 
 namespace navo {
 
-class DiskSystem;
 class FrontPanelModel;
 class FrontPanelView;
+class NavoSystem;
 struct MainSettings;
 
 // cmdBoot's click. Gives the outcome; a failure has shown its box and left "Stopped".
