@@ -10,6 +10,7 @@
 #include "core/settings_table.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/ui/window_place.h"
+#include "iobus/console_window_common.h"
 
 namespace navo {
 
@@ -22,7 +23,6 @@ template <typename T>
 std::array<SettingsField, 2> PositionFields(T& top, T& left) {
     return {SettingsField{"Top", SettingForm::Decimal, top, -1}, SettingsField{"Left", SettingForm::Decimal, left, -1}};
 }
-constexpr int kTwipsPerPixel = 15;
 
 struct FieldInfo {
     MainPropField Field;

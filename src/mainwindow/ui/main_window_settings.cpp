@@ -2,13 +2,13 @@
 // the Save menu, and what it writes and closes when it unloads.
 #include <QApplication>
 
+#include "core/util/ui/window_place.h"
+#include "iobus/console_window_common.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/main_window.h"
-#include "core/util/ui/window_place.h"
 
 namespace navo {
-
 
 void MainWindow::Load() {
     panel_->SetVersionText(QStringLiteral("V") + VersionText());
