@@ -506,8 +506,7 @@ void CrtConsole::KeyPress(int& keyAscii) {
     Touch();
 }
 
-std::string CrtConsole::FontName() { return ReadStoredFont(Host(), SettingsSection).Name; }
-std::string CrtConsole::FontSize() { return ReadStoredFont(Host(), SettingsSection).Size; }
+StoredFont CrtConsole::Font() { return ReadStoredFont(Host(), SettingsSection); }
 
 void CrtConsole::SaveFont(std::string_view name, std::string_view size) {
     WriteStoredFont(Host(), SettingsSection, {std::string(name), std::string(size), "", ""}, false);

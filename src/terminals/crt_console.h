@@ -194,8 +194,8 @@ public:
     void KeyPress(int& keyAscii);
 
     // ---- Font settings, read at every load and written by the font command ----
-    std::string FontName();
-    std::string FontSize();
+    // The font the window last saved.
+    StoredFont Font();
     void SaveFont(std::string_view name, std::string_view size);
 
 private:

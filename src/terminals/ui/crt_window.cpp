@@ -209,7 +209,9 @@ void CrtWindow::Beep() { QApplication::beep(); }
 
 void CrtWindow::ApplyStoredFont() {
     QFont font = screen_->ScreenFont();
-    const std::string name = console_.FontName(), size = console_.FontSize();
+    const StoredFont stored = console_.Font();
+    const std::string& name = stored.Name;
+    const std::string& size = stored.Size;
     if (!name.empty()) font.setFamily(QString::fromStdString(name));
     bool ok = false;
     const double points = QString::fromStdString(size).toDouble(&ok);
