@@ -1,5 +1,4 @@
 // The readers' parse step: every line of the file checked before anything is stored.
-#include <cctype>
 #include <string>
 
 #include "core/util/number_parse.h"
@@ -52,12 +51,6 @@ bool DecodeHex(std::string_view digits, std::vector<uint8_t>& bytes, const char*
 std::string TypeName(int type) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[(type >> 4) & 15], kDigits[type & 15]};
-}
-
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // What each S-record type is to the reader: S1, S2 and S3 carry data at 16-, 24- and
@@ -159,16 +152,17 @@ std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedI
         if (bytes.size() < addressBytes + 2) return Refuse(i, kCountMismatch);
         int64_t address = 0;
         for (std::size_t k = 1; k <= addressBytes; ++k) address = address * 256 + bytes[k];
+        // Checked as hex digits above; the messages show them upper-cased (CleanAlphaNum).
         const std::string_view addressDigits = line.substr(4, 2 * addressBytes);
         const auto dataCount = static_cast<int64_t>(bytes.size() - addressBytes - 2);
         if (kind.Role == SRecordRole::End) {
             if (dataCount != 0) return Refuse(i, kCountMismatch);
-            if (address > 0xFFFF) return Refuse(i, "the execution address " + Upper(addressDigits) + "h is above FFFFh");
+            if (address > 0xFFFF) return Refuse(i, "the execution address " + CleanAlphaNum(addressDigits) + "h is above FFFFh");
             out.ExecutionAddress = std::string(addressDigits.substr(addressDigits.size() - 4));
             continue;
         }
         if (dataCount == 0) continue;
-        if (address > 0xFFFF) return Refuse(i, "the address " + Upper(addressDigits) + "h is above FFFFh");
+        if (address > 0xFFFF) return Refuse(i, "the address " + CleanAlphaNum(addressDigits) + "h is above FFFFh");
         if (address + dataCount - 1 > 0xFFFF) return Refuse(i, kPastEnd);
         out.Chunks.push_back({static_cast<int32_t>(address),
                               {bytes.begin() + 1 + static_cast<std::ptrdiff_t>(addressBytes), bytes.end() - 1}});
