@@ -14,17 +14,10 @@
 namespace navo::testing {
 namespace {
 
-// The command line as one text, for messages.
-std::string Joined(const std::vector<std::string>& argv) {
-    std::string text;
-    for (const std::string& a : argv) text += (text.empty() ? "" : " ") + a;
-    return text;
-}
-
 // Runs a tool; its messages go to the test's output when it fails.
 bool ToolSucceeds(const std::vector<std::string>& argv) {
     const RunResult r = RunTool(argv, RunOptions().StderrToStdout());
-    if (r.Code != 0) std::cerr << Joined(argv) << ":\n" << r.Out << r.Err;
+    if (r.Code != 0) std::cerr << CommandLine(argv) << ":\n" << r.Out << r.Err;
     return r.Code == 0;
 }
 
@@ -115,7 +108,7 @@ TEST_F(ToolTest, FilesOfSrecCatAndObjcopyLoad) {
     };
     int bank = 1;
     for (const Writer& w : writers) {
-        ASSERT_TRUE(ToolSucceeds(w.Command)) << Joined(w.Command);
+        ASSERT_TRUE(ToolSucceeds(w.Command)) << CommandLine(w.Command);
         fileHost.Execution = "9999";
         const std::string file = dir.File(w.File);
         const LoadOutcome outcome = w.File.ends_with(".hex") ? files.LoadIntelHexFile(file, bank, false, false)

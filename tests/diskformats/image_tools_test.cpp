@@ -32,9 +32,7 @@ protected:
     // Runs a program that must succeed; gives its output.
     std::string Ok(const std::vector<std::string>& argv) {
         const Result r = Run(argv);
-        std::string command;
-        for (const std::string& a : argv) command += a + " ";
-        EXPECT_EQ(r.Code, 0) << command << "\n" << r.Output;
+        EXPECT_EQ(r.Code, 0) << CommandLine(argv) << "\n" << r.Output;
         return r.Output;
     }
 

@@ -67,6 +67,13 @@ inline std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
+// The arguments as one line, separated by spaces, for test messages.
+inline std::string CommandLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const std::string& a : argv) line += (line.empty() ? "" : " ") + a;
+    return line;
+}
+
 namespace run_detail {
 
 // An anonymous in-memory file for a captured stream or the input bytes.
