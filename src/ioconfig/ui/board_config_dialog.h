@@ -4,12 +4,8 @@
 // are disabled.
 #pragma once
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <array>
 
 #include "core/machine.h"
 #include "core/util/ui/field_form.h"

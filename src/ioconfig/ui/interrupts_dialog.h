@@ -4,10 +4,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <array>
 #include <functional>
 
 #include "core/util/ui/field_form.h"

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/util/ui/field_form.h"
 #include "terminals/crt_ability_list.h"

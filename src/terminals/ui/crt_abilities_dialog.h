@@ -5,16 +5,12 @@
 #pragma once
 
 #include <QDialog>
-#include <array>
 
 #include "core/util/ui/field_form.h"
 #include "terminals/crt_abilities_model.h"
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QRadioButton;
 class QTabWidget;
 
 namespace navo {
