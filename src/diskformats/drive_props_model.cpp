@@ -5,7 +5,6 @@
 #include "diskformats/drive_props_model.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/util/number_format.h"
 
@@ -24,7 +23,6 @@ namespace t = format_texts;
 constexpr std::string_view kSection = "DriveProps";
 
 std::string Decimal(int64_t value) { return std::to_string(value); }
-
 
 bool IsZoneGeometryOrSize(Ctl c) {
     switch (c) {
