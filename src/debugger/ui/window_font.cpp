@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/settings_table.h"
+#include "core/settings_values.h"
 
 namespace navo {
 
@@ -47,7 +48,7 @@ bool ChoosePaneFont(Platform& host, std::string_view section, QFont& font, QWidg
     if (!ok) return false;
     WriteStoredFont(host, section,
                     {chosen.family().toStdString(), QString::number(chosen.pointSizeF()).toStdString(),
-                     chosen.bold() ? "True" : "False", chosen.italic() ? "True" : "False"});
+                     BoolSettingText(chosen.bold()), BoolSettingText(chosen.italic())});
     font = chosen;
     return true;
 }
