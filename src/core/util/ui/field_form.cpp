@@ -118,7 +118,7 @@ QWidget* FieldForm::Add(FieldRow row) {
     if (row.Setup) row.Setup(*w);
     Place(w, row.At);
     rows_.push_back({w, std::move(row)});
-    Connect(rows_.back());
+    Connect(rows_.size() - 1);
     return w;
 }
 
@@ -126,9 +126,9 @@ void FieldForm::Add(std::vector<FieldRow> rows) {
     for (FieldRow& row : rows) Add(std::move(row));
 }
 
-void FieldForm::Connect(const Bound& b) {
+void FieldForm::Connect(std::size_t i) {
     // The handlers find their row by index: the table grows while it is built.
-    const std::size_t i = rows_.size() - 1;
+    const Bound& b = rows_[i];
     auto edit = [this, i](const QString& t) {
         const FieldRow& row = rows_[i].Row;
         if (row.Edit) row.Edit(t.toStdString());

@@ -93,7 +93,7 @@ private:
         QWidget* Widget;
         FieldRow Row;
     };
-    void Connect(const Bound& b);
+    void Connect(std::size_t i);
     void Acted(const FieldRow& row) const;
 
     QObject& owner_;
