@@ -55,6 +55,23 @@ Server ServerOf(const DeviceLayer& io, int device, ConsoleDevice*& window) {
     // A console type whose window does not exist behaves as the generic device.
     return type >= ConsoleGeneric && type < kConsoleTypeCount ? Server::Generic : Server::Invalid;
 }
+
+// The ready states of a device whose server the caller has found: the request of the
+// receive (transmit) stub, with the window's say when a window serves it.
+bool InputReadyOf(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+    if (server == Server::Invalid) return false;
+    const bool pending = io.GenericIsInputReady(device);
+    return window != nullptr ? window->InputReady(pending) : pending;
+}
+bool OutputReadyOf(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+    if (server == Server::Invalid) return false;
+    const bool pending = io.GenericIsOutputReady(device);
+    return window != nullptr ? window->OutputReady(pending) : pending;
+}
+uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+    return ComposeStatusByte(io.DeviceTable[device], InputReadyOf(io, device, server, window),
+                             OutputReadyOf(io, device, server, window));
+}
 }  // namespace
 
 uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
@@ -68,7 +85,7 @@ uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
         case DeviceData: return server == Server::Generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
         case DeviceStatusControl:
             if (window != nullptr) window->StatusPolled();
-            return DeviceStatusByte(device);
+            return StatusByteOf(*this, device, server, window);
         case DeviceVector: return DeviceReadVector(device);
         default: return 0xFF;
     }
@@ -93,23 +110,15 @@ void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
 bool DeviceLayer::DeviceIsInputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
-    switch (ServerOf(*this, device, window)) {
-        case Server::Generic: return GenericIsInputReady(device);
-        case Server::Window: return window->InputReady(GenericIsInputReady(device));
-        case Server::Invalid: break;
-    }
-    return false;
+    const Server server = ServerOf(*this, device, window);
+    return InputReadyOf(*this, device, server, window);
 }
 
 bool DeviceLayer::DeviceIsOutputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
-    switch (ServerOf(*this, device, window)) {
-        case Server::Generic: return GenericIsOutputReady(device);
-        case Server::Window: return window->OutputReady(GenericIsOutputReady(device));
-        case Server::Invalid: break;
-    }
-    return false;
+    const Server server = ServerOf(*this, device, window);
+    return OutputReadyOf(*this, device, server, window);
 }
 
 bool DeviceLayer::GenericIsInputReady(int device) {
@@ -126,9 +135,9 @@ bool DeviceLayer::GenericIsOutputReady(int device) {
 
 uint8_t DeviceLayer::DeviceStatusByte(int device) {
     if (!IsDevice(device)) return 0;
-    const bool in = DeviceIsInputReady(device);
-    const bool out = DeviceIsOutputReady(device);
-    return ComposeStatusByte(DeviceTable[device], in, out);
+    ConsoleDevice* window = nullptr;
+    const Server server = ServerOf(*this, device, window);
+    return StatusByteOf(*this, device, server, window);
 }
 
 void DeviceLayer::DeviceSetStatus(int device, int32_t code) {
