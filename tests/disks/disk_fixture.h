@@ -161,9 +161,38 @@ inline ImdTrackSpec DataTrack(uint8_t cylinder, uint8_t head, int n, uint8_t fir
     return t;
 }
 
-class DiskTest : public MachineTest {
+// What the disk tests do with a machine and its disks, whoever assembled them: a scratch
+// folder for images, mounting bytes, reading memory and the interrupt stubs.
+class DiskHelpers {
 protected:
-    DiskTest() : io(m), disks(m, io) {
+    DiskHelpers(Machine& machine, DiskSystem& diskSystem) : machine_(machine), diskSystem_(diskSystem) {}
+
+    // Mounts bytes written to a scratch file on a drive.
+    std::string MountBytes(int drive, const std::string& name, const std::vector<uint8_t>& bytes,
+                           bool readOnly = false) {
+        const std::string path = dir.Write(name, bytes);
+        EXPECT_TRUE(diskSystem_.MountDrive(drive, path, name, readOnly));
+        return path;
+    }
+    std::vector<uint8_t> MemoryAt(uint32_t address, std::size_t n, int bank = 0) {
+        std::vector<uint8_t> out(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = machine_.Mem.At(static_cast<uint32_t>(address + i) & 0xFFFF, bank);
+        return out;
+    }
+    bool Pending(int stub) const { return machine_.Ints.InterruptStubs[stub].Pending; }
+    bool Enabled(int stub) const { return machine_.Ints.InterruptStubs[stub].Enabled; }
+
+    ScratchDir dir;
+
+private:
+    Machine& machine_;
+    DiskSystem& diskSystem_;
+};
+
+class DiskTest : public MachineTest, protected DiskHelpers {
+protected:
+    DiskTest() : DiskHelpers(m, disks), io(m), disks(m, io) {
         m.AttachPorts(&io.Router);
         io.Native.Ndi = &disks;
         disks.AttachReports(&reports);
@@ -173,13 +202,6 @@ protected:
     }
     ~DiskTest() override { m.AttachPorts(nullptr); }
 
-    // Mounts bytes written to a scratch file on a drive.
-    std::string MountBytes(int drive, const std::string& name, const std::vector<uint8_t>& bytes,
-                           bool readOnly = false) {
-        const std::string path = dir.Write(name, bytes);
-        EXPECT_TRUE(disks.MountDrive(drive, path, name, readOnly));
-        return path;
-    }
     // The request's drive, track and sector.
     void Ask(int drive, int track, int sector, int dma = 0x1000, int bank = 255) {
         disks.Request.Drive = static_cast<uint8_t>(drive);
@@ -188,15 +210,6 @@ protected:
         disks.Request.DMAAddress = dma;
         disks.Request.DMABank = static_cast<uint8_t>(bank);
     }
-    std::vector<uint8_t> MemoryAt(uint32_t address, std::size_t n, int bank = 0) {
-        std::vector<uint8_t> out(n);
-        for (std::size_t i = 0; i < n; ++i) out[i] = m.Mem.At(static_cast<uint32_t>(address + i) & 0xFFFF, bank);
-        return out;
-    }
-    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
-    bool Enabled(int stub) const { return m.Ints.InterruptStubs[stub].Enabled; }
-
-    ScratchDir dir;
     IoSystem io;
     DiskSystem disks;
     RecordingReports reports;

@@ -20,11 +20,22 @@ using testing::kTrackBytes;
 using testing::PatternImage;
 using testing::ScratchDir;
 
-// The controllers of the program's assembled machine, on a fake host.
-class ControllersTest : public ::testing::Test {
+// The program's assembled machine on a fake host, built before the helpers that use it.
+struct AssembledMachine {
+    testing::FakePlatform host;
+    NavoSystem sys{host};
+};
+
+// The controllers of the program's assembled machine.
+class ControllersTest : public ::testing::Test, protected AssembledMachine, protected testing::DiskHelpers {
 protected:
     ControllersTest()
-        : sys(host), m(sys.M), io(sys.Io), disks(sys.Disks), boards(sys.Boards), floppies(sys.Floppies) {
+        : DiskHelpers(sys.M, sys.Disks),
+          m(sys.M),
+          io(sys.Io),
+          disks(sys.Disks),
+          boards(sys.Boards),
+          floppies(sys.Floppies) {
         m.AttachPanel(&host);
         ClearRegisters(m.Cpu);
         ResetCPU(m);
@@ -44,20 +55,6 @@ protected:
 
     void ResetMachine() { sys.ResetCpuAndIo(); }
 
-    // Mounts bytes written to a scratch file on a drive.
-    std::string MountBytes(int drive, const std::string& name, const std::vector<uint8_t>& bytes,
-                           bool readOnly = false) {
-        const std::string path = dir.Write(name, bytes);
-        EXPECT_TRUE(disks.MountDrive(drive, path, name, readOnly));
-        return path;
-    }
-    std::vector<uint8_t> MemoryAt(uint32_t address, std::size_t n, int bank = 0) {
-        std::vector<uint8_t> out(n);
-        for (std::size_t i = 0; i < n; ++i) out[i] = m.Mem.At(static_cast<uint32_t>(address + i) & 0xFFFF, bank);
-        return out;
-    }
-    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
-    bool Enabled(int stub) const { return m.Ints.InterruptStubs[stub].Enabled; }
     // Places bytes in bank 0 at the address and sets PC there.
     void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
         uint16_t a = address;
@@ -84,14 +81,11 @@ protected:
         return cylinder * trackBytes + static_cast<std::size_t>(sector - 1) * 128;
     }
 
-    testing::FakePlatform host;
-    NavoSystem sys;
     Machine& m;
     IoSystem& io;
     DiskSystem& disks;
     IoBoards& boards;
     FloppyControllers& floppies;
-    ScratchDir dir;
     testing::RecordingReports reports;
 };
 
