@@ -27,12 +27,6 @@ SettingsField Device(std::string_view key, V& device) {
     return SettingsField{key, F::Decimal, device}.Range(0, kDeviceCount - 1);
 }
 
-// An interrupt stub (-1 none, 0 to 63).
-template <typename V, typename D>
-SettingsField Stub(std::string key, V& stub, D defaultStub) {
-    return SettingsField{key, F::Decimal, stub, defaultStub}.Range(-1, kInterruptStubCount - 1);
-}
-
 // The board keys of section "IO": the device numbers behind the board ports and the
 // board switches. A missing or unreadable key keeps the value.
 template <typename Boards>
@@ -112,21 +106,21 @@ template <typename Assignments, typename Timers, typename Devices>
 std::vector<SettingsField> AssignmentFields(Assignments& a, Timers& timers, Devices& devices) {
     const InterruptAssignments d;
     std::vector<SettingsField> rows = {
-        Stub("WDInterrupt", a.WDInterrupt, d.WDInterrupt),
-        Stub("NdiInterrupt", a.NdiInterrupt, d.NdiInterrupt),
-        Stub("NmiDevInterrupt", a.NmiDevInterrupt, d.NmiDevInterrupt),
-        Stub("IntelFDC0Interrupt", a.IntelFDC0Interrupt, d.IntelFDC0Interrupt),
-        Stub("IntelFDC1Interrupt", a.IntelFDC1Interrupt, d.IntelFDC1Interrupt),
-        Stub("DSfdc1Interrupt", a.DSfdc1Interrupt, d.DSfdc1Interrupt),
+        StubField("WDInterrupt", a.WDInterrupt, d.WDInterrupt),
+        StubField("NdiInterrupt", a.NdiInterrupt, d.NdiInterrupt),
+        StubField("NmiDevInterrupt", a.NmiDevInterrupt, d.NmiDevInterrupt),
+        StubField("IntelFDC0Interrupt", a.IntelFDC0Interrupt, d.IntelFDC0Interrupt),
+        StubField("IntelFDC1Interrupt", a.IntelFDC1Interrupt, d.IntelFDC1Interrupt),
+        StubField("DSfdc1Interrupt", a.DSfdc1Interrupt, d.DSfdc1Interrupt),
     };
     for (int i = 0; i < kTsTimerCount; ++i) {
-        rows.push_back(Stub("TsTimerInterrupt" + std::to_string(i), timers[i].InterruptStub, DefaultTsTimerStub(i))
+        rows.push_back(StubField("TsTimerInterrupt" + std::to_string(i), timers[i].InterruptStub, DefaultTsTimerStub(i))
                            .Group(kTimersAndDevices));
     }
     for (int n = 0; n < kDeviceCount; ++n) {
         const std::string index = std::to_string(n);
-        rows.push_back(Stub("ConsoleRxInterrupt" + index, devices[n].RxStub, DefaultRxStub(n)).Group(kTimersAndDevices));
-        rows.push_back(Stub("ConsoleTxInterrupt" + index, devices[n].TxStub, DefaultTxStub(n)).Group(kTimersAndDevices));
+        rows.push_back(StubField("ConsoleRxInterrupt" + index, devices[n].RxStub, DefaultRxStub(n)).Group(kTimersAndDevices));
+        rows.push_back(StubField("ConsoleTxInterrupt" + index, devices[n].TxStub, DefaultTxStub(n)).Group(kTimersAndDevices));
     }
     return rows;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/machine.h"
+#include "core/settings_table.h"
 
 namespace navo {
 
@@ -44,6 +45,12 @@ struct InterruptAssignments {
     int16_t IntelFDC1Interrupt = -1;
     int16_t DSfdc1Interrupt = -1;
 };
+
+// A row of a table that reads or writes the interrupt stub of a source (-1 none, 0 to 63).
+template <typename V, typename D>
+SettingsField StubField(std::string_view key, V& stub, D defaultStub) {
+    return SettingsField{key, SettingForm::Decimal, stub, defaultStub}.Range(-1, kInterruptStubCount - 1);
+}
 
 // A decimal number setting within [min, max]; the default when the key is missing, the
 // text is not a whole decimal number, or the number lies outside the range.

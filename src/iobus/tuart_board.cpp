@@ -231,9 +231,8 @@ namespace {
 template <typename Channels>
 std::array<SettingsField, 2> SensFields(Channels& channels) {
     const auto row = [&](int ch) {
-        return SettingsField{std::string("CTUARTSens") + kChannelLetters[ch] + "Interrupt0", SettingForm::Decimal,
-                             channels[ch].SensInterrupt, kDefaultSensInterrupt[ch]}
-            .Range(-1, kInterruptStubCount - 1);
+        return StubField(std::string("CTUARTSens") + kChannelLetters[ch] + "Interrupt0", channels[ch].SensInterrupt,
+                         kDefaultSensInterrupt[ch]);
     };
     return {row(0), row(1)};
 }
