@@ -109,7 +109,7 @@ void TransferFiles::RewindUploadFile(uint8_t value) {
         return;
     }
     // The guest ends a pass: what it wrote goes to the file now.
-    if (!disks_.Files[kUploadFile].Flush()) Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
+    FlushUpload();
     upload_.Rewind();
 }
 
