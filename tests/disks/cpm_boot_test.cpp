@@ -16,6 +16,7 @@ namespace navo {
 namespace {
 
 using testing::CopySystemDisk;
+using testing::kCpmFormat;
 using testing::RunCpmRun;
 using testing::RunIn;
 using testing::RunOptions;
@@ -63,7 +64,7 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
 
     // PIP's copy and SAVE's page, read back with cpmtools.
     std::string log;
-    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "navo144", "sys.dsk", "0:X.COM", "0:S.COM", "."}, &log)) << log << out;
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, "sys.dsk", "0:X.COM", "0:S.COM", "."}, &log)) << log << out;
     EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
     // SAVE 1 wrote 0100h to 01FFh: the boot sector, then memory the boot left at 0.
     const std::vector<uint8_t> track = testing::CpmBootTrack();
@@ -114,7 +115,7 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
 
     std::string log;
     ASSERT_TRUE(std::filesystem::create_directory(dir.File("out")));
-    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "navo144", "sys.dsk", "0:B.DAT", "0:NOTE.TXT", "0:EXACT.BIN", "out"}, &log))
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, "sys.dsk", "0:B.DAT", "0:NOTE.TXT", "0:EXACT.BIN", "out"}, &log))
         << log;
     auto padded = [](std::vector<uint8_t> bytes) {
         bytes.resize((bytes.size() + 127) / 128 * 128, 0x1A);
@@ -123,7 +124,7 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     EXPECT_EQ(ScratchDir::Read(dir.File("out/b.dat")), padded(data));
     EXPECT_EQ(ScratchDir::Read(dir.File("out/note.txt")), padded(std::vector<uint8_t>(note.begin(), note.end())));
     EXPECT_EQ(ScratchDir::Read(dir.File("out/exact.bin")), std::vector<uint8_t>(256, 0x55));
-    std::string listed = RunTool({"cpmls", "-f", "navo144", "sys.dsk", "0:C.DAT"}, RunOptions().In(dir.File(""))).Out;
+    std::string listed = RunTool({"cpmls", "-f", kCpmFormat, "sys.dsk", "0:C.DAT"}, RunOptions().In(dir.File(""))).Out;
     for (char& c : listed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(listed.find("c.dat"), std::string::npos) << listed;
 

@@ -45,7 +45,7 @@ inline bool CopySystemDisk(const ScratchDir& dir, const std::string& name, const
     std::filesystem::copy_file(NAVO_SYSTEM_DISK_DISKDEFS, dir.File("diskdefs"),
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(kSystemDisk, dir.File(name), std::filesystem::copy_options::overwrite_existing);
-    std::vector<std::string> cpmcp = {"cpmcp", "-f", "navo144", name};
+    std::vector<std::string> cpmcp = {"cpmcp", "-f", kCpmFormat, name};
     cpmcp.insert(cpmcp.end(), files.begin(), files.end());
     cpmcp.push_back("0:");
     return files.empty() || RunIn(dir, cpmcp, &log);
