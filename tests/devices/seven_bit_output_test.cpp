@@ -5,22 +5,14 @@
 #include <functional>
 
 #include "device_fixture.h"
+#include "fake_printers.h"
 #include "devices/cassette_tape.h"
-#include "devices/host_printers.h"
 #include "devices/printer_console.h"
 #include "devices/spooler_console.h"
 #include "iobus/io_boards.h"
 
 namespace navo::testing {
 namespace {
-
-class NoPrinters : public HostPrinters {
-public:
-    std::vector<std::string> Printers() override { return {}; }
-    std::string CurrentPrinter() override { return {}; }
-    void SetCurrentPrinter(const std::string&) override {}
-    bool PrintFile(const std::string&, const std::string&, const std::string&, std::string&) override { return false; }
-};
 
 class SevenBitOutputTest : public DeviceTest {
 protected:
@@ -59,7 +51,7 @@ TEST_F(SevenBitOutputTest, TheDeviceAndTheBusSeeTheSameByte) {
          }},
         {"spooler", 0x2C,
          [&](bool ascii, const std::function<void()>& write) {
-             NoPrinters printers;
+             FakePrinters printers;
              SpoolerConsole spl(m, dev, kDevice, printers);
              dev.ConsoleTypes[kDevice] = ConsoleSpooler;
              dev.AttachConsole(kDevice, ConsoleSpooler, &spl);

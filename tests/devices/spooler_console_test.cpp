@@ -3,32 +3,11 @@
 #include <QProcess>
 #include <filesystem>
 
-#include "devices/host_printers.h"
 #include "device_fixture.h"
+#include "fake_printers.h"
 
 namespace navo::testing {
 namespace {
-
-// Host printers that answer from a list and keep the documents they were given.
-class FakePrinters : public HostPrinters {
-public:
-    std::vector<std::string> Printers() override { return Names; }
-    std::string CurrentPrinter() override { return Current; }
-    void SetCurrentPrinter(const std::string& name) override { Current = name; }
-    bool PrintFile(const std::string& printer, const std::string& title, const std::string& path,
-                   std::string& error) override {
-        Jobs.push_back({printer, title, ReadAll(path), path});
-        if (Fail) error = "queue stopped";
-        return !Fail;
-    }
-    struct Job {
-        std::string Printer, Title, Bytes, Path;
-    };
-    std::vector<std::string> Names = {"Office", "Draft"};
-    std::string Current = "Draft";
-    std::vector<Job> Jobs;
-    bool Fail = false;
-};
 
 class SpoolerTest : public DeviceTest {
 protected:
