@@ -13,7 +13,9 @@ inline constexpr const char* kBankEndText = "Bank Ends at ";
 inline constexpr const char* kBankEndQuestion = "Do you want to continue?";
 inline constexpr const char* kLoadFileErrorTitle = "Load File Error";
 inline constexpr const char* kErrorTitle = "Error";
-inline constexpr const char* kNotLoaded = " is not loaded.";
+inline constexpr const char* kPastEndOfMemory = "Attempting to load pass end of memory";
+// A line a reader cannot read: its error number, then "Line ", the line and the cause.
+inline constexpr int kErrUnreadableLine = 5;
 inline constexpr const char* kLineWord = "Line ";
 
 // Writer failures: the prefix in front of "Error # ".

@@ -1,4 +1,7 @@
-// The readers' parse step: every line of the file checked before anything is stored.
+// The text readers' parse step: each line read as its format says, tolerantly, into the
+// items a load stores in file order.
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/util/number_parse.h"
@@ -10,199 +13,166 @@ namespace navo {
 
 namespace {
 
-constexpr const char* kTooLong = "the line is longer than 4096 characters";
-constexpr const char* kNotHex = "a field holds a character that is not a hex digit";
-constexpr const char* kCountMismatch = "the length does not match the count";
-constexpr const char* kBadChecksum = "the checksum is wrong";
-constexpr const char* kPastEnd = "the data run past address FFFFh";
-
-std::optional<ImageRefusal> Refuse(std::size_t index, std::string reason) {
-    return ImageRefusal{static_cast<int>(index + 1), std::move(reason)};
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string_view TrimRightWhite(std::string_view text) {
-    const auto last = text.find_last_not_of(" \t");
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+// Up to count characters from pos; empty when the line is shorter.
+std::string_view Field(std::string_view line, std::size_t pos, std::size_t count) {
+    return pos >= line.size() ? std::string_view{} : line.substr(pos, count);
 }
 
-// The bytes of a run of hex digit pairs; false when a character is not hex or one is left over.
-bool DecodeHex(std::string_view digits, std::vector<uint8_t>& bytes, const char*& reason) {
-    bytes.clear();
-    for (char c : digits) {
-        if (HexDigitOf(c) < 0) {
-            reason = kNotHex;
-            return false;
-        }
-    }
-    if (digits.size() % 2 != 0) {
-        reason = kCountMismatch;
-        return false;
-    }
-    for (std::size_t i = 0; i < digits.size(); i += 2) bytes.push_back(static_cast<uint8_t>(HexPairAt(digits, i)));
+// The hex value of a field of up to eight digits, 0 when it is missing or not hex.
+int64_t HexFieldOrZero(std::string_view line, std::size_t pos, std::size_t digits) {
+    const auto value = static_cast<int64_t>(HexTextToValue(Field(line, pos, digits), static_cast<int>(digits)));
+    return value < 0 ? value + 0x100000000LL : value;  // eight digits from 80000000h read as negative
+}
+
+// count bytes of two hex digits each, step characters apart from pos; a pair that is
+// missing or not hex gives 0.
+std::vector<uint8_t> PairsOrZero(std::string_view line, std::size_t pos, std::size_t count, std::size_t step) {
+    std::vector<uint8_t> bytes(count, 0);
+    for (std::size_t k = 0; k < count; ++k)
+        bytes[k] = static_cast<uint8_t>(std::max(HexPairAt(line, pos + step * k), 0));
+    return bytes;
+}
+
+bool StartsWithNoCase(std::string_view line, std::string_view lowerPrefix) {
+    if (line.size() < lowerPrefix.size()) return false;
+    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != lowerPrefix[i]) return false;
     return true;
 }
 
-std::string TypeName(int type) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(type >> 4) & 15], kDigits[type & 15]};
+// Adds the bytes at address; what would lie above FFFFh is left out and ends the reading.
+// False when the reading ends.
+bool AddRun(ParsedImage& out, int64_t address, std::vector<uint8_t> bytes) {
+    const auto size = static_cast<int64_t>(bytes.size());
+    const auto fits = static_cast<std::size_t>(std::clamp<int64_t>(0x10000 - address, 0, size));
+    const bool cut = fits < bytes.size();
+    bytes.resize(fits);
+    if (!bytes.empty()) out.Items.emplace_back(ImageChunk{static_cast<int32_t>(address), std::move(bytes)});
+    if (cut) out.End = ImageEnd::PastEndOfMemory;
+    return !cut;
 }
 
-// What each S-record type is to the reader: S1, S2 and S3 carry data at 16-, 24- and
-// 32-bit addresses, S9, S8 and S7 end the file with the execution address, S0 (header)
-// and S5, S6 (record counts) are skipped. Every address must lie below 10000h.
-enum class SRecordRole { Unknown, Skipped, Data, End };
+// The Intel hex record types that are not data. The extended address records carry the
+// upper part of the addresses of the records after them (segment: bits 4 to 19; linear:
+// bits 16 to 31); the start address records carry a start no 16-bit processor has.
+enum class HexRecordRole { Data, Segment, Linear, Start };
+HexRecordRole HexRecordRoleOf(int type) {
+    switch (type) {
+        case 0x02: return HexRecordRole::Segment;
+        case 0x04: return HexRecordRole::Linear;
+        case 0x03:
+        case 0x05: return HexRecordRole::Start;
+        default: return HexRecordRole::Data;
+    }
+}
+
+// The S-record types the reader takes: data at 16-, 24- and 32-bit addresses and the
+// matching ends with the execution address.
 struct SRecordKind {
-    SRecordRole Role;
-    uint8_t AddressBytes;
+    char Type;
+    bool Data;
+    uint8_t AddressDigits;
 };
-constexpr SRecordKind kSRecordKinds[10] = {
-    {SRecordRole::Skipped, 2}, {SRecordRole::Data, 2}, {SRecordRole::Data, 3},    {SRecordRole::Data, 4},
-    {SRecordRole::Unknown, 0}, {SRecordRole::Skipped, 2}, {SRecordRole::Skipped, 3}, {SRecordRole::End, 4},
-    {SRecordRole::End, 3},     {SRecordRole::End, 2},
+constexpr SRecordKind kSRecordKinds[] = {
+    {'1', true, 4}, {'2', true, 6}, {'3', true, 8}, {'9', false, 4}, {'8', false, 6}, {'7', false, 8},
 };
 
 }  // namespace
 
-std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols,
-                                          ParsedImage& out) {
-    out = {};
-    const std::vector<std::string_view> lines = SplitTextLines(file);
-    std::vector<uint8_t> bytes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = TrimBlanks(lines[i]);
-        const bool record = !line.empty() && line[0] == ':';
-        // Without Load Code only the symbols are wanted: records are neither checked nor read.
-        if (record ? !loadCode : (!loadSymbols || line == "$")) continue;
-        if (lines[i].size() > kMaxImageLine) return Refuse(i, kTooLong);
-        if (record) {
-            const char* reason = nullptr;
-            if (!DecodeHex(line.substr(1), bytes, reason)) return Refuse(i, reason);
-            if (bytes.size() < 5 || bytes.size() != static_cast<std::size_t>(bytes[0]) + 5u)
-                return Refuse(i, kCountMismatch);
-            unsigned sum = 0;
-            for (uint8_t b : bytes) sum += b;
-            if ((sum & 0xFF) != 0) return Refuse(i, kBadChecksum);
-            const int length = bytes[0];
-            const int32_t address = bytes[1] * 256 + bytes[2];
-            const int type = bytes[3];
-            switch (type) {
-                case 0x00:
-                    if (length == 0) {
-                        out.ExecutionAddress = std::string(line.substr(3, 4));
-                    } else {
-                        if (address + length - 1 > 0xFFFF) return Refuse(i, kPastEnd);
-                        out.Chunks.push_back({address, {bytes.begin() + 4, bytes.end() - 1}});
-                    }
+ParsedImage ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols) {
+    ParsedImage out;
+    int64_t upper = 0;  // from the last extended address record
+    for (const std::string_view raw : SplitTextLines(file)) {
+        const std::string_view line = TrimBlanks(raw);
+        if (!line.empty() && line[0] == ':') {
+            if (!loadCode) continue;
+            const int length = std::max(HexPairAt(line, 1), 0);
+            if (length == 0) {
+                out.Items.emplace_back(ImageExecution{std::string(Field(line, 3, 4))});
+                continue;
+            }
+            const std::string_view addressField = Field(line, 3, 4);
+            if (addressField.size() != 4 || HexFieldValue(addressField) < 0) continue;  // no record at all
+            const int32_t address = HexFieldValue(addressField);
+            std::vector<uint8_t> data = PairsOrZero(line, 9, static_cast<std::size_t>(length), 2);
+            const int64_t value = data.size() >= 2 ? data[0] * 256 + data[1] : data[0];
+            switch (HexRecordRoleOf(HexPairAt(line, 7))) {
+                case HexRecordRole::Segment: upper = value << 4; break;
+                case HexRecordRole::Linear: upper = value << 16; break;
+                case HexRecordRole::Start: break;
+                case HexRecordRole::Data:
+                    if (!AddRun(out, upper + address, std::move(data))) return out;
                     break;
-                case 0x01:
-                    out.ExecutionAddress = std::string(line.substr(3, 4));
-                    return std::nullopt;
-                case 0x02:
-                case 0x04:
-                    if (length != 2) return Refuse(i, kCountMismatch);
-                    if (bytes[4] != 0 || bytes[5] != 0)
-                        return Refuse(i, "record type " + TypeName(type) + " sets an address above FFFFh");
-                    break;
-                case 0x03:
-                case 0x05:
-                    break;
-                default:
-                    return Refuse(i, "record type " + TypeName(type) + " is not known");
             }
             continue;
         }
+        if (!loadSymbols || line == "$") continue;
         const std::string words = TabsToSpaces(CollapseSpaces(line));
         if (CountChar(words, " ") != 2) continue;
         const std::size_t first = words.find(' ');
         const std::size_t second = words.find(' ', first + 1);
         const std::string name = words.substr(first + 1, second - first - 1);
         const std::string value = StripLeadingChar(FilterHexDigits(words.substr(second + 1)), '0');
-        out.Symbols.push_back({name, static_cast<int32_t>(HexTextToValue(value, 4))});
+        out.Items.emplace_back(ImageSymbol{name, static_cast<int32_t>(HexTextToValue(value, 4))});
     }
-    return std::nullopt;
+    return out;
 }
 
-std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedImage& out) {
-    out = {};
-    const std::vector<std::string_view> lines = SplitTextLines(file);
-    std::vector<uint8_t> bytes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > kMaxImageLine) return Refuse(i, kTooLong);
-        const std::string_view line = TrimRightWhite(lines[i]);
-        if (line.size() < 2 || (line[0] != 'S' && line[0] != 's') || line[1] < '0' || line[1] > '9') continue;
-        const SRecordKind& kind = kSRecordKinds[line[1] - '0'];
-        if (kind.Role == SRecordRole::Unknown) return Refuse(i, "S" + std::string(1, line[1]) + " records are not known");
-        const char* reason = nullptr;
-        if (!DecodeHex(line.substr(2), bytes, reason)) return Refuse(i, reason);
-        if (bytes.empty() || bytes.size() != static_cast<std::size_t>(bytes[0]) + 1u)
-            return Refuse(i, kCountMismatch);
-        unsigned sum = 0;
-        for (uint8_t b : bytes) sum += b;
-        if ((sum & 0xFF) != 0xFF) return Refuse(i, kBadChecksum);
-        if (kind.Role == SRecordRole::Skipped) continue;
-
-        // Count byte, address, data, checksum.
-        const std::size_t addressBytes = kind.AddressBytes;
-        if (bytes.size() < addressBytes + 2) return Refuse(i, kCountMismatch);
-        int64_t address = 0;
-        for (std::size_t k = 1; k <= addressBytes; ++k) address = address * 256 + bytes[k];
-        // Checked as hex digits above; the messages show them upper-cased (CleanAlphaNum).
-        const std::string_view addressDigits = line.substr(4, 2 * addressBytes);
-        const auto dataCount = static_cast<int64_t>(bytes.size() - addressBytes - 2);
-        if (kind.Role == SRecordRole::End) {
-            if (dataCount != 0) return Refuse(i, kCountMismatch);
-            if (address > 0xFFFF) return Refuse(i, "the execution address " + CleanAlphaNum(addressDigits) + "h is above FFFFh");
-            out.ExecutionAddress = std::string(addressDigits.substr(addressDigits.size() - 4));
+ParsedImage ParseSRecords(std::span<const uint8_t> file) {
+    ParsedImage out;
+    for (const std::string_view line : SplitTextLines(file)) {
+        if (line.size() < 2 || (line[0] != 'S' && line[0] != 's')) continue;
+        const auto kind = std::find_if(std::begin(kSRecordKinds), std::end(kSRecordKinds),
+                                       [&](const SRecordKind& k) { return k.Type == line[1]; });
+        if (kind == std::end(kSRecordKinds)) continue;
+        const std::size_t digits = kind->AddressDigits;
+        if (!kind->Data) {
+            // The box takes the last four digits; a wider end gives them only when the
+            // digits before are zeros (an address above FFFFh is no address here).
+            const std::string_view field = Field(line, 4, digits);
+            if (digits > 4 && (field.size() < digits || field.substr(0, digits - 4).find_first_not_of('0') !=
+                                                            std::string_view::npos))
+                continue;
+            out.Items.emplace_back(ImageExecution{std::string(field.substr(digits - 4))});
             continue;
         }
-        if (dataCount == 0) continue;
-        if (address > 0xFFFF) return Refuse(i, "the address " + CleanAlphaNum(addressDigits) + "h is above FFFFh");
-        if (address + dataCount - 1 > 0xFFFF) return Refuse(i, kPastEnd);
-        out.Chunks.push_back({static_cast<int32_t>(address),
-                              {bytes.begin() + 1 + static_cast<std::ptrdiff_t>(addressBytes), bytes.end() - 1}});
+        const int count = std::max(HexPairAt(line, 2), 0);
+        const int dataCount = count - 1 - static_cast<int>(digits / 2);
+        if (dataCount <= 0) continue;
+        if (!AddRun(out, HexFieldOrZero(line, 4, digits),
+                    PairsOrZero(line, 4 + digits, static_cast<std::size_t>(dataCount), 2)))
+            return out;
     }
-    return std::nullopt;
+    return out;
 }
 
-std::optional<ImageRefusal> ParseEntFile(std::span<const uint8_t> file, ParsedImage& out) {
-    out = {};
+ParsedImage ParseEntFile(std::span<const uint8_t> file) {
+    ParsedImage out;
     const std::vector<std::string_view> lines = SplitTextLines(file);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (line.size() > kMaxImageLine) return Refuse(i, kTooLong);
-        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        if (line.size() >= 2 && (line[0] == 'e' || line[0] == 'E') && (line[1] == 'n' || line[1] == 'N')) {
+        if (StartsWithNoCase(line, "en")) {
             const std::size_t blank = line.find(' ');
-            if (blank == std::string_view::npos) return Refuse(i, "the execution line holds no blank");
-            const std::string_view text = TrimRightWhite(line.substr(blank + 1, 4));
-            if (HexFieldValue(text) < 0) return Refuse(i, kNotHex);
-            out.ExecutionAddress = std::string(text);
+            if (blank == std::string_view::npos) {
+                out.End = ImageEnd::Failure;
+                out.FailureLine = static_cast<int>(i + 1);
+                out.FailureReason = "the execution line holds no blank";
+                return out;
+            }
+            out.Items.emplace_back(ImageExecution{std::string(line.substr(blank + 1, 4))});
             continue;
         }
-        const int32_t address = HexFieldValue(line.substr(0, 4));
-        if (address < 0) return Refuse(i, kNotHex);
-        if (address + 15 > 0xFFFF) return Refuse(i, kPastEnd);
-        ImageChunk chunk{address, std::vector<uint8_t>(16, 0)};
-        for (std::size_t k = 0; k < 16; ++k) {
-            const std::size_t pos = 6 + 3 * k;
-            if (pos >= line.size()) break;
-            const std::string_view field = line.substr(pos, 2);
-            const int value = HexPairAt(line, pos);
-            if (value >= 0) {
-                chunk.Bytes[k] = static_cast<uint8_t>(value);
-            } else if (field.find_first_not_of(" \t") != std::string_view::npos) {
-                return Refuse(i, kNotHex);
-            }
-        }
-        out.Chunks.push_back(std::move(chunk));
+        // A blank line would be 16 zeros at 0000h, over the system's page zero.
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (!AddRun(out, HexFieldOrZero(line, 0, 4), PairsOrZero(line, 6, 16, 3))) return out;
     }
-    return std::nullopt;
+    return out;
 }
 
 }  // namespace navo

@@ -73,7 +73,9 @@ void MemoryCommands::LoadMemoryFile(bool asROM) {
         if (format == MemoryFileFormat::Unknown && !AskTreatAsBinary(MemoryFileName, t::kLoadQueryTitle)) return;
         if (!host_.ShowLoadSave(false, "load", values_)) return;
     }
-    if (LoadMemoryFileNamed(MemoryFileName, asROM) == LoadOutcome::Loaded) host_.RefreshDisplay();
+    // A load that ended early may have stored part of the file: the display follows in any case.
+    LoadMemoryFileNamed(MemoryFileName, asROM);
+    host_.RefreshDisplay();
 }
 
 LoadOutcome MemoryCommands::LoadMemoryFileNamed(const std::string& fileName, bool asROM) {

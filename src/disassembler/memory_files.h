@@ -22,9 +22,10 @@
 namespace navo {
 
 enum class LoadOutcome {
-    Loaded,   // stored (also when the user stopped at the end of the bank)
-    Missing,  // no such file; nothing changed
-    Refused,  // unreadable or refused, reported; nothing changed
+    Loaded,   // read to its end, or stopped at the end of the bank or of memory
+    Missing,  // no such file; only the loaded range was reset
+    Failed,   // the file or one of its lines could not be read (reported); what was
+              // stored before stays, the save range is kept
 };
 
 // One data record, one S1 record and one dump line of the bytes start to end (at most 16).
@@ -39,8 +40,10 @@ public:
     MemoryFiles(Machine& m, Disassembler& dis, MemoryFileHost& host, LoadSaveValues& values)
         : m_(m), dis_(dis), host_(host), values_(values) {}
 
-    // clearSymbols empties the symbol table once the file has been accepted. The Intel
-    // hex reader takes LoadCode and LoadSymbols from the values.
+    // Each load first resets the loaded range (LoadedLowAddress FFFFh, LoadedHighAddress 0).
+    // clearSymbols empties the symbol table once the file has been read. The Intel hex
+    // reader takes LoadCode and LoadSymbols from the values. A text image stores as it
+    // reads: data past FFFFh is stored up to FFFFh, then the load ends with a message.
     LoadOutcome LoadIntelHexFile(const std::string& fileName, uint8_t bank, bool asROM, bool clearSymbols);
     LoadOutcome LoadBinaryFile(const std::string& fileName, int32_t address, uint8_t bank, bool asROM,
                                bool clearSymbols);
@@ -59,12 +62,25 @@ private:
     enum class Format { IntelHex, SRecord, Ent };
     LoadOutcome LoadTextImage(Format format, const std::string& fileName, uint8_t bank, bool asROM,
                               bool clearSymbols);
-    // Reads the whole file; Missing is silent, a read failure is reported.
+    // Resets the loaded range, then reads the whole file; Missing is silent, a read
+    // failure is reported.
     LoadOutcome ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes);
-    void ReportRefusal(const std::string& fileName, const ImageRefusal& refusal);
-    // Rules of every store; false when the user stopped at the end of the bank.
-    bool StoreImage(const ParsedImage& image, uint8_t bank, bool asROM);
-    void AddFileSymbols(const ParsedImage& image, uint8_t bank);
+    // The rules of every stored byte, with what one load remembers: whether the end of the
+    // bank was asked about, and the page last protected.
+    struct StoreState {
+        bool Asked = false;
+        int32_t LastPage = -1;
+    };
+    // The question at the end of a bank, asked once per load; false after No.
+    bool PassBankEnd(int32_t address, uint8_t bank, StoreState& state);
+    // Stores a run of bytes below 10000h; false when the user stopped at the end of the bank.
+    bool StoreRun(const ImageChunk& chunk, uint8_t bank, bool asROM, StoreState& state);
+    // The save range proposes what was just loaded.
+    void ProposeLoadedRange();
+    // A symbol of a hex file, with its kind; false when the table takes no more.
+    bool AddFileSymbol(const ImageSymbol& symbol, uint8_t bank);
+    // After a hex file's symbols: the table emptied when one failed, else the five passes.
+    void FinishFileSymbols(bool failed, uint8_t bank);
     bool WriteText(const std::string& fileName, const std::string& text, const char* failurePrefix);
     // Address of the end record: the execution address box read as 1 to 4 hex digits.
     int32_t ExecutionAddress();

@@ -1,21 +1,29 @@
 #pragma once
-// A memory image file as its reader parsed it, before anything is stored: the runs of
-// bytes with their addresses, the execution address the file gives, and (Intel hex) its
-// symbol lines. A reader parses the whole file first; a file it refuses changes nothing,
-// and the refusal names the line.
+// A memory image text file as its reader read it, before anything is stored: in file
+// order, the runs of bytes with their addresses, the texts the execution address box
+// receives and (Intel hex) the symbols; then how the reading ended.
+//
+// The readers are tolerant, as the files people keep need: a data field that is not hex
+// reads as 0, checksums are not examined, and lines that are not records are skipped.
+// Reading ends at the end of the file, at data that runs past FFFFh (the run is cut at
+// FFFFh and nothing after it is read), or at a line the reader cannot take at all (the
+// .ent execution line without a blank).
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace navo {
 
 struct ImageChunk {
     int32_t Address = 0;
-    std::vector<uint8_t> Bytes;  // never past FFFFh
+    std::vector<uint8_t> Bytes;  // never empty, never past FFFFh
+};
+
+struct ImageExecution {
+    std::string Text;  // up to four characters, as the file has them
 };
 
 struct ImageSymbol {
@@ -23,28 +31,32 @@ struct ImageSymbol {
     int32_t Value = 0;
 };
 
+using ImageItem = std::variant<ImageChunk, ImageExecution, ImageSymbol>;
+
+enum class ImageEnd {
+    FileEnd,          // read to the end
+    PastEndOfMemory,  // data ran past FFFFh: the last chunk stops at FFFFh
+    Failure,          // the line named below could not be read
+};
+
 struct ParsedImage {
-    std::vector<ImageChunk> Chunks;
-    // The text the execution address box receives, when the file gives one.
-    std::optional<std::string> ExecutionAddress;
-    std::vector<ImageSymbol> Symbols;
+    std::vector<ImageItem> Items;
+    ImageEnd End = ImageEnd::FileEnd;
+    int FailureLine = 0;  // 1 = the first line
+    std::string FailureReason;
 };
 
-// Why a file was refused: the line (1 = first; 0 = the file as a whole) and the cause.
-struct ImageRefusal {
-    int Line = 0;
-    std::string Reason;
-};
-
-// Intel hex with symbol lines. Records are checked and read only with loadCode (without it
-// a damaged record does not stand in the way of the symbols); symbol lines only with
-// loadSymbols.
-std::optional<ImageRefusal> ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols,
-                                          ParsedImage& out);
-// Motorola S-records: S1, S2 and S3 data and S9, S8 and S7 ends, their addresses below
-// 10000h whatever the width of the field; S0, S5 and S6 are skipped.
-std::optional<ImageRefusal> ParseSRecords(std::span<const uint8_t> file, ParsedImage& out);
-// The .ent format: 16 bytes per data line, an "en" line with the execution address.
-std::optional<ImageRefusal> ParseEntFile(std::span<const uint8_t> file, ParsedImage& out);
+// Intel hex with symbol lines. Records are read only with loadCode, symbol lines only with
+// loadSymbols. A record's length and data pairs read as 0 when not hex; a record whose
+// address is not four hex digits is skipped. A zero-length record gives the execution
+// address; extended address records (types 02, 04) move the records after them, start
+// address records (03, 05) are skipped, every other record is data.
+ParsedImage ParseIntelHex(std::span<const uint8_t> file, bool loadCode, bool loadSymbols);
+// Motorola S-records: S1, S2 and S3 data at 16-, 24- and 32-bit addresses, S9, S8 and S7
+// ends with the execution address (S8 and S7 only below 10000h); other lines are skipped.
+ParsedImage ParseSRecords(std::span<const uint8_t> file);
+// The .ent format: 16 bytes per data line (a blank line stores nothing), an "en" line with
+// the execution address after its first blank.
+ParsedImage ParseEntFile(std::span<const uint8_t> file);
 
 }  // namespace navo

@@ -8,9 +8,6 @@
 
 namespace navo {
 
-// Longest line a memory image reader takes.
-inline constexpr std::size_t kMaxImageLine = 4096;
-
 std::vector<std::string_view> SplitTextLines(std::span<const uint8_t> data);
 
 // Hex digit value of either case, or -1.

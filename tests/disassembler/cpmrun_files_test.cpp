@@ -1,5 +1,5 @@
 // navo-cpmrun's disassembler and memory file actions, run as a program: listings, dumps,
-// loads and saves by extension, refused files, and a source that pasmo reassembles.
+// loads and saves by extension, damaged files, and a source that pasmo reassembles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,36 +40,32 @@ TEST_F(CpmrunFiles, LoadAddressBankRomAndTheDefaultSaveRange) {
     EXPECT_EQ(r.Out, "0010 11 22 33 .\"3\n");
 }
 
-struct BadFile {
+struct DamagedFile {
     const char* Name;
     const char* Content;
-    const char* Says;
+    int Code;
+    const char* Says;  // "": loaded
+    const char* Dump;  // 0100h-0103h afterwards
 };
 
-TEST_F(CpmrunFiles, RefusedFilesNameTheLineAndLeaveMemory) {
+TEST_F(CpmrunFiles, DamagedFilesLoadWhatTheyCanAndEndWithTheirMessage) {
     const std::string good = dir.Write("good.bin", "\x01\x02\x03\x04");
-    const BadFile cases[] = {
-        {"checksum.hex", ":0101000000FE\n:03010000C3000139\n", "Line 2: the checksum is wrong"},
-        {"count.hex", ":04010000C3000138\n", "Line 1: the length does not match the count"},
-        {"nonhex.hex", ":03010000C3Z00138\n", "Line 1: a field holds a character that is not a hex digit"},
-        {"past.hex", ":03FFFE00C300013C\n", "Line 1: the data run past address FFFFh"},
-        {"extended.hex", ":020000040001F9\n", "Line 1: record type 04 sets an address above FFFFh"},
-        {"type.hex", ":00000006FA\n", "Line 1: record type 06 is not known"},
-        {"s2.mx", "S1060100C3000134\nS2060100000000F8\n", "Line 2: the address 010000h is above FFFFh"},
-        {"sum.mx", "S1060100C3000135\n", "Line 1: the checksum is wrong"},
-        {"ent.ent", "0100: 11 22\n0100: 33 4G\n", "Line 2: a field holds a character"},
+    const DamagedFile cases[] = {
+        {"checksum.hex", ":02010100AABB00\n", 0, "", "0100 01 AA BB 04 ....\n"},
+        {"past.hex", ":01010200AA52\n:02FFFF00BBCC00\n:01010300DD1E\n", 1,
+         "Error: Attempting to load pass end of memory", "0100 01 02 AA 04 ....\n"},
+        {"sum.mx", "S1050101AABB00\n", 0, "", "0100 01 AA BB 04 ....\n"},
+        {"noblank.ent", "0100  11 22\nEND\n", 1, "Line 2: the execution line holds no blank",
+         "0100 11 22 00 00 .\"..\n"},
     };
-    for (const BadFile& c : cases) {
-        const std::string bad = dir.Write(c.Name, c.Content);
-        RunResult r = RunCpmRun({"--no-run", "--load", good, "--load", bad, "--dump", "100", "103"});
-        EXPECT_EQ(r.Code, 1) << c.Name;
-        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << c.Name << ": " << r.Err;
-        EXPECT_EQ(r.Out, "0100 01 02 03 04 ....\n") << c.Name;
+    for (const DamagedFile& c : cases) {
+        const std::string damaged = dir.Write(c.Name, c.Content);
+        RunResult r = RunCpmRun({"--no-run", "--load", good, "--load", damaged, "--dump", "100", "103"});
+        EXPECT_EQ(r.Code, c.Code) << c.Name << ": " << r.Err;
+        const std::string says = *c.Says != '\0' ? c.Says : "loaded " + damaged + "\n";
+        EXPECT_NE(r.Err.find(says), std::string::npos) << c.Name << ": " << r.Err;
+        EXPECT_EQ(r.Out, c.Dump) << c.Name;
     }
-    const std::string longLine = dir.Write("long.hex", ":" + std::string(5000, '0') + "\n");
-    RunResult r = RunCpmRun({"--no-run", "--load", longLine});
-    EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Err.find("Line 1: the line is longer than 4096 characters"), std::string::npos) << r.Err;
 }
 
 TEST_F(CpmrunFiles, DefinitionFilesByExtension) {

@@ -1,5 +1,5 @@
 // Memory image files: the rules of every load, the Intel hex, S-record, .ent, binary and
-// dump formats, and the files each reader refuses.
+// dump formats, and how the text readers take damaged lines and data past FFFFh.
 #include <string>
 
 #include "files_fixture.h"
@@ -53,12 +53,30 @@ TEST_F(FilesTest, AboveTheCommonStartOfAnotherBankTheLoadAsksOnce) {
     EXPECT_EQ(fileHost.Boxes.size(), 1u);  // bank 0 never asks
 }
 
-TEST_F(FilesTest, MissingFileChangesNothingAndSaysNothing) {
-    const std::string before = State();
-    EXPECT_EQ(files.LoadIntelHexFile(dir.File("none.hex"), 0, false, true), LoadOutcome::Missing);
-    EXPECT_EQ(files.LoadBinaryFile(dir.File("none.bin"), 0, 0, false, true), LoadOutcome::Missing);
-    EXPECT_EQ(State(), before);
-    EXPECT_TRUE(fileHost.Boxes.empty());
+TEST_F(FilesTest, EveryLoadStartsFromAnEmptyLoadedRangeAMissingFileToo) {
+    const std::string hex = dir.Write("one.hex", ":01010000AA54\n");
+    for (int reader = 0; reader < 4; ++reader) {
+        files.LoadIntelHexFile(hex, 0, false, false);
+        ASSERT_EQ(m.LoadedLowAddress, 0x100);
+        const std::string before = State();
+        values.SaveAddress = m.LoadedLowAddress;
+        values.SaveEnd = m.LoadedHighAddress;
+        LoadOutcome outcome = LoadOutcome::Loaded;
+        switch (reader) {
+            case 0: outcome = files.LoadIntelHexFile(dir.File("none.hex"), 0, false, true); break;
+            case 1: outcome = files.LoadBinaryFile(dir.File("none.bin"), 0, 0, false, true); break;
+            case 2: outcome = files.LoadSRecordFile(dir.File("none.mx"), 0, false, true); break;
+            case 3: outcome = files.LoadEntFile(dir.File("none.ent"), 0, false, true); break;
+        }
+        EXPECT_EQ(outcome, LoadOutcome::Missing) << reader;
+        EXPECT_EQ(m.LoadedLowAddress, 0xFFFF) << reader;
+        EXPECT_EQ(m.LoadedHighAddress, 0) << reader;
+        // Nothing else changes, and nothing is said.
+        m.LoadedLowAddress = 0x100;
+        m.LoadedHighAddress = 0x100;
+        EXPECT_EQ(State(), before) << reader;
+        EXPECT_TRUE(fileHost.Boxes.empty()) << reader;
+    }
 }
 
 TEST_F(FilesTest, IntelHexRecordsAndEndRecord) {
@@ -70,11 +88,12 @@ TEST_F(FilesTest, IntelHexRecordsAndEndRecord) {
     EXPECT_EQ(values.SaveAddress, 0x100);
     EXPECT_EQ(values.SaveEnd, 0x102);
 
-    // Type 01 ends the file and its address is the execution address.
+    // The end record is a zero-length record like any other: its address is the
+    // execution address and the reading goes on.
     const std::string ends = dir.Write("b.hex", ":00000001FF\n:01020000AA53\n");
     files.LoadIntelHexFile(ends, 0, false, true);
     EXPECT_EQ(fileHost.Execution, "0000");
-    EXPECT_EQ(m.Mem.At(0x200, 0), 0x00);
+    EXPECT_EQ(m.Mem.At(0x200, 0), 0xAA);
 }
 
 TEST_F(FilesTest, IntelHexRecordLayoutWithAndWithoutMod16) {
@@ -152,6 +171,10 @@ TEST_F(FilesTest, LoadCodeOffReadsOnlySymbolsAndLoadSymbolsOffOnlyCode) {
     EXPECT_EQ(dis.Symbols.SymbolCount(), 1);
     EXPECT_EQ(fileHost.Execution, "0");
     EXPECT_EQ(values.SaveAddress, 0x1234);
+    // The passes ran over the empty range the load leaves.
+    EXPECT_EQ(fileHost.ProgressTitles.size(), 1u);
+    EXPECT_EQ(m.LoadedLowAddress, 0xFFFF);
+    EXPECT_EQ(m.LoadedHighAddress, 0);
 
     values.LoadCode = true;
     values.LoadSymbols = false;
@@ -161,35 +184,28 @@ TEST_F(FilesTest, LoadCodeOffReadsOnlySymbolsAndLoadSymbolsOffOnlyCode) {
     EXPECT_EQ(fileHost.Execution, "0200");
 }
 
-TEST_F(FilesTest, LoadCodeOffReadsTheSymbolsPastDamagedRecords) {
-    const char* damaged[] = {
-        ":03010000C3000139",         // checksum
+TEST_F(FilesTest, LoadCodeOffStoresNothingWhateverTheRecords) {
+    const std::string records[] = {
+        ":03010000C3000139",         // wrong checksum
         ":03010000C3G00138",         // not hex
-        ":04010000C3000138",         // count
         ":03FFFE00C300013C",         // past FFFFh
-        ":020000040001F9",           // address above FFFFh
-        ":00000006FA",               // unknown type
+        ":020000040001F9\n:01000000AA55",  // above FFFFh
+        ":" + std::string(5000, '0'),  // execution address
     };
     values.LoadCode = false;
-    for (const char* record : damaged) {
-        const std::string longRecord = ":" + std::string(5000, '0');
-        for (const std::string& bad : {std::string(record), longRecord}) {
-            dis.Symbols.ClearSymbols();
-            fileHost.Boxes.clear();
-            const std::string file = dir.Write("d.hex", " 1 HERE 0100\n$\n" + bad + "\n:03010000C3000138\n 2 AFTER 0200\n");
-            EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Loaded) << bad;
-            EXPECT_TRUE(fileHost.Boxes.empty()) << bad;
-            ASSERT_EQ(dis.Symbols.SymbolCount(), 2) << bad;
-            EXPECT_EQ(dis.Symbols.Record(2).Value, 0x200);
-            EXPECT_EQ(m.Mem.At(0x100, 0), 0x00);
-        }
+    for (const std::string& record : records) {
+        dis.Symbols.ClearSymbols();
+        fileHost.Boxes.clear();
+        const std::string file =
+            dir.Write("d.hex", " 1 HERE 0100\n$\n" + record + "\n:03010000C3000138\n 2 AFTER 0200\n");
+        EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Loaded) << record;
+        EXPECT_TRUE(fileHost.Boxes.empty()) << record;
+        ASSERT_EQ(dis.Symbols.SymbolCount(), 2) << record;
+        EXPECT_EQ(dis.Symbols.Record(2).Value, 0x200);
+        EXPECT_EQ(m.Mem.At(0x100, 0), 0x00);
+        EXPECT_EQ(m.Mem.At(0xFFFE, 0), 0x00);
+        EXPECT_EQ(fileHost.Execution, "0");
     }
-    // With Load Code the same damage refuses the file.
-    values.LoadCode = true;
-    fileHost.Boxes.clear();
-    const std::string file = dir.Write("e.hex", " 1 HERE 0100\n$\n:03010000C3000139\n");
-    EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Refused);
-    EXPECT_EQ(fileHost.Boxes.size(), 1u);
 }
 
 TEST_F(FilesTest, FullSymbolTableEmptiesItAndKeepsTheCode) {
@@ -203,59 +219,137 @@ TEST_F(FilesTest, FullSymbolTableEmptiesItAndKeepsTheCode) {
     EXPECT_EQ(m.Mem.At(0x100, 0), 0xC3);
 }
 
-struct BadFile {
-    const char* Name;
-    const char* Content;
-    int Line;
+std::vector<uint8_t> Sixteen(std::vector<uint8_t> bytes) {
+    bytes.resize(16, 0);
+    return bytes;
+}
+
+struct StoredRun {
+    int32_t Address;
+    std::vector<uint8_t> Bytes;
 };
 
-TEST_F(FilesTest, RefusedFilesChangeNothingAndNameTheLine) {
-    const std::string longLine = ":" + std::string(4200, '0') + "\n";
-    const BadFile cases[] = {
-        {"checksum.hex", ":03010000C3000139\n", 1},
-        {"count.hex", ":0201000000\n:03010000C300013800\n", 1},
-        {"count2.hex", ":03010000C3000138\n:04010000C3000138\n", 2},
-        {"nonhex.hex", ":03010000C3G00138\n", 1},
-        {"past.hex", ":03FFFE00C300013C\n", 1},
-        {"extended.hex", ":020000040001F9\n", 1},
-        {"segment.hex", ":020000021000EC\n", 1},
-        {"type06.hex", ":00000006FA\n", 1},
-        {"s2.mx", "S1060100C3000134\nS2060100000000F8\n", 2},
-        {"s1sum.mx", "S1060100C3000135\n", 1},
-        {"s1count.mx", "S1070100C3000134\n", 1},
-        {"s1hex.mx", "S1060100C3X00134\n", 1},
-        {"s1past.mx", "S106FFFEC3000138\n", 1},
-        {"ent.ent", "0100  C3 0X 01\n", 1},
-        {"entaddr.ent", "01G0  C3 00 01\n", 1},
-        {"entpast.ent", "FFF8  C3 00 01\n", 1},
-        {"entexec.ent", "0100  C3\nend\n", 2},
+struct ReadCase {
+    const char* Name;  // the extension picks the reader
+    std::string Content;
+    std::vector<StoredRun> Stored;  // the only bytes of bank 0 that change
+    const char* Execution;          // the box's text afterwards; "1234" before
+    const char* BoxTitle;           // of the one message box; "" for none
+    int32_t SaveAddress;            // 4444h and 5555h before
+    int32_t SaveEnd;
+    LoadOutcome Outcome = LoadOutcome::Loaded;
+};
+
+// The text readers read what they can: fields that are not hex read as 0, checksums are not
+// examined, other lines are skipped; data past FFFFh is stored up to FFFFh and ends the
+// reading; an .ent execution line without a blank is a failure. What was read stays.
+TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
+    const char* kPastEnd = "Error";
+    const char* kFailure = "Load File Error";
+    const int32_t kNone = 0xFFFF;  // the save range of a load that stored nothing: FFFFh to 0
+    const ReadCase cases[] = {
+        // Intel hex.
+        {"checksum.hex", ":03010000C3000139\n", {{0x100, {0xC3, 0x00, 0x01}}}, "1234", "", 0x100, 0x102},
+        {"pairs.hex", ":05010000C3ZZ01\n", {{0x100, {0xC3, 0x00, 0x01, 0x00, 0x00}}}, "1234", "", 0x100, 0x104},
+        {"length.hex", ":ZZ0100000000\n", {}, "0100", "", kNone, 0},
+        {"address.hex", ":030G0000C3000138\n:01020000AA53\n", {{0x200, {0xAA}}}, "1234", "", 0x200, 0x200},
+        {"eof.hex", ":00000001FF\n:01020000AA53\n", {{0x200, {0xAA}}}, "0000", "", 0x200, 0x200},
+        {"type06.hex", ":02010006AABBEB\n", {{0x100, {0xAA, 0xBB}}}, "1234", "", 0x100, 0x101},
+        {"long.hex", ":" + std::string(5000, '0') + "\n", {}, "0000", "", kNone, 0},
+        {"linear.hex", ":020000040000FA\n:01020000AA53\n", {{0x200, {0xAA}}}, "1234", "", 0x200, 0x200},
+        {"segment.hex", ":020000020010EC\n:01000000BB44\n", {{0x100, {0xBB}}}, "1234", "", 0x100, 0x100},
+        {"start.hex", ":0400000300000100F8\n:0400000500000100F6\n", {}, "1234", "", kNone, 0},
+        {"above.hex", ":020000040001F9\n:01000000BB44\n:01030000CC30\n", {}, "1234", kPastEnd, kNone, 0},
+        {"past.hex", ":01FF0000DD23\n:04FFFE00C3000138\n:00010000FF\n:01030000CC30\n",
+         {{0xFF00, {0xDD}}, {0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFF00, 0xFFFF},
+        // S-records.
+        {"sum.mx", "S1060100C3000135\n", {{0x100, {0xC3, 0x00, 0x01}}}, "1234", "", 0x100, 0x102},
+        {"pairs.mx", "S1070100C3XX01\n", {{0x100, {0xC3, 0x00, 0x01, 0x00}}}, "1234", "", 0x100, 0x103},
+        {"address.mx", "S10601G0C3000134\n", {{0x000, {0xC3, 0x00, 0x01}}}, "1234", "", 0x000, 0x002},
+        {"count.mx", "S1030100FB\nS1ZZ0200AA\n", {}, "1234", "", kNone, 0},
+        {"other.mx", "S403000AF2\n S1060100C3000134\nX1060100C3000134\ns1060200c3000133\n",
+         {{0x200, {0xC3, 0x00, 0x01}}}, "1234", "", 0x200, 0x202},
+        {"wide.mx", "S207000100C3000133\nS30800000200AABBCCCF\n",
+         {{0x100, {0xC3, 0x00, 0x01}}, {0x200, {0xAA, 0xBB, 0xCC}}}, "1234", "", 0x100, 0x202},
+        {"s8.mx", "S804000200F9\n", {}, "0200", "", kNone, 0},
+        {"s7.mx", "S804010000FA\nS70500000300F7\n", {}, "0300", "", kNone, 0},
+        {"above.mx", "S1040100DD1D\nS205010000AA4F\nS1040200BB3E\n", {{0x100, {0xDD}}}, "1234", kPastEnd, 0x100,
+         0x100},
+        {"past.mx", "S106FFFEC3000138\nS9030100FB\n", {{0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFFFE, 0xFFFF},
+        // .ent files.
+        {"three.ent", "0100  C3 00 01\n", {{0x100, Sixteen({0xC3, 0x00, 0x01})}}, "1234", "", 0x100, 0x10F},
+        {"pairs.ent", "0100: C3 0X 01\n", {{0x100, Sixteen({0xC3, 0x00, 0x01})}}, "1234", "", 0x100, 0x10F},
+        {"address.ent", "01G0  C3 00 01\n", {{0x000, Sixteen({0xC3, 0x00, 0x01})}}, "1234", "", 0x000, 0x00F},
+        {"blank.ent", "\n   \n\t\n", {}, "1234", "", kNone, 0},
+        {"exec.ent", "EN 100\n", {}, "100", "", kNone, 0},
+        {"exec4.ent", "0100  AA\nen 0100 start\n", {{0x100, Sixteen({0xAA})}}, "0100", "", 0x100, 0x10F},
+        {"top.ent", "FFF8  11 22 33 44 55 66 77 88 99 AA\n0100  C3\n",
+         {{0xFFF8, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}}}, "1234", kPastEnd, 0xFFF8, 0xFFFF},
+        {"noblank.ent", "0100  C3\nend\n0200  AA\n", {{0x100, Sixteen({0xC3})}}, "1234", kFailure, 0x4444, 0x5555,
+         LoadOutcome::Failed},
     };
-    for (const BadFile& c : cases) {
-        Put(0x100, {0x11, 0x22, 0x33});
-        m.LoadedLowAddress = 0x40;
-        m.LoadedHighAddress = 0x50;
+    for (const ReadCase& c : cases) {
+        const std::vector<uint8_t> before(0x10000, 0xEE);
+        Put(0, before);
+        std::vector<uint8_t> expected = before;
+        for (const StoredRun& run : c.Stored)
+            std::copy(run.Bytes.begin(), run.Bytes.end(), expected.begin() + run.Address);
+        values.SaveAddress = 0x4444;
+        values.SaveEnd = 0x5555;
         fileHost.Execution = "1234";
         fileHost.Boxes.clear();
-        const std::string before = State();
         const std::string name = c.Name;
         const std::string file = dir.Write(name, c.Content);
         LoadOutcome outcome;
         if (name.ends_with(".hex")) {
-            outcome = files.LoadIntelHexFile(file, 0, true, true);
+            outcome = files.LoadIntelHexFile(file, 0, false, false);
         } else if (name.ends_with(".mx")) {
-            outcome = files.LoadSRecordFile(file, 0, true, true);
+            outcome = files.LoadSRecordFile(file, 0, false, false);
         } else {
-            outcome = files.LoadEntFile(file, 0, true, true);
+            outcome = files.LoadEntFile(file, 0, false, false);
         }
-        EXPECT_EQ(outcome, LoadOutcome::Refused) << name;
-        EXPECT_EQ(State(), before) << name;
+        EXPECT_EQ(outcome, c.Outcome) << name;
+        const std::vector<uint8_t> after = Bytes(0, 0x10000);
+        const auto differs = std::mismatch(after.begin(), after.end(), expected.begin());
+        EXPECT_EQ(differs.first, after.end()) << name << ": first wrong byte at " << (differs.first - after.begin());
+        EXPECT_EQ(fileHost.Execution, c.Execution) << name;
+        EXPECT_EQ(values.SaveAddress, c.SaveAddress) << name;
+        EXPECT_EQ(values.SaveEnd, c.SaveEnd) << name;
+        const std::string title = c.BoxTitle;
+        if (title.empty()) {
+            EXPECT_TRUE(fileHost.Boxes.empty()) << name << ": " << fileHost.Boxes[0].Text;
+            continue;
+        }
         ASSERT_EQ(fileHost.Boxes.size(), 1u) << name;
-        EXPECT_EQ(fileHost.Boxes[0].Title, "Load File Error");
-        EXPECT_NE(fileHost.Boxes[0].Text.find("Line " + std::to_string(c.Line) + ":"), std::string::npos)
-            << name << ": " << fileHost.Boxes[0].Text;
+        EXPECT_EQ(fileHost.Boxes[0].Title, title) << name;
+        EXPECT_EQ(fileHost.Boxes[0].Buttons, MsgButtons::Ok) << name;
+        EXPECT_EQ(fileHost.Boxes[0].Text, title == kPastEnd ? "Attempting to load pass end of memory"
+                                                            : "Error # 5 was generated by Navo\r\n"
+                                                              "Line 2: the execution line holds no blank")
+            << name;
     }
-    const std::string file = dir.Write("long.hex", longLine);
-    EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Refused);
+}
+
+TEST_F(FilesTest, TextLoadsAskOnceAtTheEndOfTheBank) {
+    m.Mem.SetCommonAddresses(0xC0, 0xFF);
+    // No: the bytes below C000h stay, and nothing after is read.
+    fileHost.Answers = {MsgResult::No};
+    const std::string file = dir.Write("b.hex", ":04BFFE00AABBCCDDBE\n:00020000FE\n");
+    EXPECT_EQ(files.LoadIntelHexFile(file, 3, false, false), LoadOutcome::Loaded);
+    ASSERT_EQ(fileHost.Boxes.size(), 1u);
+    EXPECT_EQ(fileHost.Boxes[0].Text, "Bank Ends at BFFF\r\n\r\nDo you want to continue?");
+    EXPECT_EQ(Bytes(0xBFFE, 3, 3), (std::vector<uint8_t>{0xAA, 0xBB, 0x00}));
+    EXPECT_EQ(fileHost.Execution, "0");
+    EXPECT_EQ(values.SaveAddress, 0xBFFE);
+    EXPECT_EQ(values.SaveEnd, 0xBFFF);
+
+    // Data above FFFFh meets the end of the bank first, then the end of memory.
+    fileHost.Boxes.clear();
+    files.LoadSRecordFile(dir.Write("c.mx", "S205010000AA4F\n"), 3, false, false);
+    ASSERT_EQ(fileHost.Boxes.size(), 2u);
+    EXPECT_EQ(fileHost.Boxes[0].Title, "Attempting to load pass end of bank");
+    EXPECT_EQ(fileHost.Boxes[1].Title, "Error");
+    EXPECT_EQ(m.Mem.At(0x0000, 3), 0x00);
 }
 
 TEST_F(FilesTest, SRecordsReadAndWritten) {
@@ -270,62 +364,6 @@ TEST_F(FilesTest, SRecordsReadAndWritten) {
     const std::string file = dir.Write("b.mx", "S00600004844521B\ns1060100c3000134\n\n text\nS503000AF2\nS9030100FB\n");
     EXPECT_EQ(files.LoadSRecordFile(file, 0, false, false), LoadOutcome::Loaded);
     EXPECT_EQ(Bytes(0x100, 3), (std::vector<uint8_t>{0xC3, 0x00, 0x01}));
-    EXPECT_EQ(fileHost.Execution, "0100");
-}
-
-TEST_F(FilesTest, SRecordsOfEveryAddressWidthBelow10000h) {
-    struct Case {
-        const char* Content;
-        int32_t Address;
-        std::vector<uint8_t> Bytes;
-        const char* Execution;  // the box's text after the load
-        const char* Refusal;    // null: loaded
-    };
-    const Case cases[] = {
-        {"S207000100C3000133\n", 0x100, {0xC3, 0x00, 0x01}, "1234", nullptr},
-        {"S30800000100C3000132\n", 0x100, {0xC3, 0x00, 0x01}, "1234", nullptr},
-        {"S20600FFFEAABB97\n", 0xFFFE, {0xAA, 0xBB}, "1234", nullptr},
-        {"S207000100C3000133\nS804000100FA\n", 0x100, {0xC3}, "0100", nullptr},
-        {"S00600004844521B\nS30800000100C3000132\nS503000AF2\nS70500000200F8\n", 0x100, {0xC3}, "0200", nullptr},
-        {"S1060100C3000134\nS205010000AA4F\n", 0, {}, "", "Line 2: the address 010000h is above FFFFh."},
-        {"S30600010000AA4E\n", 0, {}, "", "Line 1: the address 00010000h is above FFFFh."},
-        {"S306FFFF0000AA51\n", 0, {}, "", "Line 1: the address FFFF0000h is above FFFFh."},
-        {"S20700FFFEAABBCCCA\n", 0, {}, "", "Line 1: the data run past address FFFFh."},
-        {"S804010000FA\n", 0, {}, "", "Line 1: the execution address 010000h is above FFFFh."},
-        {"S207000100C3000133\nS70500010100F8\n", 0, {}, "", "Line 2: the execution address 00010100h is above FFFFh."},
-        {"S80500000100F9\n", 0, {}, "", "Line 1: the length does not match the count."},
-        {"S403000AF2\n", 0, {}, "", "Line 1: S4 records are not known."},
-    };
-    for (const Case& c : cases) {
-        m.Mem.Clear();
-        fileHost.Execution = "1234";
-        fileHost.Boxes.clear();
-        const LoadOutcome outcome = files.LoadSRecordFile(dir.Write("w.mx", c.Content), 0, false, false);
-        if (c.Refusal != nullptr) {
-            EXPECT_EQ(outcome, LoadOutcome::Refused) << c.Content;
-            ASSERT_EQ(fileHost.Boxes.size(), 1u) << c.Content;
-            EXPECT_NE(fileHost.Boxes[0].Text.find(c.Refusal), std::string::npos) << fileHost.Boxes[0].Text;
-            EXPECT_EQ(fileHost.Execution, "1234");
-            continue;
-        }
-        EXPECT_EQ(outcome, LoadOutcome::Loaded) << c.Content;
-        EXPECT_TRUE(fileHost.Boxes.empty()) << c.Content;
-        EXPECT_EQ(Bytes(c.Address, static_cast<int32_t>(c.Bytes.size())), c.Bytes) << c.Content;
-        EXPECT_EQ(fileHost.Execution, c.Execution) << c.Content;
-    }
-}
-
-TEST_F(FilesTest, EntLinesStoreSixteenBytes) {
-    Put(0x100, std::vector<uint8_t>(16, 0x77));
-    Put(0x000, std::vector<uint8_t>(16, 0x66));
-    const std::string file = dir.Write("a.ent", "0100: C3 00 01\n\n   \nEN 100\n");
-    EXPECT_EQ(files.LoadEntFile(file, 0, false, false), LoadOutcome::Loaded);
-    EXPECT_EQ(Bytes(0x100, 4), (std::vector<uint8_t>{0xC3, 0x00, 0x01, 0x00}));
-    EXPECT_EQ(m.Mem.At(0x10F, 0), 0x00);
-    EXPECT_EQ(m.Mem.At(0x110, 0), 0x00);
-    EXPECT_EQ(m.Mem.At(0x000, 0), 0x66);  // blank lines store nothing
-    EXPECT_EQ(fileHost.Execution, "100");
-    files.LoadEntFile(dir.Write("b.ent", "en 0100\n"), 0, false, false);
     EXPECT_EQ(fileHost.Execution, "0100");
 }
 

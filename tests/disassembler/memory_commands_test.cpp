@@ -48,6 +48,15 @@ TEST_F(CommandsTest, TextImagesSkipTheDialogBinariesShowIt) {
     EXPECT_FALSE(m.Mem.IsPageWritable(0, 0x200));
 }
 
+TEST_F(CommandsTest, ALoadThatEndsEarlyStillRefreshesTheDisplay) {
+    fileHost.FileNames = {dir.Write("p.ent", "0100  C3 00 01\nEND\n")};
+    commands.LoadMemoryFile(false);
+    EXPECT_EQ(m.Mem.At(0x100, 0), 0xC3);
+    ASSERT_EQ(fileHost.Boxes.size(), 1u);
+    EXPECT_EQ(fileHost.Boxes[0].Title, "Load File Error");
+    EXPECT_EQ(fileHost.Refreshes, 1);
+}
+
 TEST_F(CommandsTest, OtherNamesAskFirstAndCancelEndsTheCommand) {
     const std::string file = dir.Write("prog.img", "\x11");
     fileHost.FileNames = {file};

@@ -1,5 +1,6 @@
-// The .ent reader's parse step: every data line gives 16 bytes below 10000h, the
-// execution line 1 to 4 hex digits; a refusal names a line of the file.
+// The .ent reader's parse step: every data line gives 16 bytes below 10000h (the last one
+// fewer when it runs past FFFFh, which ends the reading), an execution line at most four
+// characters; a failure names a line of the file and ends the reading there.
 
 #include "disassembler/memory_image.h"
 #include "disassembler/text_file_lines.h"
@@ -7,19 +8,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::span<const uint8_t> file(data, size);
-    navo::ParsedImage image;
-    const auto refusal = navo::ParseEntFile(file, image);
-    if (refusal) {
-        NAVO_FUZZ_CHECK(refusal->Line >= 1);
-        NAVO_FUZZ_CHECK(static_cast<std::size_t>(refusal->Line) <= navo::SplitTextLines(file).size());
-        return 0;
+    const navo::ParsedImage image = navo::ParseEntFile(file);
+    const std::size_t lines = navo::SplitTextLines(file).size();
+    NAVO_FUZZ_CHECK(image.Items.size() <= lines);
+    if (image.End == navo::ImageEnd::Failure) {
+        NAVO_FUZZ_CHECK(image.FailureLine >= 1 && static_cast<std::size_t>(image.FailureLine) <= lines);
+        NAVO_FUZZ_CHECK(!image.FailureReason.empty());
+        NAVO_FUZZ_CHECK(image.Items.size() < static_cast<std::size_t>(image.FailureLine));
     }
-    NAVO_FUZZ_CHECK(image.Chunks.size() <= navo::SplitTextLines(file).size());
-    for (const navo::ImageChunk& chunk : image.Chunks)
-        NAVO_FUZZ_CHECK(chunk.Bytes.size() == 16 && chunk.Address >= 0 && chunk.Address + 16 <= 0x10000);
-    if (image.ExecutionAddress) {
-        const std::size_t digits = image.ExecutionAddress->size();
-        NAVO_FUZZ_CHECK(digits >= 1 && digits <= 4 && navo::HexFieldValue(*image.ExecutionAddress) >= 0);
+    for (std::size_t i = 0; i < image.Items.size(); ++i) {
+        if (const auto* chunk = std::get_if<navo::ImageChunk>(&image.Items[i])) {
+            const bool cut = i + 1 == image.Items.size() && image.End == navo::ImageEnd::PastEndOfMemory;
+            NAVO_FUZZ_CHECK(cut ? chunk->Bytes.size() < 16 : chunk->Bytes.size() == 16);
+            NAVO_FUZZ_CHECK(!chunk->Bytes.empty() && chunk->Address >= 0);
+            NAVO_FUZZ_CHECK(chunk->Address + chunk->Bytes.size() <= 0x10000);
+            NAVO_FUZZ_CHECK(!cut || chunk->Address + chunk->Bytes.size() == 0x10000);
+        } else {
+            NAVO_FUZZ_CHECK(std::get<navo::ImageExecution>(image.Items[i]).Text.size() <= 4);
+        }
     }
     return 0;
 }
