@@ -95,9 +95,13 @@ TEST_F(EDGroupTest, SixteenBitAddAndSubtractWithCarry) {
         {0x42, 0x0000, 0x0000, FlagC | FlagH | 0x28, 0xFFFF, FlagS | FlagN | FlagC | FlagH | 0x28},
         {0x42, 0x8000, 0x0001, 0x00, 0x7FFF, FlagN | FlagPV},
         {0x42, 0x1234, 0x1233, FlagC, 0x0000, FlagZ | FlagN},
+        {0x42, 0x8000, 0x0000, FlagC, 0x7FFF, FlagN | FlagPV},  // the carry in overflows
+        {0x42, 0x7FFF, 0xFFFF, FlagC, 0x7FFF, FlagN | FlagC},   // ... or keeps it in range
         {0x4A, 0x7FFF, 0x0001, 0x00, 0x8000, FlagS | FlagPV},  // ADC HL,BC
         {0x4A, 0xFFFF, 0x0000, FlagC | FlagN, 0x0000, FlagZ | FlagC},
         {0x4A, 0x8000, 0x8000, 0x00, 0x0000, FlagZ | FlagPV | FlagC},
+        {0x4A, 0x7FFF, 0x0000, FlagC, 0x8000, FlagS | FlagPV},  // the carry in overflows
+        {0x4A, 0x8000, 0xFFFF, FlagC, 0x8000, FlagS | FlagC},   // ... or keeps it in range
     };
     for (const Case& c : cases) {
         m.Cpu.SetHL(c.Hl);
