@@ -84,11 +84,14 @@ TEST_F(ControllerGuestTest, DSfdc1CopyAndARefusedHeader) {
 TEST_F(ControllerGuestTest, IntellecInterruptThroughItsAssignedStub) {
     // The ready change; the handler's result type and byte and its count after the enabled
     // recalibrate; the count after the one whose channel word keeps the interrupt off; the
-    // status with that request pending and unit 0 ready.
-    EXPECT_EQ(Run(NAVO_MDS_INT, "--remap 30-3F=6 --remap 5E=6 --setting InterruptAssignments/IntelFDC0Interrupt=30"),
+    // status with that request pending and unit 0 ready. The program takes some 500
+    // instructions; one whose interrupt never comes would wait for ever, so the run ends
+    // at the limit (exit code 3).
+    const std::string options = "--remap 30-3F=6 --remap 5E=6 --max-instructions 100000";
+    EXPECT_EQ(Run(NAVO_MDS_INT, options + " --setting InterruptAssignments/IntelFDC0Interrupt=30"),
               " 02 00 00 01 01 0D\r\n");
-    // Without a stub the request never reaches the processor: the program waits for ever.
-    EXPECT_EQ(Run(NAVO_MDS_INT, "--remap 30-3F=6 --remap 5E=6 --max-instructions 100000", 3), " 02");
+    // Without a stub the request never reaches the processor: the program waits at its loop.
+    EXPECT_EQ(Run(NAVO_MDS_INT, options, 3), " 02");
 }
 
 

@@ -56,6 +56,22 @@ TEST_F(NavoSystemTest, InitMachineReadsAndResetsEveryPart) {
     std::filesystem::remove(file);
 }
 
+// The controllers take their stubs from the interrupt wiring, so the bus reads its settings
+// first: read the other way round they would keep the wiring of before.
+TEST_F(NavoSystemTest, InitMachineGivesTheIntellecControllersTheStubsTheSettingsAssign) {
+    host.WriteSetting("InterruptAssignments", "IntelFDC0Interrupt", "30");
+    host.WriteSetting("InterruptAssignments", "IntelFDC1Interrupt", "31");
+    sys.InitMachine();
+    EXPECT_EQ(sys.Floppies.IntelFDC0.InterruptStub(), 30);
+    EXPECT_EQ(sys.Floppies.IntelFDC1.InterruptStub(), 31);
+
+    host.WriteSetting("InterruptAssignments", "IntelFDC0Interrupt", "12");
+    host.WriteSetting("InterruptAssignments", "IntelFDC1Interrupt", "-1");
+    sys.InitMachine();
+    EXPECT_EQ(sys.Floppies.IntelFDC0.InterruptStub(), 12);
+    EXPECT_EQ(sys.Floppies.IntelFDC1.InterruptStub(), -1);
+}
+
 TEST_F(NavoSystemTest, ResetKeepsDrivesAndSymbolsAndResetsTheDiskSide) {
     sys.InitMachine();
     Dirty();
