@@ -13,9 +13,13 @@ failed=0
 # name, then the runner's options before the program
 run() {
   local name="$1"; shift
-  "$z80asm" -o "$name.com" "$scripts/$name.asm"
-  if ! "$cpmrun" --console-script "$scripts/$name.script" "$@" "$name.com" > "$name.out" 2> "$name.err"; then
-    echo "FAIL: $name: navo-cpmrun ended with $?: $(cat "$name.err")" >&2; failed=1; return
+  timeout 60 "$z80asm" -o "$name.com" "$scripts/$name.asm"
+  local rc=0
+  timeout 120 "$cpmrun" --console-script "$scripts/$name.script" "$@" "$name.com" > "$name.out" 2> "$name.err" || rc=$?
+  if [ "$rc" = 124 ]; then
+    echo "FAIL: $name: navo-cpmrun still ran after 120 s" >&2; failed=1; return
+  elif [ "$rc" != 0 ]; then
+    echo "FAIL: $name: navo-cpmrun ended with $rc: $(cat "$name.err")" >&2; failed=1; return
   fi
   if ! cmp -s "$name.out" "$scripts/$name.out"; then
     echo "FAIL: $name: the screen differs from $scripts/$name.out:" >&2

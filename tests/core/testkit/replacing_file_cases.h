@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "testkit/file_size_limit.h"
+#include "testkit/run_program.h"
 
 namespace navo::testing {
 
@@ -201,10 +201,10 @@ protected:
                 const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
                 ::_exit(!dropped ? 2 : writer.Write(path) ? 1 : 0);
             }
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not drop privileges";
-            return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+            const ChildEnd end = WaitChild(child, 60);
+            EXPECT_FALSE(end.Killed) << "the writer as another user still ran after 60 s";
+            EXPECT_TRUE(end.Killed || (end.ExitCode && *end.ExitCode != 2)) << "could not drop privileges";
+            return end.ExitCode == 1;
         }
         return writer.Write(path);
     }

@@ -2,11 +2,13 @@
 // Runs a program as a child process without a shell: each argument reaches it as it is
 // (no quoting), standard input comes from bytes or a file, standard output and error are
 // captured or go to files, in a working folder of the caller's choice, with extra
-// environment variables, ended after a time limit. RunCpmRun runs the headless runner
-// (NAVO_CPMRUN, defined by the test target), RunTool any other program (found on PATH when
-// its name has no slash).
+// environment variables. Every run has a time limit (two minutes unless the caller gives
+// another): a child still running then is killed and the test fails, naming the command, so
+// a hang fails within it. RunCpmRun runs the headless runner (NAVO_CPMRUN, defined by the
+// test target), RunTool any other program (found on PATH when its name has no slash).
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,7 +40,7 @@ struct RunOptions {
     bool ErrorToOutput = false;            // standard error goes where standard output goes
     std::string Folder;                    // the working folder (the files above are relative to it)
     std::vector<std::string> Environment;  // NAME=value, added or replacing this process's
-    int TimeoutSeconds = 0;                // killed after this long; 0: no limit
+    int TimeoutSeconds = 120;              // killed after this long, and the test fails
 
     RunOptions& Stdin(std::string bytes) { return Input = std::move(bytes), *this; }
     RunOptions& StdinFrom(std::string file) { return InputFile = std::move(file), *this; }
@@ -72,6 +75,33 @@ inline std::string CommandLine(const std::vector<std::string>& argv) {
     std::string line;
     for (const std::string& a : argv) line += (line.empty() ? "" : " ") + a;
     return line;
+}
+
+// How a child ended: its exit status when it ended by itself, or killed at the time limit.
+struct ChildEnd {
+    bool Killed = false;
+    std::optional<int> ExitCode;  // none when it was killed, died of a signal or was lost
+};
+
+// Waits at most `seconds` for the child to end, and kills it when it has not.
+inline ChildEnd WaitChild(pid_t child, int seconds) {
+    ChildEnd end;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int status = 0;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            if (WIFEXITED(status)) end.ExitCode = WEXITSTATUS(status);
+            return end;
+        }
+        if (done < 0 && errno != EINTR) return end;
+        if (done == 0 && std::chrono::steady_clock::now() >= limit) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            end.Killed = true;
+            return end;
+        }
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 namespace run_detail {
@@ -158,25 +188,16 @@ inline RunResult RunTool(std::vector<std::string> argv, const RunOptions& option
     if (failed != 0) {
         r.Err = argv[0] + ": " + std::strerror(failed);
     } else {
-        int status = 0;
-        bool reaped = false;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(options.TimeoutSeconds);
-        for (;;) {
-            const pid_t done = ::waitpid(child, &status, options.TimeoutSeconds > 0 ? WNOHANG : 0);
-            reaped = done == child;
-            if (reaped || (done < 0 && errno != EINTR)) break;
-            if (done == 0 && std::chrono::steady_clock::now() >= limit) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                r.TimedOut = true;
-                break;
-            }
-            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (reaped && WIFEXITED(status)) r.Code = WEXITSTATUS(status);
+        const ChildEnd end = WaitChild(child, options.TimeoutSeconds);
+        r.TimedOut = end.Killed;
+        r.Code = end.ExitCode.value_or(-1);
         if (out >= 0) r.Out = ReadAll(out);
         if (err >= 0) r.Err = ReadAll(err);
-        if (r.TimedOut) r.Err += "\n" + argv[0] + ": killed after " + std::to_string(options.TimeoutSeconds) + " s";
+        if (r.TimedOut) {
+            const std::string killed = "killed after " + std::to_string(options.TimeoutSeconds) + " s";
+            r.Err += "\n" + argv[0] + ": " + killed;
+            ADD_FAILURE() << CommandLine(argv) << ": " << killed << " (the time limit of the run)";
+        }
     }
     for (int fd : {in, out, err})
         if (fd >= 0) ::close(fd);

@@ -1,7 +1,9 @@
 // The test kit's program runner: arguments reach the program as they are, standard input
 // from bytes or a file, the streams captured, merged or sent to files relative to the
 // working folder, the environment added to, and a program that does not start, dies of a
-// signal or outlives its time limit reported as no exit code.
+// signal or outlives its time limit reported as no exit code; one killed at its limit also
+// fails the test.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -84,8 +86,9 @@ TEST(RunProgram, NoExitCodeWhenItDoesNotStartDiesOrTimesOut) {
     EXPECT_EQ(r.Code, -1);
     EXPECT_FALSE(r.TimedOut);
 
+    // A hang is killed at its limit and fails the test, naming the command.
     const auto start = std::chrono::steady_clock::now();
-    r = RunTool({"sleep", "30"}, RunOptions().Timeout(1));
+    EXPECT_NONFATAL_FAILURE(r = RunTool({"sleep", "1000"}, RunOptions().Timeout(1)), "sleep 1000: killed after 1 s");
     EXPECT_TRUE(r.TimedOut);
     EXPECT_EQ(r.Code, -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
