@@ -16,6 +16,7 @@
 #include "iobus/bus_reset.h"
 #include "cpmrun/stdio_console.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
@@ -32,13 +33,6 @@ std::vector<uint8_t> EchoProgram() {
     p.resize(0x30);
     for (char ch : std::string("HI\0|done$", 9)) p.push_back(static_cast<uint8_t>(ch));
     return p;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A file name of the running test's own: ctest runs the tests as parallel processes, and
@@ -122,7 +116,7 @@ TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
                                   RunOptions().Timeout(60));
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(r.Out, "0D80 DISK OK0");
-    EXPECT_EQ(ReadFile(image).substr(128, 20), "WRITTEN BY THE GUEST");
+    EXPECT_EQ(FileText(image).substr(128, 20), "WRITTEN BY THE GUEST");
 }
 
 TEST(CpmRunTool, ConsoleDeviceIsChecked) {
@@ -136,7 +130,7 @@ TEST(CpmRunTool, ConsoleDeviceIsChecked) {
 TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
     const RunResult help = RunCpmRun({"--help"});
     ASSERT_EQ(help.Code, 0);
-    const std::string text = help.Out, readme = ReadFile(NAVO_README);
+    const std::string text = help.Out, readme = FileText(NAVO_README);
     ASSERT_FALSE(readme.empty());
     std::istringstream lines(text);
     int options = 0;
@@ -241,8 +235,8 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     const RunResult good = run(kStdout, "");
     EXPECT_EQ(good.Code, 3) << good.Err;
     for (const auto& o : outputs) EXPECT_TRUE(std::filesystem::exists(ok + "/" + o.File)) << o.File;
-    EXPECT_EQ(ReadFile(ok + "/spool.prn"), "x");
-    EXPECT_EQ(ReadFile(ok + "/up.bin"), "x");
+    EXPECT_EQ(FileText(ok + "/spool.prn"), "x");
+    EXPECT_EQ(FileText(ok + "/up.bin"), "x");
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
 
     for (const auto& f : failures) {

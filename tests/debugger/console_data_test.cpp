@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "console_fixture.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 namespace {
@@ -18,11 +18,6 @@ std::string TempPath(const std::string& name) {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string kRstZero = "RST 0 - Skip 00h parameter bytes\r\nRST 1 - Skip 00h parameter bytes\r\n"
@@ -82,7 +77,7 @@ TEST_F(ConsoleTest, DataDefinitionFilesSaveLoadAndAdd) {
     EXPECT_EQ(Answer("sdad"), "Saved Data Areas for All Banks \r\n  Start=1000  End=10FF  Bank=0\r\n"
                               "  Start=2000  End=20FF  Bank=2\r\n\r\n");
     EXPECT_EQ(control.Dialogs.back(), "Save dad");
-    const std::vector<uint8_t> saved = ReadBytes(file);
+    const std::vector<uint8_t> saved = FileBytes(file);
     ASSERT_EQ(saved.size(), 4u + 4u + 8u + 2u * 9u);
     EXPECT_EQ(saved[0], 0xC3);
     EXPECT_EQ(saved[9], 2);  // RST 1

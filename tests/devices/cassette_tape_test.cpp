@@ -62,7 +62,7 @@ TEST_F(TapeTest, RecordingNewAndAppended) {
     tape.Record();  // stop
     EXPECT_EQ(tape.StatusByte(), 0x81);
     Write(9);  // dropped while stopped
-    EXPECT_EQ(ReadAll(path), std::string("\1\2\3\4\5"));
+    EXPECT_EQ(FileText(path), std::string("\1\2\3\4\5"));
     tape.Record();  // appends
     tape.Line.SetASCII(true);
     Write(0x86);
@@ -74,7 +74,7 @@ TEST_F(TapeTest, RecordingNewAndAppended) {
     tape.ControlACR(0xFF);  // rewound while recording: overwrites from the start
     Write('Z');
     tape.Record();
-    EXPECT_EQ(ReadAll(path), std::string("Z\2\3\4\5\6\7"));
+    EXPECT_EQ(FileText(path), std::string("Z\2\3\4\5\6\7"));
 }
 
 TEST_F(TapeTest, FailuresAndTheCloseCommand) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "iobus/io_system.h"
+#include "testkit/file_bytes.h"
 #include "testkit/machine_fixture.h"
 
 namespace navo::testing {
@@ -45,7 +46,6 @@ bool PumpUntil(F condition, int ms = 3000) {
 
 // A scratch folder per test, removed afterwards.
 std::string ScratchDir();
-std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, std::string_view bytes);
 
 }  // namespace navo::testing

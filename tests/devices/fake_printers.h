@@ -17,7 +17,7 @@ public:
     void SetCurrentPrinter(const std::string& name) override { Current = name; }
     bool PrintFile(const std::string& printer, const std::string& title, const std::string& path,
                    std::string& error) override {
-        Jobs.push_back({printer, title, ReadAll(path), path});
+        Jobs.push_back({printer, title, FileText(path), path});
         if (Fail) error = "queue stopped";
         return !Fail;
     }

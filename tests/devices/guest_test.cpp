@@ -109,10 +109,10 @@ TEST(DeviceGuests, SpoolAppendsToAFile) {
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path + ",append"), Guest("spool_three")});
     ASSERT_TRUE(run.waitForFinished(20000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    EXPECT_EQ(ReadAll(path), "0123456789xyz");
+    EXPECT_EQ(FileText(path), "0123456789xyz");
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path), Guest("spool_three")});
     ASSERT_TRUE(run.waitForFinished(20000));
-    EXPECT_EQ(ReadAll(path), "xyz");
+    EXPECT_EQ(FileText(path), "xyz");
 }
 
 // The tape's ports answer as in navo, with the tape's settings read on first use: the

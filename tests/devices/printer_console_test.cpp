@@ -181,7 +181,7 @@ TEST_F(PrinterTest, RtfReadsBackWithUnrtf) {
     const std::string rtf = dir + "/page.rtf";
     ASSERT_TRUE(lpt.SaveRtf(rtf));
     ASSERT_TRUE(lpt.SaveText(dir + "/page.txt"));
-    EXPECT_EQ(ReadAll(dir + "/page.txt"), "Plain {x}\\ \xe9\nBold Red\n");
+    EXPECT_EQ(FileText(dir + "/page.txt"), "Plain {x}\\ \xe9\nBold Red\n");
 
     QProcess text;
     text.start("unrtf", {"--text", QString::fromStdString(rtf)});

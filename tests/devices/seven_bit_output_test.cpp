@@ -63,7 +63,7 @@ TEST_F(SevenBitOutputTest, TheDeviceAndTheBusSeeTheSameByte) {
              write();
              spl.Command();  // close
              dev.DetachConsole(&spl);
-             return ReadAll(dir + "/spool.prn");
+             return FileText(dir + "/spool.prn");
          }},
         {"cassette tape", 0x07,
          [&](bool ascii, const std::function<void()>& write) {
@@ -76,7 +76,7 @@ TEST_F(SevenBitOutputTest, TheDeviceAndTheBusSeeTheSameByte) {
              write();
              tape.UnloadTape();
              boards.RealHard.Cassette = nullptr;
-             return ReadAll(dir + "/tape.cas");
+             return FileText(dir + "/tape.cas");
          }},
     };
     for (const Case& c : cases) {

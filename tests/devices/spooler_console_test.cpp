@@ -57,14 +57,14 @@ TEST_F(SpoolerTest, AppendKeepsTheFileReplaceTruncatesIt) {
     EXPECT_EQ(spl.CommandCaption, "Close File");
     Out("abc");
     spl.Command();
-    EXPECT_EQ(ReadAll(path), "0123456789abc");
+    EXPECT_EQ(FileText(path), "0123456789abc");
 
     spl.Append = false;
     spl.Line.SetASCII(true);
     spl.Command();
     Out("\xc1yz");
     spl.Command();
-    EXPECT_EQ(ReadAll(path), "Ayz");
+    EXPECT_EQ(FileText(path), "Ayz");
     EXPECT_FALSE(TxPending());
 }
 
@@ -208,8 +208,8 @@ TEST(LpPrinters, UsesLpstatAndLpWithAnArgumentList) {
     const std::string job = dir + "/job.prn";
     WriteAll(job, "raw\x1b bytes");
     EXPECT_TRUE(lp.PrintFile("Office", "Navo; rm -rf x", job, error)) << error;
-    EXPECT_EQ(ReadAll(dir + "/lp.args"), "-d|Office|-o|raw|-t|Navo; rm -rf x|--|" + job + "|");
-    EXPECT_EQ(ReadAll(dir + "/lp.data"), "raw\x1b bytes");
+    EXPECT_EQ(FileText(dir + "/lp.args"), "-d|Office|-o|raw|-t|Navo; rm -rf x|--|" + job + "|");
+    EXPECT_EQ(FileText(dir + "/lp.data"), "raw\x1b bytes");
     WriteAll(dir + "/lp", "#!/bin/sh\necho 'lp: printer stopped' >&2\nexit 1\n");
     EXPECT_FALSE(lp.PrintFile("Office", "t", job, error));
     EXPECT_EQ(error, "lp: lp: printer stopped");

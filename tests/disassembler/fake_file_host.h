@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "disassembler/memory_file_host.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 
@@ -87,10 +88,7 @@ public:
         std::ofstream(File(name), std::ios::binary) << content;
         return File(name);
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string Read(const std::string& path) { return FileText(path); }
 
 private:
     std::filesystem::path path_;

@@ -14,6 +14,7 @@
 #include "diskformats/drive_props_model.h"
 #include "core/file_name_service.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 
@@ -46,10 +47,7 @@ public:
         std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<uint8_t> Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<uint8_t> Read(const std::string& name) const { return FileBytes(File(name)); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
     // Names of the files in the folder.
     std::vector<std::string> Names() const {

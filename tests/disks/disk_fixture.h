@@ -13,6 +13,7 @@
 
 #include "disks/disk_system.h"
 #include "iobus/io_system.h"
+#include "testkit/file_bytes.h"
 #include "testkit/machine_fixture.h"
 
 namespace navo::testing {
@@ -76,10 +77,7 @@ public:
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
-    static std::vector<uint8_t> Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::vector<uint8_t> Read(const std::string& path) { return FileBytes(path); }
 
 private:
     std::filesystem::path path_;

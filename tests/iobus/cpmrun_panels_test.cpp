@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "iobus/hand_panel_files.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
@@ -19,11 +19,6 @@ namespace {
 std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
            std::to_string(::getpid()) + "_" + name;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 RunResult CpmRun(std::vector<std::string> args) {
@@ -55,7 +50,7 @@ TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "K");
     PanelsFile saved;
-    ASSERT_EQ(ParsePanelsFile(ReadBytes(after), saved), PanelsFileResult::Read);
+    ASSERT_EQ(ParsePanelsFile(FileBytes(after), saved), PanelsFileResult::Read);
     ASSERT_EQ(saved.Records.size(), 3u);
     EXPECT_EQ(saved.Records[1].Value, 'K');
     EXPECT_EQ(saved.Records[2].Value, 'L');
@@ -67,7 +62,7 @@ TEST(CpmRunPanels, AGuestReadsTheSwitchesAndItsOutputIsSaved) {
     // Without --panels the set is empty; the file still holds the size and panel 0.
     const std::string empty = TempPath("empty.iop");
     EXPECT_EQ(CpmRun({"--save-panels", empty}).Code, 0);
-    ASSERT_EQ(ParsePanelsFile(ReadBytes(empty), saved), PanelsFileResult::Read);
+    ASSERT_EQ(ParsePanelsFile(FileBytes(empty), saved), PanelsFileResult::Read);
     EXPECT_EQ(saved.Records.size(), 1u);
     EXPECT_EQ(saved.Width, kFirstWindowWidth);
 }

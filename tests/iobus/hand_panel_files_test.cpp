@@ -3,20 +3,15 @@
 
 #include <bit>
 #include <fstream>
-#include <iterator>
 
 #include "core/util/binary_io.h"
 #include "hand_panels_fixture.h"
 #include "iobus/hand_panel_files.h"
+#include "testkit/file_bytes.h"
 #include "testkit/file_size_limit.h"
 
 namespace navo::testing {
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -31,7 +26,7 @@ TEST_F(HandPanelFilesTest, TwoPanelsWriteTheHeaderTablesAndThreeRecords) {
     for (int i = 0; i <= 2; ++i) panels.IOPanels[i].Caption.clear();
     const std::string path = Path("two.iop");
     panels.SaveToFile(path);
-    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const std::vector<uint8_t> bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), 3085u + 3 * 41);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), (std::vector<uint8_t>{0x15, 0xA0, 0x36, 0x2F, 2}));
     EXPECT_EQ(std::bit_cast<float>(bytes[5] | bytes[6] << 8 | bytes[7] << 16 | static_cast<uint32_t>(bytes[8]) << 24),
@@ -159,7 +154,7 @@ TEST_F(HandPanelFilesTest, WriteReadWriteGivesTheSameBytesAndTheSamePanels) {
         EXPECT_EQ(io.Router.OutPortPanels[p].MonitorOnly, out[p].MonitorOnly) << p;
     }
     panels.SaveToFile(second);
-    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
     // The traffic reaches the same panels as before.
     io.Router.OutPort(0x21, 0x99);
     EXPECT_EQ(panels.IOPanels[b].Value, 0x99);
@@ -170,7 +165,7 @@ TEST_F(HandPanelFilesTest, DamagedForeignAndMissingFiles) {
     AddPanel(0x21, false, true);
     const std::string good = Path("good.iop");
     panels.SaveToFile(good);
-    const std::vector<uint8_t> bytes = ReadBytes(good);
+    const std::vector<uint8_t> bytes = FileBytes(good);
 
     // Cut anywhere: the whole set is dropped with the message.
     for (std::size_t length : {std::size_t{2}, std::size_t{4}, std::size_t{12}, std::size_t{2000},
@@ -238,7 +233,7 @@ TEST_F(HandPanelFilesTest, AFailedWriteKeepsTheOldFile) {
         const FileSizeLimit noRoom(0);  // no byte can be written
         panels.SaveToFile(path);
     }
-    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(FileBytes(path), (std::vector<uint8_t>{1, 2, 3}));
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Error");
 }

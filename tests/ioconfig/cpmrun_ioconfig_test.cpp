@@ -12,6 +12,7 @@
 
 #include "core/util/binary_io.h"
 #include "ioconfig/interrupt_files.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo {
@@ -25,13 +26,6 @@ std::string TempPath(const std::string& name) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::vector<uint8_t> out;
-    std::string error;
-    ReadWholeFile(path, out, error);
-    return out;
 }
 
 testing::RunResult RunGuest(std::vector<std::string> args) {
@@ -60,9 +54,9 @@ TEST(CpmRunIoConfig, GuestSeesTheLoadedWiringAndTheSavesWriteIt) {
                                "--save-irs", irs2, "--save-device-props", "2", pio2});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, "A5 5A 6F");
-    EXPECT_EQ(ReadBytes(ida2), ReadBytes(ida));
-    EXPECT_EQ(ReadBytes(irs2), ReadBytes(irs));
-    EXPECT_EQ(ReadBytes(pio2), kPio);
+    EXPECT_EQ(testing::FileBytes(ida2), testing::FileBytes(ida));
+    EXPECT_EQ(testing::FileBytes(irs2), testing::FileBytes(irs));
+    EXPECT_EQ(testing::FileBytes(pio2), kPio);
 
     // Without the files the guest sees the defaults: stub 37 (device 2 TX) and stub 1 at
     // vector FFh, and the USART status of a device that is not ready.

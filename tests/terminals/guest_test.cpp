@@ -16,17 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A folder of this process's own (other checkouts may run the same tests at the same
 // time), removed when the tests end.
@@ -73,7 +67,7 @@ TEST(CrtGuest, MixOfSequencesGivesTheScreenAndAttributes) {
     const RunResult r = CpmRun({"--crt", "3", "--screen-dump", dump, "--attr-dump", attrs}, "crt_mix.com");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Err.find("columns=80 lines=24 cursor=5,20\n"), std::string::npos) << r.Err;
-    const std::vector<std::string> lines = Lines(ReadFile(dump));
+    const std::vector<std::string> lines = Lines(FileText(dump));
     ASSERT_EQ(lines.size(), 24u);
     for (const std::string& l : lines) EXPECT_EQ(l.size(), 80u);
     const std::map<int, std::string> expected = {
@@ -83,7 +77,7 @@ TEST(CrtGuest, MixOfSequencesGivesTheScreenAndAttributes) {
     for (int l = 0; l < 24; ++l)
         EXPECT_EQ(Trimmed(lines[l]), expected.contains(l) ? expected.at(l) : "") << "line " << l;
 
-    std::istringstream in(ReadFile(attrs));
+    std::istringstream in(FileText(attrs));
     std::vector<std::vector<std::string>> cells;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
@@ -111,7 +105,7 @@ TEST(CrtGuest, TtyPageAndPasteThroughTheEchoGuest) {
     const RunResult r = CpmRun({"--tty", "3", "--paste", paste, "--screen-dump", dump}, "crt_echo.com");
     ASSERT_EQ(r.Code, 0) << r.Err;
     // The paste arrives without its LF; the CR is the newline; the backspace takes the D.
-    EXPECT_EQ(ReadFile(dump), "AB\r\nC       ");
+    EXPECT_EQ(FileText(dump), "AB\r\nC       ");
     EXPECT_NE(r.Err.find("columns=80 lines=2 cursor=8,1\n"), std::string::npos) << r.Err;
 }
 
@@ -214,7 +208,7 @@ TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
         if (!ansi) args.insert(args.begin(), {"--setting", "CRT3/ANSI=False"});
         const RunResult r = CpmRun(args, "crt_pipe.com", output);
         ASSERT_EQ(r.Code, 0) << cap << r.Err;
-        const std::vector<std::string> rows = Lines(ReadFile(dump));
+        const std::vector<std::string> rows = Lines(FileText(dump));
         ASSERT_EQ(rows.size(), 24u) << cap;
         for (int l = 0; l < 24; ++l) EXPECT_EQ(rows[l], m.Rows[l]) << cap << " row " << l;
         char cursor[48];
@@ -222,7 +216,7 @@ TEST_P(Hz1520, EveryStringCapabilityHasItsTerminfoEffect) {
         EXPECT_NE(r.Err.find(cursor), std::string::npos) << cap << ": " << r.Err;
         // The marker is bright (attribute 0Fh) after smso only; a dump line is 80 cells of
         // four digits and a separator.
-        const std::string attrText = ReadFile(attrs);
+        const std::string attrText = FileText(attrs);
         ASSERT_EQ(attrText.size(), 24u * 400u) << cap;
         EXPECT_EQ(attrText.substr(static_cast<std::size_t>((markerY * 80 + markerX) * 5), 4),
                   cap == "smso" ? "000F" : "0007")

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/memory_attributes_file.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_bytes.h"
 #include "testkit/file_size_limit.h"
 
 namespace navo::testing {
@@ -31,10 +31,6 @@ protected:
     ~MemoryAttributesFileTest() override { fs::remove_all(dir); }
 
     std::string PathOf(const char* name) const { return (dir / name).string(); }
-    static std::vector<uint8_t> ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -56,7 +52,7 @@ TEST_F(MemoryAttributesFileTest, LayoutIsMagicThenBankMajorPages) {
     mem.SetMemoryAttribute(15, 0xFF00, 0x22);  // bank 15, page 255
     const std::string path = PathOf("a.rwe");
     ASSERT_TRUE(SaveMemoryAttributes(mem, host, path));
-    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const std::vector<uint8_t> bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), 4100u);
     EXPECT_EQ(bytes[0], 0x23);
     EXPECT_EQ(bytes[1], 0x7D);
@@ -144,7 +140,7 @@ TEST_F(MemoryAttributesFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     const std::string path = PathOf("keep.rwe");
     mem.SetMemoryAttribute(0, 0, 0x42);
     ASSERT_TRUE(SaveMemoryAttributes(mem, host, path));
-    const std::vector<uint8_t> old = ReadBytes(path);
+    const std::vector<uint8_t> old = FileBytes(path);
 
     mem.SetMemoryAttribute(0, 0, 0x43);
     {
@@ -154,7 +150,7 @@ TEST_F(MemoryAttributesFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Error Writing Memory Attributes file");
     EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u) << host.Boxes[0].Text;
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FileBytes(path), old);
 
     host.Boxes.clear();
     EXPECT_FALSE(SaveMemoryAttributes(mem, host, PathOf("no_such_dir/x.rwe")));

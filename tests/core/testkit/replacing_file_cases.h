@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "testkit/file_bytes.h"
 #include "testkit/file_size_limit.h"
 #include "testkit/run_program.h"
 
@@ -40,10 +41,7 @@ namespace replace_cases {
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
 
-inline Bytes Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline Bytes Read(const fs::path& path) { return FileBytes<Bytes>(path); }
 
 inline void Put(const fs::path& path, const std::string& text, fs::perms mode = fs::perms(0644)) {
     std::ofstream(path, std::ios::binary) << text;

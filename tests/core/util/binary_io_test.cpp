@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+
+#include "testkit/file_bytes.h"
 
 namespace navo {
 namespace {
@@ -76,11 +77,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static std::vector<uint8_t> Load(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     fs::path dir_;
 };
 
@@ -91,7 +87,7 @@ TEST_F(FileTest, WriteReplacesAndReadReturnsTheBytes) {
     std::string error;
     ASSERT_TRUE(WriteFileReplacing(path, first, error)) << error;
     ASSERT_TRUE(WriteFileReplacing(path, second, error)) << error;
-    EXPECT_EQ(Load(path), second);
+    EXPECT_EQ(testing::FileBytes(path), second);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 
     std::vector<uint8_t> read = {7};

@@ -11,20 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(RunProgram, ArgumentsInputAndCapturedStreams) {
     const struct {
@@ -61,8 +54,8 @@ TEST(RunProgram, FolderFilesMergedStreamsAndEnvironment) {
                           RunOptions().In(folder.string()).StdinFrom("in.txt").StdoutTo("out.txt").StderrTo("err.txt"));
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(ReadText(folder / "out.txt"), "from the file\n" + std::filesystem::canonical(folder).string() + "\n");
-    EXPECT_EQ(ReadText(folder / "err.txt"), "oops\n");
+    EXPECT_EQ(FileText(folder / "out.txt"), "from the file\n" + std::filesystem::canonical(folder).string() + "\n");
+    EXPECT_EQ(FileText(folder / "err.txt"), "oops\n");
 
     // Both streams into one, in the order written.
     r = RunTool({"sh", "-c", "echo 1; echo 2 >&2; echo 3"}, RunOptions().StderrToStdout());

@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "console_fixture.h"
 #include "debugger/ui/debugger_windows.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 namespace {
@@ -158,9 +157,7 @@ TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage)
     const std::string txt = ::testing::TempDir() + "trace_window_test.txt";
     control.Answers = {txt};
     Find<QAction>(w, "mnuFileSaveAsTXT")->trigger();
-    std::ifstream in(txt, std::ios::binary);
-    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(saved, w->Page().Page.Text());
+    EXPECT_EQ(FileText(txt), w->Page().Page.Text());
     EXPECT_EQ(control.Dialogs.back(), "Save txt");
     std::remove(txt.c_str());
     control.Answers = {"/nonexistent-folder/trace.rtf"};

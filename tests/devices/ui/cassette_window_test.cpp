@@ -11,21 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "device_windows_fixture.h"
 #include "devices/ui/cassette_window.h"
 #include "devices/ui/devices_menu.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 namespace {
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CassetteWindowTest : public DeviceWindowsTest {
 protected:
@@ -140,8 +133,8 @@ TEST_F(CassetteWindowTest, ButtonsDriveTheTapeThePortsReach) {
         }
         Record(s.record);
     }
-    EXPECT_EQ(FileBytes(tape), "ABCDE");
-    EXPECT_EQ(FileBytes(fresh), "NEW");
+    EXPECT_EQ(FileText(tape), "ABCDE");
+    EXPECT_EQ(FileText(fresh), "NEW");
     EXPECT_TRUE(host.Boxes.empty());
 
     // With no tape named, Record and Rewind only say so.

@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <stdexcept>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "iobus/io_system.h"
 #include "iobus/bus_reset.h"
 #include "iobus/device_props_dialog.h"
+#include "testkit/file_bytes.h"
 #include "testkit/machine_fixture.h"
 #include "testkit/scripted_window_services.h"
 
@@ -38,8 +38,7 @@ struct FakePrinters : HostPrinters {
     void SetCurrentPrinter(const std::string& name) override { Current = name; }
     bool PrintFile(const std::string& printer, const std::string& title, const std::string& path,
                    std::string&) override {
-        std::ifstream in(path, std::ios::binary);
-        Jobs.push_back({printer, title, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+        Jobs.push_back({printer, title, FileText(path)});
         return true;
     }
     std::vector<std::string> Names{"Laser", "Inkjet"};

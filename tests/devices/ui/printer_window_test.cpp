@@ -16,21 +16,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "device_windows_fixture.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 namespace {
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PrinterWindowTest : public DeviceWindowsTest {
 protected:

@@ -13,19 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "device_windows_fixture.h"
+#include "testkit/file_bytes.h"
 
 namespace navo::testing {
 namespace {
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SpoolerWindowTest : public DeviceWindowsTest {
 protected:
@@ -97,7 +90,7 @@ TEST_F(SpoolerWindowTest, FileDestinationThroughTheButtons) {
         EXPECT_EQ(Destinations(w), "-X-");
         EXPECT_TRUE(append->isEnabled());
         EXPECT_FALSE(TxPending());
-        EXPECT_EQ(FileBytes(path), c.expected);
+        EXPECT_EQ(FileText(path), c.expected);
     }
     EXPECT_TRUE(host.Boxes.empty());
 }
