@@ -186,11 +186,12 @@ void DiskSystem::SelectDisplayErrorMessages(bool on) {
 }
 
 int16_t DiskSystem::DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind,
-                                     bool isError, bool showDrive, bool showRequest, bool showFile, bool isDebug) {
+                                     DiskReportUse use, DiskReportParts parts) {
+    const bool isDebug = use == DiskReportUse::DebugMode;
     DiskReport report;
     if (isDebug) {
         report.ButtonSet = ButtonsYesNoStop;
-    } else if (isError) {
+    } else if (use == DiskReportUse::Error) {
         if (!Options.DisplayDiskErrMsg) return AnswerNone;
         report.ButtonSet = ButtonsYesNoStop;
     } else {
@@ -200,9 +201,9 @@ int16_t DiskSystem::DisplayDiskError(const std::string& message, std::string_vie
     report.DebugReport = isDebug;
     report.ReportMessage = message;
     report.ReportTitle = std::string(title);
-    report.ShowFileInfo = showFile;
-    report.ShowRequestInfo = showRequest;
-    report.ShowDriveInfo = showDrive;
+    report.ShowFileInfo = parts.File;
+    report.ShowRequestInfo = parts.Request;
+    report.ShowDriveInfo = parts.Drive;
     const DiskReportState state{Request, WdReport, &LastHostError, Options.DiskDebugMode, m_.ProfileName};
     const int16_t answer = Reports->ShowDiskReport(BuildDiskReport(report, state));
     if (answer == AnswerStop) {

@@ -25,6 +25,17 @@
 
 namespace navo {
 
+// What a disk report is: a notice (Continue or Stop), an error (Yes, No or Stop; shown only
+// while error reports are on, No turns them off) or a debug-mode report (Yes, No or Stop; No
+// ends debug mode).
+enum class DiskReportUse { Notice, Error, DebugMode };
+// Which parts of the request a disk report lists besides its message.
+struct DiskReportParts {
+    bool Drive = false;
+    bool Request = false;
+    bool File = false;
+};
+
 class DiskSystem : public DiskInterfacePorts {
 public:
     DiskSystem(Machine& m, IoSystem& io);
@@ -99,8 +110,8 @@ public:
     uint8_t WriteSectorFromBuffer();
 
     // Fills and shows the disk report; gives the answer (0 when error reports are off).
-    int16_t DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind, bool isError,
-                             bool showDrive, bool showRequest, bool showFile, bool isDebug);
+    int16_t DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind,
+                             DiskReportUse use, DiskReportParts parts);
     // The host failure of the last transfer.
     HostError LastHostError;
 

@@ -79,7 +79,7 @@ uint8_t DropZone::DropFileSizeByte(int k) {
 void DropZone::Report(std::string_view message) {
     disks_.LastHostError = file_.LastError();
     disks_.DisplayDiskError(std::string(message) + kCrLf + list_[selected_].HostPath, texts::kTitleDownloadError,
-                            ReportNdi, false, false, false, true, false);
+                            ReportNdi, DiskReportUse::Notice, {.File = true});
 }
 
 uint8_t DropZone::ReadDropFileByte() {

@@ -44,13 +44,14 @@ uint8_t DiskSystem::DiskCommand(uint8_t command, bool useDMA, bool raiseInterrup
     if (op != NdiOperation::NoOperation) RunCommand(op, raiseInterrupt);
 
     if (Options.DiskDebugMode)
-        DisplayDiskError(std::string(texts::kCommandProcessed), texts::kTitleDebugMode, ReportNdi, false, true, true,
-                         false, true);
+        DisplayDiskError(std::string(texts::kCommandProcessed), texts::kTitleDebugMode, ReportNdi,
+                         DiskReportUse::DebugMode, {.Drive = true, .Request = true});
     return Request.Status0;
 }
 
 void DiskSystem::ReportRequestError(const std::string& message, std::string_view title, bool isError) {
-    DisplayDiskError(message, title, ReportNdi, isError, true, true, false, false);
+    DisplayDiskError(message, title, ReportNdi, isError ? DiskReportUse::Error : DiskReportUse::Notice,
+                     {.Drive = true, .Request = true});
 }
 
 // An IMD image must hold the sector as a record of a known type that the whole transfer
@@ -81,7 +82,7 @@ void DiskSystem::RunCommand(NdiOperation op, bool raiseInterrupt) {
     if (rq.Drive > rq.MaxDrives || rq.Drive == 0) {
         rq.Status0 = NdiIllegalDrive;
         DisplayDiskError(std::string(texts::kInvalidDrive) + std::to_string(rq.MaxDrives), texts::kTitleSelectError,
-                         ReportNdi, true, false, false, false, false);
+                         ReportNdi, DiskReportUse::Error, {});
         return finish();
     }
     if (r.ImagePath.empty()) rq.Status1 |= kStatus1NotReady;
@@ -245,7 +246,7 @@ uint8_t DiskSystem::ReadSector(bool fixedBank) {
 uint8_t DiskSystem::ReadFailed(bool fixedBank) {
     Request.Status0 = NdiReadError;
     DisplayDiskError(std::string(fixedBank ? texts::kWhileReading : texts::kUnableToRead), texts::kTitleImageFileError,
-                     ReportNdi, true, true, true, true, false);
+                     ReportNdi, DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
     if (!fixedBank) ReadLength = 0;
     Request.Status1 |= kStatus1RecordNotFound;
     return NdiReadError;
@@ -253,7 +254,8 @@ uint8_t DiskSystem::ReadFailed(bool fixedBank) {
 
 uint8_t DiskSystem::WriteProtected() {
     Request.Status0 = NdiWriteError;
-    DisplayDiskError(std::string(texts::kReadOnly), texts::kTitleWriteError, ReportNdi, true, true, true, false, false);
+    DisplayDiskError(std::string(texts::kReadOnly), texts::kTitleWriteError, ReportNdi, DiskReportUse::Error,
+                     {.Drive = true, .Request = true});
     Request.Status1 |= kStatus1WriteProtected;
     return NdiWriteError;
 }
@@ -272,8 +274,8 @@ uint8_t DiskSystem::WriteSectorFromBuffer() {
     if (!file.WriteAt(ImageOffset, SectorWriteBuffer)) {
         LastHostError = file.LastError();
         Request.Status0 = NdiWriteError;
-        DisplayDiskError(std::string(texts::kUnableToWrite), texts::kTitleImageFileError, ReportNdi, true, true, true,
-                         true, false);
+        DisplayDiskError(std::string(texts::kUnableToWrite), texts::kTitleImageFileError, ReportNdi,
+                         DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
         Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
         return NdiWriteError;
     }
@@ -296,8 +298,8 @@ uint8_t DiskSystem::WriteSectorFixedBank() {
     if (!file.WriteAt(ImageOffset, SectorWriteBuffer)) {
         LastHostError = file.LastError();
         Request.Status0 = NdiWriteError;
-        DisplayDiskError(std::string(texts::kUnableToWriteFixed), texts::kTitleImageFileError, ReportNdi, true, true,
-                         true, true, false);
+        DisplayDiskError(std::string(texts::kUnableToWriteFixed), texts::kTitleImageFileError, ReportNdi,
+                         DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
         Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
         return NdiWriteError;
     }

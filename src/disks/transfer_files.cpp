@@ -51,7 +51,7 @@ bool TransferFiles::OpenUpload(const std::string& path, const std::string& title
 void TransferFiles::Report(int record, std::string_view message, std::string_view title) {
     if (record == kUploadFile) uploadFailed_ = true;
     disks_.LastHostError = disks_.Files[record].LastError();
-    disks_.DisplayDiskError(std::string(message), title, ReportNdi, false, false, false, true, false);
+    disks_.DisplayDiskError(std::string(message), title, ReportNdi, DiskReportUse::Notice, {.File = true});
 }
 
 uint8_t TransferFiles::ReadDownloadByte() {

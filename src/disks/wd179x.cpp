@@ -150,8 +150,8 @@ uint8_t Wd179x::WDCommand(uint8_t command) {
         }
     }
     if (disks_.Options.DiskDebugMode)
-        disks_.DisplayDiskError(std::string(kWdCommandExecuted), texts::kTitleDebugMode, ReportWd, false, true,
-                                true, false, true);
+        disks_.DisplayDiskError(std::string(kWdCommandExecuted), texts::kTitleDebugMode, ReportWd,
+                                DiskReportUse::DebugMode, {.Drive = true, .Request = true});
     return Regs.Status;
 }
 
