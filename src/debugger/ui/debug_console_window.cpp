@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "debugger/ui/window_font.h"
+#include "iobus/ui/stored_font.h"
 
 namespace navo {
 
@@ -38,9 +39,7 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
 void DebugConsoleWindow::Load() {
     setWindowTitle(QString::fromStdString(m_.ProfileName + " Debug Console"));
     const QFont designed = DesignedPaneFont();
-    QFont font = designed;
-    LoadPaneFont(host_, kSection, font);
-    screen_->setFont(font);
+    screen_->setFont(WithStoredFont(designed, ReadStoredFont(host_, kSection)));
     RestorePlacement(kSection, true);
     // The tab stops stay at the designed font's columns whatever font the screen gets.
     screen_->SetTabColumns({17, 26, 33, 43, 53, 63}, designed);

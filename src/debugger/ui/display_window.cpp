@@ -15,6 +15,7 @@
 
 #include "core/util/ui/text_box_colours.h"
 #include "debugger/ui/window_font.h"
+#include "iobus/ui/stored_font.h"
 
 namespace navo {
 
@@ -249,8 +250,7 @@ void DisplayWindow::BuildMenus() {
 }
 
 void DisplayWindow::Load() {
-    QFont font = DesignedPaneFont(9);
-    LoadPaneFont(host_, kSection, font);
+    const QFont font = WithStoredFont(DesignedPaneFont(9), ReadStoredFont(host_, kSection));
     for (RichTextView* pane : {location_, hex_, ascii_}) pane->setFont(font);
     model_.Load();
     for (RichTextView* pane : {registers_, location_, hex_, ascii_}) pane->Reload();

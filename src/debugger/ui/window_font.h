@@ -1,7 +1,7 @@
-// The font of a debugger window's text panes: read from its settings section at load
-// ("FontName", "FontSize", "FontBold", "FontItalic"; an absent, empty or malformed value
-// keeps the designed one) and chosen from the fixed-pitch fonts in a font dialog, which
-// stores the four keys when confirmed and changes nothing when cancelled.
+// The font of a debugger window's text panes: the designed one, with the keys of its
+// settings section applied at load (iobus/ui/stored_font.h), and chosen from the fixed-pitch
+// fonts in a font dialog, which stores the four keys ("FontName", "FontSize", "FontBold",
+// "FontItalic") when confirmed and changes nothing when cancelled.
 #pragma once
 
 #include <QFont>
@@ -15,7 +15,6 @@ namespace navo {
 
 // Courier New 8.25 point, or the fixed-pitch font that stands in for it.
 QFont DesignedPaneFont(double pointSize = 8.25);
-void LoadPaneFont(Platform& host, std::string_view section, QFont& font);
 // True when the user confirmed a font; `font` is then the new one.
 bool ChoosePaneFont(Platform& host, std::string_view section, QFont& font, QWidget* parent);
 

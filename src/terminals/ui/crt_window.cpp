@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/terminal_texts.h"
 #include "terminals/ui/crt_screen_widget.h"
@@ -207,22 +208,10 @@ void CrtWindow::ModelChanged() {
 
 void CrtWindow::Beep() { QApplication::beep(); }
 
-void CrtWindow::ApplyStoredFont() {
-    QFont font = screen_->ScreenFont();
-    const StoredFont stored = console_.Font();
-    const std::string& name = stored.Name;
-    const std::string& size = stored.Size;
-    if (!name.empty()) font.setFamily(QString::fromStdString(name));
-    bool ok = false;
-    const double points = QString::fromStdString(size).toDouble(&ok);
-    if (ok && points > 0) font.setPointSizeF(points);
-    screen_->SetScreenFont(font);
-}
-
 void CrtWindow::ShowWindow() {
     if (!isVisible()) {
         // The window loads: font, cell size, size from the screen, then its stored place.
-        ApplyStoredFont();
+        screen_->SetScreenFont(WithStoredFont(screen_->ScreenFont(), console_.Font()));
         geometryGeneration_ = ~0u;
         SyncNow();
         RestorePlacement(console_.SettingsSection, false);

@@ -57,7 +57,6 @@ private:
     void BuildMenus();
     void SyncMenus();
     void FitWindowToScreen();
-    void ApplyStoredFont();
     void ChooseFont();
     void CopyScreen();
     void PasteAsInput();

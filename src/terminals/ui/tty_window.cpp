@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "core/settings_values.h"
+#include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/ui/key_mapping.h"
 
@@ -156,24 +156,10 @@ void TtyWindow::ModelChanged() {
 
 void TtyWindow::Beep() { QApplication::beep(); }
 
-void TtyWindow::ApplyStoredFont() {
-    QFont font = page_->font();
-    const StoredFont stored = console_.Font();
-    const std::string& name = stored.Name;
-    const std::string& size = stored.Size;
-    if (!name.empty()) font.setFamily(QString::fromStdString(name));
-    bool ok = false;
-    const double points = QString::fromStdString(size).toDouble(&ok);
-    if (ok && points > 0) font.setPointSizeF(points);
-    if (const auto bold = ParseBoolSetting(stored.Bold)) font.setBold(*bold);
-    if (const auto italic = ParseBoolSetting(stored.Italic)) font.setItalic(*italic);
-    page_->setFont(font);
-}
-
 void TtyWindow::ShowWindow() {
     if (!isVisible()) {
         setWindowTitle(QString::fromStdString(console_.Caption()));
-        ApplyStoredFont();
+        page_->setFont(WithStoredFont(page_->font(), console_.Font()));
         RestorePlacement(console_.SettingsSection, true);
         SyncNow();
     }

@@ -43,7 +43,6 @@ private:
     void BuildMenus();
     void SyncMenus();
     void SyncPage();
-    void ApplyStoredFont();
     void ChooseFont();
 
     TtyConsole& console_;
