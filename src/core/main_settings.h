@@ -1,8 +1,8 @@
 // The main settings of the emulator: their variables with the defaults of a first start,
 // and one table of every key of the sections "Main", "Devices", "Drives", "Disk" and
 // "DropZone" that says its form, its default, which group reads it and when it is
-// written. The window applies the values it reads to the machine, the port bus and its
-// menus, and collects the live values again before it writes. Its two keys of section
+// written. The assembled machine (system/navo_system.h) applies the values it reads to its
+// parts and collects the live values again before they are written. Its two keys of section
 // "IO" (the map and the unused-port value) are read and written by the I/O bus's reader
 // of that section (iobus/io_settings.h).
 #pragma once

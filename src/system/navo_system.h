@@ -3,20 +3,24 @@
 // with the drop zone and the transfer files, the floppy controllers, the disassembler, the
 // hand-operated panels, the cassette tape on the real-hardware map, the main network
 // listener and what the device models share. The constructor wires them; the machine's
-// initialisation and reset live here and call each part's own. No Qt Widgets: navo and
-// navo-cpmrun both build one on their platform, and their windows (or options) attach to
-// its parts.
+// initialisation and reset live here and call each part's own, and so does the main
+// settings' way into the machine and back. No Qt Widgets: navo and navo-cpmrun both build
+// one on their platform, and their windows (or options) attach to its parts.
 //
 //   NavoSystem sys(host);
+//   sys.ApplyMainSettings();      // at start-up, as the main window loads
 //   sys.InitMachine();            // at start-up and on "Reset Emu"
+//   sys.SaveSettingsAtExit();     // when the main window unloads
 
 #include "core/machine.h"
+#include "core/main_settings.h"
 #include "core/platform.h"
 #include "devices/cassette_tape.h"
 #include "devices/host_printers.h"
 #include "devices/main_listener.h"
 #include "devices/net_port.h"
 #include "disassembler/disassembler.h"
+#include "disassembler/load_save_values.h"
 #include "disks/disk_boot.h"
 #include "disks/disk_system.h"
 #include "disks/drop_zone.h"
@@ -27,8 +31,6 @@
 #include "iobus/io_system.h"
 
 namespace navo {
-
-struct MainSettings;
 
 // The boot values of the main settings.
 BootValues BootValuesOf(const MainSettings& s);
@@ -60,6 +62,29 @@ public:
     // One TCP port for the child network ports; not listening until a front end starts it
     // (navo's Devices menu, navo-cpmrun's --main-listen), which also shows its status.
     MainListener Listener;
+
+    // The main settings as last read or collected: the menus, the dialogs and the boot
+    // read them here. And the values of the memory image loads and saves.
+    MainSettings Settings;
+    LoadSaveValues LoadSave;
+
+    // The main window's load: reads the main settings (every group but the console types
+    // and the window's place, and the map and unused-port keys of "IO") and applies them
+    // to the machine: processor, common memory, I/O map and unused-port value, the input
+    // waits' option, mnemonics, the disk options and MaxDrives, the drop zone's style, the
+    // load and save values, the network ports' listening ports and address. Runs before
+    // InitMachine, which reads none of them; a command-line option that sets one of them
+    // is applied after it.
+    void ApplyMainSettings();
+    // The stored console types of the 16 device numbers, into the device layer.
+    void ApplyConsoleTypes();
+    // The machine's live values of the main settings back into Settings: what the menus,
+    // dialogs and guests changed since.
+    void CollectMainSettings();
+    // The main window's unload: the live values collected, then the settings written that
+    // persist between runs (console types, the menus' options, the map and unused-port
+    // value, and the window's place as Settings holds it).
+    void SaveSettingsAtExit();
 
     // Whole-machine initialisation: speed, stored settings, memory attributes, trace
     // history, timers, disks, device records, ResetCpuAndIo, disassembler, memory cleared,

@@ -96,6 +96,36 @@ TEST_F(NavoSystemTest, ADsfdc1MachineResetResetsTheWholeMachine) {
     EXPECT_FALSE(sys.Floppies.IntelFDC0.IoCompletePending);
 }
 
+// What the machine holds when navo's window unloads is written, and the next start applies
+// it again; none of it is written before.
+TEST_F(NavoSystemTest, TheLiveValuesSavedAtExitAreAppliedAtTheNextStart) {
+    sys.ApplyMainSettings();
+    sys.Io.Router.SelectCPU(InstructionSet8080);  // as the menu or a guest's selector port
+    sys.Io.Router.SelectIOMap(5);
+    sys.Io.Router.SelectPortValue(0);
+    sys.Io.Wait.D80ideIOWaitEnabled = false;
+    sys.Disasm.UseZilogMnemonics = false;
+    sys.Disks.Options.DiskClockCompare = 4;
+    sys.Disks.SelectDisplayErrorMessages(false);
+    sys.Drops.Naming.DropFor = kDropForIsis;
+    sys.Io.Devices.ConsoleTypes[3] = ConsoleCRT;
+    EXPECT_EQ(host.ReadSetting("Main", "InstructionSet", "none"), "none");
+
+    sys.SaveSettingsAtExit();
+    NavoSystem next(host);
+    next.ApplyMainSettings();
+    next.ApplyConsoleTypes();
+    EXPECT_EQ(next.M.InstructionSet, InstructionSet8080);
+    EXPECT_EQ(next.Io.Router.SystemIOmap, 5);
+    EXPECT_EQ(next.Io.Router.UnusedPortValue, 0);
+    EXPECT_FALSE(next.Io.Wait.D80ideIOWaitEnabled);
+    EXPECT_FALSE(next.Disasm.UseZilogMnemonics);
+    EXPECT_EQ(next.Disks.Options.DiskClockCompare, 4);
+    EXPECT_FALSE(next.Disks.Options.DisplayDiskErrMsg);
+    EXPECT_EQ(next.Drops.Naming.DropFor, kDropForIsis);
+    EXPECT_EQ(next.Io.Devices.ConsoleTypes[3], ConsoleCRT);
+}
+
 // Status byte 0x81 with the default I/O properties and no tape; StatusValue 4 adds 0x04.
 TEST_F(NavoSystemTest, TheRealHardwareMapReachesTheTapeWhoseSettingsLoadOnFirstUse) {
     sys.InitMachine();

@@ -19,6 +19,7 @@ MainWindow::MainWindow(NavoSystem& sys, QtPlatform& host, FileDialogRunner& file
       io_(sys.Io),
       host_(host),
       menus_(menuBar()),
+      settings_(sys.Settings),
       files_(host, fileDialog),
       dis_(sys.Disasm) {
     setObjectName(QStringLiteral("formNavo"));

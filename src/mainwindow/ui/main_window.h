@@ -46,7 +46,7 @@ public:
     // The disassembler with its symbols and data areas, and the memory file commands.
     Disassembler& Disasm() { return dis_; }
     MemoryCommands& MemoryFiles() { return *memoryCommands_; }
-    LoadSaveValues& LoadSave() { return loadSave_; }
+    LoadSaveValues& LoadSave() { return sys_.LoadSave; }
     // The drives, the disk menus and "Main Properties".
     MainWindowDisks& DiskSide() { return *disks_; }
     // The debugger's windows and the machine control they use.
@@ -93,7 +93,9 @@ private:
     // The memory image and definition file items (main_window_files.cpp).
     void CreateMemoryFileCommands();
     void ConnectFileMenus();
-    void ApplySettings();
+    // The menus' check marks and the go-to fields from the main settings the system applied.
+    void ShowSettings();
+    // The live values into the main settings before a Save menu group writes them.
     void CollectLiveSettings();
     void RestorePosition();
     void Unload();
@@ -111,11 +113,10 @@ private:
     FrontPanelWidget* panel_;
     StartUpLabels* labels_;
     MainMenus menus_;
-    MainSettings settings_;
+    MainSettings& settings_;  // the system's
     FileNameService files_;
     std::unique_ptr<HandPanelsSwitch> handPanels_;  // "Lights and Switches ..."
     Disassembler& dis_;
-    LoadSaveValues loadSave_;
     std::unique_ptr<QtMemoryHost> memoryHost_;
     std::unique_ptr<MemoryCommands> memoryCommands_;
     std::unique_ptr<MainWindowDisks> disks_;

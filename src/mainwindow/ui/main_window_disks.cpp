@@ -59,10 +59,7 @@ void MainWindowDisks::BuildMenus() {
     connect(mm.mnuDiskINP, &QAction::triggered, this, [this] { TransferItemClick(kDownloadFile); });
     connect(mm.mnuDiskOUT, &QAction::triggered, this, [this] { TransferItemClick(kUploadFile); });
     for (int i = 0; i < 5; ++i) {
-        connect(mm.mnuDropFor[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
-            int16_t style = static_cast<int16_t>(i);
-            SelectDropFor(style);
-        });
+        connect(mm.mnuDropFor[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { SelectDropFor(i); });
     }
     connect(mm.mnuDriveProps, &QMenu::aboutToShow, this, [this] {
         for (int d = 1; d <= kLastDrive; ++d)
@@ -85,27 +82,30 @@ void MainWindowDisks::BuildMenus() {
     connect(mm.mnuSaveDriveProps, &QAction::triggered, this, &MainWindowDisks::SaveDriveProperties);
 }
 
-void MainWindowDisks::ApplySettings() {
-    DiskOptions& o = disks_.Options;
-    o.OldLogin = settings_.OldLogin;
-    o.UseRQDiskSecForLogin = settings_.UseRQDiskSecForLogin;
+void MainWindowDisks::ShowSettings() {
+    const DiskOptions& o = disks_.Options;
     menus_.mnuOldLogin->setChecked(o.OldLogin);
     menus_.mnuUseRQDiskSecForLogin->setChecked(o.UseRQDiskSecForLogin);
-    SelectClockCompare(settings_.DiskClockCompare);
-    Select250eq300(settings_.Disk250eq300);
-    SelectAllow5inchHDClock(settings_.DiskAllow5inchHDClock);
-    disks_.SelectDisplayErrorMessages(settings_.DisplayDiskErrMsg);
-    disks_.SelectDiskDebugMode(settings_.DiskDebugMode);
+    ShowClockCompare();
+    menus_.mnu250eq300->setChecked(o.Disk250eq300);
+    menus_.mnuDiskAllow5inchHDClock->setChecked(o.DiskAllow5inchHDClock);
+    ShowDisplayDiskErrMsg(o.DisplayDiskErrMsg);
+    ShowDiskDebugMode(o.DiskDebugMode);
     menus_.mnuDispPath->setChecked(!settings_.DisplayTitleOnly);
     menus_.mnuDisplayDiskFormats->setChecked(settings_.DisplayDiskFormats);
-    SetMaxDrives(settings_.MaxDrives);
+    ShowDriveItems();
     RefreshDriveCaptions();
-    SelectDropFor(settings_.DropFor);
+    ShowDropFor();
 }
 
 void MainWindowDisks::SelectClockCompare(int kind) {
     if (kind < 0 || kind > 4) kind = 1;
     disks_.Options.DiskClockCompare = static_cast<int16_t>(kind);
+    ShowClockCompare();
+}
+
+void MainWindowDisks::ShowClockCompare() {
+    const int kind = disks_.Options.DiskClockCompare;
     for (int i = 0; i < 5; ++i) menus_.mnuClockKind[static_cast<std::size_t>(i)]->setChecked(i == kind);
     menus_.mnu250eq300->setEnabled(kind == 4);
 }
@@ -120,11 +120,15 @@ void MainWindowDisks::SelectAllow5inchHDClock(bool on) {
     menus_.mnuDiskAllow5inchHDClock->setChecked(on);
 }
 
-void MainWindowDisks::SelectDropFor(int16_t& style) {
+void MainWindowDisks::SelectDropFor(int style) {
     if (style < kDropForGeneric || style > kDropForIsis) style = kDropForCpm2;
-    for (int i = 0; i < 5; ++i) menus_.mnuDropFor[static_cast<std::size_t>(i)]->setChecked(i == style);
-    dropZone_.Naming.DropFor = style;
-    settings_.DropFor = style;
+    dropZone_.Naming.DropFor = static_cast<int16_t>(style);
+    ShowDropFor();
+}
+
+void MainWindowDisks::ShowDropFor() {
+    for (int i = 0; i < 5; ++i)
+        menus_.mnuDropFor[static_cast<std::size_t>(i)]->setChecked(i == dropZone_.Naming.DropFor);
 }
 
 void MainWindowDisks::TransferItemClick(int record) {
@@ -148,18 +152,12 @@ void MainWindowDisks::TransferItemClick(int record) {
     if (hooks_.ShowSystemConsole) hooks_.ShowSystemConsole();
 }
 
-void MainWindowDisks::CollectSettings() {
-    settings_.DisplayDiskErrMsg = disks_.Options.DisplayDiskErrMsg;
-    settings_.DiskDebugMode = disks_.Options.DiskDebugMode;
-    settings_.OldLogin = disks_.Options.OldLogin;
-    settings_.UseRQDiskSecForLogin = disks_.Options.UseRQDiskSecForLogin;
-    settings_.DiskClockCompare = disks_.Options.DiskClockCompare;
-    settings_.Disk250eq300 = disks_.Options.Disk250eq300;
-    settings_.DiskAllow5inchHDClock = disks_.Options.DiskAllow5inchHDClock;
-}
-
 void MainWindowDisks::SetMaxDrives(int maxDrives) {
     disks_.SetMaxDrives(maxDrives);
+    ShowDriveItems();
+}
+
+void MainWindowDisks::ShowDriveItems() {
     for (int d = 1; d <= kLastDrive; ++d) {
         DriveItem(d)->setVisible(d <= disks_.MaxDrives());
         menus_.mnuRD[static_cast<std::size_t>(d - 1)]->setVisible(d <= disks_.MaxDrives());

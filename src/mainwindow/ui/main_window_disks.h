@@ -49,18 +49,16 @@ public:
     TransferFiles& Transfers() { return transfers_; }
     // Checks the style's "DropZone Format" item and sets the style (0 to 4; other
     // values are style 2).
-    void SelectDropFor(int16_t& style);
+    void SelectDropFor(int style);
     // The clock compare kind 0 to 4 with its check mark; "250=300" is usable only under
     // "Rational" (4).
     void SelectClockCompare(int kind);
     void Select250eq300(bool on);
     void SelectAllow5inchHDClock(bool on);
 
-    // The disk options and MaxDrives from the settings, with their check marks and the
-    // drive items.
-    void ApplySettings();
-    // The live disk options back into the settings.
-    void CollectSettings();
+    // The check marks of the disk options and the drop zone's style, and the drive items,
+    // from the machine's values (the main settings as the system applied them).
+    void ShowSettings();
     // A new MaxDrives: the drive items shown, hidden drives unmounted.
     void SetMaxDrives(int maxDrives);
     // "Save Drive Properties": drives 1 to 16 to section "Drives".
@@ -82,6 +80,10 @@ private:
     int ShowDriveProps(int drive) override;
 
     void BuildMenus();
+    void ShowClockCompare();
+    void ShowDropFor();
+    // The drive items shown up to MaxDrives.
+    void ShowDriveItems();
     void RefreshDriveCaptions();
     void TransferItemClick(int record);
 

@@ -16,14 +16,14 @@ void MainWindow::CreateMemoryFileCommands() {
     };
     hooks.SetLabels = [this] { SetLabels(); };
     hooks.SaveLoadSettings = [this](const LoadSaveValues& values) {
-        loadSave_ = values;
+        sys_.LoadSave = values;
         SaveLoadSettings();
     };
     hooks.RefreshDisplay = [this] {
         if (debugger_ != nullptr) debugger_->Windows().RefreshDisplayIfShown();
     };
     memoryHost_ = std::make_unique<QtMemoryHost>(host_, std::move(hooks), this);
-    memoryCommands_ = std::make_unique<MemoryCommands>(m_, dis_, io_.Router, *memoryHost_, loadSave_);
+    memoryCommands_ = std::make_unique<MemoryCommands>(m_, dis_, io_.Router, *memoryHost_, sys_.LoadSave);
 }
 
 void MainWindow::ConnectFileMenus() {

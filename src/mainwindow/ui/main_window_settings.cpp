@@ -1,5 +1,6 @@
-// The main window's life cycle: reading and applying the main settings while it loads,
-// the Save menu, and what it writes and closes when it unloads.
+// The main window's life cycle: while it loads, the system applies the main settings to
+// the machine and the window shows them in its menus and fields; the Save menu; and what
+// it writes and closes when it unloads.
 #include <QApplication>
 
 #include "core/util/ui/window_place.h"
@@ -12,60 +13,27 @@ namespace navo {
 
 void MainWindow::Load() {
     panel_->SetVersionText(QStringLiteral("V") + VersionText());
-    GetMainSettings(host_, settings_);
-    GetCoMemSettings(host_, settings_);
-    GetGotoSettings(host_, settings_);
-    GetBootSettings(host_, settings_);
-    GetLoadSettings(host_, settings_);
-    GetResetSettings(host_, settings_);
-    ApplySettings();
+    sys_.ApplyMainSettings();
+    ShowSettings();
     SetLabels();
     RestorePosition();
-    GetConsoleTypeSettings(host_, settings_);
-    io_.Devices.ConsoleTypes = settings_.ConsoleTypes;
+    sys_.ApplyConsoleTypes();
 }
 
-void MainWindow::ApplySettings() {
-    io_.Router.SelectCPU(settings_.InstructionSet);
-    io_.Wait.D80ideIOWaitEnabled = settings_.D80ideIOWaitEnabled;
-    menus_.mnuD80IDEIOWaitEnabled->setChecked(settings_.D80ideIOWaitEnabled);
-    LoadIOMapSettings(host_, io_.Router);
-    m_.Mem.CommonStart = settings_.CommonStart;
-    m_.Mem.CommonEnd = settings_.CommonEnd;
-    m_.Mem.SetCommonAddresses(settings_.CommonStart, settings_.CommonEnd);
+// The processor, map and unused-port checks follow the machine's selectors; the rest are
+// set here.
+void MainWindow::ShowSettings() {
+    menus_.mnuD80IDEIOWaitEnabled->setChecked(io_.Wait.D80ideIOWaitEnabled);
+    menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
     PanelModel().EditField(PanelField::ExecutionAddress, settings_.ExecutionAddress);
     PanelModel().EditField(PanelField::ExecutionBank, settings_.ExecutionBank);
-    dis_.UseZilogMnemonics = settings_.UseZilogMnemonics;
-    menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
-    disks_->ApplySettings();
-    loadSave_.LoadAddress = static_cast<int32_t>(settings_.LoadAddress);
-    loadSave_.LoadBank = settings_.LoadBank;
-    loadSave_.SaveAddress = static_cast<int32_t>(settings_.SaveAddress);
-    loadSave_.SaveBank = settings_.SaveBank;
-    loadSave_.SaveEnd = static_cast<int32_t>(settings_.SaveEnd);
-    loadSave_.SaveMod16 = settings_.SaveMod16;
-    loadSave_.LoadSymbols = settings_.LoadSymbols;
-    loadSave_.LoadCode = settings_.LoadCode;
+    disks_->ShowSettings();
 }
 
 void MainWindow::CollectLiveSettings() {
-    disks_->CollectSettings();
+    sys_.CollectMainSettings();
     settings_.ExecutionAddress = PanelModel().FieldText(PanelField::ExecutionAddress);
     settings_.ExecutionBank = PanelModel().FieldText(PanelField::ExecutionBank);
-    settings_.CommonStart = m_.Mem.CommonStart;
-    settings_.CommonEnd = m_.Mem.CommonEnd;
-    settings_.InstructionSet = m_.InstructionSet;
-    settings_.D80ideIOWaitEnabled = io_.Wait.D80ideIOWaitEnabled;
-    settings_.ConsoleTypes = io_.Devices.ConsoleTypes;
-    settings_.UseZilogMnemonics = dis_.UseZilogMnemonics;
-    settings_.LoadAddress = static_cast<uint32_t>(loadSave_.LoadAddress);
-    settings_.LoadBank = loadSave_.LoadBank;
-    settings_.SaveAddress = static_cast<uint32_t>(loadSave_.SaveAddress);
-    settings_.SaveBank = loadSave_.SaveBank;
-    settings_.SaveEnd = static_cast<uint32_t>(loadSave_.SaveEnd);
-    settings_.SaveMod16 = loadSave_.SaveMod16;
-    settings_.LoadSymbols = loadSave_.LoadSymbols;
-    settings_.LoadCode = loadSave_.LoadCode;
 }
 
 void MainWindow::RestorePosition() {
@@ -121,7 +89,6 @@ void MainWindow::SaveAllSettings() {
 void MainWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    CollectLiveSettings();
     // The place is kept only from the normal state: a minimised or maximised window
     // leaves the one stored before.
     settings_.WindowTop.reset();
@@ -130,8 +97,7 @@ void MainWindow::Unload() {
         settings_.WindowTop = geometry().top() * kTwipsPerPixel;
         settings_.WindowLeft = geometry().left() * kTwipsPerPixel;
     }
-    SaveUnloadSettings(host_, settings_);
-    SaveIOMapSettings(host_, io_.Router);
+    sys_.SaveSettingsAtExit();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isWindow() && w->isVisible()) w->close();
     SyncSettings();

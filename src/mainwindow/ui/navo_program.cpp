@@ -100,9 +100,6 @@ int RunNavo(const QStringList& arguments) {
     // The operating-system check comes first in the window's loading.
     if (!CheckHostSystem(host, ReadHostSystemName())) return 1;
     window.Load();
-    netPorts.BaseListenPort = window.Settings().BaseListenPort;
-    netPorts.MainListenPort = window.Settings().MainListenPort;
-    netPorts.ListenAddress = window.Settings().ListenAddress;
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},
