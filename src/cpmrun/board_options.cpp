@@ -31,8 +31,6 @@ private:
 void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
         s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
-        // The main window's option, read through its table.
-        s.Io.Wait.D80ideIOWaitEnabled = s.Settings.D80ideIOWaitEnabled;
         return true;
     });
     table.Add({"--console-device", "N",

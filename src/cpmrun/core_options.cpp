@@ -22,13 +22,13 @@ void AddCoreOptions(OptionTable& table, Session&) {
                    s.HelpAsked = true;
                    return std::string();
                }});
-    table.Add({"--cpu", "z80|8080", "the processor (default z80)",
+    table.Add({"--cpu", "z80|8080", "the processor (default: the stored one, z80 in a fresh profile)",
                [](Session& s, const std::vector<std::string>& a) {
                    if (a[0] != "z80" && a[0] != "8080") return std::string("z80 or 8080");
                    s.Cpu = a[0];
                    return std::string();
                }});
-    table.Add({"--io-map", "N", "system I/O map 0 to 6 (other codes up to 255 are the native map)",
+    table.Add({"--io-map", "N", "system I/O map 0 to 6 (other codes up to 255 are the native map; default: the stored one)",
                [](Session& s, const std::vector<std::string>& a) {
                    uint64_t map = 0;
                    if (!ParseUnsigned(a[0], 255, map)) return std::string("a number 0 to 255");
@@ -44,7 +44,7 @@ void AddCoreOptions(OptionTable& table, Session&) {
                        return std::string("a decimal number up to 18446744073709551615");
                    return std::string();
                }});
-    table.Add({"--settings", "FILE.ini", "read a settings file (as a profile's INI) before initialisation",
+    table.Add({"--settings", "FILE.ini", "read a settings file (as a profile's INI) before initialisation; options override its main settings",
                [](Session& s, const std::vector<std::string>& a) {
                    s.SettingsFiles.push_back(a[0]);
                    return std::string();

@@ -105,7 +105,6 @@ void NeedApplication(Session& s, Devices& d) {
             d.App = std::make_unique<QGuiApplication>(argc, argv);
         }
         s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
-        d.Ports.ListenAddress = s.Settings.ListenAddress;
         return true;
     });
 }

@@ -52,9 +52,10 @@ public:
 
 struct DisassemblerRun {
     explicit DisassemblerRun(Session& s)
-        : Dis(s.System.Disasm), Host(s.Failed), Commands(s.M, Dis, s.Io.Router, Host, Values) {}
+        : Dis(s.System.Disasm), Values(s.System.LoadSave), Host(s.Failed),
+          Commands(s.M, Dis, s.Io.Router, Host, Values) {}
     Disassembler& Dis;  // the machine's
-    LoadSaveValues Values;
+    LoadSaveValues& Values;  // the machine's, from the main settings
     StderrFileHost Host;
     MemoryCommands Commands;
     bool AsROM = false;
@@ -140,14 +141,14 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    s.RunGuest = false;
                    return std::string();
                }});
-    table.Add({"--load-address", "A[/B]", "load address and bank (hex) of binary images (default 100/0)",
+    table.Add({"--load-address", "A[/B]", "load address and bank (hex) of binary images (default: the stored ones, 100/0 in a fresh profile)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t address = 0;
-                   int bank = d.Values.LoadBank;
+                   int bank = -1;  // none given: the bank stays the stored one
                    if (!ParseAddress(a[0], address, bank)) return std::string("hex address, optional /bank 0 to F");
                    s.InitSteps.push_back([&d, address, bank](Session&) {
                        d.Values.LoadAddress = address;
-                       d.Values.LoadBank = static_cast<uint8_t>(bank);
+                       if (bank >= 0) d.Values.LoadBank = static_cast<uint8_t>(bank);
                        return true;
                    });
                    return std::string();
@@ -184,7 +185,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--intel", "", "list Intel-style lines (default Zilog)",
+    table.Add({"--intel", "", "list Intel-style lines (default: the stored style, Zilog in a fresh profile)",
                [&d](Session& s, const std::vector<std::string>&) {
                    s.InitSteps.push_back([&d](Session&) {
                        d.Dis.UseZilogMnemonics = false;

@@ -1,6 +1,6 @@
 // The options of the disks: drives mounted as the Disks menu does, and the Boot button.
 // The disks are the machine's; at initialisation they read the drive formats, and the main
-// settings give them MaxDrives, the disk options and the boot values.
+// settings the system applied give them MaxDrives, the disk options and the boot values.
 
 #include <cctype>
 #include <cstdio>
@@ -13,28 +13,7 @@
 
 namespace navo::cpmrun {
 
-namespace {
-
-// The main settings the disks use, as the window applies them.
-void ApplyDiskSettings(DiskSystem& d, const MainSettings& settings) {
-    d.SetMaxDrives(settings.MaxDrives);
-    d.Options.OldLogin = settings.OldLogin;
-    d.Options.UseRQDiskSecForLogin = settings.UseRQDiskSecForLogin;
-    d.Options.DiskClockCompare = settings.DiskClockCompare;
-    d.Options.Disk250eq300 = settings.Disk250eq300;
-    d.Options.DiskAllow5inchHDClock = settings.DiskAllow5inchHDClock;
-    d.Options.DisplayDiskErrMsg = settings.DisplayDiskErrMsg;
-    d.Options.DiskDebugMode = settings.DiskDebugMode;
-}
-
-}  // namespace
-
-void AddDiskOptions(OptionTable& table, Session& session) {
-    session.AttachSteps.push_back([](Session& s) {
-        ApplyDiskSettings(s.System.Disks, s.Settings);
-        return true;
-    });
-
+void AddDiskOptions(OptionTable& table, Session&) {
     table.Add({"--drive", "X=IMAGE[,ro]", "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
@@ -70,7 +49,7 @@ void AddDiskOptions(OptionTable& table, Session& session) {
                [](Session& s, const std::vector<std::string>&) {
                    s.ProgramNeeded = false;
                    s.Start = [](Session& s) {
-                       const BootOutcome out = s.System.BootDriveA(BootValuesOf(s.Settings));
+                       const BootOutcome out = s.System.BootDriveA(BootValuesOf(s.System.Settings));
                        if (out.Result != BootResult::Loaded) {
                            static_cast<Platform&>(s.Host).MessageBox(out.Message, texts::kTitleBootError);
                            s.ExitCode = kExitStopped;

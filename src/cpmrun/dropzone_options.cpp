@@ -28,7 +28,6 @@ std::string TitleOf(const std::string& path) { return std::filesystem::path(path
 void AddDropZoneOptions(OptionTable& table, Session& session) {
     DropSide& side = session.Own<DropSide>();
     session.AttachSteps.push_back([](Session& s) {
-        s.System.Drops.Naming.DropFor = s.Settings.DropFor;
         s.System.Drops.Naming.UserNumber = 0;
         return true;
     });

@@ -17,17 +17,7 @@ int main(int argc, char** argv) {
     using namespace navo::cpmrun;
     Session session;
     OptionTable options;
-    AddCoreOptions(options, session);
-    AddTerminalOptions(options, session);
-    AddDiskOptions(options, session);
-    AddDropZoneOptions(options, session);
-    AddPanelOptions(options, session);
-    AddDisassemblerOptions(options, session);
-    AddBoardOptions(options, session);
-    AddFloppyOptions(options, session);
-    AddDebuggerOptions(options, session);
-    AddDeviceOptions(options, session);
-    AddIoConfigOptions(options, session);
+    AddAllOptions(options, session);
 
     const std::vector<std::string> words(argv + 1, argv + argc);
     const std::string error = options.Parse(session, words);

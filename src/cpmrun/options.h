@@ -48,6 +48,9 @@ void AddDeviceOptions(OptionTable& table, Session& session);
 // the NMI.
 void AddIoConfigOptions(OptionTable& table, Session& session);
 
+// Every group above, in the order --help lists them.
+void AddAllOptions(OptionTable& table, Session& session);
+
 // A decimal number without sign up to `max`.
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value);
 

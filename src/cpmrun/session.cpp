@@ -183,15 +183,14 @@ int RunSession(Session& s) {
         }
     }
     for (const auto& [section, key, value] : s.SettingValues) s.Host.WriteSetting(section, key, value);
-    GetMainSettings(s.Host, s.Settings);
-    GetBootSettings(s.Host, s.Settings);
+    s.System.ApplyMainSettings();
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
     if (!RunSteps(s, s.AttachSteps)) return Ending(s, s.ExitCode);
     s.System.InitMachine();
     s.Runner.AttachPortBus(&s.Io.Router);
-    s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
+    if (!s.Cpu.empty()) s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
     if (!RunSteps(s, s.InitSteps)) return Ending(s, s.ExitCode);
 
     int code = kExitFinished;

@@ -3,9 +3,11 @@
 // NavoSystem) with the CP/M call stub in front of its port bus, the console on standard
 // input and output, and the steps the options recorded. A run goes in this order:
 //
-//   settings       --settings files, then --setting values: the store the machine reads
+//   settings       --settings files, then --setting values: the store the machine reads;
+//                  the system applies the main settings from it, as navo's main window
+//                  loads (NavoSystem::ApplyMainSettings)
 //   attach steps   the options configure the parts of the machine they use
-//   InitMachine    as at start-up; then the processor --cpu names
+//   InitMachine    as at start-up; then the processor --cpu names, if any
 //   init steps     the options' actions, in command-line order (mounts, loads, maps...)
 //   start          default: the .COM at 0100h under the call stub; an option may replace it
 //   the run        until the guest ends, stops, halts with nothing that could wake it,
@@ -20,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/main_settings.h"
 #include "cpmrun/cpm_runner.h"
 #include "cpmrun/stdio_console.h"
 #include "iobus/io_system.h"
@@ -98,14 +99,11 @@ struct Session {
     bool ProgramNeeded = true;  // false once an option starts the guest another way
     bool RunGuest = true;       // false: --no-run
     bool HelpAsked = false;
-    std::string Cpu = "z80";
+    std::string Cpu;  // --cpu: "z80" or "8080"; empty: the stored processor
     uint64_t MaxInstructions = UINT64_MAX;
 
     std::vector<std::string> SettingsFiles;                   // --settings, in order
     std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
-    // The main settings' Main and Boot groups, read once the store holds the --settings
-    // files and values, before the attach steps that apply them.
-    MainSettings Settings;
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
     // The device option that took each device number ("--net", ...); empty: none.
     std::array<std::string, kDeviceCount> DeviceOwners;
