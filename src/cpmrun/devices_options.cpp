@@ -274,8 +274,13 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    if (d.ListenerAsked) return std::string("given twice");
                    d.ListenerAsked = true;
                    NeedApplication(s, d);
-                   s.InitSteps.push_back([&d, port](Session& s) {
+                   // The port is the listener's before any step runs, so a child network
+                   // port named before this option waits for the main listener on it too.
+                   s.AttachSteps.push_back([&d, port](Session&) {
                        d.Ports.MainListenPort = static_cast<int32_t>(port);
+                       return true;
+                   });
+                   s.InitSteps.push_back([&d](Session& s) {
                        d.Listener.SetStatusSink([](const std::string& t) {
                            std::fprintf(stderr, "main listener: %s\n", t.c_str());
                        });

@@ -83,8 +83,10 @@ TEST(DeviceGuests, MainListenerHandsTheCallerToTheChild) {
     EXPECT_EQ(ReadSome(first, 3), "ok.");
     ASSERT_TRUE(run.waitForFinished(10000));
     EXPECT_EQ(run.exitCode(), 0);
-    EXPECT_NE(run.readAllStandardError().toStdString().find("main listener: Main Started Server - Port ="),
-              std::string::npos);
+    const std::string err = run.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("main listener: Main Started Server - Port ="), std::string::npos) << err;
+    // The child, named before --main-listen, says it waits on the listener's port all the same.
+    EXPECT_NE(err.find("device 3: + Waiting for Main at " + std::to_string(port) + "\n"), std::string::npos) << err;
 }
 
 TEST(DeviceGuests, PrintedPageAsRtf) {
