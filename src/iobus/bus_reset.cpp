@@ -181,11 +181,4 @@ void FinishInit(Machine& m) {
     m.Panel->RefreshFrontPanel();
 }
 
-void InitBus(Machine& m, IoSystem& io) {
-    LoadBusSettings(m, io);
-    io.Devices.LoadConsoleSettings();
-    ResetBus(m, io);
-    FinishInit(m);
-}
-
 }  // namespace navo

@@ -3,8 +3,7 @@
 // processor and devices reset, memory cleared, and the set-up of the device window of each
 // device number. The whole machine's initialisation and reset (`NavoSystem`,
 // src/system/navo_system.h) call these pieces and reset the disks, the floppy controllers,
-// the disassembler and the drop zone between them; a bus on its own (the bus's tests) is
-// brought up by InitBus and ResetBus.
+// the disassembler and the drop zone between them; there is no other start-up order.
 
 #include "core/machine.h"
 #include "iobus/io_system.h"
@@ -16,10 +15,6 @@ namespace navo {
 void LoadBusSettings(Machine& m, IoSystem& io);
 // The last part: memory cleared and the front panel stopped at 0/0000.
 void FinishInit(Machine& m);
-
-// Initialisation of a bus without disks or disassembler: LoadBusSettings, the device
-// records, ResetBus, FinishInit.
-void InitBus(Machine& m, IoSystem& io);
 
 // Processor and bus device reset; memory, attributes, settings, trace history, step count
 // and panel switches are kept.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "iobus/bus_reset.h"
 #include "cpmrun/stdio_console.h"
+#include "system/navo_system.h"
 #include "testkit/fake_platform.h"
 #include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
@@ -295,8 +295,8 @@ TEST(CpmRunTool, DownloadFromADevice) {
 
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
-    Machine m(host);
-    IoSystem io(m);
+    NavoSystem sys(host);
+    IoSystem& io = sys.Io;
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     ASSERT_NE(in, nullptr);
@@ -307,7 +307,7 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
-    InitBus(m, io);
+    sys.InitMachine();
 
     int ends = 0;
     console.OnInputEnd = [&] { ++ends; };
@@ -318,7 +318,7 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     io.Native.NavoOut(0x2C, 'X');
     for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b'
-    InitBus(m, io);                        // a reset does not lose it
+    sys.InitMachine();                     // a reset does not lose it
     EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
     for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;

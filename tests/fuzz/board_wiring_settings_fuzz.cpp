@@ -69,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     m.AttachPorts(&io.Router);
     navo::IoBoards boards(m, io);
     boards.Attach();
-    navo::InitBus(m, io);
+    // The bus's part of machine initialisation, in the order the assembled machine runs
+    // it (the disks, controllers and disassembler are not under test here).
+    navo::LoadBusSettings(m, io);
+    io.Devices.LoadConsoleSettings();
+    navo::ResetBus(m, io);
+    navo::FinishInit(m);
     io.Wait.D80ideIOWaitEnabled = false;  // nothing would ever end a wait here
 
     const navo::BoardSettings& b = io.Boards;

@@ -1,15 +1,16 @@
-// The bus's part of machine initialisation and reset: the state after InitBus and
-// ResetBus, the set-up of the device windows per console type, and ClearMemory. The
-// disks' part is in tests/system/.
+// Machine initialisation as the assembled machine runs it, seen from the bus, and the bus's
+// part of reset: the state after InitMachine and ResetBus, the set-up of the device
+// windows per console type, and ClearMemory. The disks' part is in tests/system/.
 
 #include "iobus/bus_reset.h"
 
-#include "io_fixture.h"
+#include "system_fixture.h"
 
 namespace navo::testing {
 namespace {
 
-class MachineInitTest : public IoTest {
+// The program's machine with fakes in place of its consoles, panel and maps.
+class MachineInitTest : public SystemTest {
 protected:
     MachineInitTest() : factory(io) {
         io.Devices.ConsoleWindows = &factory;
@@ -42,7 +43,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     m.Timers.TsTimers[4].Enabled = true;
     io.Wait.InputWaitActive = true;
 
-    InitBus(m, io);
+    sys.InitMachine();
 
     EXPECT_EQ(host.StatusText(), "Stopped @ 0/0000");
     EXPECT_EQ(m.Run.Button, RunButton::Run);
@@ -88,7 +89,7 @@ TEST_F(MachineInitTest, InitMachineReadsTheStoredWiring) {
     host.WriteSetting("IO", "WaitIORead", "2");
     host.WriteSetting("InterruptAssignments", "ConsoleRxInterrupt0", "50");
     host.WriteSetting("Console0", "StatusValue", "128");
-    InitBus(m, io);
+    sys.InitMachine();
     EXPECT_EQ(io.Router.WaitIORead, 2);
     EXPECT_EQ(io.Devices.DeviceTable[0].RxStub, 50);
     EXPECT_EQ(io.Devices.DeviceTable[0].StatusValue, 0x80);

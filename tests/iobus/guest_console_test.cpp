@@ -3,9 +3,7 @@
 // two bytes, waiting on the input-ready bit, through the whole machine (run loop, Z80
 // executor, port bus, device layer).
 
-#include "iobus/bus_reset.h"
-
-#include "io_fixture.h"
+#include "system_fixture.h"
 
 namespace navo::testing {
 namespace {
@@ -65,14 +63,14 @@ DeviceRecord Inverted() {
     return r;
 }
 
-class GuestConsoleTest : public IoTest, public ::testing::WithParamInterface<ConsoleCase> {};
+class GuestConsoleTest : public SystemTest, public ::testing::WithParamInterface<ConsoleCase> {};
 
 TEST_P(GuestConsoleTest, WritesHiAndReadsTheOfferedInput) {
     const ConsoleCase& c = GetParam();
     TestConsoleFactory factory(io);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[0] = ConsoleTTY;
-    InitBus(m, io);
+    sys.InitMachine();
     io.Router.SelectIOMap(IOMapNavo);
     const int16_t rx = io.Devices.DeviceTable[0].RxStub, tx = io.Devices.DeviceTable[0].TxStub;
     io.Devices.DeviceTable[0] = c.Record;

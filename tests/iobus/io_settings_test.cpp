@@ -1,8 +1,8 @@
 // Reading the I/O wiring from the settings store: defaults, and every stub number, device
 // number and timer index range-checked.
 
-#include "io_fixture.h"
 #include "restarted_machine.h"
+#include "system_fixture.h"
 
 namespace navo::testing {
 namespace {
@@ -186,11 +186,12 @@ TEST_F(IoSettingsTest, OutOfRangeNumbersTakeTheKeysDefault) {
 }
 
 // What the configuration dialogs save is what a restarted machine reads.
-TEST_F(IoSettingsTest, SavedWiringIsReadBackByAFreshMachine) {
-    IoBoards boards(m, io);
-    boards.Attach();
+class SavedWiringTest : public SystemTest {};
+
+TEST_F(SavedWiringTest, IsReadBackByAFreshMachine) {
+    IoBoards& boards = sys.Boards;
     host.WriteSetting("IO", "WaitIORead", "2");  // edited by hand in the store
-    InitBus(m, io);
+    sys.InitMachine();
     ASSERT_EQ(io.Router.WaitIORead, 2);
 
     BoardSettings& b = io.Boards;

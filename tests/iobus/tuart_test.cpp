@@ -2,8 +2,8 @@
 // interrupt mask and vector, timers, the parallel ports with the input wait, bindings that
 // name nothing, and its settings.
 
-#include "io_fixture.h"
 #include "restarted_machine.h"
+#include "system_fixture.h"
 
 namespace navo::testing {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 enum : uint8_t { kStatusA = 32, kDataA = 33, kCommandA = 34, kMaskA = 35, kVectorA = 35, kParallelA = 36, kTimer1A = 37 };
 enum : uint8_t { kStatusB = 128, kVectorB = 131 };
 
-class TuartTest : public IoTest {
+// The board as the program's machine has it.
+class TuartTest : public SystemTest {
 protected:
-    TuartTest() : boards(m, io), serial(io), parallel(io) {
-        boards.Attach();
+    TuartTest() : boards(sys.Boards), serial(io), parallel(io) {
         m.AttachPanel(&view);
         // Channel A: serial device 1, parallel device 9 (the default bindings).
         for (auto [d, c] : {std::pair{1, &serial}, std::pair{9, &parallel}}) {
@@ -34,7 +34,7 @@ protected:
     int ParRx() const { return io.Devices.DeviceTable[9].RxStub; }
     int ParTx() const { return io.Devices.DeviceTable[9].TxStub; }
 
-    IoBoards boards;
+    IoBoards& boards;
     FakeFrontPanel view{m, host};
     TestConsole serial, parallel;
 };
@@ -204,7 +204,7 @@ TEST_F(TuartTest, ParallelPorts) {
 
 TEST_F(TuartTest, SettingsDefaultsAndRoundTrip) {
     Tuart().Channels[0].SerialDev = 7;
-    InitBus(m, io);  // an empty store gives the defaults
+    sys.InitMachine();  // an empty store gives the defaults
     const TUARTChannel& a = Tuart().Channels[0];
     const TUARTChannel& b = Tuart().Channels[1];
     EXPECT_EQ(a.SerialDev, 1);

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "io_fixture.h"
 #include "ioconfig/device_assignment_model.h"
+#include "system_fixture.h"
 
 namespace navo {
 namespace {
 
-using testing::IoTest;
+using testing::SystemTest;
 using testing::TestConsoleFactory;
 
 // Records the windows released, as (type, device).
@@ -32,11 +32,11 @@ public:
     int Shown = 0;
 };
 
-class DeviceAssignmentTest : public IoTest {
+class DeviceAssignmentTest : public SystemTest {
 protected:
     DeviceAssignmentTest() : factory(io) {
         io.Devices.ConsoleWindows = &factory;
-        InitBus(m, io);
+        sys.InitMachine();
     }
     ReleasingFactory factory;
 };

@@ -7,17 +7,17 @@
 #include <fstream>
 
 #include "core/util/binary_io.h"
-#include "io_fixture.h"
-#include "restarted_machine.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
+#include "restarted_machine.h"
+#include "system_fixture.h"
 
 namespace navo {
 namespace {
 
 using testing::FakePlatform;
-using testing::IoTest;
 using testing::RestartedMachine;
+using testing::SystemTest;
 
 TEST(InterruptFieldRulesTest, StubAckModeAndVectorTexts) {
     for (const char* text : {"63", " 63 ", "0x3F", "&H3f", "0X3F", "0"})
@@ -84,11 +84,10 @@ TEST(InterruptFilesTest, DefaultFilesHaveTheirLayouts) {
               InterruptFileResult::CutShort);
 }
 
-class InterruptModelTest : public IoTest {
+class InterruptModelTest : public SystemTest {
 protected:
-    InterruptModelTest() : boards(m, io) {
-        boards.Attach();
-        InitBus(m, io);
+    InterruptModelTest() : boards(sys.Boards) {
+        sys.InitMachine();
         dir = std::filesystem::temp_directory_path() /
               ("navo_irq_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
@@ -101,7 +100,7 @@ protected:
                                                            static_cast<std::streamsize>(bytes.size()));
     }
 
-    IoBoards boards;
+    IoBoards& boards;
     std::filesystem::path dir;
 };
 

@@ -13,15 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "devices/ui/device_windows.h"
-#include "io_fixture.h"
 #include "ioconfig/device_assignment_model.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "terminals/ui/terminal_windows.h"
+#include "system_fixture.h"
 
 namespace navo {
 namespace {
 
-using testing::IoTest;
+using testing::SystemTest;
 
 struct NoServices : ConsoleWindowServices {
     std::string GetFileName(std::string_view, std::string_view, std::string_view) override { return ""; }
@@ -37,12 +37,12 @@ struct NoPrinters : HostPrinters {
     }
 };
 
-class DeviceAssignmentWindowsTest : public IoTest {
+class DeviceAssignmentWindowsTest : public SystemTest {
 protected:
     DeviceAssignmentWindowsTest()
         : terminals(m, io.Devices, services, ""), windows(m, io.Devices, services, &terminals, ports, printers) {
         io.Devices.ConsoleWindows = &windows;
-        InitBus(m, io);
+        sys.InitMachine();
     }
     ~DeviceAssignmentWindowsTest() override { io.Devices.ConsoleWindows = nullptr; }
 

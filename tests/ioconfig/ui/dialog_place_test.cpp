@@ -8,23 +8,20 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "io_fixture.h"
 #include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "ioconfig/ui/interrupts_dialog.h"
 #include "ioconfig/ui/remap_dialog.h"
+#include "system_fixture.h"
 
 namespace navo {
 namespace {
 
-using testing::IoTest;
+using testing::SystemTest;
 
-class DialogPlaceTest : public IoTest {
+class DialogPlaceTest : public SystemTest {
 protected:
-    DialogPlaceTest() : boards(m, io) {
-        boards.Attach();
-        InitBus(m, io);
-    }
+    DialogPlaceTest() : boards(sys.Boards) { sys.InitMachine(); }
     std::unique_ptr<QDialog> Open(const std::string& section) {
         if (section == "Consoles") return std::make_unique<DevicesDialog>(m, io, 8);
         if (section == "IOConfig") return std::make_unique<BoardConfigDialog>(m, io, &boards.RealHard.TUARTBoard, nullptr);
@@ -33,7 +30,7 @@ protected:
                                                       [](const char*, const char*) { return std::string(); });
         return std::make_unique<RemapDialog>(io.Router, host);
     }
-    IoBoards boards;
+    IoBoards& boards;
 };
 
 TEST_F(DialogPlaceTest, PlaceIsSavedInTheNormalStateOnlyAndRestored) {

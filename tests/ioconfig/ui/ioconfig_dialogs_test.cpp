@@ -17,32 +17,29 @@
 #include <gtest/gtest.h>
 
 #include "fake_floppy_config.h"
-#include "io_fixture.h"
 #include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "ioconfig/ui/interrupts_dialog.h"
 #include "ioconfig/ui/io_props_dialog.h"
 #include "ioconfig/ui/ioconfig_windows.h"
 #include "ioconfig/ui/remap_dialog.h"
+#include "system_fixture.h"
 
 namespace navo {
 namespace {
 
-using testing::IoTest;
+using testing::SystemTest;
 
-class IoConfigDialogsTest : public IoTest {
+class IoConfigDialogsTest : public SystemTest {
 protected:
-    IoConfigDialogsTest() : boards(m, io) {
-        boards.Attach();
-        InitBus(m, io);
-    }
+    IoConfigDialogsTest() : boards(sys.Boards) { sys.InitMachine(); }
     template <class W>
     static W* Find(QWidget& parent, const char* name) {
         W* w = parent.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    IoBoards boards;
+    IoBoards& boards;
 };
 
 TEST_F(IoConfigDialogsTest, IOPropsDialogFollowsTheClicks) {
