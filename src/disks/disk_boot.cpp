@@ -18,6 +18,14 @@ void AskTrackZero(DiskSystem& disks, uint32_t sector) {
     rq.Density = 0;
 }
 
+// A raw image's sector that lies wholly past the end of its file: it read as zeros (as
+// every read there does), but it holds no boot loader (an empty or cut-short image).
+bool BeyondTheImage(DiskSystem& disks) {
+    if (disks.Drives[kFirstDrive].IsIMD) return false;
+    const int64_t size = disks.Files[kFirstDrive].Size();
+    return size >= 0 && disks.ImageOffset >= size;
+}
+
 }  // namespace
 
 int32_t BootSectorSize(const DiskSystem& disks) {
@@ -40,7 +48,8 @@ BootOutcome BootDriveA(Machine& m, DiskSystem& disks, const BootValues& boot,
         return {BootResult::ReadFailed, std::string(texts::kBootReadFailed) + std::to_string(boot.BootSector) +
                                             std::string(texts::kBootOfDriveA)};
     const std::vector<uint8_t>& first = disks.SectorReadBuffer;
-    if (first.size() >= 4 && first[0] == 0xE5 && first[1] == 0xE5 && first[2] == 0xE5 && first[3] == 0xE5)
+    if ((first.size() >= 4 && first[0] == 0xE5 && first[1] == 0xE5 && first[2] == 0xE5 && first[3] == 0xE5) ||
+        BeyondTheImage(disks))
         return {BootResult::NotBootable, std::string(texts::kBootSector) + std::to_string(boot.BootSector) +
                                              std::string(texts::kBootNotBootable) + "\r\n" +
                                              disks.Drives[kFirstDrive].ImagePath};

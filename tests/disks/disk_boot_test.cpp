@@ -61,6 +61,35 @@ TEST_F(DiskBootTest, AnEmptyDiskIsNotBootableAndNothingChanges) {
     EXPECT_EQ(MemoryAt(0x100, 4), std::vector<uint8_t>(4, 0));
 }
 
+// A raw image that ends before the boot sector (empty, or cut short) holds no boot loader,
+// though the sector reads as zeros; one whose end falls inside the sector boots.
+TEST_F(DiskBootTest, ABootSectorPastTheEndOfTheImageIsNotBootable) {
+    struct Case {
+        std::size_t Size;
+        BootResult Result;
+    };
+    for (const Case c : {Case{0, BootResult::NotBootable}, Case{5 * 128, BootResult::NotBootable},
+                         Case{5 * 128 + 1, BootResult::Loaded}}) {
+        SCOPED_TRACE(c.Size);
+        const std::string path = MountBytes(1, "short.dsk", PatternImage(c.Size));
+        m.Cpu.RegA = 0x55;
+        const BootOutcome out = Boot(BootValues{});
+        EXPECT_EQ(out.Result, c.Result);
+        if (c.Result == BootResult::NotBootable) {
+            EXPECT_EQ(out.Message, "Sector 6 of Disk in Drive A: is not bootable\r\n" + path);
+            EXPECT_EQ(m.Cpu.RegA, 0x55);  // not reset
+        }
+        disks.UnmountDrive(1);
+    }
+    // Other reads past the end keep reading zeros.
+    MountBytes(1, "short.dsk", PatternImage(6 * 128));
+    BootValues b;
+    b.BootLength = 2;
+    for (uint32_t a = 0x180; a < 0x200; ++a) m.Mem.At(a, 0) = 0x99;
+    EXPECT_EQ(Boot(b).Result, BootResult::Loaded);
+    EXPECT_EQ(MemoryAt(0x180, 128), std::vector<uint8_t>(128, 0));
+}
+
 TEST_F(DiskBootTest, AnUnreadableSectorSaysWhich) {
     BootOutcome out = Boot(BootValues{});
     EXPECT_EQ(out.Result, BootResult::ReadFailed);

@@ -84,6 +84,9 @@ TEST(BootButton, InSingleStepTheMachineWaitsAtTheExecuteAddress) {
 TEST(BootButton, FailuresShowTheirBoxAndLeaveTheMachineStopped) {
     SettingsFolder folder;
     const std::string blank = WriteDisk(folder, "blank.dsk", true);
+    // An empty image: its boot sector lies past the end of the file.
+    const std::string empty = folder.Path().toStdString() + "/empty.dsk";
+    ASSERT_TRUE(QFile(QString::fromStdString(empty)).open(QIODevice::WriteOnly));
     struct Case {
         const char* Name;
         std::string Image;  // empty: no disk in A:
@@ -92,13 +95,16 @@ TEST(BootButton, FailuresShowTheirBoxAndLeaveTheMachineStopped) {
     const Case cases[] = {
         {"no disk", "", "Not able to read Sector 6 of Disk in Drive A:"},
         {"empty disk", blank, "Sector 6 of Disk in Drive A: is not bootable\r\n" + blank},
+        {"empty image", empty, "Sector 6 of Disk in Drive A: is not bootable\r\n" + empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Program p("TEST");
         // No disk report for the missing disk: only the boot's own box.
         p.window->Menus().mnuDisplayDiskErrMsg->trigger();
-        if (!c.Image.empty()) ASSERT_TRUE(p.window->DiskSide().Disks().MountDrive(1, c.Image, "blank.dsk", false));
+        if (!c.Image.empty()) {
+            ASSERT_TRUE(p.window->DiskSide().Disks().MountDrive(1, c.Image, "blank.dsk", false));
+        }
         p.m.Cpu.RegPC = 0x1234;
         p.m.Mem.At(0x100, 0) = 0x99;
 
