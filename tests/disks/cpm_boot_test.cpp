@@ -1,8 +1,9 @@
 // The CP/M 2.2 system disk that ships, booted with navo-cpmrun from drive A:: the
 // sign-on and prompt, DIR, TYPE, the demo, SAVE and PIP on the Z80 and on the 8080, and what
 // the guest wrote read back with cpmtools; the shipped image itself booted as it is; a
-// read-only image, a disk that is not bootable, and the settings file and single settings
-// that give the boot values and the number of drives the BIOS serves.
+// read-only image, a disk that is not bootable or whose system is cut short, and the
+// settings file and single settings that give the boot values and the number of drives the
+// BIOS serves.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace navo {
 namespace {
 
 using testing::CopySystemDisk;
+using testing::CpmRun;
 using testing::kCpmFormat;
-using testing::RunCpmRun;
 using testing::RunIn;
 using testing::RunOptions;
 using testing::RunResult;
@@ -25,11 +26,6 @@ using testing::RunTool;
 using testing::ScratchDir;
 using testing::TestDataFile;
 using testing::Words;
-
-// Runs navo-cpmrun in the folder with the typed input on standard input.
-RunResult CpmRun(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& typed) {
-    return RunCpmRun(args, RunOptions().Stdin(typed).In(dir.File("")));
-}
 
 class CpmBootTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -154,6 +150,33 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
         << r.Err;
     EXPECT_EQ(CpmRun(dir, {"--boot"}, "").Code, 1);  // no disk at all
     EXPECT_EQ(CpmRun(dir, {"--drive", "A=missing.dsk", "--boot"}, "").Code, 66);
+    // An empty image: the boot sector lies past its end.
+    dir.Write("empty.dsk", {});
+    const RunResult empty = CpmRun(dir, {"--drive", "A=empty.dsk", "--boot"}, "DIR\r");
+    EXPECT_EQ(empty.Code, 1) << empty.Err;
+    EXPECT_NE(empty.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\r\nempty.dsk"),
+              std::string::npos)
+        << empty.Err;
+}
+
+// The system disk cut short holds the loader but not the whole system: the loader says so
+// and halts for good. Cut short while mounted (its system sectors read as zeros now), the
+// warm start stops the same way instead of running what it reloaded.
+TEST_F(CpmBootTest, ASystemTrackCutShortStopsWithAMessage) {
+    std::vector<uint8_t> image = ScratchDir::Read(dir.File("sys.dsk"));
+    image.resize(6400);
+    dir.Write("short.dsk", image);
+    RunResult r = CpmRun(dir, {"--drive", "A=short.dsk", "--boot"}, "DIR\r");
+    EXPECT_EQ(r.Code, 4) << r.Err;
+    EXPECT_EQ(r.Out, "\r\nCannot boot: no system on the disk in A:\r\n");
+    EXPECT_NE(r.Err.find("halted at 0/"), std::string::npos) << r.Err;
+
+    dir.Write("WIPESYS.COM", ScratchDir::Read(NAVO_WIPE_SYSTEM));
+    std::string log;
+    ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, "sys.dsk", "WIPESYS.COM", "0:"}, &log)) << log;
+    r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, "WIPESYS\rDIR\r");
+    EXPECT_EQ(r.Code, 4) << r.Err;
+    EXPECT_EQ(r.Out, std::string(kSignOn) + "WIPESYS\r\r\n\r\nCannot reload CP/M: no system on the disk in A:\r\n");
 }
 
 TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {

@@ -2,7 +2,8 @@
 // The CP/M 2.2 system disk that ships (build/disks/cpm22.dsk, written by the build from
 // disks/) in the tests: its track 0, and a copy in a scratch folder with more files put on
 // with cpmtools ("navo144": 160 tracks of 72 sectors of 128 bytes, one system track),
-// for tests whose guests write. Also runs cpmtools and libdsk programs there.
+// for tests whose guests write. Also runs cpmtools and libdsk programs, and navo-cpmrun,
+// there.
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,13 @@ inline bool RunIn(const ScratchDir& dir, const std::vector<std::string>& argv, s
     if (log != nullptr) *log = r.Out + (r.Code < 0 ? r.Err : "");
     return r.Code == 0;
 }
+
+#ifdef NAVO_CPMRUN
+// Runs navo-cpmrun in the folder with the typed input on standard input.
+inline RunResult CpmRun(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& typed) {
+    return RunCpmRun(args, RunOptions().Stdin(typed).In(dir.File("")).Timeout(120));
+}
+#endif
 
 // Track 0 of the shipped disk: sectors 1 to 5 empty, the loader in sector 6, CCP and BDOS
 // from sector 7, the BIOS from sector 51.
