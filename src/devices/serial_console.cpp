@@ -1,7 +1,9 @@
 #include "devices/serial_console.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <array>
 #include <sstream>
 #include <vector>
@@ -72,7 +74,8 @@ SerialConsole::SerialConsole(Machine& m, DeviceLayer& devices, int device) : Dev
     QObject::connect(&port_, &QSerialPort::readyRead, &context_, [this] { DataArrived(); });
     QObject::connect(&port_, &QSerialPort::bytesWritten, &context_, [this] { CommEvent(serial_event::kSend); });
     QObject::connect(&port_, &QSerialPort::errorOccurred, &context_, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen()) return;
+        if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen() || closing_)
+            return;
         port_.clearError();
         // Qt's read, write and resource errors are none of the port's own events. A port
         // that went away cannot be ignored: it is closed as by Cancel.
@@ -84,7 +87,10 @@ SerialConsole::SerialConsole(Machine& m, DeviceLayer& devices, int device) : Dev
 SerialConsole::~SerialConsole() {
     poll_.stop();
     QObject::disconnect(&port_, nullptr, &context_, nullptr);
-    if (port_.isOpen()) port_.close();
+    if (port_.isOpen()) {
+        Drain();
+        port_.close();
+    }
 }
 
 Platform& SerialConsole::Host() { return m_.Host; }
@@ -182,8 +188,13 @@ bool SerialConsole::SetPortOpen(bool open) {
     if (open == port_.isOpen()) return true;
     if (!open) {
         poll_.stop();
+        const qint64 lost = Drain();
         port_.close();
         Cts = Dsr = Cd = false;
+        if (lost > 0) {
+            BytesLost += static_cast<uint64_t>(lost);
+            LogComEvent("ERROR", std::to_string(lost) + " bytes lost: not sent before the port closed");
+        }
         Changed();
         return true;
     }
@@ -204,6 +215,17 @@ bool SerialConsole::SetPortOpen(bool open) {
     poll_.start();
     Changed();
     return true;
+}
+
+qint64 SerialConsole::Drain() {
+    closing_ = true;
+    QDeadlineTimer deadline(CloseDrainMs);
+    // A port that fails (gone, say) answers at once: its bytes are lost.
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+    closing_ = false;
+    port_.clearError();
+    return port_.bytesToWrite();
 }
 
 void SerialConsole::SetInputModeMenu(int mode) {
@@ -330,8 +352,14 @@ void SerialConsole::CommEvent(int code) {
         LogComEvent("EVENT", eventText);
     } else if (!errorText.empty()) {
         LogComEvent("ERROR", errorText);
+        // One box at a time: the events a failure brings while it is open are in the log.
+        if (boxOpen_) return;
         if (view_ != nullptr) view_->Beep();
-        const MsgResult r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
+        MsgResult r = MsgResult::Ok;
+        {
+            const QScopedValueRollback<bool> open(boxOpen_, true);
+            r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
+        }
         if (r == MsgResult::Cancel && port_.isOpen()) ClosedByEvent();
     }
 }
@@ -377,6 +405,7 @@ void SerialConsole::Load() {
     SetStatus(StatusRxEmpty);
     SetStatus(StatusTxFull);
     ComDebug = false;
+    BytesLost = 0;
     loaded_ = true;
     Changed();
 }

@@ -61,6 +61,7 @@ std::array<SettingsField, 4> SerialPortFields(SerialPortKeys& keys, int device);
 class SerialConsole : public DeviceConsole {
 public:
     static constexpr int kLinePollMs = 100;
+    static constexpr int kCloseDrainMs = 3000;
 
     SerialConsole(Machine& m, DeviceLayer& devices, int device);
     ~SerialConsole() override;
@@ -113,10 +114,15 @@ public:
     int CtsTimeoutMs = kDefaultCtsTimeoutMs, DsrTimeoutMs = 0, CdTimeoutMs = 0;
     bool PortOpen() const { return port_.isOpen(); }
     std::string PortPath() const;
-    // Opens or closes the host port and nothing else (no log, no ready states); false when
-    // the port cannot be opened or refuses the settings or the flow control (it is then
-    // left closed).
+    // Opens or closes the host port and nothing else (no ready states); false when the port
+    // cannot be opened or refuses the settings or the flow control (it is then left
+    // closed). A close first lets the bytes still waiting leave, for at most
+    // CloseDrainMs; what is left then is lost, logged and counted in BytesLost.
     bool SetPortOpen(bool open);
+    // How long a closing port waits for the bytes the guest wrote to leave it.
+    int CloseDrainMs = kCloseDrainMs;
+    // Bytes the guest wrote that never left the port, since the window loaded.
+    uint64_t BytesLost = 0;
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
     // Applies a settings string, port number or flow control; false when refused.
@@ -140,6 +146,9 @@ private:
     SerialPollState LineState();
     void DataArrived();
     void ClosedByEvent();
+    // Waits until the bytes waiting to leave have left, at most CloseDrainMs; answers the
+    // count still waiting.
+    qint64 Drain();
     void Changed() {
         if (view_ != nullptr) view_->ModelChanged();
     }
@@ -151,6 +160,8 @@ private:
     SerialLineSource* lines_ = &HostSerialLines();
     SerialLineWatch watch_;
     qint64 eofScanned_ = 0;  // bytes at the front of the receive buffer already searched for EOF
+    bool closing_ = false;   // the port is draining to close: its errors are no events
+    bool boxOpen_ = false;   // an event's box is open: further events only go to the log
     QTimer poll_;
     QObject context_;
     std::string log_;

@@ -1,11 +1,13 @@
 #pragma once
 // A machine with its I/O bus on a fake host, and the stub requests of one device number,
-// for the device models.
+// for the device models; two linked ptys for the serial port.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,25 @@ bool PumpUntil(F condition, int ms = 3000) {
     }
     return true;
 }
+
+// Two linked ptys from socat: the device's port on one end (A), the test on the other (B).
+// socat ends with the pair.
+struct PtyPair {
+    explicit PtyPair(const std::string& dir) : A(dir + "/A"), B(dir + "/B") {
+        socat.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(A),
+                              "pty,raw,echo=0,link=" + QString::fromStdString(B)});
+    }
+    ~PtyPair() {
+        socat.terminate();
+        if (!socat.waitForFinished(3000)) socat.kill();
+    }
+    bool Ready() {
+        return socat.waitForStarted(5000) &&
+               PumpUntil([&] { return std::filesystem::exists(A) && std::filesystem::exists(B); });
+    }
+    std::string A, B;
+    QProcess socat;
+};
 
 // A scratch folder per test, removed afterwards.
 std::string ScratchDir();

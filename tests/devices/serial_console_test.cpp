@@ -54,24 +54,6 @@ protected:
     }
 };
 
-// Two linked ptys from socat: the device's port on one end (A), the test on the other (B).
-struct PtyPair {
-    explicit PtyPair(const std::string& dir) : A(dir + "/A"), B(dir + "/B") {
-        socat.start("socat", {"pty,raw,echo=0,link=" + QString::fromStdString(A),
-                              "pty,raw,echo=0,link=" + QString::fromStdString(B)});
-    }
-    ~PtyPair() {
-        socat.terminate();
-        socat.waitForFinished(3000);
-    }
-    bool Ready() {
-        return socat.waitForStarted(5000) &&
-               PumpUntil([&] { return std::filesystem::exists(A) && std::filesystem::exists(B); });
-    }
-    std::string A, B;
-    QProcess socat;
-};
-
 // Counters and modem lines as a test sets them, for any port.
 struct FakeLines : SerialLineSource {
     std::optional<SerialCounters> Counters(int) override { return counters; }
@@ -156,6 +138,123 @@ TEST_F(SerialTest, CountersAndLinesBecomeThePortsEvents) {
     EXPECT_TRUE(com.InputModeItemsEnabled);
     EXPECT_FALSE(TxPending());
     com.Unload();
+}
+
+// A host whose message boxes run events while they are open, as a modal box's own loop
+// does.
+struct BoxLoopHost : FakePlatform {
+    MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) override {
+        const MsgResult answer = FakePlatform::MessageBox(text, title, buttons, icon);
+        if (InBox) InBox();
+        return answer;
+    }
+    std::function<void()> InBox;
+};
+
+// A failure brings its events in a burst (a port that went away gives read errors, then
+// its settings cannot be read): the first gets the box, and those that come while it is
+// open go to the log, not to boxes of their own.
+TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
+    BoxLoopHost host;
+    Machine m(host);
+    IoSystem io(m);
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    host.WriteSetting("Serial3", "PortName", pty.A);
+    SerialConsole com(m, io.Devices, 3);
+    FakeLines fake;
+    com.SetLineSource(fake);
+    com.Load();
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    int boxesOpen = 0;
+    host.InBox = [&] {
+        if (++boxesOpen == 1) {
+            fake.counters->Parity += 1;
+            fake.readable = false;
+            com.PollLines();  // the poll timer, inside the box
+        }
+        --boxesOpen;
+    };
+    fake.counters->Frame += 1;
+    com.PollLines();
+    ASSERT_EQ(host.Boxes.size(), 1u) << com.Log();
+    EXPECT_EQ(host.Boxes[0].Text, "Framing Error");
+    const std::string& log = com.Log();
+    const auto frame = log.find("+ Framing Error"), parity = log.find("+ Parity Error"),
+               dcb = log.find("+ Error retrieving DCB");
+    EXPECT_NE(dcb, std::string::npos) << log;
+    EXPECT_TRUE(frame < parity && parity < dcb) << log;
+    EXPECT_TRUE(com.PortOpen());  // OK: ignored
+
+    // Once the box is gone, the next event has its own again.
+    fake.counters->Overrun += 1;
+    com.PollLines();
+    ASSERT_EQ(host.Boxes.size(), 2u);
+    EXPECT_EQ(host.Boxes[1].Text, "Overrun Error");
+
+    // The peer goes away: one box for the burst Qt reports, and the port closes for good.
+    com.SetLineSource(HostSerialLines());
+    host.InBox = [&] { PumpUntil([&] { return !com.PortOpen(); }); };
+    pty.socat.terminate();
+    EXPECT_TRUE(PumpUntil([&] { return !com.PortOpen(); }, 10000)) << com.Log();
+    EXPECT_EQ(host.Boxes.size(), 3u) << com.Log();
+    EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - User Choice"), std::string::npos) << com.Log();
+    com.Unload();
+}
+
+// The bytes the guest wrote leave before the port closes (Port menu, the window unloading);
+// what cannot leave within the wait is lost, logged and counted.
+TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SerialConsole com(m, dev, kDevice);
+    LoadOnPort(com, pty.A);
+    QSerialPort other;
+    other.setPortName(QString::fromStdString(pty.B));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    const auto received = [&](std::size_t count) {
+        std::string got;
+        PumpUntil([&] {
+            got += other.readAll().toStdString();
+            return got.size() >= count;
+        });
+        return got;
+    };
+    // No event loop between the writes and the close: every byte still waits in the port.
+    const auto write = [&](const std::string& bytes) {
+        for (char c : bytes) {
+            uint8_t b = static_cast<uint8_t>(c);
+            com.OutPutByte(b);
+        }
+    };
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    write(block);
+    com.OpenClose();  // Port menu: close
+    EXPECT_FALSE(com.PortOpen());
+    EXPECT_EQ(received(block.size()), block);
+    com.OpenClose();
+    write("X");
+    com.Unload();
+    EXPECT_EQ(received(1), "X");
+    EXPECT_EQ(com.BytesLost, 0u);
+    EXPECT_EQ(com.Log().find("lost"), std::string::npos) << com.Log();
+
+    com.Load();
+    com.CloseDrainMs = 0;  // no time to leave
+    com.OpenClose();
+    write("abc");
+    com.OpenClose();
+    EXPECT_EQ(com.BytesLost, 3u);
+    EXPECT_NE(com.Log().find("ERROR\r\n+ 3 bytes lost: not sent before the port closed"), std::string::npos)
+        << com.Log();
+    EXPECT_TRUE(host.Boxes.empty());
+    com.Unload();
+    other.close();
 }
 
 TEST_F(SerialTest, EndOfFileCharacterInTheReceivedData) {
