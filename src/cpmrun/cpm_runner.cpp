@@ -62,7 +62,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     CpmRunResult result;
     bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
-    while (r.Running && result.Instructions < maxInstructions) {
+    while (r.Running && failedDevice_.empty() && result.Instructions < maxInstructions) {
         r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
         result.Instructions += RunWhileRunning(machine_, slice);
@@ -74,7 +74,11 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (finished_) {
+    if (!failedDevice_.empty()) {
+        result.End = CpmRunEnd::OutputFailed;
+        result.Message = failedDevice_;
+        r.Running = false;
+    } else if (finished_) {
         result.End = CpmRunEnd::Finished;
     } else if (!unhandled_.empty()) {
         result.End = CpmRunEnd::UnhandledCall;
@@ -108,6 +112,11 @@ uint8_t CpmRunner::InPort(uint8_t port) {
 
 void CpmRunner::Finish() {
     finished_ = true;
+    machine_.Run.Running = false;
+}
+
+void CpmRunner::EndForFailedOutput(std::string_view device) {
+    if (failedDevice_.empty()) failedDevice_ = device.empty() ? "an output device" : std::string(device);
     machine_.Run.Running = false;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,14 +27,14 @@
 
 namespace navo {
 
-enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood };
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, OutputFailed };
 
 struct CpmRunResult {
     CpmRunEnd End = CpmRunEnd::Stopped;
     uint64_t Instructions = 0;
     uint64_t TStates = 0;
     double Seconds = 0;
-    std::string Message;  // what went wrong, for UnhandledCall
+    std::string Message;  // what went wrong, for UnhandledCall; the device, for OutputFailed
 };
 
 // The runner's host: headless, its yields run the hook a run with windows sets.
@@ -88,6 +89,8 @@ public:
     bool HaltedWithInterruptsOff() const;
     // Ends the run as a program that ended (from a device, say).
     void Finish();
+    // Ends the run because `device` can take no more output; the first such device is kept.
+    void EndForFailedOutput(std::string_view device);
     // The OUT instructions the machine has executed.
     const uint64_t& OutCount() const { return outCount_; }
 
@@ -109,6 +112,7 @@ private:
     PortBus* next_ = nullptr;
     std::function<bool()> nmiCanCome_;
     bool finished_ = false;
+    std::string failedDevice_;  // empty: no output device has failed
     uint64_t outCount_ = 0;
     std::string unhandled_;
 };

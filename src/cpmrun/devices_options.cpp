@@ -3,7 +3,8 @@
 // listen, connect or wait for the main listener, and the system's main listener started. The run
 // gets an offscreen application whose events its yields process; the ports' logs and the
 // listener's status go to standard error. Sends still pending when the guest ends go out,
-// within a time limit, before the program exits.
+// within a time limit, before the program exits, and so do the bytes a serial port still
+// holds. A device that can take no more output ends the run.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -162,7 +163,9 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--serial", "N=PATH", "device N is a serial port on the host port PATH (a tty or pty), opened at the start",
+    table.Add({"--serial", "N=PATH",
+               "device N is a serial port on the host port PATH (a tty or pty), opened at the start; what the "
+               "guest wrote leaves before it closes",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
@@ -173,12 +176,20 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    SerialConsole* p = slot.get();
                    d.Logs.push_back(std::make_unique<LogToStderr>([p]() -> const std::string& { return p->Log(); }, n));
                    p->SetView(d.Logs.back().get());
+                   p->OnOutputFailed = [&s, n] { s.OutputDeviceFailed("the serial port of device " + std::to_string(n)); };
                    s.SettingValues.push_back({"Serial" + std::to_string(n), "PortName", path});
                    Attach(s, ConsoleComPort, n, p);
                    s.InitSteps.push_back([p](Session& s) {
                        p->OpenClose();
                        if (p->PortOpen()) return true;
                        s.ExitCode = kExitNoInput;
+                       return false;
+                   });
+                   // The port closes as its window does: what the guest wrote leaves first.
+                   s.EndSteps.push_back([p](Session& s) {
+                       p->Unload();
+                       if (p->BytesLost == 0) return true;
+                       s.ExitCode = kExitOutputFailed;
                        return false;
                    });
                    return std::string();
@@ -201,6 +212,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    auto& slot = d.Spoolers[n];
                    slot = std::make_unique<SpoolerConsole>(s.M, s.Io.Devices, n, d.Printers);
                    SpoolerConsole* p = slot.get();
+                   p->OnOutputFailed = [&s, n] { s.OutputDeviceFailed("the spooler of device " + std::to_string(n)); };
                    Attach(s, ConsoleSpooler, n, p);
                    s.InitSteps.push_back([p, toFile, append, target](Session& s) {
                        if (toFile) {

@@ -70,6 +70,8 @@ std::string OptionTable::HelpText() const {
     text << "Each device number takes one device option (--crt, --tty, --printer, --serial, --spool,\n"
             "--net, --console-device); a second one is refused (exit code 64). --crt N or --tty N\n"
             "given again selects the same console; --main-listen is given once at most.\n"
+            "An output device that can take no more while the guest runs (a spool file that cannot\n"
+            "be written, a serial port closed by an error) ends the run at once (exit code 74).\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts)
         text << "  " << e.Code << std::string(e.Code < 10 ? 3 : 2, ' ') << e.Meaning << "\n";

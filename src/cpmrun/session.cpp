@@ -38,6 +38,12 @@ Session::Session()
     System.Panels.WaitsForUser = false;
     Stdio.PaceBy(&Runner.OutCount());
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
+    System.Tape.OnOutputFailed = [this] { OutputDeviceFailed("the cassette tape"); };
+}
+
+void Session::OutputDeviceFailed(const std::string& device) {
+    OutputFailed = true;
+    Runner.EndForFailedOutput(device);
 }
 
 // What the options made goes newest first, before the machine.
@@ -167,6 +173,9 @@ int Guest(Session& s) {
                          "nothing can wake the processor\n",
                          PCText(s.M).c_str());
             return kExitHaltedForGood;
+        case CpmRunEnd::OutputFailed:
+            std::fprintf(stderr, "navo-cpmrun: %s can take no more output: the run ended\n", result.Message.c_str());
+            return kExitOutputFailed;
     }
     return kExitStopped;
 }

@@ -72,7 +72,8 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitUsage, "a wrong command line"},
     {kExitBadProgram, "a program that does not fit"},
     {kExitNoInput, "a file that cannot be read"},
-    {kExitOutputFailed, "an output could not be written (standard output or any file; outranks every other code)"},
+    {kExitOutputFailed,
+     "an output could not be written (standard output, any file, an output device; outranks every other code)"},
 };
 
 struct Session {
@@ -113,6 +114,11 @@ struct Session {
     bool Failed = false;
     // An output could not be written; the run then ends with kExitOutputFailed.
     bool OutputFailed = false;
+
+    // An output device can take no more (a spool file that cannot be written, a serial port
+    // gone): nobody can clear it and the guest would wait for it for ever, so the run ends
+    // with kExitOutputFailed. `device` names it: "the spooler of device 3".
+    void OutputDeviceFailed(const std::string& device);
 
     // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.
     template <class T, class... Args>

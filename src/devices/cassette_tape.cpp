@@ -159,6 +159,7 @@ void CassetteTape::OutPutByte(uint8_t& value) {
         host_.MessageBox("While attempting to write Cassette Tape File \r\n" + ErrorPart(e),
                          texts::kCassetteErrorTitle);
         Stop();
+        if (OnOutputFailed) OnOutputFailed();
     }
 }
 

@@ -372,6 +372,7 @@ void SerialConsole::ClosedByEvent() {
     SetStatus(StatusTxFull);
     InputModeItemsEnabled = true;
     Changed();
+    if (OnOutputFailed) OnOutputFailed();
 }
 
 void SerialConsole::LogComEvent(const std::string& text, const std::string& detail) {

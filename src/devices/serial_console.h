@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -123,6 +124,9 @@ public:
     int CloseDrainMs = kCloseDrainMs;
     // Bytes the guest wrote that never left the port, since the window loaded.
     uint64_t BytesLost = 0;
+    // Told when an error box or a port that went away closes the port: the guest's output
+    // goes nowhere until the user opens it again. A run without a user ends.
+    std::function<void()> OnOutputFailed;
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
     // Applies a settings string, port number or flow control; false when refused.

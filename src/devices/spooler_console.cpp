@@ -168,6 +168,7 @@ void SpoolerConsole::FileFailed(const char* title, int hostError) {
     OutputFailed = true;
     m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(hostError)), title);
     Changed();
+    if (OnOutputFailed) OnOutputFailed();
 }
 
 void SpoolerConsole::OpenPrinter() {
@@ -204,6 +205,7 @@ void SpoolerConsole::EndJob(const std::string& failure) {
     if (!failure.empty()) {
         OutputFailed = true;
         m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + failure, texts::kProgramName);
+        if (OnOutputFailed) OnOutputFailed();
     }
 }
 

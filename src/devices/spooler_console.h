@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "core/settings_table.h"
@@ -75,6 +76,9 @@ public:
     // Since the spooler loaded, a spool file's write or close, or a printer job, failed (its
     // message shown); a file that did not open is not counted (HostLineOpen tells it).
     bool OutputFailed = false;
+    // Told, after the message, when a write or a printer job fails: the spooler takes no
+    // more output until the user opens a file or printer again. A run without a user ends.
+    std::function<void()> OnOutputFailed;
 
     // ---- Commands ----
     void SelectDestination(int destination);

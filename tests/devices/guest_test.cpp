@@ -1,8 +1,9 @@
 // Guests on the native map using the devices through navo-cpmrun: a network echo served
 // as a Standalone port and through the main listener, a printed page saved as RTF and
 // read back with unrtf, three bytes spooled onto the end of a file, and device numbers
-// named by two device options refused; and a guest under the real-hardware map reaching
-// the machine's cassette tape.
+// named by two device options refused; a guest under the real-hardware map reaching
+// the machine's cassette tape; the bytes a serial port sends before the run ends, and
+// output devices that fail ending the run.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +11,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -141,6 +145,86 @@ TEST(DeviceGuests, TheRealHardwareMapReachesTheTape) {
         EXPECT_EQ(run.readAllStandardOutput().toStdString().substr(0, 9), c.Output);
         EXPECT_EQ(err.find("While attempting to Rewind Cassette Tape File") != std::string::npos, c.RewindError) << err;
     }
+}
+
+// The far end of a pty pair, read as the peer of a serial port.
+class PtyPeer {
+public:
+    explicit PtyPeer(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
+    ~PtyPeer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Open() const { return fd_ >= 0; }
+    // Everything that arrives until `count` bytes in all have come, or none came for `ms`.
+    const std::string& ReadUntil(std::size_t count, int ms = 5000) {
+        char buffer[4096];
+        pollfd p{fd_, POLLIN, 0};
+        while (Got.size() < count && ::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            Got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return Got;
+    }
+    std::string Got;
+
+private:
+    int fd_;
+};
+
+// What a guest writes to a serial port reaches the peer, also when the run ends right after
+// its last byte (the port closes then): one byte, then 4096 more.
+TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    PtyPeer peer(pty.B);
+    ASSERT_TRUE(peer.Open());
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+    const struct {
+        const char* Guest;
+        std::string Received;  // by the peer in all
+    } cases[] = {{"dev3_one", "X"}, {"dev3_block", "X" + block}};
+    for (const auto& c : cases) {
+        QProcess run;
+        run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest(c.Guest)});
+        ASSERT_TRUE(run.waitForFinished(20000)) << c.Guest;
+        EXPECT_EQ(run.exitCode(), 0) << c.Guest << "\n" << run.readAllStandardError().toStdString();
+        EXPECT_EQ(peer.ReadUntil(c.Received.size()).size(), c.Received.size()) << c.Guest;
+        EXPECT_EQ(peer.Got, c.Received) << c.Guest;
+    }
+}
+
+// An output device that can take no more ends the run at once with 74 and says why; the
+// guest would otherwise wait for it for ever: a spool file on a full disk, a serial port
+// whose peer went away.
+TEST(DeviceGuests, AFailedOutputDeviceEndsTheRun) {
+    QProcess spool;
+    spool.start(NAVO_CPMRUN, {"--spool", "3=file:/dev/full", Guest("dev3_stream")});
+    ASSERT_TRUE(spool.waitForFinished(20000)) << "still running";
+    std::string err = spool.readAllStandardError().toStdString();
+    EXPECT_EQ(spool.exitCode(), 74) << err;
+    EXPECT_NE(err.find("[Output to PRN Error] "), std::string::npos) << err;
+    EXPECT_NE(err.find("navo-cpmrun: the spooler of device 3 can take no more output: the run ended"),
+              std::string::npos)
+        << err;
+
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    PtyPeer peer(pty.B);
+    ASSERT_TRUE(peer.Open());
+    QProcess serial;
+    serial.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_stream")});
+    ASSERT_TRUE(serial.waitForStarted());
+    EXPECT_GE(peer.ReadUntil(100).size(), 100u);  // the guest writes
+    pty.socat.terminate();                        // the peer goes away
+    ASSERT_TRUE(serial.waitForFinished(20000)) << "still running";
+    err = serial.readAllStandardError().toStdString();
+    EXPECT_EQ(serial.exitCode(), 74) << err;
+    EXPECT_NE(err.find("device 3: + Event Error - User Choice"), std::string::npos) << err;
+    EXPECT_NE(err.find("navo-cpmrun: the serial port of device 3 can take no more output: the run ended"),
+              std::string::npos)
+        << err;
 }
 
 // A device number named by two device options is refused before anything is made: no port

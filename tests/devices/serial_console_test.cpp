@@ -162,6 +162,8 @@ TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     ASSERT_TRUE(pty.Ready());
     host.WriteSetting("Serial3", "PortName", pty.A);
     SerialConsole com(m, io.Devices, 3);
+    int takesNoMore = 0;
+    com.OnOutputFailed = [&] { ++takesNoMore; };
     FakeLines fake;
     com.SetLineSource(fake);
     com.Load();
@@ -200,6 +202,7 @@ TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     EXPECT_TRUE(PumpUntil([&] { return !com.PortOpen(); }, 10000)) << com.Log();
     EXPECT_EQ(host.Boxes.size(), 3u) << com.Log();
     EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - User Choice"), std::string::npos) << com.Log();
+    EXPECT_EQ(takesNoMore, 1);
     com.Unload();
 }
 

@@ -79,6 +79,8 @@ TEST_F(SpoolerTest, FileThatCannotOpenAndOneThatFillsUp) {
     EXPECT_FALSE(spl.OutputFailed);
 
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    int takesNoMore = 0;
+    spl.OnOutputFailed = [&] { ++takesNoMore; };
     spl.SetFileName("/dev/full");
     spl.Command();
     ASSERT_TRUE(spl.FileOpen);
@@ -88,6 +90,7 @@ TEST_F(SpoolerTest, FileThatCannotOpenAndOneThatFillsUp) {
     EXPECT_EQ(host.Boxes.back().Title, "Output to PRN Error");
     EXPECT_EQ(host.Boxes.size(), 2u);  // one message, not one per byte
     EXPECT_TRUE(spl.OutputFailed);
+    EXPECT_EQ(takesNoMore, 1);  // a run without a user ends here
 
     // A byte still in the buffer fails when the file closes.
     spl.Unload();

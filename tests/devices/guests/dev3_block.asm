@@ -1,0 +1,16 @@
+; Writes 4096 bytes (00h to FFh, sixteen times) to device 3 (data 2Ch, status 2Dh), each
+; once output is ready, then ends at once.
+        org 100h
+        ld hl,4096
+        ld b,0
+wait:   in a,(2Dh)
+        and 01h
+        jr z,wait
+        ld a,b
+        out (2Ch),a
+        inc b
+        dec hl
+        ld a,h
+        or l
+        jr nz,wait
+        jp 0
