@@ -293,6 +293,48 @@ TEST(CpmRunTool, DownloadFromADevice) {
     EXPECT_NE(folder.Err.find("Is a directory"), std::string::npos) << folder.Err;
 }
 
+// /dev/stdout into a pipeline and /dev/fd/N of a process substitution name a pipe: the
+// output goes through it as into a file.
+TEST(CpmRunTool, OutputsIntoAPipeNamedByDevStdoutOrDevFd) {
+    // "Hi" to device 0: LD A,'H'; OUT (20h),A; LD A,'i'; OUT (20h),A; JP 0
+    const std::string program = WriteProgram("hi.com", {0x3E, 'H', 0xD3, 0x20, 0x3E, 'i', 0xD3, 0x20, 0xC3, 0x00, 0x00});
+    const struct {
+        const char* Pipeline;  // $0 navo-cpmrun, $1 the program
+        std::string Expected;
+    } cases[] = {
+        {"\"$0\" --no-run --load \"$1\" --save /dev/stdout 100 10A | cat", FileText(program)},
+        {"\"$0\" --tty 0 --screen-dump /dev/fd/3 \"$1\" 3>&1 >/dev/null | cat", "Hi"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r =
+            RunTool({"bash", "-c", std::string("set -o pipefail; ") + c.Pipeline, NAVO_CPMRUN, program},
+                    RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, 0) << c.Pipeline << "\n" << r.Err;
+        EXPECT_EQ(r.Out, c.Expected) << c.Pipeline;
+    }
+}
+
+// A file the user may not write (0444 in a folder everyone may write) is refused, as the
+// shell's redirection refuses it, rather than replaced by a rename: 74, the file as it was.
+// Run as an unprivileged user, since the superuser may write it.
+TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
+    const std::string folder = TempPath("open");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    const std::string kept = folder + "/keep.bin";
+    std::ofstream(kept) << "precious";
+    std::filesystem::permissions(kept, std::filesystem::perms(0444));
+    std::vector<std::string> args = {NAVO_CPMRUN, "--no-run", "--load", program, "--save", kept, "100", "102"};
+    if (::geteuid() == 0) args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const RunResult r = RunTool(args, RunOptions().Env({"HOME=" + folder}).Timeout(60));
+    EXPECT_EQ(r.Code, 74) << r.Err;
+    EXPECT_NE(r.Err.find("Permission denied"), std::string::npos) << r.Err;
+    EXPECT_EQ(FileText(kept), "precious");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
     NavoSystem sys(host);

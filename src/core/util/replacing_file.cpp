@@ -29,14 +29,31 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The process's own descriptor folder (/proc/self/fd, which /dev/fd and /dev/stdout lead
+// into): its entries are links whose text is no path ("pipe:[123]", "socket:[45]").
+bool IsOwnDescriptorFolder(const std::string& folder) {
+    struct stat own {}, st {};
+    return ::stat("/proc/self/fd", &own) == 0 && ::stat(folder.c_str(), &st) == 0 && st.st_dev == own.st_dev &&
+           st.st_ino == own.st_ino;
+}
+
 // The file `path` leads to with every symbolic link followed, also when the last link
-// names a file that does not exist yet. 0, or the errno of the failure.
-int FollowLinks(const std::string& path, std::string& target) {
+// names a file that does not exist yet. A link into the process's descriptor folder ends
+// the walk with that descriptor's number in `descriptor` (else -1). 0, or the errno of
+// the failure.
+int FollowLinks(const std::string& path, std::string& target, int& descriptor) {
     target = path;
+    descriptor = -1;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(st.st_mode)) return 0;
+        const std::string name = NameOf(target);
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10 &&
+            IsOwnDescriptorFolder(FolderOf(target))) {
+            descriptor = std::stoi(name);
+            return 0;
+        }
         char next[PATH_MAX];
         const ssize_t n = ::readlink(target.c_str(), next, sizeof next - 1);
         if (n < 0) return errno;
@@ -59,8 +76,9 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-bool ReplacingFile::Fail(int number, ReplaceStep step, const char* what) {
-    error_ = {number, step, std::string(what) + " \"" + path_ + "\": " + std::strerror(number) + "."};
+bool ReplacingFile::Fail(int number, ReplaceStep step, const char* what, const char* cause) {
+    error_ = {number, step,
+              std::string(what) + " \"" + path_ + "\": " + (cause != nullptr ? cause : std::strerror(number)) + "."};
     Discard();
     return false;
 }
@@ -77,18 +95,28 @@ bool ReplacingFile::Create(const std::string& path) {
     error_ = {};
     buffer_.clear();
     inPlace_ = false;
-    if (const int e = FollowLinks(path, target_); e != 0) return Fail(e, ReplaceStep::Target, "Cannot open the file");
-
-    struct stat old {};
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Fail(errno, ReplaceStep::Target, "Cannot open the file");
-    if (exists && !S_ISREG(old.st_mode)) {
-        // A device or a pipe cannot be renamed over: it takes the bytes as they come.
+    int descriptor = -1;
+    if (const int e = FollowLinks(path, target_, descriptor); e != 0)
+        return Fail(e, ReplaceStep::Target, "Cannot open the file");
+    if (descriptor >= 0) {
+        // /dev/stdout, /dev/fd/N: the bytes go where that descriptor writes, at its offset.
         inPlace_ = true;
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+        if ((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            return Fail(EBADF, ReplaceStep::Create, "Cannot create the file", "the descriptor is open for reading only");
         return true;
     }
+
+    // What the path leads to, links and all.
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Fail(errno, ReplaceStep::Target, "Cannot open the file");
+    if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(S_ISFIFO(old.st_mode));
+    // A file the user may not write is refused, as the shell's redirection refuses it,
+    // though the folder would let a rename replace it.
+    if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(errno, ReplaceStep::Create, "Cannot write the file");
 
     // A name of our own beside the target, so the rename stays within one file system.
     std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
@@ -102,6 +130,20 @@ bool ReplacingFile::Create(const std::string& path) {
         if (::fchown(fd_, old.st_uid, old.st_gid) != 0) errno = 0;
     }
     if (::fchmod(fd_, mode) != 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+    return true;
+}
+
+bool ReplacingFile::OpenInPlace(bool pipe) {
+    // A device or a pipe cannot be renamed over: it takes the bytes as they come. A pipe
+    // that nobody reads is refused rather than waited for.
+    inPlace_ = true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        return Fail(errno, ReplaceStep::Create, "Cannot create the file",
+                    pipe && errno == ENXIO ? "no program reads from the pipe" : nullptr);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Fail(errno, ReplaceStep::Create, "Cannot create the file");
     return true;
 }
 

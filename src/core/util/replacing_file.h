@@ -7,7 +7,11 @@
 //   dangles) and the link stays.
 // - A replaced file keeps its permission bits (and, where the host allows, its owner); a
 //   new file gets the usual 0666 less the umask.
-// - An existing target that is not a regular file (a device, a pipe) is written in place.
+// - An existing target that is not a regular file (a device, a pipe, by any link) is
+//   written in place; a pipe that nobody reads is refused. A path into the process's own
+//   descriptors (/dev/stdout, /dev/fd/N) writes through that descriptor.
+// - An existing file the running user may not write is refused, though its folder would
+//   allow the rename.
 //
 //   ReplacingFile out;
 //   if (!out.Create(path) || !out.Write(bytes) || !out.Commit()) report(out.Error().Text);
@@ -53,7 +57,9 @@ public:
     int64_t BytesWritten() const { return written_; }
 
 private:
-    bool Fail(int number, ReplaceStep step, const char* what);
+    // cause: the reason in words; null: the host's text for `number`.
+    bool Fail(int number, ReplaceStep step, const char* what, const char* cause = nullptr);
+    bool OpenInPlace(bool pipe);
     bool NotOpen(ReplaceStep step);
     bool WriteOut(const uint8_t* data, std::size_t size);
 

@@ -8,19 +8,26 @@
 //       ReplaceCaseName);
 //
 // A writer writes its own content; what it writes to a fresh file is the reference the
-// cases compare with (at least 2 bytes, so a write can be cut in half).
+// cases compare with (at least 2 bytes, so a write can be cut in half). A target that is
+// no regular file (a pipe, a device) is written in place: a case that writes into a pipe
+// has the fixture read it while the writer writes.
 #pragma once
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -74,9 +81,14 @@ struct ReplaceCase {
     // Prepares the folder; gives the path the writer is handed.
     std::function<std::filesystem::path(const std::filesystem::path& dir)> Arrange;
     bool Succeeds;
-    // Checks the folder after the write; reference = the writer's content.
-    std::function<void(const std::filesystem::path& dir, const replace_cases::Bytes& reference)> Check;
-    enum class Run { Plain, AsOtherUser, FileSizeLimit } How = Run::Plain;
+    // Checks the folder after the write; reference = the writer's content, piped = what
+    // came out of the pipe the case wrote into (ReadingPipe).
+    std::function<void(const std::filesystem::path& dir, const replace_cases::Bytes& reference,
+                       const replace_cases::Bytes& piped)>
+        Check;
+    // Plainly; as an unprivileged user; with files limited to half the content's size;
+    // with a reader on the pipe the path names.
+    enum class Run { Plain, AsOtherUser, FileSizeLimit, ReadingPipe } How = Run::Plain;
 };
 
 inline const std::vector<ReplaceCase> kReplaceCases = [] {
@@ -84,14 +96,18 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
     using namespace replace_cases;
     using Run = ReplaceCase::Run;
     const auto oldKept = [](const fs::path& file) {
-        return [file](const fs::path& dir, const Bytes&) {
+        return [file](const fs::path& dir, const Bytes&, const Bytes&) {
             EXPECT_EQ(Read(dir / file), Bytes(kOld.begin(), kOld.end()));
             EXPECT_EQ(Mode(dir / file), fs::perms(0644));
         };
     };
+    const auto fifo = [](const fs::path& dir) {
+        ::mkfifo((dir / "out.fifo").c_str(), 0644);
+        return dir / "out.fifo";
+    };
     return std::vector<ReplaceCase>{
         {"NewFile", [](const fs::path& dir) { return dir / "out.bin"; }, true,
-         [](const fs::path& dir, const Bytes& reference) {
+         [](const fs::path& dir, const Bytes& reference, const Bytes&) {
              EXPECT_EQ(Read(dir / "out.bin"), reference);
              EXPECT_EQ(Mode(dir / "out.bin"), NewFileMode());
          }},
@@ -101,7 +117,7 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              return dir / "out.bin";
          },
          true,
-         [](const fs::path& dir, const Bytes& reference) {
+         [](const fs::path& dir, const Bytes& reference, const Bytes&) {
              EXPECT_EQ(Read(dir / "out.bin"), reference);
              EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0640));
          }},
@@ -110,7 +126,7 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              Put(dir / "out.bin", kOld, fs::perms(0600));
              return dir / "out.bin";
          },
-         true, [](const fs::path& dir, const Bytes&) { EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0600)); }},
+         true, [](const fs::path& dir, const Bytes&, const Bytes&) { EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0600)); }},
         {"SymlinkToFile",
          [](const fs::path& dir) {
              Put(dir / "real.bin", kOld, fs::perms(0604));
@@ -118,7 +134,7 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              return dir / "link.bin";
          },
          true,
-         [](const fs::path& dir, const Bytes& reference) {
+         [](const fs::path& dir, const Bytes& reference, const Bytes&) {
              ASSERT_TRUE(fs::is_symlink(dir / "link.bin"));
              EXPECT_EQ(fs::read_symlink(dir / "link.bin"), "real.bin");
              EXPECT_EQ(Read(dir / "real.bin"), reference);
@@ -130,7 +146,7 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              return dir / "link.bin";
          },
          true,
-         [](const fs::path& dir, const Bytes& reference) {
+         [](const fs::path& dir, const Bytes& reference, const Bytes&) {
              ASSERT_TRUE(fs::is_symlink(dir / "link.bin"));
              EXPECT_EQ(Read(dir / "made.bin"), reference);
          }},
@@ -141,12 +157,12 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              return dir / "out.bin";
          },
          true,
-         [](const fs::path& dir, const Bytes& reference) {
+         [](const fs::path& dir, const Bytes& reference, const Bytes&) {
              EXPECT_EQ(Read(dir / "out.bin"), reference);
              EXPECT_EQ(Read(dir / "out.bin.tmp"), Bytes(kOther.begin(), kOther.end()));
          }},
         {"MissingFolder", [](const fs::path& dir) { return dir / "none" / "out.bin"; }, false,
-         [](const fs::path&, const Bytes&) {}},
+         [](const fs::path&, const Bytes&, const Bytes&) {}},
         {"UnwritableFolder",
          [](const fs::path& dir) {
              fs::create_directory(dir / "locked");
@@ -155,12 +171,56 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              return dir / "locked" / "out.bin";
          },
          false,
-         [](const fs::path& dir, const Bytes&) {
+         [](const fs::path& dir, const Bytes&, const Bytes&) {
              EXPECT_EQ(Names(dir / "locked"), std::set<std::string>{"out.bin"});
              EXPECT_EQ(Read(dir / "locked" / "out.bin"), Bytes(kOld.begin(), kOld.end()));
              fs::permissions(dir / "locked", fs::perms(0755));
          },
          Run::AsOtherUser},
+        // A file without write permission in a folder everyone may write: refused, as the
+        // shell's redirection refuses it, not replaced by the rename.
+        {"ReadOnlyFile",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "open");
+             fs::permissions(dir / "open", fs::perms(0777));
+             Put(dir / "open" / "out.bin", kOld, fs::perms(0444));
+             return dir / "open" / "out.bin";
+         },
+         false,
+         [](const fs::path& dir, const Bytes&, const Bytes&) {
+             EXPECT_EQ(Names(dir / "open"), std::set<std::string>{"out.bin"});
+             EXPECT_EQ(Read(dir / "open" / "out.bin"), Bytes(kOld.begin(), kOld.end()));
+             EXPECT_EQ(Mode(dir / "open" / "out.bin"), fs::perms(0444));
+         },
+         Run::AsOtherUser},
+        {"Fifo", fifo, true,
+         [](const fs::path& dir, const Bytes& reference, const Bytes& piped) {
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "out.fifo")));
+             EXPECT_EQ(piped, reference);
+         },
+         Run::ReadingPipe},
+        {"SymlinkToFifo",
+         [](const fs::path& dir) {
+             ::mkfifo((dir / "real.fifo").c_str(), 0644);
+             fs::create_symlink("real.fifo", dir / "link.fifo");
+             return dir / "link.fifo";
+         },
+         true,
+         [](const fs::path& dir, const Bytes& reference, const Bytes& piped) {
+             EXPECT_TRUE(fs::is_symlink(dir / "link.fifo"));
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "real.fifo")));
+             EXPECT_EQ(piped, reference);
+         },
+         Run::ReadingPipe},
+        // Nobody reads the pipe: refused at once rather than waited for.
+        {"FifoWithoutReader", fifo, false,
+         [](const fs::path& dir, const Bytes&, const Bytes&) {
+             EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "out.fifo")));
+         }},
+        {"DevNull", [](const fs::path&) { return fs::path("/dev/null"); }, true,
+         [](const fs::path&, const Bytes&, const Bytes&) {
+             EXPECT_TRUE(fs::is_character_file(fs::symlink_status("/dev/null")));
+         }},
         {"FailureMidWrite",
          [](const fs::path& dir) {
              Put(dir / "out.bin", kOld);
@@ -182,21 +242,26 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::permissions(dir_ / "case" / "locked", std::filesystem::perms(0755), ignored);
+        std::filesystem::permissions(dir_ / "case" / "open", std::filesystem::perms(0755), ignored);
         std::filesystem::remove_all(dir_, ignored);
     }
 
     // Runs the writer as the case says: plainly, as an unprivileged user (the superuser
-    // writes anywhere), or with files limited to half the content's size.
-    bool Write(const WriterUnderTest& writer, const ReplaceCase& c, const std::string& path, std::size_t size) {
+    // writes anywhere), with files limited to half the content's size, or with a reader on
+    // the pipe it writes into (`piped` gets what the reader read).
+    bool Write(const WriterUnderTest& writer, const ReplaceCase& c, const std::string& path, std::size_t size,
+               replace_cases::Bytes& piped) {
         using Run = ReplaceCase::Run;
         if (c.How == Run::FileSizeLimit) {
             const FileSizeLimit half(size / 2);
             return writer.Write(path);
         }
+        if (c.How == Run::ReadingPipe) return WriteWithReader(writer, path, piped);
         if (c.How == Run::AsOtherUser && ::geteuid() == 0) {
             const pid_t child = ::fork();
             if (child == 0) {
-                const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+                const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                                     ::setresuid(65534, 65534, 65534) == 0;
                 ::_exit(!dropped ? 2 : writer.Write(path) ? 1 : 0);
             }
             const ChildEnd end = WaitChild(child, 60);
@@ -205,6 +270,40 @@ protected:
             return end.ExitCode == 1;
         }
         return writer.Write(path);
+    }
+
+    // The reader opens the pipe before the writer does, without waiting for it, and reads
+    // until the writer is done and the pipe is empty; the writer's content may be larger
+    // than the pipe holds.
+    static bool WriteWithReader(const WriterUnderTest& writer, const std::string& path, replace_cases::Bytes& piped) {
+        const int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(in, 0) << "cannot open the pipe to read it";
+        if (in < 0) return false;
+        std::atomic<bool> written{false};
+        std::thread reader([&] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(in, buffer, sizeof buffer);
+                if (n > 0) {
+                    piped.insert(piped.end(), buffer, buffer + n);
+                } else if (n < 0 && errno != EAGAIN) {
+                    break;
+                } else if (written) {
+                    // The writer has closed: what it wrote is all in the pipe.
+                    for (ssize_t rest; (rest = ::read(in, buffer, sizeof buffer)) > 0;)
+                        piped.insert(piped.end(), buffer, buffer + rest);
+                    break;
+                } else {
+                    pollfd wait{in, POLLIN, 0};
+                    ::poll(&wait, 1, 10);
+                }
+            }
+        });
+        const bool ok = writer.Write(path);
+        written = true;
+        reader.join();
+        ::close(in);
+        return ok;
     }
 
     std::filesystem::path dir_;
@@ -224,9 +323,10 @@ TEST_P(ReplacingFileTable, Case) {
     const fs::path written = fs::is_symlink(path) ? dir / fs::read_symlink(path) : path;
     if (c.Succeeds && written.parent_path() == dir) expected.insert(written.filename().string());
 
-    EXPECT_EQ(Write(writer, c, path.string(), reference.size()), c.Succeeds);
+    Bytes piped;
+    EXPECT_EQ(Write(writer, c, path.string(), reference.size(), piped), c.Succeeds);
     EXPECT_EQ(Names(dir), expected) << "a temporary file was left behind, or a file went missing";
-    c.Check(dir, reference);
+    c.Check(dir, reference, piped);
 }
 
 inline void PrintTo(const WriterUnderTest& writer, std::ostream* out) { *out << writer.Name; }

@@ -1,6 +1,9 @@
 // The one file replacer and the whole-buffer function over it, through the table every
 // writer of the program passes.
 
+#include <fcntl.h>
+#include <sys/socket.h>
+
 #include "core/util/binary_io.h"
 #include "core/util/replacing_file.h"
 #include "testkit/replacing_file_cases.h"
@@ -52,6 +55,56 @@ TEST(ReplacingFile, DiscardLeavesTheTargetAndNoTemporary) {
     }  // destroyed without Commit
     EXPECT_EQ(replace_cases::Names(dir), std::set<std::string>{"keep.bin"});
     EXPECT_EQ(replace_cases::Read(dir / "keep.bin"), replace_cases::Bytes({'k', 'e', 'p', 't'}));
+    std::filesystem::remove_all(dir);
+}
+
+// /dev/stdout and /dev/fd/N name a descriptor of the process, whose link text
+// ("pipe:[123]") is no path: the bytes go through that descriptor, whatever it is.
+TEST(ReplacingFile, APathOfAnOpenDescriptorWritesThroughIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("navo_descriptor_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    replace_cases::Put(dir / "log.txt", "head ");
+    int pipeEnds[2], sockets[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+    const int appending = ::open((dir / "log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appending, 0);
+    const struct {
+        const char* Kind;
+        int Write, Read;  // Read < 0: read the file log.txt instead
+        std::string Expected;
+    } cases[] = {
+        {"pipe", pipeEnds[1], pipeEnds[0], "tail"},
+        {"socket", sockets[0], sockets[1], "tail"},
+        {"file opened to append", appending, -1, "head tail"},  // kept, not replaced
+    };
+    for (const auto& c : cases) {
+        for (const std::string folder : {"/dev/fd/", "/proc/self/fd/"}) {
+            SCOPED_TRACE(std::string(c.Kind) + " as " + folder);
+            const std::string path = folder + std::to_string(c.Write);
+            ReplacingFile out;
+            ASSERT_TRUE(out.Create(path)) << out.Error().Text;
+            EXPECT_TRUE(out.TempPath().empty());
+            ASSERT_TRUE(out.Write({reinterpret_cast<const uint8_t*>("tail"), 4}));
+            ASSERT_TRUE(out.Commit()) << out.Error().Text;
+            if (c.Read >= 0) {
+                char got[16] = {};
+                EXPECT_EQ(::read(c.Read, got, sizeof got), 4);
+                EXPECT_EQ(std::string(got), c.Expected);
+            } else {
+                const replace_cases::Bytes got = replace_cases::Read(dir / "log.txt");
+                EXPECT_EQ(std::string(got.begin(), got.end()), c.Expected);
+                replace_cases::Put(dir / "log.txt", "head ");
+            }
+        }
+    }
+    // A descriptor open for reading only takes nothing; one that is not open fails to open.
+    ReplacingFile out;
+    EXPECT_FALSE(out.Create("/dev/fd/" + std::to_string(pipeEnds[0])));
+    EXPECT_NE(out.Error().Text.find("reading only"), std::string::npos) << out.Error().Text;
+    for (const int fd : {pipeEnds[0], pipeEnds[1], sockets[0], sockets[1], appending}) ::close(fd);
+    EXPECT_FALSE(out.Create("/dev/fd/" + std::to_string(appending)));
+    EXPECT_EQ(replace_cases::Names(dir), std::set<std::string>{"log.txt"});
     std::filesystem::remove_all(dir);
 }
 
