@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/util/text_filters.h"
+
 namespace navo {
 
 namespace {
@@ -34,8 +36,8 @@ void HeadlessPlatform::WriteSetting(std::string_view section, std::string_view k
 
 MsgResult HeadlessPlatform::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                        MsgIcon) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(title.size()), title.data(),
-                 static_cast<int>(text.size()), text.data());
+    const std::string lines = LineBreaksToNewlines(text);
+    std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
     return FirstButton(buttons);
 }
 

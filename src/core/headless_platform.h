@@ -1,7 +1,8 @@
 #pragma once
 // A platform without windows: settings kept in memory, yields that do nothing, message
-// boxes written to standard error and answered with their first button, and a front
-// panel that only keeps its status text and lamps (attach it with Machine::AttachPanel).
+// boxes written to standard error (a line break in their text as a line break) and
+// answered with their first button, and a front panel that only keeps its status text
+// and lamps (attach it with Machine::AttachPanel).
 // Used by the exerciser runner and as the base of the tests' fake.
 
 #include <array>

@@ -11,6 +11,7 @@
 #include "core/memory_attributes_file.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
+#include "core/util/text_filters.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "disassembler/data_definition_file.h"
@@ -22,15 +23,15 @@ namespace navo::cpmrun {
 
 namespace {
 
-// Message boxes on standard error, answered Yes (treat as binary, load past the end of the
-// bank); the execution address box as a text; no progress window and no dialogs.
+// Message boxes on standard error with their line breaks, answered Yes (treat as binary,
+// load past the end of the bank); the execution address box as a text; no progress window
+// and no dialogs.
 class StderrFileHost : public MemoryCommandHost {
 public:
     explicit StderrFileHost(bool& failed) : Failed(failed) {}
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon) override {
-        std::string flat(text);
-        for (std::size_t at; (at = flat.find("\r\n")) != std::string::npos;) flat.replace(at, 2, " ");
-        std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), flat.c_str());
+        const std::string lines = LineBreaksToNewlines(text);
+        std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
         if (title != "Attempting to load pass end of bank" && title.find("Query") == std::string_view::npos)
             Failed = true;
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;

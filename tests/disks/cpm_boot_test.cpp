@@ -145,7 +145,7 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
     dir.Write("blank.dsk", std::vector<uint8_t>(testing::kCpmDiskSize, 0xE5));
     const RunResult r = CpmRun(dir, {"--drive", "A=blank.dsk", "--boot"}, "");
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\r\nblank.dsk"),
+    EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nblank.dsk"),
               std::string::npos)
         << r.Err;
     EXPECT_EQ(CpmRun(dir, {"--boot"}, "").Code, 1);  // no disk at all
@@ -154,7 +154,7 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
     dir.Write("empty.dsk", {});
     const RunResult empty = CpmRun(dir, {"--drive", "A=empty.dsk", "--boot"}, "DIR\r");
     EXPECT_EQ(empty.Code, 1) << empty.Err;
-    EXPECT_NE(empty.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\r\nempty.dsk"),
+    EXPECT_NE(empty.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nempty.dsk"),
               std::string::npos)
         << empty.Err;
 }

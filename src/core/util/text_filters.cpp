@@ -73,6 +73,20 @@ std::string CollapseSpaces(std::string_view text) {
     return result;
 }
 
+std::string LineBreaksToNewlines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 int32_t CountChar(std::string_view text, std::string_view ch) {
     if (ch.empty()) return 0;
     return static_cast<int32_t>(std::count(text.begin(), text.end(), ch.front()));

@@ -27,6 +27,9 @@ std::string StripLeadingChar(std::string_view text, char ch);
 std::string StripLeadingZeros(std::string_view text);
 // Every run of spaces reduced to one, then spaces at both ends removed.
 std::string CollapseSpaces(std::string_view text);
+// Each line break (CR LF, a lone CR or a lone LF) as one LF: a box's text as a terminal
+// or a text control shows it.
+std::string LineBreaksToNewlines(std::string_view text);
 // How many characters of the text equal the first character of ch (0 when ch is empty).
 int32_t CountChar(std::string_view text, std::string_view ch);
 

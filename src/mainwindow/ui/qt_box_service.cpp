@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "core/util/text_filters.h"
+
 namespace navo {
 
 namespace {
@@ -49,12 +51,7 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-QString BoxText(std::string_view text) {
-    QString result = FromView(text);
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
+QString BoxText(std::string_view text) { return FromView(LineBreaksToNewlines(text)); }
 
 MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                    MsgIcon icon) {
