@@ -32,12 +32,19 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
         return true;
     });
 
+    // A file the drop zone does not take is named with the reason, and the run goes on
+    // without it (its exit code is then 1).
     table.Add({"--drop", "FILE",
-               "drop a host file on the drop zone in the stored DropFor style, user 0 (repeatable: one drop)",
+               "drop a host file on the drop zone in the stored DropFor style, user 0 (repeatable: one drop); "
+               "a file it does not take (too large, no valid name, ...) is reported",
                [&side](Session& s, const std::vector<std::string>& a) {
                    if (side.Drop.empty()) {
                        s.InitSteps.push_back([&side](Session& s) {
-                           s.System.Drops.TakeDrop(side.Drop);
+                           for (const RefusedDrop& r : s.System.Drops.TakeDrop(side.Drop)) {
+                               std::fprintf(stderr, "navo-cpmrun: --drop %s: not taken: %s\n", r.HostPath.c_str(),
+                                            r.Reason.c_str());
+                               s.Failed = true;
+                           }
                            return true;
                        });
                    }

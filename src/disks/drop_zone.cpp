@@ -13,7 +13,7 @@ namespace {
 const std::string kCrLf(texts::kCrLf);
 }
 
-int32_t GetDropFileSize(Platform& host, const std::string& path) {
+int64_t GetDropFileSize(Platform& host, const std::string& path) {
     ImageFile file;
     int64_t size = -1;
     if (file.Open(path, true)) size = file.Size();
@@ -22,7 +22,7 @@ int32_t GetDropFileSize(Platform& host, const std::string& path) {
         host.MessageBox(ErrorReportText(e.Number, e.Source, e.Description), texts::kTitleFileSize);
         return -1;
     }
-    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
+    return size;
 }
 
 std::string_view DropZone::StyleCaption() const {
@@ -112,19 +112,24 @@ std::string DropZone::AddDropZoneFile(std::string name) {
     }
 }
 
-void DropZone::TakeDrop(const std::vector<std::string>& paths) {
+std::vector<RefusedDrop> DropZone::TakeDrop(const std::vector<std::string>& paths) {
+    std::vector<RefusedDrop> refused;
     if (inUse_) {
         host_.MessageBox(texts::kDropZoneInUse, texts::kTitleDropZone);
-        return;
+        for (const std::string& path : paths) refused.push_back({path, "the drop zone is in use"});
+        return refused;
     }
     file_.Close();
     selected_ = 0;
     count_ = 0;
     const bool generic = Naming.DropFor == kDropForGeneric;
-    for (const std::string& path : paths) {
+    for (std::size_t at = 0; at < paths.size(); ++at) {
+        const std::string& path = paths[at];
         if (count_ == kMaxDropFiles) {
             host_.MessageBox(std::string(texts::kTooManyFiles) + std::to_string(kMaxDropFiles),
                              texts::kTitleTooManyFiles);
+            for (; at < paths.size(); ++at)
+                refused.push_back({paths[at], "the drop zone holds " + std::to_string(kMaxDropFiles) + " files"});
             break;
         }
         std::error_code ec;
@@ -132,21 +137,48 @@ void DropZone::TakeDrop(const std::vector<std::string>& paths) {
             host_.MessageBox(std::string(texts::kEncounteredDirectory) + kCrLf + kCrLf + path + kCrLf + kCrLf +
                                  std::string(texts::kFilesOnly),
                              texts::kTitleDirectory);
+            refused.push_back({path, "a folder"});
             continue;
         }
-        const int32_t size = GetDropFileSize(host_, path);
-        std::string name;
+        const int64_t length = GetDropFileSize(host_, path);
+        const int32_t size = length > INT32_MAX ? -1 : static_cast<int32_t>(length);
+        std::string name, why;
         if (generic) {
             name = GetFileNamePart(path);
-        } else {
-            if (size < 0 || size > kMaxGuestDropSize) continue;
-            name = Naming.GetValidCPMName(path);
-            if (name.empty()) continue;
-            name = AddDropZoneFile(std::move(name));
-            if (name.empty()) continue;
+        } else if (name = GuestStyleName(path, length, why); name.empty()) {
+            refused.push_back({path, why});
+            continue;
         }
         list_[static_cast<std::size_t>(++count_)] = DropFileEntry{path, size, std::move(name)};
     }
+    return refused;
+}
+
+std::string DropZone::GuestStyleName(const std::string& path, int64_t length, std::string& why) {
+    if (length < 0) {
+        why = "its size cannot be read";  // the size box has said why
+        return {};
+    }
+    if (length > kMaxGuestDropSize) {
+        const std::string largest = std::to_string(kMaxGuestDropSize) + " bytes";
+        host_.MessageBox(std::string(texts::kFileTooLarge) + kCrLf + kCrLf + path + " (" + std::to_string(length) +
+                             " bytes)" + kCrLf + kCrLf + std::string(texts::kLargestFile) + largest,
+                         texts::kTitleTooLarge);
+        why = std::to_string(length) + " bytes, more than the " + largest + " it takes";
+        return {};
+    }
+    // A name the user gave up on at a prompt needs no box; the reason goes to the caller.
+    const std::string style(Naming.DropStyleName());
+    const std::string name = Naming.GetValidCPMName(path);
+    if (name.empty()) {
+        std::string suggestion;
+        Naming.MakeCPMName(suggestion, GetFileNamePart(path));
+        why = "no valid " + style + " name (\"" + GetFileNamePart(path) + "\", suggested " + suggestion + ")";
+        return {};
+    }
+    std::string unique = AddDropZoneFile(name);
+    if (unique.empty()) why = "its " + style + " name " + name + " is already in the list";
+    return unique;
 }
 
 void DropZone::ShowList() {

@@ -30,13 +30,19 @@ struct DropFileEntry {
     std::string GuestName;
 };
 
+// A dropped file the drop zone did not take, and why in words ("a folder", ...).
+struct RefusedDrop {
+    std::string HostPath;
+    std::string Reason;
+};
+
 inline constexpr int kMaxDropFiles = 255;
 // The largest file the CP/M and ISIS styles list.
 inline constexpr int32_t kMaxGuestDropSize = 0x7FFFFF;
 
-// The host file's length; -1 after a "Error Getting File Size" box, or without a box for a
-// file longer than 7FFFFFFFh bytes.
-int32_t GetDropFileSize(Platform& host, const std::string& path);
+// The host file's length; -1 after a "Error Getting File Size" box. A list entry holds
+// -1 for a length beyond 7FFFFFFFh.
+int64_t GetDropFileSize(Platform& host, const std::string& path);
 
 class DropZone : public DropZonePorts {
 public:
@@ -54,7 +60,10 @@ public:
 
     // A drop of host paths in the order delivered: refused with "Drop Zone is in USE"
     // while in use; otherwise the list starts again with the files that can be named.
-    void TakeDrop(const std::vector<std::string>& paths);
+    // Gives the files it did not take: a box has said why for a folder, a file beyond the
+    // 255th, one too large or of unknown size; a name the user cancelled at a prompt has
+    // no box.
+    std::vector<RefusedDrop> TakeDrop(const std::vector<std::string>& paths);
     // Makes a guest name unique in the list, asking for another while it is taken; "" = skip.
     std::string AddDropZoneFile(std::string name);
     // The double click: the list in a box; while not in use its Cancel empties the zone.
@@ -75,6 +84,9 @@ public:
 
 private:
     void OpenDropFile();
+    // The CP/M or ISIS name of a file of `length` bytes; "" when it is not taken, with the
+    // reason in `why`.
+    std::string GuestStyleName(const std::string& path, int64_t length, std::string& why);
     static uint8_t NextChar(const std::string& text, std::size_t& cursor);
     void Report(std::string_view message);
 

@@ -157,8 +157,11 @@ TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
     zone.Naming.DropFor = kDropForGeneric;
     std::vector<std::string> paths;
     for (int i = 0; i < 300; ++i) paths.push_back(dir.Write("f" + std::to_string(i), {static_cast<uint8_t>(i)}));
-    zone.TakeDrop(paths);
+    const std::vector<RefusedDrop> beyond = zone.TakeDrop(paths);
     EXPECT_EQ(zone.Count(), 255);
+    ASSERT_EQ(beyond.size(), 45u);
+    EXPECT_EQ(beyond[0].HostPath, paths[255]);
+    EXPECT_EQ(beyond[0].Reason, "the drop zone holds 255 files");
     EXPECT_EQ(zone.DropFileCount(), 255);
     EXPECT_EQ(zone.Entry(255).HostPath, paths[254]);
     ASSERT_EQ(host.Boxes.size(), 1u);
@@ -167,8 +170,10 @@ TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
 
     host.Boxes.clear();
     std::filesystem::create_directory(dir.File("folder"));
-    zone.TakeDrop({paths[0], dir.File("folder"), paths[1]});
+    const std::vector<RefusedDrop> folder = zone.TakeDrop({paths[0], dir.File("folder"), paths[1]});
     EXPECT_EQ(zone.Count(), 2);
+    ASSERT_EQ(folder.size(), 1u);
+    EXPECT_EQ(folder[0].Reason, "a folder");
     EXPECT_EQ(zone.Entry(2).HostPath, paths[1]);
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Can NOT process directories");
@@ -177,7 +182,7 @@ TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
 
     host.Boxes.clear();
     zone.SelectDropFile(1);
-    zone.TakeDrop({paths[5]});
+    EXPECT_EQ(zone.TakeDrop({paths[5]}).size(), 1u);
     ASSERT_EQ(host.Boxes.size(), 1u);
     EXPECT_EQ(host.Boxes[0].Title, "Drop Zone");
     EXPECT_EQ(host.Boxes[0].Text, "Drop Zone is in USE");
@@ -208,10 +213,24 @@ TEST_F(DropZoneTest, GuestStylesSkipUnmeasurableAndLargeFilesAndAskForDuplicates
     EXPECT_EQ(zone.DropFileSizeByte(3), 0);
     zone.ResetDropZone();
 
-    // CP/M: the large, huge and missing files are skipped; A.TXT collides with a.txt.
+    // CP/M: the large, huge and missing files are skipped, each with a box that names it;
+    // A.TXT collides with a.txt.
     zone.Naming.DropFor = kDropForCpm2;
     host.InputAnswers = {"3:A.TXT"};
-    zone.TakeDrop({large, huge, missing, a, upperA});
+    host.Boxes.clear();
+    const std::vector<RefusedDrop> refused = zone.TakeDrop({large, huge, missing, a, upperA});
+    ASSERT_EQ(host.Boxes.size(), 3u);
+    EXPECT_EQ(host.Boxes[0].Title, "Can NOT process large files");
+    EXPECT_EQ(host.Boxes[0].Text, "File is too large for the Drop Zone - \r\n\r\n" + large +
+                                      " (8388608 bytes)\r\n\r\nThe largest file it takes has 8388607 bytes");
+    EXPECT_NE(host.Boxes[1].Text.find(huge + " (2147483648 bytes)"), std::string::npos) << host.Boxes[1].Text;
+    EXPECT_EQ(host.Boxes[2].Title, "Error Getting File Size");
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].HostPath, large);
+    EXPECT_EQ(refused[0].Reason, "8388608 bytes, more than the 8388607 bytes it takes");
+    EXPECT_EQ(refused[1].HostPath, huge);
+    EXPECT_EQ(refused[2].HostPath, missing);
+    EXPECT_EQ(refused[2].Reason, "its size cannot be read");
     ASSERT_EQ(zone.Count(), 2);
     EXPECT_EQ(zone.Entry(1).GuestName, "00:A       .TXT");
     EXPECT_EQ(zone.Entry(2).GuestName, "03:A       .TXT");  // the typed user number holds
@@ -221,14 +240,20 @@ TEST_F(DropZoneTest, GuestStylesSkipUnmeasurableAndLargeFilesAndAskForDuplicates
     EXPECT_EQ(host.Prompts[0].Text,
               "File Exists - 00:A       .TXT\r\nInput New Valid CPM Name or click Cancel to skip..");
 
-    // Cancel skips the file.
+    // Cancel skips the file, and the refusal says why.
     host.Prompts.clear();
     zone.Naming.DropFor = kDropForIsis;
-    zone.TakeDrop({a, upperA});
-    EXPECT_EQ(zone.Count(), 1);  // a.txt: invalid, cancelled; A.TXT: valid
+    std::vector<RefusedDrop> skipped = zone.TakeDrop({a, upperA, upperA});
+    EXPECT_EQ(zone.Count(), 1);  // a.txt: invalid, cancelled; A.TXT: valid; again: taken, cancelled
     EXPECT_EQ(zone.Entry(1).GuestName, "A     .TXT");
-    ASSERT_EQ(host.Prompts.size(), 1u);
+    ASSERT_EQ(host.Prompts.size(), 2u);
     EXPECT_EQ(host.Prompts[0].Title, "Invalid ISIS Name");
+    EXPECT_EQ(host.Prompts[1].Title, "ISIS File is Already in List");
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_EQ(skipped[0].HostPath, a);
+    EXPECT_EQ(skipped[0].Reason, "no valid ISIS name (\"a.txt\", suggested A     .TXT)");
+    EXPECT_EQ(skipped[1].HostPath, upperA);
+    EXPECT_EQ(skipped[1].Reason, "its ISIS name A     .TXT is already in the list");
 }
 
 TEST_F(DropZoneTest, DoubleClickListsTheFilesAndCancelEmptiesAFreeZone) {

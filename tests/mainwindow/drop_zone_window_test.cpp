@@ -71,6 +71,29 @@ TEST(DropZoneWindow, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
     EXPECT_EQ(zone.Entry(1).HostPath, paths[2].toStdString());
 }
 
+// A file larger than the CP/M styles take is not dropped silently: a box names it.
+TEST(DropZoneWindow, AFileTooLargeIsNamedInABox) {
+    SettingsFolder folder;
+    Program p("TEST");
+    auto* area = p.Find<DropZoneArea>("picDropZone");
+    DropZone& zone = p.window->DiskSide().Drops();
+    const QString big = WriteFile(folder.Path() + "/BIG.BIN", {});
+    ASSERT_TRUE(QFile::resize(big, kMaxGuestDropSize + 1));
+    const QString ok = WriteFile(folder.Path() + "/OK.TXT", "z");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(big), QUrl::fromLocalFile(ok)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(zone.Count(), 1);
+    EXPECT_EQ(zone.Entry(1).HostPath, ok.toStdString());
+    ASSERT_EQ(p.boxes.Messages.size(), 1u);
+    EXPECT_EQ(p.boxes.Messages[0].Title, "Can NOT process large files");
+    EXPECT_NE(p.boxes.Messages[0].Text.find(big.toStdString() + " (8388608 bytes)"), std::string::npos)
+        << p.boxes.Messages[0].Text;
+}
+
 TEST(DropZoneWindow, DoubleClickListsTheFilesAndCancelEmptiesTheZone) {
     SettingsFolder folder;
     Program p("TEST");
