@@ -1,7 +1,7 @@
 // The system disk's DLOAD and DROP never lose a file: a wildcard name is refused before
 // anything changes, a copy replaces a file of its name only once it is whole, and a full
-// disk or directory leaves that file as it was with no temporary file behind. Run with
-// navo-cpmrun on a copy of the shipped disk; cpmtools reads back what is on it.
+// disk or directory, or a read-only file, leaves that file as it was with no temporary file
+// behind. Run with navo-cpmrun on a copy of the shipped disk; cpmtools reads back what is on it.
 
 #include <gtest/gtest.h>
 
@@ -155,6 +155,20 @@ TEST_F(TransferProgramsTest, AFullDirectoryLeavesTheOldFileAsItWas) {
         << r.Out;
     EXPECT_NE(r.Out.find("DROP\r\r\nNo directory space: 00:README.TXT left as it was\r\n"), std::string::npos) << r.Out;
     EXPECT_TRUE(ScratchDir::Read(dir.File("sys.dsk")) == full);
+    EXPECT_EQ(FileOnDisk("README.TXT"), readme);
+    ExpectEveryFileAndNoTemporary();
+}
+
+// A file with CP/M's read-only attribute is refused before anything is written: the BDOS
+// would refuse only the deletion of the old file, after the copy.
+TEST_F(TransferProgramsTest, AReadOnlyFileIsRefusedBeforeTheCopy) {
+    dir.Write("readme.txt", Bytes(1000));
+    const RunResult r = CpmRun(dir, Words("--drive A=sys.dsk --download readme.txt --drop readme.txt --boot"),
+                               "STAT README.TXT $R/O\rDLOAD README.TXT\rDROP\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("DLOAD README.TXT\r\r\nFile is read-only: README.TXT left as it was\r\n"), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("DROP\r\r\nFile is read-only: 00:README.TXT left as it was\r\n"), std::string::npos) << r.Out;
     EXPECT_EQ(FileOnDisk("README.TXT"), readme);
     ExpectEveryFileAndNoTemporary();
 }
