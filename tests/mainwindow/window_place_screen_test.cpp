@@ -1,6 +1,7 @@
 // Windows as they open on a real (virtual) X screen of 1600 x 1000 without a window
-// manager: the TTY window of the first Boot and the Display and Trace windows open wholly
-// on the screen, beside the front panel and not on top of one another; stored places off
+// manager: the main window at the left with room for the console; the TTY window of the
+// first Boot and the Display and Trace windows wholly on the screen, beside the front
+// panel and covering neither it nor one another; stored places off
 // the screen are pulled back on; the device assignment dialog stays above the windows its
 // Apply opens. Run under xvfb-run with the xcb platform.
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/util/ui/window_place.h"
 #include "debugger/ui/display_window.h"
 #include "mainwindow/ui/navo_program.h"
 #include "debugger/ui/trace_window.h"
@@ -67,6 +69,10 @@ protected:
         ASSERT_TRUE(window.DiskSide().Disks().MountDrive(1, path.toStdString(), "sys.dsk", false));
         window.findChild<QPushButton*>(QStringLiteral("cmdBoot"))->click();
     }
+    static std::string Text(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    }
     // The window is up, and wholly on the screen.
     QRect FrameOf(QWidget* w, const char* what) {
         EXPECT_NE(w, nullptr) << what;
@@ -99,9 +105,26 @@ TEST_F(WindowPlaceScreenTest, NewWindowsOpenWhollyOnTheScreenBesideTheFrontPanel
             EXPECT_FALSE(frame.intersects(panel)) << what << " over the front panel";
             EXPECT_FALSE(frame.intersects(runStopArea)) << what << " over the Run/Stop button";
         }
-        EXPECT_NE(tty.topLeft(), display.topLeft());
-        EXPECT_NE(tty.topLeft(), trace.topLeft());
-        EXPECT_NE(display.topLeft(), trace.topLeft());
+        // The screen has room for all of them: none covers another.
+        const std::pair<QRect, const char*> windows[] = {{tty, "TTY"}, {display, "Display"}, {trace, "Trace"}};
+        for (std::size_t i = 0; i < std::size(windows); ++i)
+            for (std::size_t j = i + 1; j < std::size(windows); ++j)
+                EXPECT_FALSE(windows[i].first.intersects(windows[j].first))
+                    << windows[i].second << " " << Text(windows[i].first) << " and " << windows[j].second << " "
+                    << Text(windows[j].first);
+    });
+}
+
+TEST_F(WindowPlaceScreenTest, TheMainWindowFirstOpensLeftWithRoomForTheConsoleBesideIt) {
+    RunProgram([&](MainWindow& window) {
+        const QRect panel = window.frameGeometry();
+        // Near the corner (no window manager draws a frame: the title bar's grip stands
+        // for it), not where the window system would put it.
+        EXPECT_EQ(panel.topLeft(), screen.topLeft() + QPoint(kFirstMargin, kFirstMargin + kTitleBarGrip)) << Text(panel);
+        EXPECT_GE(screen.right() - panel.right(), kBesideGap + kConsoleRoom) << Text(panel);
+        Boot(window);
+        const QRect tty = FrameOf(Shown<TtyWindow>(), "TTY");
+        EXPECT_EQ(tty.left(), panel.right() + 1 + kBesideGap) << "the console right beside it: " << Text(tty);
     });
 }
 

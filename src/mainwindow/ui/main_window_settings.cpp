@@ -38,10 +38,11 @@ void MainWindow::CollectLiveSettings() {
 
 void MainWindow::RestorePosition() {
     ReadSettings(host_, settings_, SettingsRead::Position);
-    // New windows open beside this one. With nothing stored the window manager places it;
-    // a stored place is pulled back onto a screen when it would leave the window off them.
+    // New windows open beside this one. With nothing stored it opens at the left of the
+    // screen, room left for the console; a stored place is pulled back onto a screen when
+    // it would leave the window off them.
     SetFrontPanelWindow(this);
-    if (!settings_.WindowTop || !settings_.WindowLeft) return;
+    if (!settings_.WindowTop || !settings_.WindowLeft) return PlaceMainWindowFirst(*this);
     PlaceTopLevelWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
 }
 

@@ -1,5 +1,5 @@
 // Where a window opens, as rectangles: a stored place kept or pulled back onto a screen,
-// a new window beside the front panel, cascading, or wholly on the screen.
+// a new window beside the front panel and the other windows, wholly on the screen.
 #include <gtest/gtest.h>
 
 #include "core/util/ui/window_place.h"
@@ -46,30 +46,32 @@ TEST(WindowPlace, AStoredPlaceIsKeptUnlessTheTitleBarOrMoreThanHalfIsOff) {
     }
 }
 
-TEST(WindowPlace, ANewWindowOpensBesideTheFrontPanelCascadingElseWhollyOnTheScreen) {
+// The rule for a new window itself is the first placement's (first_placement_test.cpp);
+// here what the window's side hands it: frames around inner areas, the screen of the
+// front panel, the frames of the other windows.
+TEST(WindowPlace, ANewWindowOpensBesideTheFrontPanelAndTheOthersWhollyOnTheScreen) {
     const struct {
         const char* What;
         QSize Size;
         QMargins Frame;
         const QList<QRect>& Screens;
         QRect Panel;
-        QList<QPoint> Taken;
+        QList<QRect> Others;
         QRect Expected;
     } cases[] = {
         {"right of the panel", {640, 400}, kNoFrame, kOne, kPanel, {}, {704, 8, 640, 400}},
         {"right of the panel, framed", {640, 400}, kFramed, kOne, kPanel, {}, {708, 30, 640, 400}},
-        {"cascading past a window there", {640, 400}, kNoFrame, kOne, kPanel, {{704, 0}}, {728, 32, 640, 400}},
-        {"past two", {640, 400}, kNoFrame, kOne, kPanel, {{704, 0}, {728, 24}}, {752, 56, 640, 400}},
-        {"a window elsewhere is no matter", {640, 400}, kNoFrame, kOne, kPanel, {{300, 300}}, {704, 8, 640, 400}},
+        {"below a window beside it", {640, 400}, kNoFrame, kOne, kPanel, {{704, 0, 640, 408}}, {704, 420, 640, 400}},
+        {"a window elsewhere is no matter", {640, 400}, kNoFrame, kOne, kPanel, {{1000, 700, 300, 200}},
+         {704, 8, 640, 400}},
         {"below it when the right has no room", {640, 400}, kNoFrame, kSmall, kPanel, {}, {0, 512, 640, 400}},
         {"slid up along the right edge", {640, 400}, kNoFrame, kOne, {0, 700, 700, 300}, {}, {704, 600, 640, 400}},
         {"left of a panel on the right", {640, 400}, kNoFrame, kOne, {900, 0, 700, 1000}, {}, {256, 8, 640, 400}},
         {"no room beside: over as little of it as may be", {640, 400}, kNoFrame, kTiny, {0, 0, 1000, 700}, {},
-         {0, 368, 640, 400}},
+         {384, 368, 640, 400}},
         {"larger than the screen: the whole screen", {2000, 1200}, kNoFrame, kOne, kPanel, {}, {0, 8, 1600, 992}},
         {"no panel: the screen's corner", {640, 400}, kNoFrame, kOne, {}, {}, {0, 8, 640, 400}},
-        {"no panel, cascading", {640, 400}, kNoFrame, kOne, {}, {{0, 0}}, {24, 32, 640, 400}},
-        {"on the panel's screen", {640, 400}, kNoFrame, kTwo, {1700, 100, 700, 500}, {}, {1700, 612, 640, 400}},
+        {"on the panel's screen", {640, 400}, kNoFrame, kTwo, {1700, 100, 700, 500}, {}, {1600, 612, 640, 400}},
     };
     for (const auto& c : cases) {
         PlaceRequest r;
@@ -77,7 +79,7 @@ TEST(WindowPlace, ANewWindowOpensBesideTheFrontPanelCascadingElseWhollyOnTheScre
         r.Frame = c.Frame;
         r.Screens = c.Screens;
         r.FrontPanel = c.Panel;
-        r.Taken = c.Taken;
+        r.Others = c.Others;
         const QRect placed = PlaceWindowRect(r);
         EXPECT_EQ(placed, c.Expected) << c.What;
         const QRect frame = placed.marginsAdded(QMargins(c.Frame.left(), std::max(c.Frame.top(), kTitleBarGrip),

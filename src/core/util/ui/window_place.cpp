@@ -1,14 +1,15 @@
 #include "core/util/ui/window_place.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace navo {
 
@@ -79,53 +80,19 @@ QRect FitInto(const QRect& r, const QRect& area) {
     return QRect(x, y, w, h);
 }
 
-bool Taken(const QPoint& at, const QList<QPoint>& taken) {
-    return std::any_of(taken.begin(), taken.end(), [&](const QPoint& p) {
-        return std::abs(p.x() - at.x()) < kCascadeStep / 2 && std::abs(p.y() - at.y()) < kCascadeStep / 2;
-    });
-}
+PlaceBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
-// `r` moved down and right past the windows that already stand at its corner, as long as
-// it stays acceptable; nothing when it runs out of room first.
-template <typename Acceptable>
-std::optional<QRect> Cascade(QRect r, const QList<QPoint>& taken, Acceptable acceptable) {
-    for (int step = 0; step <= taken.size(); ++step) {
-        if (!acceptable(r)) return std::nullopt;
-        if (!Taken(r.topLeft(), taken)) return r;
-        r.translate(kCascadeStep, kCascadeStep);
-    }
-    return std::nullopt;
-}
+QRect RectOf(const PlaceBox& b) { return QRect(b.Left, b.Top, b.Width, b.Height); }
 
 QRect PlaceNewFrame(const QSize& wanted, const QRect& panel, const QList<QRect>& screens,
-                    const QList<QPoint>& taken) {
-    const QRect area = panel.isNull() ? screens.front() : NearestScreen(panel, screens);
-    const QSize size = wanted.boundedTo(area.size());
-    const auto onArea = [&](const QRect& r) { return area.contains(r); };
-    if (panel.isNull()) {
-        const QRect corner(area.topLeft(), size);
-        return Cascade(corner, taken, onArea).value_or(corner);
-    }
-    // Beside the panel: right of it, below, left, above; slid along its edge onto the screen.
-    const int w = size.width(), h = size.height();
-    const auto alongX = [&](int x) { return std::clamp(x, area.left(), area.left() + area.width() - w); };
-    const auto alongY = [&](int y) { return std::clamp(y, area.top(), area.top() + area.height() - h); };
-    const std::array<QRect, 4> beside = {
-        QRect(panel.right() + 1 + kBesideGap, alongY(panel.top()), w, h),
-        QRect(alongX(panel.left()), panel.bottom() + 1 + kBesideGap, w, h),
-        QRect(panel.left() - kBesideGap - w, alongY(panel.top()), w, h),
-        QRect(alongX(panel.left()), panel.top() - kBesideGap - h, w, h),
-    };
-    const auto clear = [&](const QRect& r) { return area.contains(r) && !r.intersects(panel); };
-    for (const QRect& r : beside)
-        if (const auto placed = Cascade(r, taken, clear)) return *placed;
-    // No room beside it: wholly on the screen, over as little of the panel as may be.
-    QRect least = FitInto(beside[0], area);
-    for (const QRect& r : beside) {
-        const QRect fitted = FitInto(r, area);
-        if (AreaOf(fitted.intersected(panel)) < AreaOf(least.intersected(panel))) least = fitted;
-    }
-    return Cascade(least, taken, onArea).value_or(least);
+                    const QList<QRect>& others) {
+    FirstPlaceRequest request;
+    request.Screen = BoxOf(panel.isNull() ? screens.front() : NearestScreen(panel, screens));
+    if (!panel.isNull()) request.Main = BoxOf(panel);
+    for (const QRect& o : others) request.Others.push_back(BoxOf(o));
+    request.Width = wanted.width();
+    request.Height = wanted.height();
+    return RectOf(FirstPlace(request));
 }
 
 }  // namespace
@@ -142,7 +109,7 @@ QRect PlaceWindowRect(const PlaceRequest& r) {
             return r.Client;
         return ClientOf(FitInto(frame, NearestScreen(frame, r.Screens)), r.Frame);
     }
-    return ClientOf(PlaceNewFrame(frame.size(), r.FrontPanel, r.Screens, r.Taken), r.Frame);
+    return ClientOf(PlaceNewFrame(frame.size(), r.FrontPanel, r.Screens, r.Others), r.Frame);
 }
 
 // ---- Qt side --------------------------------------------------------------------------
@@ -179,28 +146,39 @@ QList<QRect> AvailableScreenAreas() {
     return areas;
 }
 
-void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+namespace {
+
+// The frame of a shown window; where the window system has not told it yet, its inner
+// area with the main window's frame around it.
+QRect FrameRectOf(const QWidget& w) {
+    if (!MarginsOf(w).isNull()) return w.frameGeometry();
+    return w.geometry().marginsAdded(FrameEstimate(w));
+}
+
+// The size the window opens with, laid out as showing it would.
+void LayOutUnshown(QWidget& window) {
+    if (window.testAttribute(Qt::WA_Resized) || window.isVisible()) return;
+    window.adjustSize();
+    window.setAttribute(Qt::WA_Resized, false);
+}
+
+// Places the window: at `stored` by the rule, or with nothing stored among the windows
+// shown now.
+void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     PlaceRequest r;
     r.Screens = AvailableScreenAreas();
     if (r.Screens.isEmpty()) return;
-    // The size the window opens with, laid out as showing it would.
-    if (!window.testAttribute(Qt::WA_Resized) && !window.isVisible()) {
-        window.adjustSize();
-        window.setAttribute(Qt::WA_Resized, false);
-    }
+    LayOutUnshown(window);
     r.Frame = FrameEstimate(window);
     const QPoint toClient(r.Frame.left(), r.Frame.top());
-    // Placed before and shown again: its place stands as a stored one.
-    if (!stored && window.testAttribute(Qt::WA_Moved))
-        stored = corner == PlaceCorner::Client ? window.geometry().topLeft() : window.pos();
     r.Stored = stored.has_value();
     const QPoint clientAt = !stored ? QPoint() : corner == PlaceCorner::Client ? *stored : *stored + toClient;
     r.Client = QRect(clientAt, window.size());
     const QWidget* panel = FrontPanelWindow();
-    if (panel != nullptr && panel != &window && panel->isVisible()) r.FrontPanel = panel->frameGeometry();
+    if (panel != nullptr && panel != &window && panel->isVisible()) r.FrontPanel = FrameRectOf(*panel);
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w == &window || w == panel || !w->isVisible()) continue;
-        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Taken.append(w->frameGeometry().topLeft());
+        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(FrameRectOf(*w));
     }
     const QRect placed = PlaceWindowRect(r);
     if (corner == PlaceCorner::Client) {
@@ -209,6 +187,59 @@ void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCor
     }
     if (placed.size() != window.size()) window.resize(placed.size());
     window.move(placed.topLeft() - toClient);
+}
+
+// Places a window with no stored place again as it is first shown: its size is laid out
+// by then, and other windows may have opened since it was made. Not when something else
+// has moved it in between, nor when it opens minimised or maximised.
+class FirstShowPlacer : public QObject {
+public:
+    FirstShowPlacer(QWidget& window, std::function<void()> place)
+        : QObject(&window), window_(window), place_(std::move(place)), placedAt_(window.pos()) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_ || event->type() != QEvent::Show || event->spontaneous()) return false;
+        window_.removeEventFilter(this);
+        const bool normal = (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
+                                                      Qt::WindowFullScreen)) == 0;
+        if (normal && window_.pos() == placedAt_) place_();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> place_;
+    QPoint placedAt_;
+};
+
+void PlaceMainFirst(QWidget& window) {
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    LayOutUnshown(window);
+    // No frame is known before the window is shown: the title bar's grip stands for it.
+    const QMargins frame(0, kTitleBarGrip, 0, 0);
+    const QRect wanted = window.geometry().marginsAdded(frame);
+    const PlaceBox placed = MainWindowFirstPlace(BoxOf(screen->availableGeometry()), wanted.width(), wanted.height());
+    window.setGeometry(RectOf(placed).marginsRemoved(frame));
+}
+
+}  // namespace
+
+void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+    // Placed before and shown again: its place stands as a stored one.
+    if (!stored && window.testAttribute(Qt::WA_Moved))
+        stored = corner == PlaceCorner::Client ? window.geometry().topLeft() : window.pos();
+    Place(window, stored, corner);
+    if (!stored && !window.isVisible())
+        new FirstShowPlacer(window, [&window, corner] { Place(window, std::nullopt, corner); });
+}
+
+void PlaceMainWindowFirst(QWidget& window) {
+    PlaceMainFirst(window);
+    if (!window.isVisible()) new FirstShowPlacer(window, [&window] { PlaceMainFirst(window); });
 }
 
 }  // namespace navo

@@ -2,8 +2,12 @@
 // - with a stored place it opens there, unless its title bar or more than half of it
 //   would then be off every screen; it is then pulled back wholly onto the nearest screen;
 // - with none it opens wholly on the available area of the main window's screen, beside
-//   the main window's front panel where there is room (right of it, below, left, above;
-//   cascading past windows that already stand there), else wholly on that screen.
+//   the main window and the program's other windows where there is room, else over as
+//   little of the main window as may be, cascading (core/util/first_placement.h); it is
+//   placed again when it is first shown, with its laid-out size among the windows then
+//   shown;
+// - the main window with none opens at the left of its screen, leaving room for the
+//   console beside it.
 // The rule itself is a function of rectangles; the Qt side collects them and applies it.
 #pragma once
 
@@ -13,6 +17,8 @@
 #include <QRect>
 #include <optional>
 
+#include "core/util/first_placement.h"
+
 class QWidget;
 
 namespace navo {
@@ -21,10 +27,6 @@ namespace navo {
 // where the window system tells no frame), and how much of its width.
 inline constexpr int kTitleBarGrip = 8;
 inline constexpr int kTitleBarGripWidth = 40;
-// Offset of a window opened where another already stands.
-inline constexpr int kCascadeStep = 24;
-// Space left between the front panel and a window put beside it.
-inline constexpr int kBesideGap = 4;
 
 struct PlaceRequest {
     QRect Client;           // the inner area: at its stored place, or only its size when none is stored
@@ -32,7 +34,7 @@ struct PlaceRequest {
     bool Stored = false;
     QList<QRect> Screens;   // the screens' available areas
     QRect FrontPanel;       // the main window's frame; null when it is not shown
-    QList<QPoint> Taken;    // top-left corners of the frames of the other windows shown now
+    QList<QRect> Others;    // the frames of the other windows shown now
 };
 
 // The inner area the window opens with (its size shrunk to the screen when it is larger).
@@ -52,8 +54,13 @@ enum class PlaceCorner { Client, Frame };
 
 // Puts a top-level window where it opens, before it is shown: at `stored` (in pixels, the
 // corner its settings keep) by the rule above, or with nothing stored beside the front
-// panel. A window placed before and shown again keeps its place as if it were stored.
+// panel, and again so when it is first shown. A window placed before and shown again
+// keeps its place as if it were stored.
 void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner = PlaceCorner::Client);
+
+// Puts the main window, with no stored place, at the left of the screen (before it is
+// shown).
+void PlaceMainWindowFirst(QWidget& window);
 
 // The available areas of the screens attached now.
 QList<QRect> AvailableScreenAreas();
