@@ -97,19 +97,23 @@ Platform& SerialConsole::Host() { return m_.Host; }
 
 std::string SerialConsole::Caption() const {
     return m_.ProfileName + " DEV" + std::to_string(DeviceNumber) + " - Serial" + std::to_string(DeviceNumber) +
-           " - COM" + std::to_string(CommPort);
+           " - COM" + std::to_string(CommPort) + PathSuffix();
 }
 
 std::string SerialConsole::PortPath() const {
     return PortName.empty() ? "/dev/ttyS" + std::to_string(CommPort - 1) : PortName;
 }
 
+std::string SerialConsole::PathSuffix() const { return PortName.empty() ? std::string() : " - " + PortName; }
+
 std::string SerialConsole::OpenCloseCaption() const {
     return std::string(PortOpen() ? "Close Serial " : "Open Serial ") + std::to_string(DeviceNumber) + " - COM" +
-           std::to_string(CommPort);
+           std::to_string(CommPort) + PathSuffix();
 }
 
-std::string SerialConsole::StatusLine() const { return "COM " + std::to_string(CommPort) + " - " + Settings.Text(); }
+std::string SerialConsole::StatusLine() const {
+    return "COM " + std::to_string(CommPort) + " - " + Settings.Text() + PathSuffix();
+}
 
 // ---- Port settings -----------------------------------------------------------------------------
 
@@ -247,7 +251,7 @@ void SerialConsole::OpenClose() {
         InputModeItemsEnabled = true;
     }
     if (failed)
-        m_.Host.MessageBox(texts::kInvalidPort + std::to_string(CommPort), texts::kPortErrorTitle);
+        m_.Host.MessageBox(texts::kInvalidPort + std::to_string(CommPort) + PathSuffix(), texts::kPortErrorTitle);
     if (port_.isOpen()) {
         LogComEvent("Port is Open", "");
         SetStatus(StatusTxEmpty);

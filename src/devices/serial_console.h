@@ -115,6 +115,9 @@ public:
     int CtsTimeoutMs = kDefaultCtsTimeoutMs, DsrTimeoutMs = 0, CdTimeoutMs = 0;
     bool PortOpen() const { return port_.isOpen(); }
     std::string PortPath() const;
+    // Follows the port's "COM" number in captions, the status line and port messages: the
+    // path when one is set, which is the port really used.
+    std::string PathSuffix() const;
     // Opens or closes the host port and nothing else (no ready states); false when the port
     // cannot be opened or refuses the settings or the flow control (it is then left
     // closed). A close first lets the bytes still waiting leave, for at most

@@ -87,8 +87,7 @@ bool ApplyComProperties(SerialConsole& console, const ComPropertyChoices& choice
         if (!console.SetCommPort(number, path)) {
             error = "Invalid Port Number " + choices.Port;
         } else if (reopen && !console.SetPortOpen(true)) {
-            error = std::string(texts::kInvalidPort) + std::to_string(number);
-            if (!path.empty()) error = "Invalid Port - " + path;
+            error = std::string(texts::kInvalidPort) + std::to_string(number) + console.PathSuffix();
         }
         if (!error.empty()) {
             ErrorBox(console, error);

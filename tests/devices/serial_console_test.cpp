@@ -306,20 +306,26 @@ TEST_F(SerialTest, DefaultsAndAMissingPort) {
     com.Load();
     EXPECT_EQ(com.Settings.Text(), "9600,n,8,1");
     EXPECT_EQ(com.CommPort, 4);
-    EXPECT_EQ(com.Caption(), " DEV3 - Serial3 - COM4");
-    EXPECT_EQ(com.OpenCloseCaption(), "Open Serial 3 - COM4");
+    // The port's number as the texts have it, then the path really used.
+    EXPECT_EQ(com.Caption(), " DEV3 - Serial3 - COM4 - /nonexistent/tty");
+    EXPECT_EQ(com.OpenCloseCaption(), "Open Serial 3 - COM4 - /nonexistent/tty");
+    EXPECT_EQ(com.StatusLine(), "COM 4 - 9600,n,8,1 - /nonexistent/tty");
     uint8_t x = 'x';
     com.OutPutByte(x);
     EXPECT_FALSE(TxPending());
     com.OpenClose();
     ASSERT_EQ(host.Boxes.size(), 1u);
-    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4");
+    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4 - /nonexistent/tty");
     EXPECT_EQ(host.Boxes[0].Title, "Port Error");
     EXPECT_NE(com.Log().find("Openning Port"), std::string::npos);
     EXPECT_NE(com.Log().find("Port is Closed"), std::string::npos);
     EXPECT_FALSE(TxPending());
     EXPECT_EQ(com.InputByte(), 0);
     EXPECT_FALSE(com.InputModeItemsEnabled);  // a failed open disables them too, until a close
+    ASSERT_TRUE(com.SetCommPort(4, ""));  // no path: the port's number alone
+    EXPECT_EQ(com.Caption(), " DEV3 - Serial3 - COM4");
+    EXPECT_EQ(com.OpenCloseCaption(), "Open Serial 3 - COM4");
+    EXPECT_EQ(com.StatusLine(), "COM 4 - 9600,n,8,1");
 
     host.WriteSetting("Serial3", "Settings", "9600,n,8,1.5");
     SerialConsole refused(m, dev, kDevice);
@@ -351,7 +357,7 @@ TEST_F(SerialTest, APortThatRefusesItsSettingsStaysClosed) {
         port.OpenClose();
         EXPECT_FALSE(port.PortOpen()) << c.what;
         ASSERT_EQ(host.Boxes.size(), 1u) << c.what;
-        EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4");
+        EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4 - " + pty.A);
         EXPECT_EQ(port.Log().substr(port.Log().size() - 14), "Port is Closed") << c.what;
         EXPECT_FALSE(TxPending()) << c.what;
         port.Settings = good;
@@ -571,7 +577,7 @@ TEST_F(SerialTest, PropertiesOkMovesAnOpenPort) {
     choices.Port = "/nonexistent/tty";
     EXPECT_FALSE(ApplyComProperties(com, choices));
     ASSERT_EQ(host.Boxes.size(), 1u);
-    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - /nonexistent/tty");
+    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4 - /nonexistent/tty");
     EXPECT_EQ(com.PortPath(), pty.B);  // the old port kept, closed
     EXPECT_FALSE(com.PortOpen());
     EXPECT_FALSE(TxPending());

@@ -37,7 +37,8 @@ TEST_F(ComPortWindowTest, InputModeItemsFollowTheModel) {
     QMenu* port = w.menuBar()->actions().at(0)->menu();
     QStringList captions;
     for (QAction* a : port->actions()) captions << a->text();
-    EXPECT_EQ(captions, QStringList({"Open Serial 3 - COM4", "", "Text", "Binary", "", "COM Properties  ...",
+    EXPECT_TRUE(w.windowTitle().endsWith(" - COM4 - /nonexistent/tty")) << w.windowTitle().toStdString();
+    EXPECT_EQ(captions, QStringList({"Open Serial 3 - COM4 - /nonexistent/tty", "", "Text", "Binary", "", "COM Properties  ...",
                                      "I/O Properties ..."}));
     QAction* text = Child<QAction>(w, "mnuInputMode0");
     QAction* binary = Child<QAction>(w, "mnuInputMode1");
@@ -54,7 +55,7 @@ TEST_F(ComPortWindowTest, InputModeItemsFollowTheModel) {
 
     Child<QAction>(w, "mnuOpen")->trigger();  // the port does not exist
     ASSERT_EQ(host.Boxes.size(), 1u);
-    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4");
+    EXPECT_EQ(host.Boxes[0].Text, "Invalid Port - COM4 - /nonexistent/tty");
     EXPECT_TRUE(PumpUntil([&] { return !text->isEnabled() && !binary->isEnabled(); }));
     EXPECT_TRUE(binary->isChecked());
     w.close();
