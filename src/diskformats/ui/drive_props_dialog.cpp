@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -278,6 +279,11 @@ void DrivePropsDialog::reject() {
 void DrivePropsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (okButton_ != nullptr) okButton_->setFocus();
+}
+
+void DrivePropsDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && okButton_ != nullptr) okButton_->setFocus();
 }
 
 void PlaceDialog(QWidget& dialog, const DialogPlacement& stored) {

@@ -29,7 +29,9 @@ public:
     void reject() override;
 
 protected:
+    // OK takes the focus as the dialog shows and whenever it becomes the active window.
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Build();

@@ -125,6 +125,30 @@ TEST_F(DialogsTest, TheStoredWindowStateIsAppliedAndOnlyANormalPlaceIsStored) {
     EXPECT_EQ(host.ReadSetting("DriveProps", "Top", ""), "1500");
 }
 
+TEST_F(DialogsTest, OkTakesTheFocusWheneverTheDialogBecomesTheActiveWindow) {
+    props.DriveIndex = 2;
+    WhenModal([&](QWidget* w) {
+        auto* ok = Find<QPushButton>(w, "cmdOK");
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            Find<QLineEdit>(w, "txtSectorsPerTrack")->setFocus();
+            // Another window takes the activation (a modal one, as the dialog is modal), then
+            // the dialog again.
+            QWidget other;
+            other.setWindowModality(Qt::ApplicationModal);
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_EQ(QApplication::focusWidget(), ok) << "round " << round;
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    ShowDrivePropsDialog(props, nullptr);
+}
+
 TEST_F(DialogsTest, TypingChecksAndRefusedOkKeepsTheWindow) {
     props.DriveIndex = 2;
     WhenModal([&](QWidget* w) {
