@@ -1,5 +1,7 @@
 #include "iobus/hand_panels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/run_loop.h"
@@ -79,6 +81,30 @@ void HandPanels::CreateNewPanel() {
     }
     CreateIOPanel(panelCount_);
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ - 1);
+    CascadeNewPanel(panelCount_ - 1);
+}
+
+void HandPanels::CascadeNewPanel(int panel) {
+    PanelFrame& f = frames_[static_cast<std::size_t>(panel)];
+    const float left = f.Left, top = f.Top;
+    // Steps down and right, starting again at the first place's left and top where they
+    // would leave the window's first inner area.
+    const float roomX = std::max(kFirstWindowWidth - pl::kPanelWidth - left, pl::kPanelCascadeStep);
+    const float roomY = std::max(kFirstWindowHeight - pl::kFrameHeight - top, pl::kPanelCascadeStep);
+    const auto taken = [&] {
+        for (int p = 1; p < panelCount_; ++p) {
+            const PanelFrame& o = frames_[static_cast<std::size_t>(p)];
+            if (p != panel && o.Visible && std::abs(o.Left - f.Left) < pl::kPanelCascadeStep / 2 &&
+                std::abs(o.Top - f.Top) < pl::kPanelCascadeStep / 2)
+                return true;
+        }
+        return false;
+    };
+    for (int step = 1; step < kPanelSlots && taken(); ++step) {
+        f.Left = left + std::fmod(step * pl::kPanelCascadeStep, roomX);
+        f.Top = top + std::fmod(step * pl::kPanelCascadeStep, roomY);
+    }
+    Changed(panel);
 }
 
 void HandPanels::RemovePanels() {

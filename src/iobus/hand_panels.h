@@ -120,7 +120,8 @@ public:
     uint32_t WriteLampColour() const { return writeLamp_; }
 
     void CreateIOPanel(int panel);
-    // "Create New Panel": a new panel unless MaxIOPanels exist (then a message).
+    // "Create New Panel": a new panel unless MaxIOPanels exist (then a message). Panels
+    // made so cascade from the first place, each at a place no shown panel has.
     void CreateNewPanel();
     void DeleteAllPanels();
     void ResetPanelRecord(int index);
@@ -183,6 +184,7 @@ private:
     // meanwhile (deleted or the window closed).
     bool IOWait();
     void RemovePanels();
+    void CascadeNewPanel(int panel);
     void ResetAddressDisplays();
     // A binding to a panel that does not exist is no binding.
     void DropBindingsToMissingPanels();

@@ -2,6 +2,7 @@
 // switches, the I/O wait, the frame layout, dragging, the properties procedure and the
 // window's settings.
 
+#include <cmath>
 #include <string>
 
 #include "hand_panels_fixture.h"
@@ -227,6 +228,39 @@ TEST_F(HandPanelsTest, ResetRecordsAndTheFirstOpening) {
     EXPECT_TRUE(panels.Frame(1).Visible);
 }
 
+TEST_F(HandPanelsTest, NewPanelsCascadeToPlacesNoShownPanelHas) {
+    for (int i = 0; i < 12; ++i) panels.CreateNewPanel();
+    EXPECT_FLOAT_EQ(panels.Frame(1).Left, pl::kOutputAddressLeft);  // the first at its own place
+    EXPECT_FLOAT_EQ(panels.Frame(1).Top, pl::kStatusFrameTop);
+    EXPECT_FLOAT_EQ(panels.Frame(2).Left, pl::kOutputAddressLeft + pl::kPanelCascadeStep);
+    EXPECT_FLOAT_EQ(panels.Frame(2).Top, pl::kStatusFrameTop + pl::kPanelCascadeStep);
+    const auto sharePlace = [&](int p, int q) {
+        return std::abs(panels.Frame(p).Left - panels.Frame(q).Left) < pl::kPanelCascadeStep / 2 &&
+               std::abs(panels.Frame(p).Top - panels.Frame(q).Top) < pl::kPanelCascadeStep / 2;
+    };
+    for (int p = 1; p <= 12; ++p) {
+        EXPECT_LE(panels.Frame(p).Left + pl::kPanelWidth, kFirstWindowWidth) << p;
+        EXPECT_LE(panels.Frame(p).Top + pl::kFrameHeight, kFirstWindowHeight) << p;
+        for (int q = 1; q < p; ++q) EXPECT_FALSE(sharePlace(p, q)) << p << " over " << q;
+    }
+
+    // A panel dragged away leaves its place to the next new one.
+    panels.SetMovingLocked(false);
+    panels.PressPanel(1, PanelButton::Left, 10, 10);
+    panels.MovePanel(1, 10 - 2000, 10 + 3000);
+    panels.ReleasePanel(1, kFirstWindowWidth, kFirstWindowHeight);
+    panels.CreateNewPanel();
+    EXPECT_FLOAT_EQ(panels.Frame(13).Left, pl::kOutputAddressLeft);
+    EXPECT_FLOAT_EQ(panels.Frame(13).Top, pl::kStatusFrameTop);
+    for (int q = 1; q < 13; ++q) EXPECT_FALSE(sharePlace(13, q)) << q;
+
+    // With all panels deleted the first place is free again.
+    panels.DeleteAllPanels();
+    panels.CreateNewPanel();
+    EXPECT_FLOAT_EQ(panels.Frame(1).Left, pl::kOutputAddressLeft);
+    EXPECT_FLOAT_EQ(panels.Frame(1).Top, pl::kStatusFrameTop);
+}
+
 TEST_F(HandPanelsTest, TheLimitOfPanelsIsReportedAndKept) {
     panels.MaxIOPanels = 3;
     for (int i = 0; i < 4; ++i) panels.CreateNewPanel();
@@ -337,8 +371,9 @@ TEST_F(HandPanelsTest, CloseAndOpenBringBackPanelsAndBindings) {
     EXPECT_EQ(io.Router.OutPortPanels[0x71].Panel, kNoPanel);
     EXPECT_EQ(host.ReadSetting("HandIO", "NumberOfIOPanels", ""), "2");
     EXPECT_EQ(host.ReadSetting("HandIO", "MovingLocked", ""), "False");
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "420");
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Left", ""), "2250");
+    // Moved from a cascade step past the first panel's place.
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "660");
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Left", ""), "2490");
     EXPECT_EQ(host.ReadSetting("HandIO", "Panel001InPortMonitorOnly", ""), "True");
     EXPECT_EQ(host.ReadSetting("HandIO", "Panel001iLEDonColor", ""), "65280");
     EXPECT_EQ(host.ReadSetting("HandIO", "Left", ""), "1500");
