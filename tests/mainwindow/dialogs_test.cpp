@@ -1,5 +1,6 @@
 // The Qt file dialog built from a request, the About box, help and the top-most window.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -111,6 +112,21 @@ TEST(TopMost, OnlyTheLastWindowStaysOnTop) {
     EXPECT_TRUE(first.isVisible());
     SetTopMost(nullptr);
     EXPECT_FALSE(second.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(TopMost, DialogsOpenedWhileItIsShownBelongToIt) {
+    QWidget main;
+    QWidget topMost;
+    main.show();
+    topMost.show();
+    SetTopMost(&topMost);
+    EXPECT_EQ(DialogOwner(&main), &topMost);
+    EXPECT_EQ(DialogOwner(nullptr), &topMost);
+    QDialog own(&topMost);
+    EXPECT_EQ(DialogOwner(&own), &own) << "a dialog of the top-most window keeps its own";
+    topMost.hide();
+    EXPECT_EQ(DialogOwner(&main), &main);
+    SetTopMost(nullptr);
 }
 
 }  // namespace

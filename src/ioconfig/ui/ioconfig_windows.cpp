@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/util/ui/top_most_window.h"
 #include "ioconfig/interrupt_files.h"
 #include "ioconfig/ui/board_config_dialog.h"
 #include "ioconfig/ui/devices_dialog.h"
@@ -71,7 +72,7 @@ bool IoConfigWindows::ShowIOProps(DevicePropsValues& values) {
             const std::string path = hooks_.GetFileName(openSave, "PIO");
             return std::make_pair(path, path.empty() ? std::string() : hooks_.FileTitle());
         },
-        &window_);
+        DialogOwner(&window_));
     return dialog.ShowIOProps(values);
 }
 

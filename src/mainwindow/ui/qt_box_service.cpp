@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "core/util/text_filters.h"
+#include "core/util/ui/top_most_window.h"
 
 namespace navo {
 
@@ -56,15 +57,15 @@ QString BoxText(std::string_view text) { return FromView(LineBreaksToNewlines(te
 MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                    MsgIcon icon) {
     QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons),
-                    QApplication::activeWindow());
+                    DialogOwner(QApplication::activeWindow()));
     return ResultOf(box.exec());
 }
 
 std::string QtBoxService::InputBox(std::string_view prompt, std::string_view title,
                                    std::string_view defaultAnswer) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), FromView(title), BoxText(prompt),
-                                                 QLineEdit::Normal, FromView(defaultAnswer), &ok);
+    const QString answer = QInputDialog::getText(DialogOwner(QApplication::activeWindow()), FromView(title),
+                                                 BoxText(prompt), QLineEdit::Normal, FromView(defaultAnswer), &ok);
     return ok ? answer.toStdString() : std::string();
 }
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "fake_floppy_config.h"
@@ -237,6 +239,40 @@ TEST_F(IoConfigDialogsTest, MenuItemsLandInTheirPlaces) {
     QStringList deviceItems;
     for (QAction* a : devices->actions()) deviceItems << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(deviceItems.join("|").toStdString(), "Configure|-|Generic Devices ...");
+}
+
+TEST_F(IoConfigDialogsTest, DevicePropertiesOpenAboveTheDevicesDialogThatStaysOnTop) {
+    QMainWindow window;
+    QMenu* devices = window.menuBar()->addMenu("Devices");
+    devices->setObjectName("mnuDevices");
+    IoConfigWindows windows(window, m, io, &boards.RealHard.TUARTBoard, nullptr,
+                            {[](std::string_view, std::string_view) { return std::string(); },
+                             [] { return std::string(); }, [] { return 8; }});
+    io.Devices.PropsDialog = &windows;
+    window.show();
+    QWidget* devicesDialog = nullptr;
+    bool ownedByDevices = false, transientForDevices = false;
+    QTimer::singleShot(0, [&] {
+        devicesDialog = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<DevicesDialog*>(devicesDialog), nullptr);
+        // The row's Properties button: the I/O properties dialog of device 3.
+        QTimer::singleShot(0, [&] {
+            auto* props = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(props, nullptr);
+            EXPECT_EQ(props->windowTitle(), "I/O Properties for Device 3");
+            ownedByDevices = props->parentWidget() == devicesDialog;
+            transientForDevices = props->windowHandle() != nullptr &&
+                                  props->windowHandle()->transientParent() == devicesDialog->windowHandle();
+            props->reject();
+        });
+        Find<QPushButton>(*devicesDialog, "cmdIOProps3")->click();
+        Find<QPushButton>(*devicesDialog, "cmdCancel")->click();
+    });
+    devices->findChild<QAction*>("mnuConsoles")->trigger();
+    io.Devices.PropsDialog = nullptr;
+    ASSERT_NE(devicesDialog, nullptr);
+    EXPECT_TRUE(ownedByDevices) << "the dialog belongs to the top-most window";
+    EXPECT_TRUE(transientForDevices) << "the window system keeps it above the top-most window";
 }
 
 }  // namespace

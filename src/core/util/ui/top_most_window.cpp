@@ -5,8 +5,17 @@
 
 namespace navo {
 
+namespace {
+
+QPointer<QWidget>& TopMost() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+}  // namespace
+
 void SetTopMost(QWidget* window) {
-    static QPointer<QWidget> topMost;
+    QPointer<QWidget>& topMost = TopMost();
     const auto setFlag = [](QWidget* w, bool on) {
         const bool shown = w->isVisible();
         w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -15,6 +24,15 @@ void SetTopMost(QWidget* window) {
     if (topMost != nullptr && topMost != window) setFlag(topMost, false);
     if (window != nullptr) setFlag(window, true);
     topMost = window;
+}
+
+QWidget* DialogOwner(QWidget* owner) {
+    QWidget* topMost = TopMost();
+    if (topMost == nullptr || !topMost->isVisible()) return owner;
+    // A window opened from the top-most one (or from one of its dialogs) stays its owner.
+    for (const QWidget* w = owner; w != nullptr; w = w->parentWidget())
+        if (w == topMost) return owner;
+    return topMost;
 }
 
 }  // namespace navo

@@ -10,4 +10,9 @@ namespace navo {
 // window hides it and shows it again, which would end a modal dialog's run.
 void SetTopMost(QWidget* window);
 
+// The parent for a dialog about to open: while the top-most window is shown, that window
+// unless `owner` is it or one of its dialogs already, so that the dialog opens above it
+// (a window system keeps a dialog above its parent); else `owner`.
+QWidget* DialogOwner(QWidget* owner);
+
 }  // namespace navo
