@@ -1,11 +1,20 @@
 // The Qt file dialog built from a request, the About box, help and the top-most window.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTest>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "mainwindow/ui/about_box.h"
 #include "core/util/ui/top_most_window.h"
@@ -52,6 +61,76 @@ TEST(NavoFileDialog, SaveDialogHasNoReadOnlyBox) {
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly")), nullptr);
     EXPECT_FALSE(dialog.Answer().ReadOnly);
+}
+
+TEST(NavoFileDialog, AtItsFirstSizeTheSizeTypeAndDateColumnsReadInFull) {
+    // Qt's dialog keeps its column widths between runs: a fresh place for them.
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QTemporaryDir dir;
+    for (const auto& [name, bytes] : {std::pair{"cpm22.dsk", 559}, std::pair{"notes.txt", 1474560}}) {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    }
+    FileDialogRequest request;
+    request.Title = "Open Disk Image File";
+    request.NameFilters = {"All Files (*)"};
+    request.InitialDir = dir.path().toStdString() + "/";
+    NavoFileDialog dialog(request);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex folder = model->index(dir.path());
+    QTRY_COMPARE(model->rowCount(folder), 2);
+    QTest::qWait(50);  // the folder's rows settle
+    // A cell's text is cut short ("559...tes") when it is wider than its column less the
+    // cell's margins.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QFontMetrics metrics(view->font());
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const QString text = model->index(row, column, folder).data().toString();
+            EXPECT_LE(metrics.horizontalAdvance(text) + margins, view->header()->sectionSize(column))
+                << text.toStdString() << " in column " << column;
+        }
+    }
+    EXPECT_LE(view->header()->length(), view->viewport()->width()) << "every column in sight";
+
+}
+
+TEST(QtFileDialogRunner, TheSizeAUserGivesAFileDialogIsKept) {
+    SettingsFolder settings;
+    FakePlatform host;
+    QtFileDialogRunner runner(host);
+    FileDialogRequest request;
+    request.Title = "Open Disk Image File";
+    request.NameFilters = {"All Files (*)"};
+    QSize first, second, third;
+    const auto whenShown = [](QSize& size, QSize resizeTo) {
+        QTimer::singleShot(0, [&size, resizeTo] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (d == nullptr) return ADD_FAILURE() << "no file dialog";
+            size = d->size();
+            if (resizeTo.isValid()) d->resize(resizeTo);
+            d->reject();
+        });
+    };
+    whenShown(first, {});
+    EXPECT_FALSE(runner.Run(request));
+    EXPECT_EQ(host.ReadSetting("FileDialog", "Width", "(none)"), "(none)") << "the first size is not the user's";
+    const QSize given = first + QSize(120, 80);
+    whenShown(second, given);
+    runner.Run(request);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(host.ReadSetting("FileDialog", "Width", ""), std::to_string(given.width() * 15));
+    EXPECT_EQ(host.ReadSetting("FileDialog", "Height", ""), std::to_string(given.height() * 15));
+    whenShown(third, {});
+    runner.Run(request);
+    EXPECT_EQ(third, given);
 }
 
 TEST(MainWindowFiles, GetFileNameUsesTheWindowsDialogAndSettings) {

@@ -81,7 +81,7 @@ int RunNavo(const QStringList& arguments) {
     host.AttachMachine(&m);
     m.Run.TraceShowDisassembly = true;
 
-    QtFileDialogRunner fileDialog;
+    QtFileDialogRunner fileDialog(host);
     MainWindow window(sys, host, fileDialog);
     MainWindowConsoleServices consoleServices(window, host);
     TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder(),

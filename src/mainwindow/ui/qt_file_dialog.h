@@ -1,12 +1,17 @@
 // The file dialog as Qt shows it: Qt's own dialog (the same on every desktop), with an
-// "Open as read-only" box added to Open dialogs.
+// "Open as read-only" box added to Open dialogs. It opens at the size the user last gave a
+// file dialog (section "FileDialog", "Width" and "Height" in twips), or at first at a size
+// where the detail view's Size, Type and Date columns read in full.
 #pragma once
 
 #include <QFileDialog>
+#include <optional>
 
 #include "core/file_name_service.h"
+#include "core/platform.h"
 
 class QCheckBox;
+class QTreeView;
 
 namespace navo {
 
@@ -14,17 +19,36 @@ namespace navo {
 class NavoFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    NavoFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
+    // `size`: the size to open at; none: the first size.
+    NavoFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr,
+                   std::optional<QSize> size = std::nullopt);
     // The chosen path and read-only box, once accepted.
     FileDialogAnswer Answer() const;
+    // The size it had as it was shown first; a size other than this is the user's.
+    QSize ShownSize() const { return shownSize_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The detail view's columns at least as wide as what they show.
+    void FitColumns();
+    // Wider by what the detail view lacks to show all its columns, within the screen.
+    void WidenToColumns();
+
     QCheckBox* readOnly_ = nullptr;
+    QTreeView* view_ = nullptr;  // Qt's detail view
+    bool widenOnShow_ = false;   // opening at the first size
+    QSize shownSize_;
 };
 
 class QtFileDialogRunner : public FileDialogRunner {
 public:
+    explicit QtFileDialogRunner(Platform& host) : host_(host) {}
     std::optional<FileDialogAnswer> Run(const FileDialogRequest& request) override;
+
+private:
+    Platform& host_;
 };
 
 }  // namespace navo
