@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,15 @@ std::string UpperCase(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
+}
+
+// The user's home folder, ending with "/"; the process's folder when none is known.
+std::string HomeFolder(const std::string& otherwise) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return otherwise;
+    std::string folder = home;
+    if (folder.back() != '/') folder += '/';
+    return folder;
 }
 
 std::string ProcessFolder() {
@@ -50,6 +60,7 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
     std::string remembered;
     ReadSection(host_, kPaths, FolderFields(kind, remembered));
     if (!remembered.empty()) request.InitialDir = remembered;
+    else if (kind.StartsAtHome) request.InitialDir = HomeFolder(currentFolder_);
     request.NameFilters = QtNameFilters(kind.Filter);
     request.DefaultExt = kind.DefaultExt;
     request.SuggestedName = std::string(suggestedFileName);

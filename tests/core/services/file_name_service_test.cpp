@@ -1,6 +1,7 @@
 // GetFileName: the kinds' filters and titles, and the folder remembered per kind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <set>
 
@@ -122,6 +123,26 @@ TEST_F(FileNameServiceTest, DrivesKeepAFolderEach) {
     EXPECT_EQ(Paths("DRIVE03"), "/disks/new/");
     EXPECT_EQ(Paths("IMG"), "/images/");
     EXPECT_EQ(Paths("DRIVE04"), "<missing>");
+}
+
+TEST_F(FileNameServiceTest, ANewImageStartsInItsOwnFolderElseAtHomeNotBesideTheMountedImage) {
+    const char* home = std::getenv("HOME");
+    const std::string saved = home != nullptr ? home : "";
+    setenv("HOME", "/home/tester", 1);
+    // The system disk mounted from the build's folder.
+    dialog.Answers = {FileDialogAnswer{"/checkout/build/disks/cpm22.dsk", false}, std::nullopt,
+                      FileDialogAnswer{"/images/blank.dsk", false}};
+    files.GetFileName("", "Open", "drv01");
+    files.GetFileName("", "SaveAs", "img");
+    EXPECT_EQ(dialog.Requests[1].InitialDir, "/home/tester/");
+    files.GetFileName("", "SaveAs", "img");
+    files.GetFileName("", "SaveAs", "img");
+    EXPECT_EQ(dialog.Requests[3].InitialDir, "/images/");
+    // Other kinds keep starting where the user last was.
+    files.GetFileName("", "Open", "tab");
+    EXPECT_EQ(dialog.Requests[4].InitialDir, "/images/");
+    if (home != nullptr) setenv("HOME", saved.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 TEST_F(FileNameServiceTest, CancelRemembersNothing) {
