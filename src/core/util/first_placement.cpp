@@ -67,18 +67,19 @@ std::vector<PlaceBox> Candidates(const PlaceBox& screen, const std::vector<Place
     return boxes;
 }
 
-// Moves a box on by cascade steps, back to the screen's top or left edge where it would
-// leave the screen, until its corner is one no window has; as it was when none is found.
-PlaceBox CascadeFrom(PlaceBox box, const PlaceBox& screen, const std::vector<PlaceBox>& windows) {
-    const PlaceBox start = box;
-    for (std::size_t step = 0; step <= windows.size(); ++step) {
-        if (!SharesPlace(box, windows)) return box;
-        box.Left += kCascadeStep;
-        box.Top += kCascadeStep;
-        if (box.Right() > screen.Right()) box.Left = screen.Left + (box.Left - screen.Left) % kCascadeStep;
-        if (box.Bottom() > screen.Bottom()) box.Top = screen.Top + (box.Top - screen.Top) % kCascadeStep;
+// Moves a box on by cascade steps, down and right or else up and left, to the nearest
+// place on the screen whose corner no window has; as it was when there is none.
+PlaceBox CascadeFrom(const PlaceBox& box, const PlaceBox& screen, const std::vector<PlaceBox>& windows) {
+    if (!SharesPlace(box, windows)) return box;
+    for (int step = 1; step <= static_cast<int>(windows.size()); ++step) {
+        for (int sign : {1, -1}) {
+            PlaceBox moved = box;
+            moved.Left += sign * step * kCascadeStep;
+            moved.Top += sign * step * kCascadeStep;
+            if (screen.Contains(moved) && !SharesPlace(moved, windows)) return moved;
+        }
     }
-    return start;
+    return box;
 }
 
 }  // namespace
@@ -98,12 +99,12 @@ PlaceBox FirstPlace(const FirstPlaceRequest& r) {
         for (const PlaceBox& o : r.Others) area += OverlapArea(b, o);
         return area;
     };
-    // The order of preference: what a box covers first; then beside the main window
-    // before away from it, nearer before further; right of it, below, left, above; then
-    // higher, further left.
+    // The order of preference: a corner of its own first, then what it covers; then
+    // beside the main window before away from it, nearer before further; right of it,
+    // below, left, above; then higher, its left edge nearer the main window's.
     const auto key = [&](const PlaceBox& b) {
-        return std::make_tuple(OverlapArea(b, r.Main), SharesPlace(b, windows), covered(b), Away(b, r.Main),
-                               SideOf(b, r.Main), b.Top, b.Left);
+        return std::make_tuple(SharesPlace(b, windows), OverlapArea(b, r.Main), covered(b), Away(b, r.Main),
+                               SideOf(b, r.Main), b.Top, std::abs(b.Left - r.Main.Left));
     };
     PlaceBox best = candidates.front();
     auto bestKey = key(best);

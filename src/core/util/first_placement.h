@@ -2,10 +2,11 @@
 // frames included):
 // - beside the main window and the program's other windows, covering none of them, on
 //   the screen's available area: of such places those beside the main window first (right
-//   of it, below, left, above; the highest, then the leftmost), else the nearest;
-// - where the screen has no such room: covering as little of the main window as may be,
-//   then at a corner no other window has, covering as little of the others as may be,
-//   moved on in cascade steps when every such place is taken;
+//   of it, below, left, above; the highest, then the one whose left edge is nearest the
+//   main window's), else the nearest;
+// - where the screen has no such room: at a corner no other window has, covering as
+//   little of the main window as may be, then of the others; moved on in cascade steps
+//   when every place worth trying has a window at its corner;
 // - the main window itself at the left of the screen, leaving room on its right for the
 //   console that the first boot opens where the screen is wide enough.
 #pragma once

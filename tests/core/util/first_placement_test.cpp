@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <tuple>
 
 namespace navo {
 
@@ -47,8 +48,8 @@ TEST(FirstPlacement, ANewWindowOpensBesideTheOthersCoveringNoneWhereThereIsRoom)
         {"a window elsewhere is no matter", kScreen, kMain, {{1000, 700, 300, 200}}, 640, 400, kConsole},
         {"no main window: the screen's corner", kScreen, {}, {}, 640, 400, {0, 0, 640, 400}},
         {"no main window, one there: beside it", kScreen, {}, {{0, 0, 640, 400}}, 640, 400, {644, 0, 640, 400}},
-        {"a screen away from the origin", {1600, 0, 1280, 1024}, {1700, 100, 700, 500}, {}, 640, 400,
-         {1600, 604, 640, 400}},
+        {"a screen away from the origin, below and in line", {1600, 0, 1280, 1024}, {1700, 100, 700, 500}, {}, 640,
+         400, {1700, 604, 640, 400}},
         {"larger than the screen: the whole screen", kScreen, {}, {}, 2000, 1200, kScreen},
     };
     for (const auto& c : cases) {
@@ -65,6 +66,10 @@ TEST(FirstPlacement, WithoutRoomItCoversTheLeastOfTheMainWindowAtACornerOfItsOwn
         // Every place covers some of it; the screen's bottom-right corner covers least.
         {"over as little of the main window as may be", {0, 0, 1024, 768}, {0, 0, 1000, 700}, {}, 640, 400,
          {384, 368, 640, 400}},
+        // The console took that corner; the next goes to a corner of its own, not a cascade
+        // step off the screen's edge back over the main window.
+        {"then at a corner of its own, over as little of it as may be", {0, 0, 1024, 768}, {24, 32, 582, 379},
+         {{384, 360, 640, 408}}, 640, 408, {0, 360, 640, 408}},
         // Right of the main window, where the console and the trace stand: not over the
         // main window, at the corner that covers least of the two.
         {"beside the main window, over the others", kScreen, kMain, {kConsole, kBelowConsole}, 640, 600,
@@ -84,16 +89,21 @@ TEST(FirstPlacement, WithoutRoomItCoversTheLeastOfTheMainWindowAtACornerOfItsOwn
 }
 
 TEST(FirstPlacement, WindowsOpenedOneAfterAnotherNeverShareAPlace) {
-    // Ten windows of the console's size on a screen that holds three beside the main window.
-    std::vector<PlaceBox> open;
-    for (int i = 0; i < 10; ++i) {
-        const PlaceBox placed = FirstPlace({kScreen, kMain, open, 640, 400});
-        EXPECT_TRUE(kScreen.Contains(placed)) << i;
-        EXPECT_FALSE(placed.Intersects(kMain)) << i << ": over the main window";
-        for (const PlaceBox& o : open)
-            EXPECT_FALSE(std::abs(o.Left - placed.Left) < kCascadeStep / 2 && std::abs(o.Top - placed.Top) < kCascadeStep / 2)
-                << i << ": shares a place";
-        open.push_back(placed);
+    // Ten windows of the console's size: on a screen with room for three beside the main
+    // window, none over it; on a small one, over it where they must.
+    for (const auto& [screen, main, besideIt] : {std::tuple{kScreen, kMain, true},
+                                                 std::tuple{PlaceBox{0, 0, 1024, 768}, PlaceBox{24, 32, 582, 379}, false}}) {
+        std::vector<PlaceBox> open;
+        for (int i = 0; i < 10; ++i) {
+            const PlaceBox placed = FirstPlace({screen, main, open, 640, 408});
+            EXPECT_TRUE(screen.Contains(placed)) << i;
+            if (besideIt) EXPECT_FALSE(placed.Intersects(main)) << i << ": over the main window";
+            for (const PlaceBox& o : open)
+                EXPECT_FALSE(std::abs(o.Left - placed.Left) < kCascadeStep / 2 &&
+                             std::abs(o.Top - placed.Top) < kCascadeStep / 2)
+                    << screen.Width << ": window " << i << " shares a place";
+            open.push_back(placed);
+        }
     }
 }
 

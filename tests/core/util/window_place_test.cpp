@@ -71,7 +71,7 @@ TEST(WindowPlace, ANewWindowOpensBesideTheFrontPanelAndTheOthersWhollyOnTheScree
          {384, 368, 640, 400}},
         {"larger than the screen: the whole screen", {2000, 1200}, kNoFrame, kOne, kPanel, {}, {0, 8, 1600, 992}},
         {"no panel: the screen's corner", {640, 400}, kNoFrame, kOne, {}, {}, {0, 8, 640, 400}},
-        {"on the panel's screen", {640, 400}, kNoFrame, kTwo, {1700, 100, 700, 500}, {}, {1600, 612, 640, 400}},
+        {"on the panel's screen", {640, 400}, kNoFrame, kTwo, {1700, 100, 700, 500}, {}, {1700, 612, 640, 400}},
     };
     for (const auto& c : cases) {
         PlaceRequest r;

@@ -2,8 +2,11 @@
 # First boot as the README tells it, on a virtual X display: navo with a fresh profile
 # (HOME in the output folder), Disks > A: and the shipped system disk typed into the file
 # dialog, Boot, DIR typed into the console window. The console's text is read back through
-# the X primary selection (a mouse drag over the page selects it); a screenshot of the end
-# stays in the output folder. The image is left as it was. Run under xvfb-run:
+# the X primary selection (a mouse drag over the page selects it). Then Tools > Trace
+# Table and Tools > Hex Display: as the X server has them, the main window, the console,
+# Trace and Display lie wholly on the screen and none covers another (no window manager
+# runs: a window's frame is its own area). A screenshot of the end stays in the output
+# folder. The image is left as it was. Run under xvfb-run on a 1600x1000 screen:
 #   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER
 set -euo pipefail
 navo="$1"; selection="$2"; disk="$3"; out="$4"
@@ -14,9 +17,11 @@ fail() {
   import -window root "$out/failed.png" 2>/dev/null || true
   exit 1
 }
-# The main window, the Disks menu's A: item and the Boot button, in the main window's
-# coordinates as a fresh profile lays it out (no window manager: the window is at 0,0).
+# The main window, the Disks menu's A: item, the Boot button, the Tools menu and its Trace
+# Table and Hex Display items, in the main window's coordinates as a fresh profile lays it
+# out.
 disks_menu=(97 8); drive_a=(112 75); boot_button=(481 66)
+tools_menu=(204 8); trace_item=(230 73); display_item=(230 29)
 
 before=$(sha256sum < "$disk")
 export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"
@@ -83,12 +88,50 @@ for key in D I R; do
 done
 xdotool key Return
 wait_end $'STAT     COM\nA>'
+# Opens a Tools item and waits for its window.
+open_tool() {
+  local item=("$2" "$3") found=""
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$main" "${tools_menu[@]}" click 1
+    sleep 0.5
+    xdotool mousemove --window "$main" "${item[@]}" click 1
+    found=$(timeout 5 xdotool search --sync --onlyvisible --name "$1" | head -1) && break
+    xdotool key Escape
+  done
+  [ -n "$found" ] || fail "Tools opened no window named $1"
+  echo "$found"
+}
+trace=$(open_tool "^Trace Table$" "${trace_item[@]}")
+display=$(open_tool "^Display$" "${display_item[@]}")
+sleep 0.5
 import -window root "$out/first_boot.png"
 
 grep -qxF "Navo 64K CP/M 2.2 - native disk interface, drives A: to D:" "$out/page.txt" || fail "no sign-on"
 for line in "A: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM" "A: PIP      COM : STAT     COM"; do
   grep -qxF "$line" "$out/page.txt" || fail "DIR did not list the disk: $(cat "$out/page.txt")"
 done
+
+# Where the X server has the windows: x y width height.
+where() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+names=(main console Trace Display)
+places=("$(where "$main")" "$(where "$tty")" "$(where "$trace")" "$(where "$display")")
+for i in 0 1 2 3; do
+  read -r x y w h <<< "${places[$i]}"
+  (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
+    fail "${names[$i]} at ${places[$i]} is not wholly on the ${screen_w}x${screen_h} screen"
+  for (( j = i + 1; j < 4; j++ )); do
+    read -r x2 y2 w2 h2 <<< "${places[$j]}"
+    if (( x < x2 + w2 && x2 < x + w && y < y2 + h2 && y2 < y + h )); then
+      fail "${names[$j]} at ${places[$j]} covers ${names[$i]} at ${places[$i]}"
+    fi
+  done
+done
 [ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"
 [ "$(sha256sum < "$disk")" = "$before" ] || fail "the shipped image changed"
 echo "first boot: $(tr '\n' '|' < "$out/page.txt")"
+echo "windows (x y width height): main ${places[0]}, console ${places[1]}, Trace ${places[2]}, Display ${places[3]}"
