@@ -71,7 +71,10 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
 TEST_F(WindowSettingsTest, TheWindowOpensWhereItWasClosedStartAfterStart) {
     {
         Program first("TEST");
-        EXPECT_FALSE(first.window->testAttribute(Qt::WA_Moved)) << "no place stored: the window manager places it";
+        // No place stored: near the screen's corner (no frame here: the title bar's grip
+        // stands for it), not where the window system would put it.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(first.window->geometry().topLeft(), screen.topLeft() + QPoint(kFirstMargin, kFirstMargin + kTitleBarGrip));
         first.window->setGeometry(QRect(QPoint(120, 90), first.window->size()));
         first.window->close();
     }
