@@ -1,0 +1,80 @@
+# The test programs of the folders under tests/, and the guests they run.
+
+# navo_add_test(<name> SOURCES <file>... LIBRARIES <target>...
+#               [INCLUDES <folder>...] [DEFINITIONS <NAME=value>...] [DEPENDS <target>...]
+#               [OFFSCREEN] [MOC] [NO_DISCOVERY] [TEST_PREFIX <prefix>] [DISCOVERY_TIMEOUT <s>])
+# Adds the test executable <name> and registers its GoogleTest cases with ctest.
+# INCLUDES, LIBRARIES and DEFINITIONS are private to it; DEPENDS are targets it needs built
+# first (navo-cpmrun, guests). OFFSCREEN runs its cases on Qt's off-screen
+# platform. Qt's moc runs only with MOC (a test source declaring a Q_OBJECT). NO_DISCOVERY
+# leaves the ctest entries to the caller (add_test with a filter or a wrapper).
+function(navo_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;MOC;NO_DISCOVERY" "TEST_PREFIX;DISCOVERY_TIMEOUT"
+    "SOURCES;LIBRARIES;INCLUDES;DEFINITIONS;DEPENDS")
+  if(NOT arg_SOURCES OR NOT arg_LIBRARIES OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "navo_add_test(${name}) needs SOURCES and LIBRARIES (unknown: ${arg_UNPARSED_ARGUMENTS})")
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  if(arg_INCLUDES)
+    target_include_directories(${name} PRIVATE ${arg_INCLUDES})
+  endif()
+  if(arg_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+  endif()
+  if(arg_DEPENDS)
+    add_dependencies(${name} ${arg_DEPENDS})
+  endif()
+  if(NOT arg_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  endif()
+  if(arg_NO_DISCOVERY)
+    return()
+  endif()
+  set(options "")
+  if(arg_TEST_PREFIX)
+    list(APPEND options TEST_PREFIX ${arg_TEST_PREFIX})
+  endif()
+  if(arg_DISCOVERY_TIMEOUT)
+    list(APPEND options DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+  endif()
+  if(arg_OFFSCREEN)
+    list(APPEND options PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  gtest_discover_tests(${name} ${options})
+endfunction()
+
+# Test guests: small CP/M programs, boot ROMs and BIOSes the tests run, assembled from
+# their sources with z80asm at build time.
+
+# navo_test_guests(<target> OUTPUT_DIR <folder> [SUFFIX <extension>] SOURCES <file>...)
+# Assembles each source (relative to the calling folder) into <folder>/<name><extension>
+# (.com unless SUFFIX says otherwise) and adds the custom target <target> that builds them
+# all; the tests that run the guests depend on it.
+function(navo_test_guests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;SUFFIX" "SOURCES")
+  if(NOT arg_OUTPUT_DIR OR NOT arg_SOURCES)
+    message(FATAL_ERROR "navo_test_guests(${target}) needs OUTPUT_DIR and SOURCES")
+  endif()
+  if(NOT arg_SUFFIX)
+    set(arg_SUFFIX .com)
+  endif()
+  find_program(NAVO_Z80ASM z80asm)
+  if(NOT NAVO_Z80ASM)
+    message(FATAL_ERROR "z80asm is needed to assemble the test guests (scripts/setup.sh installs it)")
+  endif()
+  set(outputs "")
+  foreach(source IN LISTS arg_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(GET source STEM LAST_ONLY name)
+    set(output ${arg_OUTPUT_DIR}/${name}${arg_SUFFIX})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${arg_OUTPUT_DIR}
+      COMMAND ${NAVO_Z80ASM} -o ${output} ${source}
+      DEPENDS ${source}
+      COMMENT "Assembling the test guest ${name}"
+      VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${target} DEPENDS ${outputs})
+endfunction()
