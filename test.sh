@@ -4,6 +4,7 @@
 # without a time limit of its own is ended after ten minutes, so a hang fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
+NAVO_TESTS=1
 source scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 cd "$NAVO_BUILD_DIR"

@@ -1,7 +1,9 @@
 # Compile cost of the test programs. navo_tune_test_targets() runs once, after every test
 # folder is added, over each executable defined under tests/:
-# - its own sources build at -Og in the optimised build types: full debug info and a
-#   fraction of the optimiser's time. The libraries under test keep the build's flags.
+# - its own sources build at -Og without debug information in the optimised build types: a
+#   fraction of the optimiser's time, and debug information was a third of what a test
+#   source cost (a failed check names its file and line anyway). The libraries under test
+#   keep the build's flags.
 # - it shares a precompiled header: GoogleTest and the common standard headers, plus the
 #   common Qt Core headers for a test that uses Qt, plus the Qt Widgets headers the
 #   windows' tests use for one that uses Qt Widgets. Each header is built once by a small
@@ -31,7 +33,8 @@ set(navo_pch_widgets_headers ${NAVO_TEST_PCH_HEADERS} ${NAVO_TEST_PCH_QT_HEADERS
     ${NAVO_TEST_PCH_WIDGETS_HEADERS})
 
 # Optimisation of the tests' own sources in the optimised build types.
-set(NAVO_TEST_OPTIMISATION $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+set(navo_optimised_config $<CONFIG:RelWithDebInfo,Release,MinSizeRel>)
+set(NAVO_TEST_OPTIMISATION $<${navo_optimised_config}:-Og> $<${navo_optimised_config}:-g0>)
 
 # navo_targets_in(<dir> <out var>): the targets defined in dir and its subfolders.
 function(navo_targets_in dir out)

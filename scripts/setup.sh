@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shared by run.sh and test.sh: install what is missing, configure and build.
 # Usage: source scripts/setup.sh
-# NAVO_BUILD_TYPE picks the build type (RelWithDebInfo by default) and NAVO_BUILD_TARGETS
-# the targets to build (all by default). The script never reads its positional
+# NAVO_BUILD_TYPE picks the build type (RelWithDebInfo by default), NAVO_BUILD_TARGETS
+# the targets to build (all by default) and NAVO_TESTS whether the tests are built with
+# the tools they use (1, the default) or the programs alone (0: ./run.sh). The script never reads its positional
 # parameters: when sourced they are the caller's (the program's or ctest's arguments).
 set -euo pipefail
 
@@ -10,16 +11,24 @@ NAVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 NAVO_BUILD_TYPE="${NAVO_BUILD_TYPE:-RelWithDebInfo}"
 NAVO_BUILD_TARGETS="${NAVO_BUILD_TARGETS:-}"
 NAVO_BUILD_DIR="${NAVO_BUILD_DIR:-$NAVO_ROOT/build}"
+NAVO_TESTS="${NAVO_TESTS:-1}"
 
+# Building and running the programs; z80asm and cpmtools write the shipped system disk.
 NAVO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
+  z80asm cpmtools
+)
+# The tests: GoogleTest, the outside tools they check against, a virtual X display for
+# the window tests, clang and its sanitizer runtimes for the fuzz pass.
+NAVO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
-  z80asm cpmtools libdsk-utils srecord binutils-z80 pasmo
+  libdsk-utils srecord binutils-z80 pasmo
   ncurses-term xvfb xauth xdotool imagemagick
   unrtf socat netcat-openbsd
   clang libclang-rt-14-dev
 )
+if [ "$NAVO_TESTS" = 1 ]; then NAVO_PACKAGES+=("${NAVO_TEST_PACKAGES[@]}"); fi
 
 navo_install_missing() {
   local missing=()
@@ -39,7 +48,8 @@ navo_install_missing() {
 }
 
 navo_build() {
-  cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" >/dev/null
+  cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" \
+    -DNAVO_TESTS="$([ "$NAVO_TESTS" = 1 ] && echo ON || echo OFF)" >/dev/null
   local targets=()
   for t in $NAVO_BUILD_TARGETS; do targets+=(--target "$t"); done
   cmake --build "$NAVO_BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
