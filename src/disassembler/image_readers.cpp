@@ -57,9 +57,10 @@ void MemoryFiles::ProposeLoadedRange() {
 
 LoadOutcome MemoryFiles::LoadBinaryFile(const std::string& fileName, int32_t address, uint8_t bank, bool asROM,
                                         bool clearSymbols) {
+    // The symbol table empties before the file is looked at, a missing one too.
+    if (clearSymbols) dis_.Symbols.ClearSymbols();
     std::vector<uint8_t> bytes;
     if (const LoadOutcome read = ReadFile(fileName, bytes); read != LoadOutcome::Loaded) return read;
-    if (clearSymbols) dis_.Symbols.ClearSymbols();
     address &= 0xFFFF;
     // Bytes beyond FFFFh are left out without a message.
     const std::size_t fits = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(0x10000 - address));
@@ -81,9 +82,10 @@ LoadOutcome MemoryFiles::LoadEntFile(const std::string& fileName, uint8_t bank, 
 
 LoadOutcome MemoryFiles::LoadTextImage(Format format, const std::string& fileName, uint8_t bank, bool asROM,
                                        bool clearSymbols) {
+    // The symbol table empties before the file is looked at, a missing one too.
+    if (clearSymbols) dis_.Symbols.ClearSymbols();
     std::vector<uint8_t> bytes;
     if (const LoadOutcome read = ReadFile(fileName, bytes); read != LoadOutcome::Loaded) return read;
-    if (clearSymbols) dis_.Symbols.ClearSymbols();
     const ParsedImage image = format == Format::IntelHex ? ParseIntelHex(bytes, values_.LoadCode, values_.LoadSymbols)
                               : format == Format::SRecord ? ParseSRecords(bytes)
                                                           : ParseEntFile(bytes);

@@ -77,11 +77,14 @@ TEST_F(CommandsTest, OtherNamesAskFirstAndCancelEndsTheCommand) {
     EXPECT_EQ(commands.MemoryFileName, "");
 }
 
-TEST_F(CommandsTest, LoadSymbolsEmptiesTheTableForABinaryToo) {
-    dis.Symbols.AddSymbol("OLD", 1, 0, 0);
-    fileHost.FileNames = {dir.Write("x.bin", "\x01")};
-    commands.LoadMemoryFile(false);
-    EXPECT_EQ(dis.Symbols.SymbolCount(), 0);
+// Before the reader starts: for a binary image, and for a file that turns out missing.
+TEST_F(CommandsTest, LoadSymbolsEmptiesTheTableForABinaryAndAMissingFileToo) {
+    for (const std::string& file : {dir.Write("x.bin", "\x01"), dir.File("none.hex"), dir.File("none.bin")}) {
+        dis.Symbols.AddSymbol("OLD", 1, 0, 0);
+        fileHost.FileNames = {file};
+        commands.LoadMemoryFile(false);
+        EXPECT_EQ(dis.Symbols.SymbolCount(), 0) << file;
+    }
 }
 
 TEST_F(CommandsTest, SaveAsksForUnknownNamesAndUsesTheDialogsRange) {
