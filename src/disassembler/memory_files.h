@@ -41,7 +41,7 @@ public:
         : m_(m), dis_(dis), host_(host), values_(values) {}
 
     // Each load first resets the loaded range (LoadedLowAddress FFFFh, LoadedHighAddress 0).
-    // clearSymbols empties the symbol table once the file has been read. The Intel hex
+    // clearSymbols empties the symbol table before that, a missing file too. The Intel hex
     // reader takes LoadCode and LoadSymbols from the values. A text image stores as it
     // reads: data past FFFFh is stored up to FFFFh, then the load ends with a message.
     LoadOutcome LoadIntelHexFile(const std::string& fileName, uint8_t bank, bool asROM, bool clearSymbols);
