@@ -33,10 +33,13 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
     });
 
     // A file the drop zone does not take is named with the reason, and the run goes on
-    // without it (its exit code is then 1).
+    // without it (its exit code is then 1). A dropped file the guest could not read (gone
+    // since the drop, say) is named after the run, which ends as for an input that cannot
+    // be read.
     table.Add({"--drop", "FILE",
                "drop a host file on the drop zone in the stored DropFor style, user 0 (repeatable: one drop); "
-               "a file it does not take (too large, no valid name, ...) is reported",
+               "a file it does not take (too large, no valid name, not a regular file, ...) is reported; "
+               "one the guest could not read ends the run with 66",
                [&side](Session& s, const std::vector<std::string>& a) {
                    if (side.Drop.empty()) {
                        s.InitSteps.push_back([&side](Session& s) {
@@ -46,6 +49,15 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                                s.Failed = true;
                            }
                            return true;
+                       });
+                       s.EndSteps.push_back([](Session& s) {
+                           const std::vector<std::string>& unread = s.System.Drops.UnreadFiles();
+                           for (const std::string& path : unread)
+                               std::fprintf(stderr, "navo-cpmrun: --drop %s: the guest could not read it\n",
+                                            path.c_str());
+                           if (unread.empty()) return true;
+                           s.ExitCode = kExitNoInput;
+                           return false;
                        });
                    }
                    side.Drop.push_back(a[0]);

@@ -1,7 +1,9 @@
 #include "disks/drop_zone.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/file_utils.h"
 #include "disks/disk_texts.h"
@@ -11,7 +13,23 @@ namespace navo {
 
 namespace {
 const std::string kCrLf(texts::kCrLf);
+
+// A path that is no regular file nor folder, in words; empty for a regular file, a folder
+// or a path that cannot be looked at (measuring it says why).
+constexpr std::pair<std::filesystem::file_type, std::string_view> kSpecialKinds[] = {
+    {std::filesystem::file_type::fifo, "a named pipe"},
+    {std::filesystem::file_type::socket, "a socket"},
+    {std::filesystem::file_type::character, "a character device"},
+    {std::filesystem::file_type::block, "a block device"},
+    {std::filesystem::file_type::unknown, "a special file"},
+};
+
+std::string_view SpecialKind(std::filesystem::file_type type) {
+    for (const auto& [kind, words] : kSpecialKinds)
+        if (kind == type) return words;
+    return {};
 }
+}  // namespace
 
 int64_t GetDropFileSize(Platform& host, const std::string& path) {
     ImageFile file;
@@ -77,6 +95,8 @@ uint8_t DropZone::DropFileSizeByte(int k) {
 }
 
 void DropZone::Report(std::string_view message) {
+    const std::string& path = list_[selected_].HostPath;
+    if (selected_ > 0 && std::find(unread_.begin(), unread_.end(), path) == unread_.end()) unread_.push_back(path);
     disks_.LastHostError = file_.LastError();
     disks_.DisplayDiskError(std::string(message) + kCrLf + list_[selected_].HostPath, texts::kTitleDownloadError,
                             ReportNdi, DiskReportUse::Notice, {.File = true});
@@ -133,11 +153,19 @@ std::vector<RefusedDrop> DropZone::TakeDrop(const std::vector<std::string>& path
             break;
         }
         std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
+        const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+        if (type == std::filesystem::file_type::directory) {
             host_.MessageBox(std::string(texts::kEncounteredDirectory) + kCrLf + kCrLf + path + kCrLf + kCrLf +
                                  std::string(texts::kFilesOnly),
                              texts::kTitleDirectory);
             refused.push_back({path, "a folder"});
+            continue;
+        }
+        if (const std::string_view kind = SpecialKind(type); !kind.empty()) {
+            host_.MessageBox(std::string(texts::kEncounteredSpecialFile) + kCrLf + kCrLf + path + kCrLf + kCrLf +
+                                 std::string(texts::kFilesOnly),
+                             texts::kTitleSpecialFile);
+            refused.push_back({path, std::string(kind) + ", not a regular file"});
             continue;
         }
         const int64_t length = GetDropFileSize(host_, path);

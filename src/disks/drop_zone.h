@@ -60,9 +60,10 @@ public:
 
     // A drop of host paths in the order delivered: refused with "Drop Zone is in USE"
     // while in use; otherwise the list starts again with the files that can be named.
-    // Gives the files it did not take: a box has said why for a folder, a file beyond the
-    // 255th, one too large or of unknown size; a name the user cancelled at a prompt has
-    // no box.
+    // Gives the files it did not take: a box has said why for a folder, a special file (a
+    // named pipe, socket or device: never opened, since a pipe would wait for a writer), a
+    // file beyond the 255th, one too large or of unknown size; a name the user cancelled at
+    // a prompt has no box.
     std::vector<RefusedDrop> TakeDrop(const std::vector<std::string>& paths);
     // Makes a guest name unique in the list, asking for another while it is taken; "" = skip.
     std::string AddDropZoneFile(std::string name);
@@ -70,6 +71,10 @@ public:
     void ShowList();
     // The caption of the current style's menu item.
     std::string_view StyleCaption() const;
+    // The host paths of selected files whose bytes the guest could not read (the read or
+    // the end test failed: the file gone since the drop, say), each once, in order; kept
+    // across resets.
+    const std::vector<std::string>& UnreadFiles() const { return unread_; }
 
     // ---- DropZonePorts -----------------------------------------------------------------
     uint8_t DropFileCount() override { return static_cast<uint8_t>(count_); }
@@ -99,6 +104,7 @@ private:
     std::size_t pathCursor_ = 0, nameCursor_ = 0;  // 0-based
     ImageFile file_;
     ByteStream stream_;
+    std::vector<std::string> unread_;
 };
 
 }  // namespace navo

@@ -38,13 +38,16 @@ int ImageFile::DefaultHostOpen(const char* path, int flags) { return ::open(path
 
 bool ImageFile::Open(const std::string& path, bool readOnly) {
     Close();
-    const int fd = hostOpen_(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Without a wait: opening a named pipe would wait for a writer, for ever if none comes,
+    // before its kind could refuse it. Reads and writes of what is taken do wait.
+    const int fd = hostOpen_(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Fail(errno);
         return false;
     }
     struct stat st {};
     int statError = ::fstat(fd, &st) != 0 ? errno : KindError(st.st_mode);
+    if (statError == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) statError = errno;
     // A file nobody may write stays read-only also for a user whom the host would let
     // write it anyway (root): the read-only attribute protects the image.
     if (statError == 0 && !readOnly && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) statError = EACCES;

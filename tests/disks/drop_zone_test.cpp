@@ -2,6 +2,12 @@
 // the list (count, selection, path, name, size) and the drop file's byte stream with its
 // end rule and failure reports; and the list shown on a double click.
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,24 +139,94 @@ TEST_F(DropZoneTest, NothingSelectedReportsTheReadAndAnswersZeroForNamesAndSizes
     EXPECT_EQ(window.Stops, 1);
 }
 
-TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFree) {
+// A dropped file gone, or become a named pipe, since the drop: selecting it answers at once
+// with the box, the guest's read reports, and the file is named as one the guest could not
+// read (selecting alone names none: a guest may only look at the names).
+TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFreeAndIsNamedOnceRead) {
     zone.Naming.DropFor = kDropForGeneric;
-    const std::string path = dir.Write("gone.txt", {1, 2, 3});
-    zone.TakeDrop({path});
-    std::filesystem::remove(path);
-    zone.SelectDropFile(1);
-    ASSERT_EQ(host.Boxes.size(), 1u);
-    EXPECT_EQ(host.Boxes[0].Title, "Error Opening Drop File");
-    EXPECT_NE(host.Boxes[0].Text.find("Error # "), std::string::npos);
-    EXPECT_EQ(host.Boxes[0].Text.substr(host.Boxes[0].Text.size() - path.size() - 2), "\r\n" + path);
-    EXPECT_FALSE(zone.InUse());
+    const std::string gone = dir.Write("gone.txt", {1, 2, 3});
+    const std::string piped = dir.Write("piped.txt", {4, 5});
+    const std::string kept = dir.Write("kept.txt", {6});
+    zone.TakeDrop({gone, piped, kept});
+    ASSERT_EQ(zone.Count(), 3);
+    std::filesystem::remove(gone);
+    std::filesystem::remove(piped);
+    ASSERT_EQ(::mkfifo(piped.c_str(), 0644), 0);
+    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    for (int n : {1, 2}) {
+        const std::string& path = zone.Entry(n).HostPath;
+        host.Boxes.clear();
+        zone.SelectDropFile(static_cast<uint8_t>(n));
+        ASSERT_EQ(host.Boxes.size(), 1u) << path;
+        EXPECT_EQ(host.Boxes[0].Title, "Error Opening Drop File");
+        EXPECT_NE(host.Boxes[0].Text.find("Error # "), std::string::npos);
+        EXPECT_EQ(host.Boxes[0].Text.substr(host.Boxes[0].Text.size() - path.size() - 2), "\r\n" + path);
+        EXPECT_FALSE(zone.InUse());
+    }
+    ::alarm(0);
+    EXPECT_TRUE(zone.UnreadFiles().empty());
     reports.Answer = AnswerOk;
     EXPECT_EQ(zone.ReadDropFileByte(), 26);
     EXPECT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(zone.DropFileAtEOF(), 1);  // a guest waiting for the end stops
+    zone.SelectDropFile(1);
+    EXPECT_EQ(zone.ReadDropFileByte(), 26);
+    zone.SelectDropFile(3);
+    EXPECT_EQ(zone.ReadDropFileByte(), 6);
+    EXPECT_EQ(zone.UnreadFiles(), (std::vector<std::string>{piped, gone}));
     // The name is still there for the guest, and a new drop is taken.
+    zone.SelectDropFile(1);
     EXPECT_EQ(NameChars(), "gone.txt");
+    zone.SelectDropFile(0);
     zone.TakeDrop({dir.Write("new.txt", {4})});
     EXPECT_EQ(zone.Entry(1).GuestName, "new.txt");
+    EXPECT_EQ(zone.UnreadFiles().size(), 2u);  // kept for the run's end
+}
+
+// A named pipe, a link to one, a socket or a device is refused at once with a box in every
+// style: never opened, since a pipe would wait for a writer (for ever).
+TEST_F(DropZoneTest, SpecialFilesAreRefusedAtOnceWithABox) {
+    const std::string fifo = dir.File("PIPE.TXT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string link = dir.File("LINK.TXT");
+    std::filesystem::create_symlink(fifo, link);
+    const std::string socket = dir.File("SOCK.TXT");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket.c_str(), socket.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string ok = dir.Write("OK.TXT", {1});
+    const struct {
+        std::string Path, Reason;
+    } cases[] = {
+        {fifo, "a named pipe, not a regular file"},
+        {link, "a named pipe, not a regular file"},
+        {socket, "a socket, not a regular file"},
+        {"/dev/null", "a character device, not a regular file"},
+    };
+    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    for (const int style : {kDropForGeneric, kDropForCpm2}) {
+        zone.Naming.DropFor = style;
+        host.Boxes.clear();
+        std::vector<std::string> paths = {ok};
+        for (const auto& c : cases) paths.push_back(c.Path);
+        const std::vector<RefusedDrop> refused = zone.TakeDrop(paths);
+        ASSERT_EQ(refused.size(), std::size(cases)) << style;
+        ASSERT_EQ(host.Boxes.size(), std::size(cases)) << style;
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(refused[i].HostPath, cases[i].Path);
+            EXPECT_EQ(refused[i].Reason, cases[i].Reason);
+            EXPECT_EQ(host.Boxes[i].Title, "Can NOT process special files");
+            EXPECT_EQ(host.Boxes[i].Text,
+                      "Encountered special file - \r\n\r\n" + cases[i].Path + "\r\n\r\nPlease select files only");
+        }
+        ASSERT_EQ(zone.Count(), 1) << style;
+        EXPECT_EQ(zone.Entry(1).HostPath, ok);
+    }
+    ::alarm(0);
+    ::close(listener);
 }
 
 TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {

@@ -1,6 +1,9 @@
 // The main window's drop area and transfer file items, off screen: drops of many files and
 // of a folder, a drop while the guest has a file open, the double-click list and its
 // Cancel, the upload item after an error, and the drop style from the settings.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -71,27 +74,34 @@ TEST(DropZoneWindow, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {
     EXPECT_EQ(zone.Entry(1).HostPath, paths[2].toStdString());
 }
 
-// A file larger than the CP/M styles take is not dropped silently: a box names it.
-TEST(DropZoneWindow, AFileTooLargeIsNamedInABox) {
+// A file larger than the CP/M styles take, or a named pipe, is not dropped silently: a box
+// names it. The pipe is never opened, so the window does not wait for a writer.
+TEST(DropZoneWindow, FilesItCannotTakeAreNamedInABox) {
     SettingsFolder folder;
     Program p("TEST");
     auto* area = p.Find<DropZoneArea>("picDropZone");
     DropZone& zone = p.window->DiskSide().Drops();
     const QString big = WriteFile(folder.Path() + "/BIG.BIN", {});
     ASSERT_TRUE(QFile::resize(big, kMaxGuestDropSize + 1));
+    const QString pipe = folder.Path() + "/PIPE.TXT";
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0644), 0);
     const QString ok = WriteFile(folder.Path() + "/OK.TXT", "z");
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(big), QUrl::fromLocalFile(ok)});
+    files.setUrls({QUrl::fromLocalFile(big), QUrl::fromLocalFile(pipe), QUrl::fromLocalFile(ok)});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
     QApplication::sendEvent(area, &drop);
+    ::alarm(0);
     EXPECT_EQ(zone.Count(), 1);
     EXPECT_EQ(zone.Entry(1).HostPath, ok.toStdString());
-    ASSERT_EQ(p.boxes.Messages.size(), 1u);
+    ASSERT_EQ(p.boxes.Messages.size(), 2u);
     EXPECT_EQ(p.boxes.Messages[0].Title, "Can NOT process large files");
     EXPECT_NE(p.boxes.Messages[0].Text.find(big.toStdString() + " (8388608 bytes)"), std::string::npos)
         << p.boxes.Messages[0].Text;
+    EXPECT_EQ(p.boxes.Messages[1].Title, "Can NOT process special files");
+    EXPECT_NE(p.boxes.Messages[1].Text.find(pipe.toStdString()), std::string::npos) << p.boxes.Messages[1].Text;
 }
 
 TEST(DropZoneWindow, DoubleClickListsTheFilesAndCancelEmptiesTheZone) {
