@@ -102,7 +102,9 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
                        "DLOAD B.DAT\rDLOAD C.DAT\rDROP\rDROP\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("DLOAD B.DAT\r\r\nB.DAT: 3 records\r\n"), std::string::npos) << r.Out;
-    EXPECT_NE(r.Out.find("DLOAD C.DAT\r\r\nNo bytes to read: choose the host file with Disks > Dload to Emulator"),
+    // The file read once, the item reads "Close Dload=...": the message names both steps.
+    EXPECT_NE(r.Out.find("DLOAD C.DAT\r\r\nNo bytes to read: choose the host file with Disks > Dload to Emulator\r\n"
+                         "(to read a file again: Disks > Close Dload=..., then Dload to Emulator)\r\n"),
               std::string::npos)
         << r.Out;
     EXPECT_NE(r.Out.find("DROP\r\r\n00:NOTE.TXT: 1 record\r\n00:EXACT.BIN: 2 records\r\n"), std::string::npos) << r.Out;
