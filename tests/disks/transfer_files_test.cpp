@@ -1,6 +1,9 @@
 // The download and upload files as the guest's byte streams: the end rule, rewinds, the
 // upload's overwrite after a rewind, opening failures and stream failure reports.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +146,13 @@ TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
     EXPECT_EQ(transfers.DownloadNotAtEOF(), 0);
     EXPECT_EQ(host.Boxes.size(), before);
     EXPECT_TRUE(reports.Shown.empty());
+    // A named pipe is refused at once, never waiting for a writer.
+    const std::string pipe = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    EXPECT_FALSE(transfers.OpenDownload(pipe, "pipe"));
+    ::alarm(0);
+    EXPECT_EQ(host.Boxes.back().Title, "Error Opening Dload File");
 
     // A file the host will not let us write stays as it was.
     const std::string kept = dir.Write("kept.bin", {1, 2, 3});
