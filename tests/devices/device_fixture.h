@@ -7,9 +7,17 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "iobus/io_system.h"
 #include "testkit/file_bytes.h"
@@ -63,6 +71,62 @@ struct PtyPair {
     }
     std::string A, B;
     QProcess socat;
+};
+
+// The far end of a pty pair read slowly on a thread of its own: small reads with a pause
+// after each, so a writer with more than the pair's buffers hold must wait for it again and
+// again.
+class SlowPeer {
+public:
+    explicit SlowPeer(const std::string& path, std::size_t chunk = 256, int pauseMs = 1)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {
+        if (fd_ >= 0) thread_ = std::thread([this, chunk, pauseMs] { Read(chunk, pauseMs); });
+    }
+    ~SlowPeer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SlowPeer(const SlowPeer&) = delete;
+    SlowPeer& operator=(const SlowPeer&) = delete;
+    bool Open() const { return fd_ >= 0; }
+    // What came, once `count` bytes in all have come or none came for `ms`.
+    std::string Received(std::size_t count, int ms = 5000) {
+        std::size_t size = 0;
+        for (auto quiet = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - quiet < std::chrono::milliseconds(ms);) {
+            {
+                const std::lock_guard lock(mutex_);
+                if (got_.size() >= count) break;
+                if (got_.size() != size) quiet = std::chrono::steady_clock::now();
+                size = got_.size();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const std::lock_guard lock(mutex_);
+        return got_;
+    }
+
+private:
+    void Read(std::size_t chunk, int pauseMs) {
+        std::string buffer(chunk, '\0');
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::read(fd_, buffer.data(), chunk);
+            if (n > 0) {
+                const std::lock_guard lock(mutex_);
+                got_.append(buffer, 0, static_cast<std::size_t>(n));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+    }
+
+    int fd_;
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::string got_;
+    std::thread thread_;
 };
 
 // A scratch folder per test, removed afterwards.

@@ -173,25 +173,29 @@ private:
 };
 
 // What a guest writes to a serial port reaches the peer, also when the run ends right after
-// its last byte (the port closes then): one byte, then 4096 more.
+// its last byte (the port closes then): one byte, then 4096 more, then 65535 written without
+// waiting for output ready, more than the pty pair holds, to a peer that reads slowly: the
+// close waits for it again and again.
 TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
     PtyPair pty(ScratchDir());
     ASSERT_TRUE(pty.Ready());
-    PtyPeer peer(pty.B);
+    SlowPeer peer(pty.B);
     ASSERT_TRUE(peer.Open());
-    std::string block;
+    std::string block, burst;
     for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+    for (int i = 0; i < 65535; ++i) burst.push_back(static_cast<char>(i));
     const struct {
         const char* Guest;
         std::string Received;  // by the peer in all
-    } cases[] = {{"dev3_one", "X"}, {"dev3_block", "X" + block}};
+    } cases[] = {{"dev3_one", "X"}, {"dev3_block", "X" + block}, {"dev3_burst", "X" + block + burst}};
     for (const auto& c : cases) {
         QProcess run;
         run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest(c.Guest)});
         ASSERT_TRUE(run.waitForFinished(20000)) << c.Guest;
         EXPECT_EQ(run.exitCode(), 0) << c.Guest << "\n" << run.readAllStandardError().toStdString();
-        EXPECT_EQ(peer.ReadUntil(c.Received.size()).size(), c.Received.size()) << c.Guest;
-        EXPECT_EQ(peer.Got, c.Received) << c.Guest;
+        const std::string got = peer.Received(c.Received.size());
+        EXPECT_EQ(got.size(), c.Received.size()) << c.Guest;
+        EXPECT_TRUE(got == c.Received) << c.Guest;
     }
 }
 

@@ -206,24 +206,17 @@ TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     com.Unload();
 }
 
-// The bytes the guest wrote leave before the port closes (Port menu, the window unloading);
-// what cannot leave within the wait is lost, logged and counted.
+// The bytes the guest wrote leave before the port closes (Port menu, the window unloading),
+// also when they are more than the pty pair holds and the peer reads them slowly, so the
+// close waits for the peer again and again; what cannot leave within the wait is lost,
+// logged and counted.
 TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     PtyPair pty(ScratchDir());
     ASSERT_TRUE(pty.Ready());
     SerialConsole com(m, dev, kDevice);
     LoadOnPort(com, pty.A);
-    QSerialPort other;
-    other.setPortName(QString::fromStdString(pty.B));
-    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
-    const auto received = [&](std::size_t count) {
-        std::string got;
-        PumpUntil([&] {
-            got += other.readAll().toStdString();
-            return got.size() >= count;
-        });
-        return got;
-    };
+    SlowPeer peer(pty.B);
+    ASSERT_TRUE(peer.Open());
     // No event loop between the writes and the close: every byte still waits in the port.
     const auto write = [&](const std::string& bytes) {
         for (char c : bytes) {
@@ -232,18 +225,23 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
         }
     };
     std::string block;
-    for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+    for (int i = 0; i < 65536; ++i) block.push_back(static_cast<char>(i));
 
     com.OpenClose();
     ASSERT_TRUE(com.PortOpen()) << com.Log();
     write(block);
     com.OpenClose();  // Port menu: close
     EXPECT_FALSE(com.PortOpen());
-    EXPECT_EQ(received(block.size()), block);
+    EXPECT_EQ(com.BytesLost, 0u) << com.Log();
+    std::string got = peer.Received(block.size());
+    EXPECT_EQ(got.size(), block.size());
+    EXPECT_TRUE(got == block);
     com.OpenClose();
     write("X");
     com.Unload();
-    EXPECT_EQ(received(1), "X");
+    got = peer.Received(block.size() + 1);
+    EXPECT_EQ(got.size(), block.size() + 1);
+    EXPECT_TRUE(got == block + "X");
     EXPECT_EQ(com.BytesLost, 0u);
     EXPECT_EQ(com.Log().find("lost"), std::string::npos) << com.Log();
 
@@ -257,7 +255,6 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
         << com.Log();
     EXPECT_TRUE(host.Boxes.empty());
     com.Unload();
-    other.close();
 }
 
 TEST_F(SerialTest, EndOfFileCharacterInTheReceivedData) {
