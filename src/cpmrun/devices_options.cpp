@@ -164,8 +164,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                }});
 
     table.Add({"--serial", "N=PATH",
-               "device N is a serial port on the host port PATH (a tty or pty), opened at the start; what the "
-               "guest wrote leaves before it closes",
+               "device N is a serial port on the host port PATH (a tty or pty; PATH wins over a SerialN/PortName "
+               "setting), opened at the start; what the guest wrote leaves before it closes",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
@@ -177,7 +177,12 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    d.Logs.push_back(std::make_unique<LogToStderr>([p]() -> const std::string& { return p->Log(); }, n));
                    p->SetView(d.Logs.back().get());
                    p->OnOutputFailed = [&s, n] { s.OutputDeviceFailed("the serial port of device " + std::to_string(n)); };
-                   s.SettingValues.push_back({"Serial" + std::to_string(n), "PortName", path});
+                   // The port's path wins over a stored or --setting one, whatever their order: it
+                   // is stored after them, before the port's settings are read at initialisation.
+                   s.AttachSteps.push_back([n, path](Session& s) {
+                       s.Host.WriteSetting("Serial" + std::to_string(n), "PortName", path);
+                       return true;
+                   });
                    Attach(s, ConsoleComPort, n, p);
                    s.InitSteps.push_back([p](Session& s) {
                        p->OpenClose();

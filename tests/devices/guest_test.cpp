@@ -199,6 +199,26 @@ TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
     }
 }
 
+// --serial names the port whatever a --setting of its path says, before it or after it.
+TEST(DeviceGuests, TheSerialOptionWinsOverTheSetting) {
+    const std::string dir = ScratchDir();
+    PtyPair pty(dir);
+    ASSERT_TRUE(pty.Ready());
+    SlowPeer peer(pty.B, 4096, 0);
+    ASSERT_TRUE(peer.Open());
+    const QStringList serial = {"--serial", QString::fromStdString("3=" + pty.A)};
+    const QStringList setting = {"--setting", QString::fromStdString("Serial3/PortName=" + dir + "/none")};
+    const QStringList orders[] = {setting + serial, serial + setting};
+    for (std::size_t i = 0; i < std::size(orders); ++i) {
+        QProcess run;
+        run.start(NAVO_CPMRUN, orders[i] + QStringList{Guest("dev3_one")});
+        ASSERT_TRUE(run.waitForFinished(20000)) << orders[i].join(' ').toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << orders[i].join(' ').toStdString() << "\n"
+                                     << run.readAllStandardError().toStdString();
+        EXPECT_EQ(peer.Received(i + 1), std::string(i + 1, 'X')) << orders[i].join(' ').toStdString();
+    }
+}
+
 // An output device that can take no more ends the run at once with 74 and says why; the
 // guest would otherwise wait for it for ever: a spool file on a full disk, a serial port
 // whose peer went away.
