@@ -106,6 +106,7 @@ bool CpmRunner::HaltedWithInterruptsOff() const {
 }
 
 uint8_t CpmRunner::InPort(uint8_t port) {
+    ++accessCount_;
     if (next_ != nullptr) return next_->InPort(port);
     return 0xFF;
 }
@@ -122,6 +123,7 @@ void CpmRunner::EndForFailedOutput(std::string_view device) {
 
 void CpmRunner::OutPort(uint8_t port, uint8_t value) {
     ++outCount_;
+    ++accessCount_;
     if (next_ != nullptr && port != kEndPort && port != kBdosPort) {
         next_->OutPort(port, value);
         return;

@@ -46,12 +46,19 @@ public:
     void YieldInPortAccess() override {
         if (OnYield && portYields_.Open()) OnYield();
     }
-    // A wait for the user's typing sleeps between looks at the windows.
+    // A wait for the user's typing waits for the host's input (OnWait) or sleeps between
+    // looks at the windows.
     void YieldWaiting() override {
         Yield();
-        if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (OnWait && OnWait(kWaitMs)) return;
+        if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
     }
     std::function<void()> OnYield;
+    // Waits at most the given milliseconds for input to come from the host; false when none
+    // can come (then the wait sleeps as without it).
+    std::function<bool(int)> OnWait;
+
+    static constexpr int kWaitMs = 5;
 
 private:
     YieldGate portYields_{kPortYieldInterval};
@@ -91,8 +98,9 @@ public:
     void Finish();
     // Ends the run because `device` can take no more output; the first such device is kept.
     void EndForFailedOutput(std::string_view device);
-    // The OUT instructions the machine has executed.
+    // The OUT instructions the machine has executed, and its port accesses (IN and OUT).
     const uint64_t& OutCount() const { return outCount_; }
+    const uint64_t& PortAccessCount() const { return accessCount_; }
 
 private:
     uint8_t InPort(uint8_t port) override;
@@ -114,6 +122,7 @@ private:
     bool finished_ = false;
     std::string failedDevice_;  // empty: no output device has failed
     uint64_t outCount_ = 0;
+    uint64_t accessCount_ = 0;
     std::string unhandled_;
 };
 

@@ -72,6 +72,9 @@ std::string OptionTable::HelpText() const {
             "given again selects the same console; --main-listen is given once at most.\n"
             "An output device that can take no more while the guest runs (a spool file that cannot\n"
             "be written, a serial port closed by an error) ends the run at once (exit code 74).\n"
+            "Standard input is polled while the guest waits for a key: its other devices and the\n"
+            "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
+            "the guest waits on the console alone (four status reads, no other port between them).\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts)
         text << "  " << e.Code << std::string(e.Code < 10 ? 3 : 2, ' ') << e.Meaning << "\n";

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <new>
+#include <unistd.h>
 
 #include "core/stop_status.h"
 #include "core/util/binary_io.h"
@@ -32,11 +33,12 @@ Session::Session()
       Runner(System.M, Host, [](char ch) { std::fputc(ch, stdout); }),
       M(System.M),
       Io(System.Io),
-      Stdio(Io.Devices, stdin, stdout) {
+      Stdio(Io.Devices, STDIN_FILENO, stdout) {
     Io.Devices.ConsoleWindows = &Consoles;
     // Nobody flips a panel's switches in a run without windows (--window says otherwise).
     System.Panels.WaitsForUser = false;
-    Stdio.PaceBy(&Runner.OutCount());
+    Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
+    Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
     System.Tape.OnOutputFailed = [this] { OutputDeviceFailed("the cassette tape"); };
 }

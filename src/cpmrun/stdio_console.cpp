@@ -1,31 +1,65 @@
 #include "cpmrun/stdio_console.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "iobus/device_layer.h"
 #include "iobus/device_record.h"
 
 namespace navo {
 
-bool StdioConsole::GuestWaits() {
+void StdioConsole::CountPoll() {
     if (outputs_ != nullptr && *outputs_ != lastOutputs_) {
         lastOutputs_ = *outputs_;
         polls_ = 0;
+        alone_ = 0;
+    }
+    // The status read is one access itself; a wait that looks again inside it makes none.
+    if (accesses_ != nullptr) {
+        if (*accesses_ - lastAccesses_ > 1) alone_ = 0;
+        lastAccesses_ = *accesses_;
     }
     if (polls_ < kWaitPolls) ++polls_;
-    return polls_ >= kWaitPolls;
+    ++alone_;
+}
+
+void StdioConsole::Fill(int ms) {
+    std::fflush(out_);  // the prompt first
+    pollfd p{in_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, ms);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return;
+    if (ready < 0 || (p.revents & POLLNVAL) != 0) {
+        atEnd_ = true;
+        return;
+    }
+    const ssize_t n = ::read(in_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+        head_ = 0;
+        tail_ = static_cast<std::size_t>(n);
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        atEnd_ = true;  // ended, or failed for good
+    }
+}
+
+void StdioConsole::Offer() {
+    if (head_ == tail_ && !atEnd_) {
+        if (alone_ < kIdlePolls) {
+            Fill(0);
+        } else if (alone_ % kIdleStride == 0) {
+            Fill(kIdleWaitMs);
+        }
+    }
+    if (head_ == tail_) return;
+    byte_ = buffer_[head_++];
+    waiting_ = true;
 }
 
 bool StdioConsole::InputReady(bool pending) {
-    if (GuestWaits() && !waiting_ && !atEnd_) {
-        std::fflush(out_);  // the prompt first
-        const int ch = std::fgetc(in_);
-        if (ch == EOF) {
-            atEnd_ = true;
-        } else {
-            byte_ = static_cast<uint8_t>(ch);
-            waiting_ = true;
-        }
-    }
-    if (atEnd_ && !endTold_ && polls_ >= kWaitPolls) {
+    CountPoll();
+    if (polls_ >= kWaitPolls && !waiting_) Offer();
+    if (AtEnd() && !endTold_ && alone_ >= kWaitPolls) {
         endTold_ = true;
         if (OnInputEnd) OnInputEnd();
     }
@@ -34,16 +68,27 @@ bool StdioConsole::InputReady(bool pending) {
     return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;
 }
 
+bool StdioConsole::AwaitInput(int ms) {
+    if (waiting_ || head_ < tail_) return true;
+    if (atEnd_) return false;
+    // Only waits: the status reads read the input, and find its end, as the guest waits.
+    pollfd p{in_, POLLIN, 0};
+    ::poll(&p, 1, ms);
+    return true;
+}
+
 uint8_t StdioConsole::InputByte() {
     // The device layer dropped the receive request; the guest must wait again for the next.
     waiting_ = false;
     polls_ = 0;
+    alone_ = 0;
     return byte_;
 }
 
 void StdioConsole::OutPutByte(uint8_t& value) {
     std::fputc(value, out_);
     polls_ = 0;
+    alone_ = 0;
     SetStatus(StatusTxEmpty);
 }
 

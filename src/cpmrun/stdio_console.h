@@ -5,11 +5,20 @@
 //
 // Input is paced: a byte is offered only while the guest waits for one, that is after
 // kWaitPolls status reads with no output (no OUT instruction, when a counter of them is
-// given) and no byte taken between them. Then the next byte of standard input is read
-// (waiting for it). A guest that prints reads the status at most twice per byte (a break
-// test and the output-ready test), so typed-ahead input never reaches it as a break key.
-// Once the input has ended and the guest waits again, OnInputEnd is called.
+// given) and no byte taken between them. A guest that prints reads the status at most
+// twice per byte (a break test and the output-ready test), so typed-ahead input never
+// reaches it as a break key.
+//
+// Standard input is never read with a blocking read: it is polled, and read only when it
+// has bytes, so a guest that waits for a key while it also serves other devices (a serial
+// port, a timer) runs on, and so do the instruction limit and the host's events. Once the
+// input has ended, OnInputEnd is called when the guest waits on the console alone: kWaitPolls
+// status reads in a row with no other port access (IN or OUT, when a counter of them is
+// given) and no byte taken between them. A guest that waits on the console alone for long
+// (kIdlePolls status reads) looks at standard input once every kIdleStride reads from then
+// on, waiting up to kIdleWaitMs for it, so an idle prompt does not take a whole processor.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -21,32 +30,53 @@ namespace navo {
 class StdioConsole : public DeviceConsole {
 public:
     static constexpr int kWaitPolls = 4;
+    static constexpr uint32_t kIdlePolls = 1u << 16;
+    static constexpr uint32_t kIdleStride = 1024;
+    static constexpr int kIdleWaitMs = 1;
 
-    StdioConsole(DeviceLayer& devices, std::FILE* in, std::FILE* out) : DeviceConsole(devices), in_(in), out_(out) {}
+    // `in`: the file descriptor of the input (standard input); `out`: the output stream.
+    StdioConsole(DeviceLayer& devices, int in, std::FILE* out) : DeviceConsole(devices), in_(in), out_(out) {}
 
-    // The machine's count of OUT instructions; any change between two status reads is output.
-    void PaceBy(const uint64_t* outputs) { outputs_ = outputs; }
+    // The machine's counts of OUT instructions and of all port accesses: any change of the
+    // first between two status reads is output, any access besides the status read itself
+    // is other work of the guest.
+    void PaceBy(const uint64_t* outputs, const uint64_t* accesses) {
+        outputs_ = outputs;
+        accesses_ = accesses;
+    }
     std::function<void()> OnInputEnd;
 
     bool InputReady(bool pending) override;
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
 
+    // A host's wait (no instruction runs meanwhile): waits at most `ms` for input. False,
+    // at once, when no input can come any more.
+    bool AwaitInput(int ms);
+
     // Standard input has ended and every byte of it has been taken.
-    bool AtEnd() const { return atEnd_ && !waiting_; }
+    bool AtEnd() const { return atEnd_ && !waiting_ && head_ == tail_; }
 
 private:
-    bool GuestWaits();
+    void CountPoll();
+    void Offer();
+    // Reads what the input holds, waiting at most `ms` for it.
+    void Fill(int ms);
 
-    std::FILE* in_;
+    int in_;
     std::FILE* out_;
     const uint64_t* outputs_ = nullptr;
+    const uint64_t* accesses_ = nullptr;
     uint64_t lastOutputs_ = 0;
+    uint64_t lastAccesses_ = 0;
     int polls_ = 0;         // status reads since the last output or byte taken
-    bool waiting_ = false;  // a byte has been read and not yet taken
+    uint64_t alone_ = 0;    // status reads in a row with no other port access between them
+    bool waiting_ = false;  // a byte has been offered and not yet taken
     bool atEnd_ = false;
     bool endTold_ = false;
-    uint8_t byte_ = 0;      // the waiting byte, or the last one taken
+    uint8_t byte_ = 0;      // the offered byte, or the last one taken
+    std::array<uint8_t, 4096> buffer_{};
+    std::size_t head_ = 0, tail_ = 0;  // the bytes read and not yet offered
 };
 
 // Serves one StdioConsole as the window of one console type and device number.

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -335,45 +337,123 @@ TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
     std::filesystem::remove_all(folder);
 }
 
+// A named pipe this process holds open for writing and never writes to: standard input
+// that neither sends a byte nor ends.
+class SilentPipe {
+public:
+    SilentPipe() : path_(TempPath("silent.fifo")) {
+        ::unlink(path_.c_str());
+        if (::mkfifo(path_.c_str(), 0600) == 0) fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~SilentPipe() {
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    bool Open() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Waiting for a key never stops the run: standard input is polled, never read with a
+// blocking read, so the instruction limit ends a run whose input sends nothing. The end of
+// standard input ends the run only while the guest waits on the console alone: a guest that
+// also reads another device's status between its console reads runs on.
+TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
+    SilentPipe silent;
+    ASSERT_TRUE(silent.Open());
+    const std::string both = std::string(NAVO_GUESTS) + "/console_or_dev3.com";
+    const std::string alone = WriteProgram("echo.com", EchoProgram());
+    const struct {
+        const std::string& Guest;
+        const char* Input;  // null: the silent pipe
+        int Code;
+        const char* Out;
+    } cases[] = {
+        {both, "q", 0, "q"},       // a key still reaches it
+        {both, "", 3, ""},         // input at its end: it still waits for device 3
+        {both, nullptr, 3, ""},    // input that sends nothing
+        {alone, nullptr, 3, "HI"},
+        {alone, "", 0, "HI"},      // input at its end, the guest waits on the console alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Guest + (c.Input == nullptr ? " with a silent pipe" : " with \"" + std::string(c.Input) + "\""));
+        RunOptions options = RunOptions().Timeout(60);
+        if (c.Input == nullptr) {
+            options.StdinFrom(silent.Path());
+        } else {
+            options.Stdin(c.Input);
+        }
+        const RunResult r = RunCpmRun({"--max-instructions", "300000", c.Guest}, options);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_EQ(r.Out, c.Out);
+    }
+}
+
+// The console class alone, on a pipe: input is offered only to a guest that waits (the
+// fourth status read in a row), a pipe that sends nothing holds no status read, and the end
+// of input is told once the guest waits on the console alone.
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
     NavoSystem sys(host);
     IoSystem& io = sys.Io;
-    std::FILE* in = std::tmpfile();
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
     std::FILE* out = std::tmpfile();
-    ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    std::fputs("ab", in);
-    std::rewind(in);
-    StdioConsole console(io.Devices, in, out);
+    StdioConsole console(io.Devices, pipeEnds[0], out);
+    uint64_t outputs = 0, accesses = 0;
+    console.PaceBy(&outputs, &accesses);
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
     sys.InitMachine();
-
     int ends = 0;
     console.OnInputEnd = [&] { ++ends; };
-    // Input is offered only to a guest that waits: the fourth status read in a row.
-    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // input ready (the first byte read), output ready
+    // A status read, after `others` accesses to other ports.
+    const auto status = [&](int others = 0) {
+        accesses += static_cast<uint64_t>(others) + 1;
+        return io.Native.NavoIn(0x2D);
+    };
+    const auto waitFor = [&] {
+        for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(), 0x01) << i;
+    };
+
+    // Nothing sent: never ready, and no status read waits for it, also once the guest has
+    // waited so long that it looks at the input once a stride only.
+    for (uint32_t i = 0; i < StdioConsole::kIdlePolls + StdioConsole::kIdleStride / 2; ++i)
+        ASSERT_EQ(status(), 0x01) << i;
+    ASSERT_EQ(::write(pipeEnds[1], "ab", 2), 2);
+    uint32_t reads = 1;
+    while (status() != 0x03 && reads <= StdioConsole::kIdleStride) ++reads;
+    EXPECT_LE(reads, StdioConsole::kIdleStride);  // input ready (the first byte offered), output ready
+    ++accesses;
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
+    ++accesses, ++outputs;
     io.Native.NavoOut(0x2C, 'X');
-    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);  // reads 'b'
-    sys.InitMachine();                     // a reset does not lose it
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x03);
+    waitFor();
+    EXPECT_EQ(status(), 0x03);  // offers 'b'
+    sys.InitMachine();          // a reset does not lose it
+    EXPECT_EQ(status(), 0x03);
+    ++accesses;
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
-    for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01) << i;
+
+    ::close(pipeEnds[1]);
+    for (int i = 0; i < 3 * StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(1), 0x01) << i;
+    EXPECT_EQ(ends, 0);  // the guest serves another port too
+    for (int i = 2; i < StdioConsole::kWaitPolls; ++i) status();
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);  // end of input: never ready again, and told once
-    EXPECT_EQ(io.Native.NavoIn(0x2D), 0x01);
+    EXPECT_EQ(status(), 0x01);  // the fourth read in a row of the console alone: never ready again, and told once
+    EXPECT_EQ(status(), 0x01);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');   // an empty device repeats its last byte
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');  // an empty device repeats its last byte
     std::rewind(out);
     char text[8] = {};
     ASSERT_EQ(std::fread(text, 1, sizeof text - 1, out), 1u);
     EXPECT_STREQ(text, "X");
-    std::fclose(in);
+    ::close(pipeEnds[0]);
     std::fclose(out);
 }
 

@@ -199,6 +199,27 @@ TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
     }
 }
 
+// A guest that reads the console's status while it waits for the serial port (so a key
+// stops it) sends its 4096 bytes whole with standard input at its end: the end of input
+// ends the run only while the guest waits on the console alone.
+TEST(DeviceGuests, ASerialTransferThatReadsTheConsoleRunsToItsEnd) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SlowPeer peer(pty.B, 4096, 0);
+    ASSERT_TRUE(peer.Open());
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+    QProcess run;
+    run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_console_poll")});
+    ASSERT_TRUE(run.waitForStarted());
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(20000)) << "still running";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const std::string got = peer.Received(block.size());
+    EXPECT_EQ(got.size(), block.size());
+    EXPECT_TRUE(got == block);
+}
+
 // --serial names the port whatever a --setting of its path says, before it or after it.
 TEST(DeviceGuests, TheSerialOptionWinsOverTheSetting) {
     const std::string dir = ScratchDir();
