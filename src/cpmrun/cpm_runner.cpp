@@ -32,8 +32,9 @@ CpmRunner::CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void
 CpmRunner::~CpmRunner() { machine_.AttachPorts(nullptr); }
 
 bool CpmRunner::Load(const std::vector<uint8_t>& program, std::string& error) {
-    if (program.size() > kBdosStub - kProgramStart) {
-        error = "program too large: " + std::to_string(program.size()) + " bytes";
+    static_assert(kMaxProgramSize == kBdosStub - kProgramStart);
+    if (program.size() > kMaxProgramSize) {
+        error = "program too large: more than " + std::to_string(kMaxProgramSize) + " bytes";
         return false;
     }
     BankedMemory& mem = machine_.Mem;

@@ -82,8 +82,10 @@ public:
     void SetYieldHook(std::function<void()> hook) { platform_.OnYield = std::move(hook); }
     bool HasWindows() const { return static_cast<bool>(platform_.OnYield); }
 
+    // The largest program: from 0100h up to the stub at FE00h.
+    static constexpr std::size_t kMaxProgramSize = 0xFE00 - 0x0100;
     // Loads the program at 0100h of bank 0 and installs the call stub. False when the
-    // program does not fit below the stub.
+    // program does not fit below the stub (more than kMaxProgramSize bytes).
     bool Load(const std::vector<uint8_t>& program, std::string& error);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);

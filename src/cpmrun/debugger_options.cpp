@@ -1,9 +1,10 @@
 // The debugger's options: a debug console driven by a script and breakpoints armed through
 // the breakpoint editor's model. With --console-script the program is loaded under the
-// call stub but not started; each line of the script is typed into the console key by key
-// and Enter pressed; everything the console writes on its screen goes to standard output
-// (in UTF-8). A command that starts the machine runs it until it stops (or for at most
-// --max-instructions), and "status: " with the status text goes to standard error.
+// call stub but not started; each line of the script, as it is read, is typed into the
+// console key by key and Enter pressed; everything the console writes on its screen goes
+// to standard output (in UTF-8). A command that starts the machine runs it until it stops
+// (or for at most --max-instructions), and "status: " with the status text goes to
+// standard error.
 
 #include <cstdio>
 #include <deque>
@@ -13,7 +14,6 @@
 
 #include "core/run_loop.h"
 #include "core/stop_status.h"
-#include "core/util/binary_io.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_filters.h"
 #include "core/util/windows1252.h"
@@ -94,16 +94,9 @@ struct DebuggerRun {
     std::vector<std::string> Breaks;
 };
 
-bool ReadScript(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    while (in.peek() != std::char_traits<char>::eof()) {
-        std::string line;
-        ReadTextLine(in, line);
-        lines.push_back(Utf8ToWindows1252(line));
-    }
-    return !in.bad();
-}
+// The longest line of a console script, in bytes: far more than a command needs, and a file
+// without line ends (/dev/zero) is refused as soon.
+constexpr std::size_t kScriptLineLimit = 65536;
 
 // Runs the machine after a command started it, then reports where it stopped.
 void RunAfterCommand(Session& s) {
@@ -119,32 +112,38 @@ void RunAfterCommand(Session& s) {
     std::fprintf(stderr, "status: %s\n", s.Host.StatusText().c_str());
 }
 
+// Types the script into the console line by line as it is read, so a script that never
+// ends costs no memory.
 bool RunScript(Session& s, DebuggerRun& d) {
-    std::vector<std::string> lines;
-    if (!ReadScript(d.Script, lines)) {
+    const auto unreadable = [&] {
         std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", d.Script.c_str());
         s.ExitCode = kExitNoInput;
         return false;
-    }
-    if (!s.Program.empty()) {
-        std::vector<uint8_t> program;
-        std::string error;
-        if (!ReadWholeFile(s.Program, program, error) || !s.Runner.Load(program, error)) {
-            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-            s.ExitCode = kExitNoInput;
-            return false;
-        }
-    }
+    };
+    std::ifstream script(d.Script, std::ios::binary);
+    if (!script) return unreadable();
+    if (!s.Program.empty() && !LoadProgram(s)) return false;
     DebugConsole console(s.M, s.System.Disasm, d.Control);
     ScreenToStdout out(console.Screen);
     console.Screen.View = &out;
     console.Load();
-    for (const std::string& line : lines) {
-        console.TypeLine(line);
+    bool ok = true;
+    std::string line;
+    for (uint64_t number = 1; script.peek() != std::char_traits<char>::eof(); ++number) {
+        if (!ReadTextLine(script, line, kScriptLineLimit)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "navo-cpmrun: %s: line %llu is longer than %zu bytes: the script ends there\n",
+                         d.Script.c_str(), static_cast<unsigned long long>(number), kScriptLineLimit);
+            s.ExitCode = kExitStopped;
+            ok = false;
+            break;
+        }
+        console.TypeLine(Utf8ToWindows1252(line));
         RunAfterCommand(s);
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
-    return true;
+    if (ok && script.bad()) return unreadable();
+    return ok;
 }
 
 }  // namespace
@@ -152,7 +151,8 @@ bool RunScript(Session& s, DebuggerRun& d) {
 void AddDebuggerOptions(OptionTable& table, Session& session) {
     DebuggerRun& d = session.Own<DebuggerRun>(session);
     table.Add({"--console-script", "FILE",
-               "type each line of FILE into the debug console (the program is loaded, not started)",
+               "type each line of FILE into the debug console as it is read (the program is loaded, not started; "
+               "a line of more than 65536 bytes ends the script: exit code 1)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    if (!d.Script.empty()) return std::string("one console script");
                    d.Script = a[0];

@@ -104,22 +104,6 @@ bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
     }
 }
 
-bool LoadProgram(Session& s) {
-    std::vector<uint8_t> program;
-    std::string error;
-    if (!Guarded(s, [&] { return ReadWholeFile(s.Program, program, error); }, &error)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-        s.ExitCode = kExitNoInput;
-        return false;
-    }
-    if (!s.Runner.Load(program, error)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-        s.ExitCode = kExitBadProgram;
-        return false;
-    }
-    return true;
-}
-
 // Runs the steps in order; false, with ExitCode set, at the first that fails.
 bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
     for (Session::Step& step : steps) {
@@ -183,6 +167,25 @@ int Guest(Session& s) {
 }
 
 }  // namespace
+
+bool LoadProgram(Session& s) {
+    std::vector<uint8_t> program;
+    std::string error;
+    // One byte past the largest program is enough to refuse it: a file that never ends
+    // (/dev/zero, a pipe that keeps writing) is refused as soon.
+    if (!Guarded(s, [&] { return ReadFileStart(s.Program, CpmRunner::kMaxProgramSize + 1, program, error); },
+                 &error)) {
+        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        s.ExitCode = kExitNoInput;
+        return false;
+    }
+    if (!s.Runner.Load(program, error)) {
+        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        s.ExitCode = kExitBadProgram;
+        return false;
+    }
+    return true;
+}
 
 int RunSession(Session& s) {
     for (const std::string& file : s.SettingsFiles) {

@@ -138,6 +138,10 @@ private:
 // (--crt 3 ... --crt 3 selects the same console). Returns the refusal, empty when taken.
 std::string ClaimDevice(Session& session, int device, const std::string& option, bool again = false);
 
+// Loads the program file under the call stub. False, with the message on standard error
+// and ExitCode set, when it cannot be read (kExitNoInput) or does not fit (kExitBadProgram).
+bool LoadProgram(Session& session);
+
 // Runs the session through the order above; returns the exit code.
 int RunSession(Session& session);
 

@@ -26,6 +26,10 @@ namespace navo::cpmrun {
 
 namespace {
 
+// The largest paste: far more than a guest reads by hand, and a file that never ends
+// (/dev/zero) is refused as soon.
+constexpr std::size_t kMaxPaste = 16u << 20;
+
 // The file chooser and help of a windowed run.
 class RunServices : public ConsoleWindowServices {
 public:
@@ -182,7 +186,8 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--paste", "FILE", "\"Paste as Input\" of the file's bytes (character codes) before the run",
+    table.Add({"--paste", "FILE",
+               "\"Paste as Input\" of the file's bytes (character codes, at most 16 MiB) before the run",
                [&t, needConsole](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needConsole("--paste"); !e.empty()) return e;
                    const std::string path = a[0];
@@ -190,9 +195,14 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([&t, n, type, path](Session& s) {
                        std::vector<uint8_t> bytes;
                        std::string error;
-                       if (!ReadWholeFile(path, bytes, error)) {
+                       if (!ReadFileStart(path, kMaxPaste + 1, bytes, error)) {
                            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
                            s.ExitCode = kExitNoInput;
+                           return false;
+                       }
+                       if (bytes.size() > kMaxPaste) {
+                           std::fprintf(stderr, "navo-cpmrun: --paste %s: more than %zu bytes, too large to paste\n",
+                                        path.c_str(), kMaxPaste);
                            return false;
                        }
                        const std::string text(bytes.begin(), bytes.end());

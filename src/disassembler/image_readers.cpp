@@ -13,13 +13,13 @@ namespace navo {
 
 namespace t = filetexts;
 
-LoadOutcome MemoryFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
+LoadOutcome MemoryFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes, std::size_t limit) {
     m_.LoadedLowAddress = 0xFFFF;
     m_.LoadedHighAddress = 0;
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) return LoadOutcome::Missing;
     std::string error;
-    if (!ReadWholeFile(fileName, bytes, error)) {
+    if (!ReadFileStart(fileName, limit, bytes, error)) {
         host_.MessageBox(ErrorReportText(1, t::kSource, error), t::kLoadFileErrorTitle);
         return LoadOutcome::Failed;
     }
@@ -59,13 +59,13 @@ LoadOutcome MemoryFiles::LoadBinaryFile(const std::string& fileName, int32_t add
                                         bool clearSymbols) {
     // The symbol table empties before the file is looked at, a missing one too.
     if (clearSymbols) dis_.Symbols.ClearSymbols();
-    std::vector<uint8_t> bytes;
-    if (const LoadOutcome read = ReadFile(fileName, bytes); read != LoadOutcome::Loaded) return read;
     address &= 0xFFFF;
-    // Bytes beyond FFFFh are left out without a message.
-    const std::size_t fits = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(0x10000 - address));
+    // Bytes beyond FFFFh are left out without a message, and without being read.
+    std::vector<uint8_t> bytes;
+    const LoadOutcome read = ReadFile(fileName, bytes, static_cast<std::size_t>(0x10000 - address));
+    if (read != LoadOutcome::Loaded) return read;
     StoreState state;
-    StoreRun({address, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fits)}}, bank, asROM, state);
+    StoreRun({address, std::move(bytes)}, bank, asROM, state);
     ProposeLoadedRange();
     return LoadOutcome::Loaded;
 }

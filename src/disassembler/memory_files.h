@@ -62,9 +62,9 @@ private:
     enum class Format { IntelHex, SRecord, Ent };
     LoadOutcome LoadTextImage(Format format, const std::string& fileName, uint8_t bank, bool asROM,
                               bool clearSymbols);
-    // Resets the loaded range, then reads the whole file; Missing is silent, a read
-    // failure is reported.
-    LoadOutcome ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes);
+    // Resets the loaded range, then reads the whole file, or its first `limit` bytes;
+    // Missing is silent, a read failure is reported.
+    LoadOutcome ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes, std::size_t limit = SIZE_MAX);
     // The rules of every stored byte, with what one load remembers: whether the end of the
     // bank was asked about, and the page last protected.
     struct StoreState {

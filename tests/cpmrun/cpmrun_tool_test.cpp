@@ -392,6 +392,46 @@ TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
     }
 }
 
+// Input files that never end (/dev/zero) are read no further than a bound, under a memory
+// limit that reading them whole breaks within seconds: the program refused as too large,
+// a binary image loaded up to FFFFh, the paste and the script's line refused.
+TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
+    const std::string end = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    const struct {
+        std::string Args;
+        int Code;
+        const char* Err;
+        const char* Out;
+    } cases[] = {
+        {"/dev/zero", 65, "navo-cpmrun: program too large: more than 64768 bytes\n", ""},
+        {"--console-script /dev/zero " + end, 1,
+         "navo-cpmrun: /dev/zero: line 1 is longer than 65536 bytes: the script ends there\n", nullptr},
+        {"--tty 3 --paste /dev/zero " + end, 1,
+         "navo-cpmrun: --paste /dev/zero: more than 16777216 bytes, too large to paste\n", ""},
+        {"--no-run --load-address FFF8 --load /dev/zero --dump FFF8 FFFF", 0, "", "FFF8 00 00 00 00 00 00 00 00"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"bash", "-c", "ulimit -v 500000; exec \"$0\" \"$@\"", NAVO_CPMRUN};
+        for (const std::string& word : Words(c.Args)) args.push_back(word);
+        const RunResult r = RunTool(args, RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << c.Args << "\n" << r.Err;
+        EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Args << "\n" << r.Err;
+        if (c.Out != nullptr) {
+            EXPECT_EQ(r.Out.substr(0, std::string(c.Out).size()), c.Out) << c.Args;
+        }
+    }
+
+    // A script is typed as it is read: the lines before the long one have run.
+    const std::string script = TempPath("long.script");
+    std::ofstream(script, std::ios::binary) << "d 100 102\n" << std::string(70000, 'x') << "\nd 100 102\n";
+    const RunResult r = RunCpmRun({"--console-script", script, end}, RunOptions().Timeout(60));
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_NE(r.Err.find("long.script: line 2 is longer than 65536 bytes"), std::string::npos) << r.Err;
+    const std::size_t dump = r.Out.find("0100 C3 00 00");
+    EXPECT_NE(dump, std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("0100 C3 00 00", dump + 1), std::string::npos) << r.Out;
+}
+
 // The console class alone, on a pipe: input is offered only to a guest that waits (the
 // fourth status read in a row), a pipe that sends nothing holds no status read, and the end
 // of input is told once the guest waits on the console alone.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # navo-cpmrun with host files far larger than the memory it may use (ulimit -v): a 64 GiB
-# raw image mounts at once, since only its header is read, and a program file too large
-# to hold is refused with "out of memory" and exit code 66 instead of ending the program.
+# raw image mounts at once, since only its header is read, and a 1 GiB program file is
+# refused as too large (exit code 65) once its reading passes the largest program.
 #   cpmrun_large_files_test.sh NAVO-CPMRUN
 set -u
 cpmrun=$1
@@ -19,6 +19,6 @@ rc=$?
 
 (ulimit -v 500000; QT_QPA_PLATFORM=offscreen timeout 60 "$cpmrun" "$dir/big.com") >"$dir/out" 2>&1
 rc=$?
-[ "$rc" -eq 66 ] || fail "a 1 GiB program file gave exit code $rc"
-grep -q '^navo-cpmrun: out of memory$' "$dir/out" || fail "no out-of-memory message"
+[ "$rc" -eq 65 ] || fail "a 1 GiB program file gave exit code $rc"
+grep -q '^navo-cpmrun: program too large: more than 64768 bytes$' "$dir/out" || fail "no program-too-large message"
 echo "PASS"

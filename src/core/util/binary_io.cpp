@@ -2,7 +2,9 @@
 
 #include "core/util/replacing_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +21,10 @@ std::string Describe(const std::string& what, const std::string& path, int err) 
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    return ReadFileStart(path, SIZE_MAX, out, error);
+}
+
+bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     error.clear();
     std::error_code ec;
@@ -34,7 +40,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     }
     uint8_t buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + count);
+    while (out.size() < limit &&
+           (count = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
+        out.insert(out.end(), buffer, buffer + count);
     const bool failed = std::ferror(file) != 0;
     const int err = errno;
     std::fclose(file);

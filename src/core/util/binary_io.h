@@ -84,6 +84,10 @@ private:
 // Loads the whole file into out. On failure returns false, leaves out empty
 // and puts a message naming the file and the cause into error.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+// The same for at most `limit` bytes from the file's start: the reading stops there, so a
+// file that never ends (a device, a pipe that keeps writing) costs no more. A caller that
+// refuses longer files asks for one byte more than it takes.
+bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error);
 
 // Replaces the file with data through ReplacingFile (replacing_file.h). Any
 // failure leaves the old file as it was, removes the temporary file and

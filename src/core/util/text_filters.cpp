@@ -92,11 +92,12 @@ int32_t CountChar(std::string_view text, std::string_view ch) {
     return static_cast<int32_t>(std::count(text.begin(), text.end(), ch.front()));
 }
 
-void ReadTextLine(std::istream& in, std::string& line) {
+bool ReadTextLine(std::istream& in, std::string& line, std::size_t limit) {
     using Traits = std::istream::traits_type;
     line.clear();
     Traits::int_type c = in.peek();
     while (c != Traits::eof()) {
+        if (line.size() == limit && c != '\r' && c != '\n') return false;
         in.get();
         if (c == '\r') {
             // CR LF counts as one line end; a lone CR ends the line by itself.
@@ -109,6 +110,7 @@ void ReadTextLine(std::istream& in, std::string& line) {
     }
     // Leaves eof() set when nothing follows the line.
     in.peek();
+    return true;
 }
 
 }  // namespace navo

@@ -37,6 +37,8 @@ int32_t CountChar(std::string_view text, std::string_view ch);
 // last line without a line end is returned whole; at the end of the stream
 // the line is empty. After the call in.eof() is true when nothing follows,
 // so `while (!in.eof())` visits every line of a non-empty stream.
-void ReadTextLine(std::istream& in, std::string& line);
+// A line of more than `limit` characters is not read whole: false, with its first `limit`
+// characters in line and the rest left in the stream.
+bool ReadTextLine(std::istream& in, std::string& line, std::size_t limit = SIZE_MAX);
 
 }  // namespace navo

@@ -127,5 +127,31 @@ TEST_F(FileTest, ReadFailuresNameTheFile) {
     EXPECT_NE(error.find("dir.bin"), std::string::npos) << error;
 }
 
+// A bounded read stops at its limit (a file that never ends is read no further: the
+// runner's tests read /dev/zero under a memory limit).
+TEST_F(FileTest, ReadFileStartStopsAtItsLimit) {
+    const std::string path = (dir_ / "five.bin").string(), large = (dir_ / "large.bin").string();
+    std::string error;
+    const std::vector<uint8_t> five = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(WriteFileReplacing(path, five, error)) << error;
+    ASSERT_TRUE(WriteFileReplacing(large, std::vector<uint8_t>(200000, 7), error)) << error;
+    const struct {
+        std::string Path;
+        std::size_t Limit;
+        std::vector<uint8_t> Read;
+    } cases[] = {
+        {path, 3, {1, 2, 3}},
+        {path, 5, five},
+        {path, 100, five},
+        {path, 0, {}},
+        {large, 70000, std::vector<uint8_t>(70000, 7)},  // past the reader's own buffer
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out = {9};
+        ASSERT_TRUE(ReadFileStart(c.Path, c.Limit, out, error)) << c.Path << ": " << error;
+        EXPECT_EQ(out, c.Read) << c.Path << " up to " << c.Limit;
+    }
+}
+
 }  // namespace
 }  // namespace navo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,30 @@ TEST(TextFilters, ReadTextLineAtEndGivesEmptyLine) {
     EXPECT_TRUE(in.eof());
     ReadTextLine(in, line);
     EXPECT_EQ(line, "");
+}
+
+// A line longer than the limit is not read whole: its start is given and the rest stays in
+// the stream, so a stream without line ends costs no more than the limit.
+TEST(TextFilters, ReadTextLineStopsAtItsLimit) {
+    const struct {
+        const char* Text;
+        bool Whole;
+        const char* Line;
+        const char* Rest;
+    } cases[] = {
+        {"ABC\nD", true, "ABC", "D"},
+        {"ABC\r\nD", true, "ABC", "D"},
+        {"ABC", true, "ABC", ""},
+        {"ABCD\nE", false, "ABC", "D\nE"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.Text);
+        std::string line;
+        EXPECT_EQ(ReadTextLine(in, line, 3), c.Whole) << c.Text;
+        EXPECT_EQ(line, c.Line) << c.Text;
+        const std::string rest(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(rest, c.Rest) << c.Text;
+    }
 }
 
 }  // namespace
