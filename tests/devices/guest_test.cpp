@@ -210,7 +210,7 @@ TEST(DeviceGuests, ASerialTransferThatReadsTheConsoleRunsToItsEnd) {
     std::string block;
     for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
     QProcess run;
-    run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_console_poll")});
+    run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_block")});
     ASSERT_TRUE(run.waitForStarted());
     run.closeWriteChannel();
     ASSERT_TRUE(run.waitForFinished(20000)) << "still running";
