@@ -18,12 +18,13 @@ void AskTrackZero(DiskSystem& disks, uint32_t sector) {
     rq.Density = 0;
 }
 
-// A raw image's sector that lies wholly past the end of its file: it read as zeros (as
-// every read there does), but it holds no boot loader (an empty or cut-short image).
-bool BeyondTheImage(DiskSystem& disks) {
+// A raw image's sector that is not wholly in its file: what lies past the end read as
+// zeros (as every read there does), so the sector holds no whole boot loader (an empty
+// image, or one cut short before or inside the sector).
+bool NotWhollyInTheImage(DiskSystem& disks) {
     if (disks.Drives[kFirstDrive].IsIMD) return false;
     const int64_t size = disks.Files[kFirstDrive].Size();
-    return size >= 0 && disks.ImageOffset >= size;
+    return size >= 0 && disks.ImageOffset + static_cast<int64_t>(disks.SectorReadBuffer.size()) > size;
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ BootOutcome BootDriveA(Machine& m, DiskSystem& disks, const BootValues& boot,
                                             std::string(texts::kBootOfDriveA)};
     const std::vector<uint8_t>& first = disks.SectorReadBuffer;
     if ((first.size() >= 4 && first[0] == 0xE5 && first[1] == 0xE5 && first[2] == 0xE5 && first[3] == 0xE5) ||
-        BeyondTheImage(disks))
+        NotWhollyInTheImage(disks))
         return {BootResult::NotBootable, std::string(texts::kBootSector) + std::to_string(boot.BootSector) +
                                              std::string(texts::kBootNotBootable) + "\r\n" +
                                              disks.Drives[kFirstDrive].ImagePath};

@@ -25,7 +25,7 @@ struct BootValues {
 enum class BootResult {
     Loaded,       // PC is at the execution address; the machine is reset, not running
     ReadFailed,   // the boot sector could not be read: nothing changed
-    NotBootable,  // the boot sector starts with four E5h bytes, or lies past the end of a raw
+    NotBootable,  // the boot sector starts with four E5h bytes, or is not wholly in a raw
                   // image: nothing changed
     LoadFailed,   // a boot sector could not be loaded: the machine is reset
 };

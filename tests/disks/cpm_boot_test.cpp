@@ -152,13 +152,18 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
         << r.Err;
     EXPECT_EQ(CpmRun(dir, {"--boot"}, "").Code, 1);  // no disk at all
     EXPECT_EQ(CpmRun(dir, {"--drive", "A=missing.dsk", "--boot"}, "").Code, 66);
-    // An empty image: the boot sector lies past its end.
-    dir.Write("empty.dsk", {});
-    const RunResult empty = CpmRun(dir, {"--drive", "A=empty.dsk", "--boot"}, "DIR\r");
-    EXPECT_EQ(empty.Code, 1) << empty.Err;
-    EXPECT_NE(empty.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nempty.dsk"),
-              std::string::npos)
-        << empty.Err;
+    // The system disk cut short before its boot sector (empty), or inside it (bytes 640 to
+    // 767): the loader is not there whole.
+    const std::vector<uint8_t> image = ScratchDir::Read(dir.File("sys.dsk"));
+    for (const std::size_t size : {0, 641, 700, 719}) {
+        SCOPED_TRACE(size);
+        dir.Write("short.dsk", std::vector<uint8_t>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(size)));
+        const RunResult cut = CpmRun(dir, {"--drive", "A=short.dsk", "--boot"}, "DIR\r");
+        EXPECT_EQ(cut.Code, 1) << cut.Err;
+        EXPECT_NE(cut.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nshort.dsk"),
+                  std::string::npos)
+            << cut.Err;
+    }
 }
 
 // The system disk cut short holds the loader but not the whole system: the loader says so

@@ -61,15 +61,17 @@ TEST_F(DiskBootTest, AnEmptyDiskIsNotBootableAndNothingChanges) {
     EXPECT_EQ(MemoryAt(0x100, 4), std::vector<uint8_t>(4, 0));
 }
 
-// A raw image that ends before the boot sector (empty, or cut short) holds no boot loader,
-// though the sector reads as zeros; one whose end falls inside the sector boots.
-TEST_F(DiskBootTest, ABootSectorPastTheEndOfTheImageIsNotBootable) {
+// A raw image that ends before the end of the boot sector (empty, or cut short before or
+// inside it) holds no whole boot loader, though the sector reads (as zeros past the end);
+// one that holds the whole sector boots.
+TEST_F(DiskBootTest, ABootSectorNotWhollyInTheImageIsNotBootable) {
     struct Case {
         std::size_t Size;
         BootResult Result;
     };
     for (const Case c : {Case{0, BootResult::NotBootable}, Case{5 * 128, BootResult::NotBootable},
-                         Case{5 * 128 + 1, BootResult::Loaded}}) {
+                         Case{5 * 128 + 1, BootResult::NotBootable}, Case{6 * 128 - 1, BootResult::NotBootable},
+                         Case{6 * 128, BootResult::Loaded}}) {
         SCOPED_TRACE(c.Size);
         const std::string path = MountBytes(1, "short.dsk", PatternImage(c.Size));
         m.Cpu.RegA = 0x55;
