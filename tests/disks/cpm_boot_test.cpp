@@ -1,9 +1,9 @@
 // The CP/M 2.2 system disk that ships, booted with navo-cpmrun from drive A:: the
 // sign-on and prompt, DIR, TYPE, the demo, SAVE and PIP on the Z80 and on the 8080, and what
 // the guest wrote read back with cpmtools; the shipped image itself booted as it is; a
-// read-only image, a disk that is not bootable or whose system is cut short, and the
-// settings file and single settings that give the boot values and the number of drives the
-// BIOS serves.
+// read-only image, a disk that is not bootable or whose system is cut short or damaged,
+// and the settings file and single settings that give the boot values and the number of
+// drives the BIOS serves.
 
 #include <gtest/gtest.h>
 
@@ -166,24 +166,66 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
     }
 }
 
-// The system disk cut short holds the loader but not the whole system: the loader says so
-// and halts for good. Cut short while mounted (its system sectors read as zeros now), the
-// warm start stops the same way instead of running what it reloaded.
-TEST_F(CpmBootTest, ASystemTrackCutShortStopsWithAMessage) {
-    std::vector<uint8_t> image = ScratchDir::Read(dir.File("sys.dsk"));
-    image.resize(6400);
-    dir.Write("short.dsk", image);
-    RunResult r = CpmRun(dir, {"--drive", "A=short.dsk", "--boot"}, "DIR\r");
-    EXPECT_EQ(r.Code, 4) << r.Err;
-    EXPECT_EQ(r.Out, "\r\nCannot boot: no system on the disk in A:\r\n");
-    EXPECT_NE(r.Err.find("halted at 0/"), std::string::npos) << r.Err;
+// The system disk cut short holds the loader but not the whole system; a damaged system
+// track may keep its last sector (the signature) and lose what lies before it, or have a
+// byte changed. The loader adds up what it loaded and says so and halts for good instead of
+// entering it. Cut short or damaged while mounted, the warm start stops the same way
+// instead of running what it reloaded.
+TEST_F(CpmBootTest, ASystemTrackCutShortOrDamagedStopsWithAMessage) {
+    // A system that runs what it should not may print its sign-on for ever: such a run is
+    // ended sooner than CpmRun's, and only the start of its output goes into a failure.
+    auto boot = [this](const std::string& image, const std::string& typed) {
+        RunResult r = testing::RunCpmRun({"--drive", "A=" + image, "--boot"},
+                                         RunOptions().Stdin(typed).In(dir.File("")).Timeout(30));
+        if (r.Out.size() > 300) r.Out.resize(300);
+        return r;
+    };
+    const std::vector<uint8_t> image = ScratchDir::Read(dir.File("sys.dsk"));
+    constexpr std::size_t kCcp = 6 * 128;    // sector 7: the CCP and BDOS at E400h
+    constexpr std::size_t kBios = 50 * 128;  // sector 51: the BIOS at FA00h
+    constexpr std::size_t kEnd = 62 * 128;   // the end of the system, after its signature
+    struct Case {
+        const char* Name;
+        std::size_t From, To;  // bytes zeroed, or cut off from From on when To is 0
+        uint8_t Flip;          // or the bits of byte From flipped
+    };
+    const Case cases[] = {
+        {"cut short before the BIOS", kBios, 0, 0},
+        {"the CCP and BDOS zeroed", kCcp, kBios, 0},
+        {"the BIOS zeroed but its signature", kBios, kEnd - 2, 0},
+        {"a byte of the BDOS changed", kCcp + 4000, 0, 0x10},
+        {"a byte of the BIOS's code changed", kBios + 200, 0, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> damaged = image;
+        if (c.Flip != 0) {
+            damaged[c.From] ^= c.Flip;
+        } else if (c.To == 0) {
+            damaged.resize(c.From);
+        } else {
+            std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(c.From),
+                      damaged.begin() + static_cast<std::ptrdiff_t>(c.To), 0);
+        }
+        dir.Write("damaged.dsk", damaged);
+        const RunResult r = boot("damaged.dsk", "DIR\r");
+        EXPECT_EQ(r.Code, 4) << r.Err;
+        EXPECT_EQ(r.Out, "\r\nCannot boot: no system on the disk in A:\r\n");
+        EXPECT_NE(r.Err.find("halted at 0/"), std::string::npos) << r.Err;
+    }
 
+    // WIPESYS zeroes the CCP, BDOS and BIOS on the disk (as an image cut short reads);
+    // WIPESYS CCP the CCP and BDOS only, so that the system track keeps its last word.
     dir.Write("WIPESYS.COM", ScratchDir::Read(NAVO_WIPE_SYSTEM));
     std::string log;
     ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, "sys.dsk", "WIPESYS.COM", "0:"}, &log)) << log;
-    r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, "WIPESYS\rDIR\r");
-    EXPECT_EQ(r.Code, 4) << r.Err;
-    EXPECT_EQ(r.Out, std::string(kSignOn) + "WIPESYS\r\r\n\r\nCannot reload CP/M: no system on the disk in A:\r\n");
+    for (const std::string command : {"WIPESYS", "WIPESYS CCP"}) {
+        SCOPED_TRACE(command);
+        dir.Write("wiped.dsk", ScratchDir::Read(dir.File("sys.dsk")));
+        const RunResult r = boot("wiped.dsk", command + "\rDIR\r");
+        EXPECT_EQ(r.Code, 4) << r.Err;
+        EXPECT_EQ(r.Out, std::string(kSignOn) + command + "\r\r\n\r\nCannot reload CP/M: no system on the disk in A:\r\n");
+    }
 }
 
 TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
