@@ -65,12 +65,17 @@ void SettingsField::Apply(const std::optional<std::string>& stored) const {
     if (value && (*value < min_ || *value > max_)) value.reset();
     if (!value && defaultGet_ != nullptr) value = defaultGet_(defaultFrom_);
     if (!value && hasDefault_) value = defaultNumber_;
-    if (value) set_(variable_, *value);
+    if (!value) return;
+    if (liveSet_) {
+        liveSet_(*value);
+    } else {
+        set_(variable_, *value);
+    }
 }
 
 std::optional<std::string> SettingsField::StoredText() const {
     if (text_) return *static_cast<const std::string*>(variable_);
-    const std::optional<double> value = get_(variable_);
+    const std::optional<double> value = liveGet_ ? std::optional<double>(liveGet_()) : get_(variable_);
     if (!value) return std::nullopt;
     if (formatter_ != nullptr) return formatter_(*value);
     switch (form_) {

@@ -8,7 +8,8 @@
 // row's range (by default the variable type's range), gives the row's default; a row
 // without a default keeps the variable's value. A hexadecimal text that is not 1 to 4
 // digits reads as 0 (the store's rule for addresses). A row bound to a const variable can
-// only be written.
+// only be written. A row may be bound to a getter and a setter instead of a variable, for a
+// live value that a part holds and acts on when it changes (a selector).
 //
 // Writing: the variable's value in the row's form. An optional variable that holds no
 // value is not written.
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -69,6 +71,20 @@ public:
             defaultNumber_ = static_cast<double>(defaultValue);
         }
         hasDefault_ = true;
+    }
+
+    // A number row bound to a getter and a setter with a default; N is the value's type,
+    // whose range is the row's unless Range says otherwise. Reading calls the setter with
+    // the value read, writing stores what the getter gives.
+    template <typename N, typename Get, typename Set>
+    static SettingsField Accessor(std::string_view key, SettingForm form, Get get, Set set, N defaultValue) {
+        SettingsField f(key, form);
+        f.SetLimits<N>();
+        f.liveGet_ = [get] { return ToDouble(static_cast<N>(get())); };
+        f.liveSet_ = [set](double value) { set(FromDouble<N>(value)); };
+        f.defaultNumber_ = ToDouble(defaultValue);
+        f.hasDefault_ = true;
+        return f;
     }
 
     // Numbers outside [min, max] read as unreadable.
@@ -129,6 +145,8 @@ public:
     void Apply(const std::optional<std::string>& stored) const;
 
 private:
+    SettingsField(std::string_view key, SettingForm form) : key_(key), form_(form) {}
+
     template <typename V>
     void Bind(V& variable) {
         using T = std::remove_const_t<V>;
@@ -206,6 +224,9 @@ private:
     const void* defaultFrom_ = nullptr;
     std::optional<double> (*defaultGet_)(const void*) = nullptr;
     void (*set_)(void*, double) = nullptr;
+    // An accessor row's getter and setter (the variable is then null).
+    std::function<double()> liveGet_;
+    std::function<void(double)> liveSet_;
     SettingParser parser_ = nullptr;
     SettingFormatter formatter_ = nullptr;
     double min_ = -std::numeric_limits<double>::infinity();

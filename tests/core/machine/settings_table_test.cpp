@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings_table.h"
 #include "core/settings_values.h"
@@ -215,6 +216,32 @@ TEST(SettingsTable, RowsOfTheirOwnSectionsReadWithOneGroupAndWriteWithAnother) {
     EXPECT_FALSE(WriteSectionKey(out, "", rows, "Port", "Main"));
     EXPECT_TRUE(WriteSectionKey(out, "", rows, "Port", "Devices"));
     EXPECT_EQ(out.ReadSetting("Devices", "Port", ""), "2323");
+}
+
+// A live value behind a selector: reading calls the setter with the value read, or the
+// default when the text is unreadable or outside the value type's range, never with the
+// variable's own; writing stores what the getter gives.
+TEST(SettingsTable, AnAccessorRowReadsThroughTheSetterAndWritesWhatTheGetterGives) {
+    uint8_t page = 7;
+    std::vector<int> selected;
+    const std::array rows{SettingsField::Accessor<uint8_t>(
+        "Page", F::Hex, [&] { return page; },
+        [&](uint8_t p) {
+            selected.push_back(p);
+            page = p;
+        },
+        0xC0)};
+    testing::FakePlatform host;
+    ReadSection(host, "S", rows);
+    host.WriteSetting("S", "Page", "1FF");
+    ReadSection(host, "S", rows);
+    host.WriteSetting("S", "Page", "e0");
+    ReadSection(host, "S", rows);
+    EXPECT_EQ(selected, (std::vector<int>{0xC0, 0xC0, 0xE0}));
+
+    page = 0x12;
+    WriteSection(host, "S", rows);
+    EXPECT_EQ(Stored(host, "Page"), "12");
 }
 
 }  // namespace
