@@ -32,8 +32,6 @@ public:
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         return navo::MsgResult::Ok;
     }
-    std::string ExecutionAddressText() override { return "0"; }
-    void SetExecutionAddressText(std::string_view) override {}
     void ShowProgress(std::string_view) override {}
     void SetProgressRange(int32_t, int32_t) override {}
     void SetProgressValue(int32_t) override {}

@@ -1,9 +1,10 @@
 #pragma once
 // The main window as the machine reaches it: the status line, the panel after the run
 // loop stopped the machine or initialisation reset the run state, the lamps, the check
-// marks of the port bus's selectors and the common-memory labels. The core and the port
-// bus call it through Machine::Panel; the main window implements it. Every member does
-// nothing by default, so the machine runs without a window. One lamp is one call.
+// marks of the port bus's selectors, the common-memory labels and the go-to fields. The
+// core, the port bus and the memory image readers call it through Machine::Panel; the main
+// window implements it. Every member does nothing by default, so the machine runs without
+// a window. One lamp is one call.
 
 #include <cstdint>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     // The common area's first and last page (labels in hexadecimal without leading zeros).
     virtual void ShowCommonStart(uint8_t page) {}
     virtual void ShowCommonEnd(uint8_t page) {}
+    // The go-to texts (Machine::Goto) changed outside the panel, by a load: its fields
+    // show them again.
+    virtual void ShowGoto() {}
 };
 
 }  // namespace navo

@@ -22,6 +22,14 @@ namespace navo {
 
 enum InstructionSets : int16_t { InstructionSetZ80 = 0, InstructionSet8080 = 1 };
 
+// The go-to address and bank: the texts of the front panel's go-to fields as typed, each
+// checked where it is used. GoTo and the debug console's go start there, the hex and
+// S-record writers end with the address, and a load's execution address replaces it.
+struct GotoTexts {
+    std::string Address = "100";
+    std::string Bank = "0";
+};
+
 struct Machine {
     explicit Machine(Platform& host);
     Machine(const Machine&) = delete;
@@ -46,6 +54,8 @@ struct Machine {
     int32_t TStatesPer10us = 40;
     int32_t TStatesPer100us = 400;
     int32_t TStatesPer1ms = 4000;
+
+    GotoTexts Goto;
 
     // Lowest and highest address of the last memory image load.
     int32_t LoadedLowAddress = 0;

@@ -26,8 +26,8 @@ namespace navo::cpmrun {
 
 namespace {
 
-// What the console asks of the program: go and reset as the front panel does them, the
-// execution boxes at their start values, file dialogs answered from --dialog-answer.
+// What the console asks of the program: go and reset as the front panel does them, file
+// dialogs answered from --dialog-answer. Its go starts at the machine's go-to address.
 class RunnerControl : public MachineControl {
 public:
     explicit RunnerControl(Session& s) : s_(s) {}
@@ -42,8 +42,6 @@ public:
         s_.System.ResetCpuAndIo();
         Start();
     }
-    std::string ExecutionAddressText() override { return "100"; }
-    std::string ExecutionBankText() override { return "0"; }
     std::string GetFileName(std::string_view, std::string_view, std::string_view, std::string_view) override {
         if (Answers.empty()) return "";  // a dialog without an answer is cancelled
         std::string answer = Answers.front();

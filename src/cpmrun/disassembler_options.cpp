@@ -24,8 +24,8 @@ namespace navo::cpmrun {
 namespace {
 
 // Message boxes on standard error with their line breaks, answered Yes (treat as binary,
-// load past the end of the bank); the execution address box as a text; no progress window
-// and no dialogs.
+// load past the end of the bank); no progress window and no dialogs. The execution address
+// is the machine's go-to address, as in navo.
 class StderrFileHost : public MemoryCommandHost {
 public:
     explicit StderrFileHost(bool& failed) : Failed(failed) {}
@@ -36,8 +36,6 @@ public:
             Failed = true;
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     }
-    std::string ExecutionAddressText() override { return Execution; }
-    void SetExecutionAddressText(std::string_view text) override { Execution = text; }
     void ShowProgress(std::string_view) override {}
     void SetProgressRange(int32_t, int32_t) override {}
     void SetProgressValue(int32_t) override {}
@@ -47,7 +45,6 @@ public:
     bool ShowLoadSave(bool, std::string_view, LoadSaveValues&) override { return true; }
     void RefreshDisplay() override {}
 
-    std::string Execution = "100";
     bool& Failed;  // the session's: a file was refused or could not be written
 };
 
@@ -167,11 +164,19 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([&d, file = a[0]](Session& s) { return Load(s, d, file); });
                    return std::string();
                }});
-    table.Add({"--exec-address", "HEX", "the execution address the hex and S-record writers end with",
-               [&d](Session& s, const std::vector<std::string>& a) {
-                   if (!IsHexText(a[0], 4)) return std::string("1 to 4 hex digits");
-                   s.InitSteps.push_back([&d, text = a[0]](Session&) {
-                       d.Host.Execution = text;
+    table.Add({"--exec-address", "A[/B]",
+               "the go-to address and bank (hex): the hex and S-record writers end with it, the console's go "
+               "starts there (default: the stored ones; a loaded file's execution address replaces the address)",
+               [](Session& s, const std::vector<std::string>& a) {
+                   int32_t address = 0;
+                   int bank = 0;
+                   if (!ParseAddress(a[0], address, bank)) return std::string("hex address, optional /bank 0 to F");
+                   // The texts as typed, as the front panel's fields take them; without "/B" the
+                   // bank stays.
+                   const std::size_t slash = a[0].find('/');
+                   s.InitSteps.push_back([text = a[0], slash](Session& s) {
+                       s.M.Goto.Address = text.substr(0, slash);
+                       if (slash != std::string::npos) s.M.Goto.Bank = text.substr(slash + 1);
                        return true;
                    });
                    return std::string();

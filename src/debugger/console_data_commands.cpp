@@ -21,8 +21,6 @@ public:
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) override {
         return host_.MessageBox(text, title, buttons, icon);
     }
-    std::string ExecutionAddressText() override { return control_.ExecutionAddressText(); }
-    void SetExecutionAddressText(std::string_view) override {}
     void ShowProgress(std::string_view) override {}
     void SetProgressRange(int32_t, int32_t) override {}
     void SetProgressValue(int32_t) override {}

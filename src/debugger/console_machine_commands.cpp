@@ -16,10 +16,9 @@ namespace t = console_texts;
 
 void DebugConsole::Go() {
     Args[0].ValueOk = Args.ArgCount <= 1;
-    const std::string address = control_.ExecutionAddressText();
-    const std::string bank = control_.ExecutionBankText();
-    Args.ParseHexValue(1, address, 4, 0, 0xFFFF, kAnySymbolBank);
-    Args.ParseHexBank(1, bank, 1, 0, 0xF);
+    // Without an address or bank: the machine's go-to address and bank.
+    Args.ParseHexValue(1, m_.Goto.Address, 4, 0, 0xFFFF, kAnySymbolBank);
+    Args.ParseHexBank(1, m_.Goto.Bank, 1, 0, 0xF);
     if (Args.AllValuesValid(1) && Args[1].BankOk) {
         control_.GoExe(static_cast<uint32_t>(Args.ValueOf(1)), static_cast<uint8_t>(Args.BankOf(1)));
         return;
@@ -35,7 +34,7 @@ void DebugConsole::Rst() {
         return;
     }
     PushPC(m_);
-    const std::string bankText = control_.ExecutionBankText();
+    const std::string& bankText = m_.Goto.Bank;
     const int bank = IsHexText(bankText, 1) ? static_cast<int>(HexTextToValue(bankText, 1)) : 0;
     control_.GoExe(static_cast<uint32_t>(Args.ValueOf(1) * 8), static_cast<uint8_t>(bank));
 }

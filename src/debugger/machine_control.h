@@ -1,7 +1,8 @@
 // What the debugger asks of the program around it: the main window's go and reset, its
-// execution address and bank boxes, its file dialog, the display window's refresh, the
-// yield that lets pending window events run, and the captions of the loaded windows. The
-// Qt program answers through the main window; navo-cpmrun and the tests have their own.
+// file dialog, the display window's refresh, the yield that lets pending window events
+// run, and the captions of the loaded windows. The Qt program answers through the main
+// window; navo-cpmrun and the tests have their own. (The go-to address and bank that go
+// and rst default to are the machine's, Machine::Goto.)
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,6 @@ public:
     virtual void GoExe(uint32_t address, uint8_t bank) = 0;
     // Resets processor and devices, then runs, or stands in single-step mode.
     virtual void ResetExe() = 0;
-    // The texts of the execution address and execution bank boxes.
-    virtual std::string ExecutionAddressText() = 0;
-    virtual std::string ExecutionBankText() = 0;
     // The file dialog for a file kind ("txt", "rtf", "dad"); openSave "Open" or "Save" in
     // any case; "" when the user cancelled.
     virtual std::string GetFileName(std::string_view suggested, std::string_view openSave,

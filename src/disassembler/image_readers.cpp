@@ -97,7 +97,8 @@ LoadOutcome MemoryFiles::LoadTextImage(Format format, const std::string& fileNam
             stopped = !StoreRun(*chunk, bank, asROM, state);
             if (stopped) break;
         } else if (const auto* execution = std::get_if<ImageExecution>(&item)) {
-            host_.SetExecutionAddressText(execution->Text);
+            m_.Goto.Address = execution->Text;
+            m_.Panel->ShowGoto();
         } else if (!AddFileSymbol(std::get<ImageSymbol>(item), bank)) {
             symbolFailed = true;
         }

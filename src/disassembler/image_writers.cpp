@@ -74,7 +74,7 @@ std::string DumpLine(const BankedMemory& mem, int32_t address, int32_t count, in
 }
 
 int32_t MemoryFiles::ExecutionAddress() {
-    return static_cast<int32_t>(HexTextToValue(host_.ExecutionAddressText(), 4)) & 0xFFFF;
+    return static_cast<int32_t>(HexTextToValue(m_.Goto.Address, 4)) & 0xFFFF;
 }
 
 bool MemoryFiles::WriteText(const std::string& fileName, const std::string& text, const char* failurePrefix) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the memory image and definition files need of the program around them: message
-// boxes, the main window's execution address box, the progress window, and a yield that
-// lets pending window events run. The commands also need the file dialog and the
-// load/save dialog. The Qt program implements both; tests and navo-cpmrun have their own.
+// boxes, the progress window, and a yield that lets pending window events run (the
+// execution address is the machine's go-to address, Machine::Goto). The commands also need
+// the file dialog and the load/save dialog. The Qt program implements both; tests and
+// navo-cpmrun have their own.
 
 #include <cstdint>
 #include <string>
@@ -18,9 +19,6 @@ public:
     virtual ~MemoryFileHost() = default;
     virtual MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons = MsgButtons::Ok,
                                  MsgIcon icon = MsgIcon::None) = 0;
-    // The text of the execution address box (hex, up to four digits when valid).
-    virtual std::string ExecutionAddressText() = 0;
-    virtual void SetExecutionAddressText(std::string_view text) = 0;
     // The progress window: shown with a title, its bar moved, closed again. The user
     // cannot close it.
     virtual void ShowProgress(std::string_view title) = 0;

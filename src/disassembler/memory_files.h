@@ -82,7 +82,7 @@ private:
     // After a hex file's symbols: the table emptied when one failed, else the five passes.
     void FinishFileSymbols(bool failed, uint8_t bank);
     bool WriteText(const std::string& fileName, const std::string& text, const char* failurePrefix);
-    // Address of the end record: the execution address box read as 1 to 4 hex digits.
+    // Address of the end record: the go-to address read as 1 to 4 hex digits (else 0).
     int32_t ExecutionAddress();
 
     Machine& m_;

@@ -1,6 +1,6 @@
 #pragma once
 // A memory image text file as its reader read it, before anything is stored: in file
-// order, the runs of bytes with their addresses, the texts the execution address box
+// order, the runs of bytes with their addresses, the texts the go-to address
 // receives and (Intel hex) the symbols; then how the reading ended.
 //
 // The readers are tolerant, as the files people keep need: a data field that is not hex

@@ -15,16 +15,15 @@ namespace navo {
 
 namespace {
 
-// What each field accepts, and the line its "Parameter Error" message gives it.
+// The line each field's "Parameter Error" message gives it.
 struct FieldRule {
     PanelField Field;
     const char* InvalidLine;
-    const char* DesignText;
 };
 constexpr FieldRule kFieldRules[kPanelFieldCount] = {
-    {PanelField::StepCount, texts::kStepCountInvalid, "1"},
-    {PanelField::ExecutionAddress, texts::kExecutionAddressInvalid, "0100"},
-    {PanelField::ExecutionBank, texts::kExecutionBankInvalid, "0"},
+    {PanelField::StepCount, texts::kStepCountInvalid},
+    {PanelField::ExecutionAddress, texts::kExecutionAddressInvalid},
+    {PanelField::ExecutionBank, texts::kExecutionBankInvalid},
 };
 
 const FieldRule& RuleOf(PanelField field) { return kFieldRules[static_cast<std::size_t>(field)]; }
@@ -41,9 +40,7 @@ bool FieldTextValid(PanelField field, std::string_view text) {
 }  // namespace
 
 FrontPanelModel::FrontPanelModel(NavoSystem& sys, FrontPanelView& view)
-    : sys_(sys), m_(sys.M), io_(sys.Io), view_(view), throttle_(kThrottleFastest), haltFactor_(kHaltFactorStart) {
-    for (const FieldRule& rule : kFieldRules) Field(rule.Field).Text = rule.DesignText;
-}
+    : sys_(sys), m_(sys.M), io_(sys.Io), view_(view), throttle_(kThrottleFastest), haltFactor_(kHaltFactorStart) {}
 
 // ---- Operations ---------------------------------------------------------------------------
 
@@ -197,6 +194,11 @@ void FrontPanelModel::EditField(PanelField field, std::string_view text) {
     m_.Run.StepCount = n;
 }
 
+void FrontPanelModel::ShowGoto() {
+    ShowCheckedField(PanelField::ExecutionAddress);
+    ShowCheckedField(PanelField::ExecutionBank);
+}
+
 void FrontPanelModel::SetThrottle(int position) {
     if (position > kThrottleFastest) position = kThrottleFastest;
     if (position < kThrottleSlowest) position = kThrottleSlowest;
@@ -282,12 +284,25 @@ void FrontPanelModel::ShowStopStatus() {
     UpdateCaption();
 }
 
+const std::string& FrontPanelModel::FieldText(PanelField field) const {
+    switch (field) {
+        case PanelField::ExecutionAddress: return m_.Goto.Address;
+        case PanelField::ExecutionBank: return m_.Goto.Bank;
+        case PanelField::StepCount: break;
+    }
+    return stepCountText_;
+}
+
+bool FrontPanelModel::FieldInvalid(PanelField field) const { return !FieldTextValid(field, FieldText(field)); }
+
 void FrontPanelModel::CheckField(PanelField field, std::string_view text) {
-    const TextBoxCheck check = MarkTextBoxError(text, FieldTextValid(field, text));
-    FieldState& state = Field(field);
-    state.Text = text;
-    state.Invalid = check.IsError;
-    view_.ShowField(field, text, check);
+    Text(field) = text;
+    ShowCheckedField(field);
+}
+
+void FrontPanelModel::ShowCheckedField(PanelField field) {
+    const std::string& text = FieldText(field);
+    view_.ShowField(field, text, MarkTextBoxError(text, FieldTextValid(field, text)));
 }
 
 bool FrontPanelModel::Validate(std::initializer_list<PanelField> fields) {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/machine.h"
 #include "core/util/text_box_check.h"
@@ -19,7 +20,8 @@
 
 namespace navo {
 
-// The panel's text fields.
+// The panel's text fields. The go-to fields show and edit the machine's go-to texts
+// (Machine::Goto); the step count's text is the panel's.
 enum class PanelField : uint8_t { StepCount, ExecutionAddress, ExecutionBank };
 inline constexpr int kPanelFieldCount = 3;
 
@@ -97,6 +99,9 @@ public:
     void SetDisableIrq(bool on);
     // The user typed into a field; `text` is its whole new text.
     void EditField(PanelField field, std::string_view text);
+    // The go-to fields show the machine's go-to texts again, checked (after a load or the
+    // settings changed them).
+    void ShowGoto();
     // A throttle position from -20 (slowest) to 20 (fastest).
     void SetThrottle(int position);
     void FastLabelClick();
@@ -115,22 +120,20 @@ public:
     void Refresh();
 
     RunButton Button() const { return button_; }
-    const std::string& FieldText(PanelField field) const { return Field(field).Text; }
-    bool FieldInvalid(PanelField field) const { return Field(field).Invalid; }
+    const std::string& FieldText(PanelField field) const;
+    // The field's text fails its check (its text shows red).
+    bool FieldInvalid(PanelField field) const;
     int Throttle() const { return throttle_; }
     int HaltFactorValue() const { return haltFactor_; }
 
 private:
-    struct FieldState {
-        std::string Text;
-        bool Invalid = false;
-    };
-    FieldState& Field(PanelField field) { return fields_[static_cast<std::size_t>(field)]; }
-    const FieldState& Field(PanelField field) const { return fields_[static_cast<std::size_t>(field)]; }
+    std::string& Text(PanelField field) { return const_cast<std::string&>(std::as_const(*this).FieldText(field)); }
 
     void ShowButton(RunButton button);
     void ShowStopStatus();
+    // The field takes the text and shows it with its check.
     void CheckField(PanelField field, std::string_view text);
+    void ShowCheckedField(PanelField field);
     // True when the named fields are usable; otherwise one "Parameter Error" box.
     bool Validate(std::initializer_list<PanelField> fields);
 
@@ -139,7 +142,7 @@ private:
     IoSystem& io_;
     FrontPanelView& view_;
     RunButton button_ = RunButton::Run;
-    std::array<FieldState, kPanelFieldCount> fields_;
+    std::string stepCountText_ = "1";
     int throttle_;
     int haltFactor_;
 };

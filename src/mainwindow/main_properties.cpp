@@ -16,7 +16,8 @@ constexpr std::array<int, kMainPropFieldCount> kDigits = {2, 2, 1, 4, 4, 4, 1, 2
 
 }  // namespace
 
-MainPropModel::MainPropModel(const MainSettings& s, int32_t maxBootSector) : maxBootSector_(maxBootSector) {
+MainPropModel::MainPropModel(const MainPropValues& values, int32_t maxBootSector) : maxBootSector_(maxBootSector) {
+    const MainSettings& s = values.Settings;
     checks_.fill(kValid);
     SetText(MainPropField::BootSector, HexPlain(static_cast<int32_t>(s.BootSector)));
     ComputeMaxBootLength(static_cast<int32_t>(s.BootSector));
@@ -26,8 +27,8 @@ MainPropModel::MainPropModel(const MainSettings& s, int32_t maxBootSector) : max
     SetText(MainPropField::BootExecAddress, HexPlain(static_cast<int32_t>(s.BootExecAddress)));
     SetText(MainPropField::ResetAddress, HexPlain(static_cast<int32_t>(s.ResetAddress)));
     SetText(MainPropField::ResetBank, HexPlain(s.ResetBank));
-    SetText(MainPropField::CommonStart, HexPlain(s.CommonStart));
-    SetText(MainPropField::CommonEnd, HexPlain(s.CommonEnd));
+    SetText(MainPropField::CommonStart, HexPlain(values.CommonStart));
+    SetText(MainPropField::CommonEnd, HexPlain(values.CommonEnd));
 }
 
 void MainPropModel::SetText(MainPropField f, std::string text) {
@@ -91,7 +92,8 @@ bool MainPropModel::ValidateMainProp(std::string& message) const {
     return message.empty();
 }
 
-void MainPropModel::ApplyMainProp(MainSettings& s) const {
+void MainPropModel::ApplyMainProp(const MainPropValues& values) const {
+    MainSettings& s = values.Settings;
     s.BootSector = HexValue(Text(MainPropField::BootSector));
     s.BootBank = static_cast<uint8_t>(HexValue(Text(MainPropField::BootBank)));
     s.BootLength = HexValue(Text(MainPropField::BootLength));
@@ -99,8 +101,8 @@ void MainPropModel::ApplyMainProp(MainSettings& s) const {
     s.BootExecAddress = HexValue(Text(MainPropField::BootExecAddress));
     s.ResetAddress = HexValue(Text(MainPropField::ResetAddress));
     s.ResetBank = static_cast<uint8_t>(HexValue(Text(MainPropField::ResetBank)));
-    s.CommonStart = static_cast<uint8_t>(HexValue(Text(MainPropField::CommonStart)));
-    s.CommonEnd = static_cast<uint8_t>(HexValue(Text(MainPropField::CommonEnd)));
+    values.CommonStart = static_cast<uint8_t>(HexValue(Text(MainPropField::CommonStart)));
+    values.CommonEnd = static_cast<uint8_t>(HexValue(Text(MainPropField::CommonEnd)));
 }
 
 }  // namespace navo

@@ -19,10 +19,18 @@ enum class MainPropField : uint8_t {
 };
 inline constexpr int kMainPropFieldCount = 9;
 
+// What the dialog edits: the boot and reset values of the main settings, and the
+// common-memory pages, which the memory holds (BankedMemory::CommonStart, CommonEnd).
+struct MainPropValues {
+    MainSettings& Settings;
+    uint8_t& CommonStart;
+    uint8_t& CommonEnd;
+};
+
 class MainPropModel {
 public:
     // maxBootSector: the sectors per track of drive A:'s track 0.
-    MainPropModel(const MainSettings& s, int32_t maxBootSector);
+    MainPropModel(const MainPropValues& values, int32_t maxBootSector);
 
     const std::string& Text(MainPropField f) const { return texts_[Index(f)]; }
     // A change of a field: its text and the checks that follow it.
@@ -41,8 +49,8 @@ public:
     bool CheckBootFields();
     // True when no field is red; otherwise `message` holds one line per red field.
     bool ValidateMainProp(std::string& message) const;
-    // The fields' values into the settings.
-    void ApplyMainProp(MainSettings& s) const;
+    // The fields' values into the settings and the pages.
+    void ApplyMainProp(const MainPropValues& values) const;
 
 private:
     static int Index(MainPropField f) { return static_cast<int>(f); }

@@ -10,6 +10,7 @@
 //   NavoSystem sys(host);
 //   sys.ApplyMainSettings();      // at start-up, as the main window loads
 //   sys.InitMachine();            // at start-up and on "Reset Emu"
+//   sys.WriteMainSettings(SettingsWrite::Goto);  // a Save menu group
 //   sys.SaveSettingsAtExit();     // when the main window unloads
 
 #include "core/machine.h"
@@ -63,27 +64,34 @@ public:
     // (navo's Devices menu, navo-cpmrun's --main-listen), which also shows its status.
     MainListener Listener;
 
-    // The main settings as last read or collected: the menus, the dialogs and the boot
-    // read them here. And the values of the memory image loads and saves.
+    // The main settings that no other part holds (boot and reset values, the window's
+    // options and place, the number of CRTs), and the values of the memory image loads and
+    // saves. The other main settings live in the parts that use them
+    // (system/main_settings_table.h).
     MainSettings Settings;
     LoadSaveValues LoadSave;
 
+    // One group of the main settings read into the live values (a missing or unreadable key
+    // takes its default, and a part that acts on a change acts), or written from them as
+    // the machine holds them now; or the one key a dialog changed (false when there is no
+    // such key).
+    void ReadMainSettings(SettingsRead group);
+    void WriteMainSettings(SettingsWrite group);
+    bool WriteMainSetting(std::string_view section, std::string_view key);
+
     // The main window's load: reads the main settings (every group but the console types
-    // and the window's place, and the map and unused-port keys of "IO") and applies them
-    // to the machine: processor, common memory, I/O map and unused-port value, the input
-    // waits' option, mnemonics, the disk options and MaxDrives, the drop zone's style, the
-    // load and save values, the network ports' listening ports and address. Runs before
-    // InitMachine, which reads none of them; a command-line option that sets one of them
-    // is applied after it.
+    // and the window's place, and the map and unused-port keys of "IO") into the machine:
+    // processor, common memory, I/O map and unused-port value, the input waits' option,
+    // mnemonics, the disk options and MaxDrives, the drop zone's style, the go-to address
+    // and bank, the boot, reset, load and save values, the network ports' listening ports
+    // and address. Runs before InitMachine, which reads none of them; a command-line
+    // option that sets one of them is applied after it.
     void ApplyMainSettings();
     // The stored console types of the 16 device numbers, into the device layer.
     void ApplyConsoleTypes();
-    // The machine's live values of the main settings back into Settings: what the menus,
-    // dialogs and guests changed since.
-    void CollectMainSettings();
-    // The main window's unload: the live values collected, then the settings written that
-    // persist between runs (console types, the menus' options, the map and unused-port
-    // value, and the window's place as Settings holds it).
+    // The main window's unload: the settings written that persist between runs (console
+    // types, the menus' options, the map and unused-port value, and the window's place as
+    // Settings holds it), as the machine holds them.
     void SaveSettingsAtExit();
 
     // Whole-machine initialisation: speed, stored settings, memory attributes, trace

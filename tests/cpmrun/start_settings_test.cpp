@@ -1,11 +1,16 @@
-// navo and navo-cpmrun start from the same stored main settings to the same machine. One
-// table of keys, all stored in one profile's INI file; each is read back from the machine
-// after navo's start-up (its main window loaded off screen, as the program starts) and
-// after navo-cpmrun's (its session in-process, given that file with --settings), in the
-// key's own form, so that either machine must hold the stored value.
+// navo and navo-cpmrun start from the same stored main settings to the same machine. The
+// keys come from the main settings table itself: every key that a group read at start-up
+// reads (all but the console types and the window's place, which navo's window reads and
+// navo-cpmrun's options replace), and the map and unused-port keys of "IO". Each is stored
+// unlike its default in one profile's INI file and read back from the live machine after
+// navo's start-up (its main window loaded off screen, as the program starts) and after
+// navo-cpmrun's (its session in-process, given that file with --settings), in the key's own
+// form, so that either machine must hold the stored value. A key the table reads that has
+// no way back here fails, and so does one whose row is not bound to the machine.
 
 #include <QSettings>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,8 @@
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "mainwindow/ui/qt_settings_store.h"
+#include "system/main_settings_table.h"
+#include "testkit/fake_platform.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -38,6 +45,8 @@ const StoredKey kKeys[] = {
     {"IO/UnusedPortValue", "0", [](NavoSystem& s) { return Dec(s.Io.Router.UnusedPortValue); }},
     {"Main/D80ideIOWaitEnabled", "False", [](NavoSystem& s) { return Bool(s.Io.Wait.D80ideIOWaitEnabled); }},
     {"Main/UseZilogNmemonics", "False", [](NavoSystem& s) { return Bool(s.Disasm.UseZilogMnemonics); }},
+    {"Main/DisplayTitleOnly", "False", [](NavoSystem& s) { return Bool(s.Settings.DisplayTitleOnly); }},
+    {"Main/DisplayDiskFormats", "False", [](NavoSystem& s) { return Bool(s.Settings.DisplayDiskFormats); }},
     {"Main/DisplayDiskErrMsg", "False", [](NavoSystem& s) { return Bool(s.Disks.Options.DisplayDiskErrMsg); }},
     {"Main/DiskDebugMode", "True", [](NavoSystem& s) { return Bool(s.Disks.Options.DiskDebugMode); }},
     {"Drives/MaxDrives", "6", [](NavoSystem& s) { return Dec(s.Disks.MaxDrives()); }},
@@ -47,9 +56,12 @@ const StoredKey kKeys[] = {
     {"Disk/Disk250eq300", "False", [](NavoSystem& s) { return Bool(s.Disks.Options.Disk250eq300); }},
     {"Disk/DiskAllow5inchHDClock", "True", [](NavoSystem& s) { return Bool(s.Disks.Options.DiskAllow5inchHDClock); }},
     {"DropZone/DropFor", "4", [](NavoSystem& s) { return Dec(s.Drops.Naming.DropFor); }},
+    {"Devices/MaxCRTs", "12", [](NavoSystem& s) { return Dec(s.Settings.MaxCRTs); }},
     {"Devices/BaseListenPort", "31000", [](NavoSystem& s) { return Dec(s.NetPorts.BaseListenPort); }},
     {"Devices/MainListenPort", "2323", [](NavoSystem& s) { return Dec(s.NetPorts.MainListenPort); }},
     {"Devices/ListenAddress", "127.0.0.2", [](NavoSystem& s) { return s.NetPorts.ListenAddress; }},
+    {"Main/ExecutionAddress", "1234", [](NavoSystem& s) { return s.M.Goto.Address; }},
+    {"Main/ExecutionBank", "2", [](NavoSystem& s) { return s.M.Goto.Bank; }},
     {"Main/LoadAddress", "200", [](NavoSystem& s) { return Hex(s.LoadSave.LoadAddress); }},
     {"Main/LoadBank", "1", [](NavoSystem& s) { return Hex(s.LoadSave.LoadBank); }},
     {"Main/SaveAddress", "300", [](NavoSystem& s) { return Hex(s.LoadSave.SaveAddress); }},
@@ -65,7 +77,23 @@ const StoredKey kKeys[] = {
     {"Main/BootExecAddress", "E010",
      [](NavoSystem& s) { return Hex(static_cast<int32_t>(BootValuesOf(s.Settings).BootExecAddress)); }},
     {"Main/BootBank", "1", [](NavoSystem& s) { return Hex(BootValuesOf(s.Settings).BootBank); }},
+    {"Main/ResetAddress", "F000", [](NavoSystem& s) { return Hex(static_cast<int32_t>(s.Settings.ResetAddress)); }},
+    {"Main/ResetBank", "3", [](NavoSystem& s) { return Hex(s.Settings.ResetBank); }},
 };
+
+// "Section/Key" of every row of the main settings table that start-up reads.
+std::vector<std::string> KeysReadAtStart() {
+    FakePlatform host;
+    NavoSystem sys(host);
+    std::vector<std::string> keys;
+    for (const SettingsField& row : MainSettingsFields(sys)) {
+        const auto group = static_cast<SettingsRead>(row.GroupNumber());
+        if (group == SettingsRead::ConsoleTypes || group == SettingsRead::Position || group == SettingsRead::Never)
+            continue;
+        keys.push_back(std::string(row.Section()) + "/" + std::string(row.Key()));
+    }
+    return keys;
+}
 
 class StartSettingsTest : public ::testing::Test {
 protected:
@@ -89,6 +117,24 @@ protected:
 
     SettingsFolder folder;
 };
+
+// Every key start-up reads has a stored text here that differs from what a first start
+// gives, so that a key not applied cannot pass by chance.
+TEST_F(StartSettingsTest, EveryKeyTheTableReadsAtStartIsStoredUnlikeItsDefault) {
+    FakePlatform empty;
+    NavoSystem first(empty);
+    first.ApplyMainSettings();
+    const std::vector<std::string> keys = KeysReadAtStart();
+    EXPECT_EQ(keys.size(), std::size(kKeys) - 2) << "the table's keys, and the two of IO";
+    for (const std::string& key : keys) {
+        const auto* k = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const StoredKey& c) { return c.Key == key; });
+        if (k == std::end(kKeys)) {
+            ADD_FAILURE() << key << " is read at start but not checked here";
+            continue;
+        }
+        EXPECT_NE(k->Read(first), k->Stored) << key;
+    }
+}
 
 TEST_F(StartSettingsTest, NavoAndCpmrunApplyEveryStoredKeyAlike) {
     const std::string ini = StoreTable("TEST");

@@ -55,8 +55,6 @@ struct FakeControl : MachineControl {
         m_.Cpu.RegPC = static_cast<uint16_t>(address);
     }
     void ResetExe() override { ++Resets; }
-    std::string ExecutionAddressText() override { return ExecutionAddress; }
-    std::string ExecutionBankText() override { return ExecutionBank; }
     std::string GetFileName(std::string_view, std::string_view openSave, std::string_view extension,
                             std::string_view) override {
         Dialogs.push_back(std::string(openSave) + " " + std::string(extension));
@@ -77,8 +75,6 @@ struct FakeControl : MachineControl {
     int DisplayRefreshes = 0;
     int Yields = 0;
     std::function<void()> OnYield;
-    std::string ExecutionAddress = "100";
-    std::string ExecutionBank = "0";
     std::deque<std::string> Answers;
     std::vector<std::string> Dialogs;
     std::vector<std::string> Captions{"Navo", " Debug Console"};

@@ -56,9 +56,9 @@ TEST_F(ConsoleTest, RefusedMachineAndPortCommands) {
     EXPECT_EQ(Answer("bank 1 2"), " - Bad Bank Number (0-F)\r\n");
 }
 
+// Without an address or bank they come from the machine's go-to texts.
 TEST_F(ConsoleTest, GoAndRstStartThroughTheMainWindowsGo) {
-    control.ExecutionAddress = "1234";
-    control.ExecutionBank = "2";
+    m.Goto = {"1234", "2"};
     dis.Symbols.AddSymbol("START", 0x200, 5, SymbolLabel);
     EXPECT_EQ(Answer("go"), "");
     EXPECT_EQ(Answer("g /3"), "");
@@ -69,7 +69,7 @@ TEST_F(ConsoleTest, GoAndRstStartThroughTheMainWindowsGo) {
 
     m.Cpu.RegPC = 0x4321;
     m.Cpu.RegSP = 0x8000;
-    control.ExecutionBank = "G";
+    m.Goto.Bank = "G";
     EXPECT_EQ(Answer("rst 7"), "");
     EXPECT_EQ(control.Gos.back(), (std::pair<uint32_t, uint8_t>{0x38, 0}));
     EXPECT_EQ(m.Cpu.RegSP, 0x7FFE);

@@ -40,6 +40,40 @@ TEST_F(CpmrunFiles, LoadAddressBankRomAndTheDefaultSaveRange) {
     EXPECT_EQ(r.Out, "0010 11 22 33 .\"3\n");
 }
 
+// The go-to address is one value of the machine: stored, replaced by a loaded file's end
+// record or by --exec-address, it is what a hex save ends with and where the console's
+// "go" starts (the breakpoint stops it there, in the go-to bank).
+TEST_F(CpmrunFiles, TheGotoAddressReachesTheHexEndRecordAndTheConsolesGo) {
+    const std::string script = dir.Write("go.script", "go\n");
+    const std::string hex = dir.Write("prog.hex", ":03020000C30002F6\r\n:00020000FE\r\n");
+    struct Case {
+        std::vector<std::string> Options;
+        const char* Break;
+        const char* EndRecord;
+        const char* Status;
+    };
+    const Case cases[] = {
+        {{}, "1234", ":00123400BA", "status: Break BP0 @ 2/1234"},
+        {{"--load", hex}, "200", ":00020000FE", "status: Break BP0 @ 2/0200"},
+        {{"--load", hex, "--exec-address", "300"}, "300", ":00030000FD", "status: Break BP0 @ 2/0300"},
+        {{"--exec-address", "0300/1"}, "300", ":00030000FD", "status: Break BP0 @ 1/0300"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = dir.File("x.hex");
+        std::vector<std::string> words = {"--setting", "Main/ExecutionAddress=1234", "--setting", "Main/ExecutionBank=2"};
+        words.insert(words.end(), c.Options.begin(), c.Options.end());
+        for (const char* w : {"--save", saved.c_str(), "200", "202", "--break", c.Break, "--console-script", script.c_str(),
+                              "--max-instructions", "10"})
+            words.emplace_back(w);
+        const RunResult r = RunCpmRun(words);
+        SCOPED_TRACE(words[4 + (c.Options.empty() ? 0 : c.Options.size() - 1)]);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        const std::string file = TempFolder::Read(saved);
+        EXPECT_EQ(file.substr(file.rfind(':')), std::string(c.EndRecord) + "\r\n");
+        EXPECT_NE(r.Err.find(c.Status), std::string::npos) << r.Err;
+    }
+}
+
 struct DamagedFile {
     const char* Name;
     const char* Content;

@@ -1,7 +1,6 @@
 #pragma once
 // A scriptable host for the file code: records message boxes and progress, answers
-// questions from a queue, keeps the execution address text, and stands in for the file
-// dialog and the load/save dialog.
+// questions from a queue, and stands in for the file dialog and the load/save dialog.
 
 #include <deque>
 #include <filesystem>
@@ -29,8 +28,6 @@ public:
         Answers.pop_front();
         return answer;
     }
-    std::string ExecutionAddressText() override { return Execution; }
-    void SetExecutionAddressText(std::string_view text) override { Execution = text; }
     void ShowProgress(std::string_view title) override {
         ProgressTitles.emplace_back(title);
         ProgressOpen = true;
@@ -57,7 +54,6 @@ public:
 
     std::vector<Box> Boxes;
     std::deque<MsgResult> Answers;
-    std::string Execution = "0";
     std::vector<std::string> ProgressTitles;
     bool ProgressOpen = false;
     std::vector<std::pair<int32_t, int32_t>> Ranges;

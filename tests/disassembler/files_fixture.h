@@ -11,7 +11,8 @@ namespace navo::testing {
 
 class FilesTest : public DisassemblerTest {
 protected:
-    FilesTest() : files(m, dis, fileHost, values) {}
+    // The go-to address starts as a text that no file below sets.
+    FilesTest() : files(m, dis, fileHost, values) { m.Goto.Address = "0"; }
 
     // Bytes of a bank as a vector, for comparisons.
     std::vector<uint8_t> Bytes(uint32_t address, int count, int bank = 0) {
@@ -25,7 +26,7 @@ protected:
         const auto attributes = m.Mem.Attributes();
         s.append(attributes.begin(), attributes.end());
         s += "|" + std::to_string(m.LoadedLowAddress) + "|" + std::to_string(m.LoadedHighAddress) + "|" +
-             fileHost.Execution + "|" + std::to_string(values.SaveAddress) + "|" + std::to_string(values.SaveEnd) +
+             m.Goto.Address + "|" + std::to_string(values.SaveAddress) + "|" + std::to_string(values.SaveEnd) +
              "|" + std::to_string(dis.Symbols.SymbolCount());
         return s;
     }

@@ -84,7 +84,7 @@ TEST_F(FilesTest, IntelHexRecordsAndEndRecord) {
     EXPECT_EQ(files.LoadIntelHexFile(file, 0, false, true), LoadOutcome::Loaded);
     EXPECT_EQ(Bytes(0x100, 3), (std::vector<uint8_t>{0xC3, 0x00, 0x01}));
     EXPECT_EQ(m.Mem.At(0, 0), 0);  // the extended address record stores nothing
-    EXPECT_EQ(fileHost.Execution, "0100");
+    EXPECT_EQ(m.Goto.Address, "0100");
     EXPECT_EQ(values.SaveAddress, 0x100);
     EXPECT_EQ(values.SaveEnd, 0x102);
 
@@ -92,13 +92,13 @@ TEST_F(FilesTest, IntelHexRecordsAndEndRecord) {
     // execution address and the reading goes on.
     const std::string ends = dir.Write("b.hex", ":00000001FF\n:01020000AA53\n");
     files.LoadIntelHexFile(ends, 0, false, true);
-    EXPECT_EQ(fileHost.Execution, "0000");
+    EXPECT_EQ(m.Goto.Address, "0000");
     EXPECT_EQ(m.Mem.At(0x200, 0), 0xAA);
 }
 
 TEST_F(FilesTest, IntelHexRecordLayoutWithAndWithoutMod16) {
     for (int a = 0x100; a <= 0x120; ++a) m.Mem.At(static_cast<uint32_t>(a), 0) = static_cast<uint8_t>(a);
-    fileHost.Execution = "100";
+    m.Goto.Address = "100";
     ASSERT_TRUE(files.SaveIntelHexFile(dir.File("r.hex"), 0x100, 0x21, 0, true));
     EXPECT_EQ(TempFolder::Read(dir.File("r.hex")),
               ":10010000000102030405060708090A0B0C0D0E0F77\r\n"
@@ -169,7 +169,7 @@ TEST_F(FilesTest, LoadCodeOffReadsOnlySymbolsAndLoadSymbolsOffOnlyCode) {
     files.LoadIntelHexFile(file, 0, false, true);
     EXPECT_EQ(m.Mem.At(0x100, 0), 0x00);
     EXPECT_EQ(dis.Symbols.SymbolCount(), 1);
-    EXPECT_EQ(fileHost.Execution, "0");
+    EXPECT_EQ(m.Goto.Address, "0");
     EXPECT_EQ(values.SaveAddress, 0x1234);
     // The passes ran over the empty range the load leaves.
     EXPECT_EQ(fileHost.ProgressTitles.size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(FilesTest, LoadCodeOffReadsOnlySymbolsAndLoadSymbolsOffOnlyCode) {
     files.LoadIntelHexFile(file, 0, false, false);
     EXPECT_EQ(m.Mem.At(0x100, 0), 0xC3);
     EXPECT_EQ(dis.Symbols.SymbolCount(), 1);
-    EXPECT_EQ(fileHost.Execution, "0200");
+    EXPECT_EQ(m.Goto.Address, "0200");
 }
 
 TEST_F(FilesTest, LoadCodeOffStoresNothingWhateverTheRecords) {
@@ -204,7 +204,7 @@ TEST_F(FilesTest, LoadCodeOffStoresNothingWhateverTheRecords) {
         EXPECT_EQ(dis.Symbols.Record(2).Value, 0x200);
         EXPECT_EQ(m.Mem.At(0x100, 0), 0x00);
         EXPECT_EQ(m.Mem.At(0xFFFE, 0), 0x00);
-        EXPECT_EQ(fileHost.Execution, "0");
+        EXPECT_EQ(m.Goto.Address, "0");
     }
 }
 
@@ -296,7 +296,7 @@ TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
             std::copy(run.Bytes.begin(), run.Bytes.end(), expected.begin() + run.Address);
         values.SaveAddress = 0x4444;
         values.SaveEnd = 0x5555;
-        fileHost.Execution = "1234";
+        m.Goto.Address = "1234";
         fileHost.Boxes.clear();
         const std::string name = c.Name;
         const std::string file = dir.Write(name, c.Content);
@@ -312,7 +312,7 @@ TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
         const std::vector<uint8_t> after = Bytes(0, 0x10000);
         const auto differs = std::mismatch(after.begin(), after.end(), expected.begin());
         EXPECT_EQ(differs.first, after.end()) << name << ": first wrong byte at " << (differs.first - after.begin());
-        EXPECT_EQ(fileHost.Execution, c.Execution) << name;
+        EXPECT_EQ(m.Goto.Address, c.Execution) << name;
         EXPECT_EQ(values.SaveAddress, c.SaveAddress) << name;
         EXPECT_EQ(values.SaveEnd, c.SaveEnd) << name;
         const std::string title = c.BoxTitle;
@@ -339,7 +339,7 @@ TEST_F(FilesTest, TextLoadsAskOnceAtTheEndOfTheBank) {
     ASSERT_EQ(fileHost.Boxes.size(), 1u);
     EXPECT_EQ(fileHost.Boxes[0].Text, "Bank Ends at BFFF\r\n\r\nDo you want to continue?");
     EXPECT_EQ(Bytes(0xBFFE, 3, 3), (std::vector<uint8_t>{0xAA, 0xBB, 0x00}));
-    EXPECT_EQ(fileHost.Execution, "0");
+    EXPECT_EQ(m.Goto.Address, "0");
     EXPECT_EQ(values.SaveAddress, 0xBFFE);
     EXPECT_EQ(values.SaveEnd, 0xBFFF);
 
@@ -355,16 +355,16 @@ TEST_F(FilesTest, TextLoadsAskOnceAtTheEndOfTheBank) {
 TEST_F(FilesTest, SRecordsReadAndWritten) {
     Put(0x100, {0xC3, 0x00, 0x01});
     EXPECT_EQ(SRecordLine(m.Mem, 0x100, 0x102, 0), "S1060100C3000134");
-    fileHost.Execution = "0100";
+    m.Goto.Address = "0100";
     ASSERT_TRUE(files.SaveSRecordFile(dir.File("a.mx"), 0x100, 3, 0, true));
     EXPECT_EQ(TempFolder::Read(dir.File("a.mx")), "S1060100C3000134\r\nS9030100FB\r\n");
 
     m.Mem.Clear();
-    fileHost.Execution = "";
+    m.Goto.Address = "";
     const std::string file = dir.Write("b.mx", "S00600004844521B\ns1060100c3000134\n\n text\nS503000AF2\nS9030100FB\n");
     EXPECT_EQ(files.LoadSRecordFile(file, 0, false, false), LoadOutcome::Loaded);
     EXPECT_EQ(Bytes(0x100, 3), (std::vector<uint8_t>{0xC3, 0x00, 0x01}));
-    EXPECT_EQ(fileHost.Execution, "0100");
+    EXPECT_EQ(m.Goto.Address, "0100");
 }
 
 TEST_F(FilesTest, DumpLinesAndDumpFiles) {

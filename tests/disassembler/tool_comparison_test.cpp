@@ -36,7 +36,7 @@ protected:
     ToolTest() {
         std::mt19937 random(13);
         for (int i = 0; i < kSize; ++i) m.Mem.At(kStart + i, 0) = static_cast<uint8_t>(random());
-        fileHost.Execution = "0105";
+        m.Goto.Address = "0105";
         files.SaveBinaryFile(dir.File("image.bin"), kStart, kSize, 0);
     }
     std::string SrecCat(const std::string& output) {
@@ -109,13 +109,13 @@ TEST_F(ToolTest, FilesOfSrecCatAndObjcopyLoad) {
     int bank = 1;
     for (const Writer& w : writers) {
         ASSERT_TRUE(ToolSucceeds(w.Command)) << CommandLine(w.Command);
-        fileHost.Execution = "9999";
+        m.Goto.Address = "9999";
         const std::string file = dir.File(w.File);
         const LoadOutcome outcome = w.File.ends_with(".hex") ? files.LoadIntelHexFile(file, bank, false, false)
                                                              : files.LoadSRecordFile(file, bank, false, false);
         EXPECT_EQ(outcome, LoadOutcome::Loaded) << w.File << ": " << (fileHost.Boxes.empty() ? "" : fileHost.Boxes.back().Text);
         EXPECT_EQ(Bytes(kStart, kSize, bank), Bytes(kStart, kSize, 0)) << w.File;
-        EXPECT_EQ(fileHost.Execution, w.Execution) << w.File;
+        EXPECT_EQ(m.Goto.Address, w.Execution) << w.File;
         ++bank;
     }
 }

@@ -1,6 +1,10 @@
 // The main window's memory image and definition file items and the mnemonics option.
 #include <QFile>
+#include <QSettings>
 
+#include "debugger/debug_console.h"
+#include "mainwindow/ui/qt_settings_store.h"
+#include "testkit/file_bytes.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -52,6 +56,49 @@ TEST(FileMenus, LoadMemoryReadsAHexFileAndSetsTheExecutionAddress) {
     p.window->Menus().mnuClearMemory->trigger();
     EXPECT_EQ(dis.Symbols.SymbolCount(), 0);
     EXPECT_EQ(p.m.Mem.At(0x100, 0), 0);
+}
+
+// The go-to fields are the machine's go-to address: stored, loaded from an end record or
+// typed, it is what a hex save ends with and where the console's go starts.
+TEST(FileMenus, TheGoToFieldsAreWhatSavesEndWithAndWhereGoStarts) {
+    SettingsFolder folder;
+    {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
+                      QtSettingsStore::ApplicationName("TEST"));
+        ini.setValue(QStringLiteral("Main/ExecutionAddress"), QStringLiteral("1234"));
+        ini.setValue(QStringLiteral("Main/ExecutionBank"), QStringLiteral("2"));
+    }
+    Program p("TEST");
+    p.Find<QCheckBox>("chkStep")->setChecked(true);  // go only positions
+    DebugConsole console(p.m, p.window->Disasm(), p.window->DebuggerSide());
+    console.Load();
+    const std::string saved = folder.Path().toStdString() + "/saved.hex";
+    LoadSaveValues& values = p.window->LoadSave();
+    values.SaveAddress = 0x200;
+    values.SaveSize = 1;
+    // The end record and the stop status after "go".
+    auto saveAndGo = [&] {
+        EXPECT_TRUE(p.window->MemoryFiles().SaveMemoryFileNamed(saved));
+        const std::string file = FileText(saved);
+        console.TypeLine("go");
+        return file.substr(file.rfind(':')) + p.Text("lblStatus").toStdString();
+    };
+    EXPECT_EQ(p.Text("txtExecutionAddress"), "1234");
+    EXPECT_EQ(p.Text("txtExecutionBank"), "2");
+    EXPECT_EQ(saveAndGo(), ":00123400BA\r\nStopped @ 2/1234");
+
+    const std::string hex = folder.Path().toStdString() + "/prog.hex";
+    QFile out(QString::fromStdString(hex));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(":03020000C30002F6\r\n:00020000FE\r\n");
+    out.close();
+    ASSERT_EQ(p.window->MemoryFiles().LoadMemoryFileNamed(hex, false), LoadOutcome::Loaded);
+    EXPECT_EQ(p.Text("txtExecutionAddress"), "0200");
+    EXPECT_EQ(saveAndGo(), ":00020000FE\r\nStopped @ 2/0200");
+
+    p.Retype("txtExecutionAddress", "300");
+    p.Retype("txtExecutionBank", "1");
+    EXPECT_EQ(saveAndGo(), ":00030000FD\r\nStopped @ 1/0300");
 }
 
 TEST(FileMenus, MnemonicsOptionComesFromAndGoesToTheSettings) {

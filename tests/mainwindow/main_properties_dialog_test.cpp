@@ -13,15 +13,24 @@ namespace {
 
 using testing::FakePlatform;
 
+// The settings and the memory's common pages the dialog edits.
+struct Edited {
+    MainSettings s;
+    uint8_t commonStart = 0xC0;
+    uint8_t commonEnd = 0xFA;
+    MainPropValues values{s, commonStart, commonEnd};
+};
+
 bool ShownRed(const QLineEdit* box) {
     return box->palette().color(QPalette::Text) == ColourFromBgr(kColourRed);
 }
 
 TEST(MainPropertiesDialog, RedFieldsAndTheErrorInInputLines) {
     FakePlatform host;
-    MainSettings s;
+    Edited e;
+    MainSettings& s = e.s;
     int saves = 0;
-    DialogSetMainProp d(host, s, 72, [&] { ++saves; });
+    DialogSetMainProp d(host, e.values, 72, [&] { ++saves; });
     EXPECT_EQ(d.Field(MainPropField::BootSector)->text(), "6");
     EXPECT_EQ(d.findChild<QLabel*>("lblBootLength")->text(), "1");
     EXPECT_FALSE(ShownRed(d.Field(MainPropField::BootSector)));
@@ -45,9 +54,10 @@ TEST(MainPropertiesDialog, RedFieldsAndTheErrorInInputLines) {
 
 TEST(MainPropertiesDialog, OkAndSaveTakeTheFields) {
     FakePlatform host;
-    MainSettings s;
+    Edited e;
+    MainSettings& s = e.s;
     int saves = 0;
-    DialogSetMainProp d(host, s, 26, [&] { ++saves; });
+    DialogSetMainProp d(host, e.values, 26, [&] { ++saves; });
     d.Field(MainPropField::BootSector)->setText("1");
     d.Field(MainPropField::BootLength)->setText("1A");
     d.Field(MainPropField::CommonStart)->setText("00C0");
@@ -58,7 +68,7 @@ TEST(MainPropertiesDialog, OkAndSaveTakeTheFields) {
     EXPECT_EQ(s.BootLength, 0x1Au);
     EXPECT_EQ(saves, 0);
 
-    DialogSetMainProp again(host, s, 26, [&] { ++saves; });
+    DialogSetMainProp again(host, e.values, 26, [&] { ++saves; });
     again.Field(MainPropField::BootBank)->setText("3");
     again.SaveClicked();
     EXPECT_EQ(saves, 1);

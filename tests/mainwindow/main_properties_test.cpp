@@ -9,10 +9,19 @@ namespace {
 
 using F = MainPropField;
 
-TEST(MainProperties, BootLengthFollowsTheSector) {
+// The settings and the memory's common pages the dialog edits.
+struct Edited {
     MainSettings s;
+    uint8_t commonStart = 0xC0;
+    uint8_t commonEnd = 0xFA;
+    MainPropValues values{s, commonStart, commonEnd};
+};
+
+TEST(MainProperties, BootLengthFollowsTheSector) {
+    Edited e;
+    MainSettings& s = e.s;
     s.BootSector = 1;
-    MainPropModel p(s, 26);
+    MainPropModel p(e.values, 26);
     EXPECT_EQ(p.MaxBootSector(), 26);
     EXPECT_EQ(p.MaxBootLength(), 26);
     p.SetText(F::BootSector, "1A");
@@ -28,8 +37,8 @@ TEST(MainProperties, BootLengthFollowsTheSector) {
 }
 
 TEST(MainProperties, AnInvalidSectorTurnsRedAndNamesTheMaximum) {
-    MainSettings s;
-    MainPropModel p(s, 72);
+    Edited e;
+    MainPropModel p(e.values, 72);
     for (const char* text : {"0", "49", "100"}) {
         p.SetText(F::BootSector, text);
         EXPECT_EQ(p.Check(F::BootSector).ForeColour, kColourRed) << text;
@@ -45,8 +54,8 @@ TEST(MainProperties, AnInvalidSectorTurnsRedAndNamesTheMaximum) {
 }
 
 TEST(MainProperties, HexFieldsTakeTheirDigitsAndLeadingZeros) {
-    MainSettings s;
-    MainPropModel p(s, 72);
+    Edited e;
+    MainPropModel p(e.values, 72);
     p.SetText(F::CommonStart, "00C0");
     EXPECT_FALSE(p.Check(F::CommonStart).IsError);
     p.SetText(F::BootBank, "10");
@@ -61,8 +70,9 @@ TEST(MainProperties, HexFieldsTakeTheirDigitsAndLeadingZeros) {
 }
 
 TEST(MainProperties, OkAppliesEveryField) {
-    MainSettings s;
-    MainPropModel p(s, 72);
+    Edited e;
+    MainSettings& s = e.s;
+    MainPropModel p(e.values, 72);
     EXPECT_EQ(p.Text(F::BootLoadAddress), "100");
     p.SetText(F::BootSector, "3");
     p.SetText(F::BootLength, "2");
@@ -71,11 +81,11 @@ TEST(MainProperties, OkAppliesEveryField) {
     p.SetText(F::BootExecAddress, "e003");
     p.SetText(F::ResetAddress, "F000");
     p.SetText(F::ResetBank, "1");
-    p.SetText(F::CommonStart, "00C0");
+    p.SetText(F::CommonStart, "00B0");
     p.SetText(F::CommonEnd, "F0");
     std::string message;
     ASSERT_TRUE(p.ValidateMainProp(message)) << message;
-    p.ApplyMainProp(s);
+    p.ApplyMainProp(e.values);
     EXPECT_EQ(s.BootSector, 3u);
     EXPECT_EQ(s.BootLength, 2u);
     EXPECT_EQ(s.BootBank, 2);
@@ -83,8 +93,8 @@ TEST(MainProperties, OkAppliesEveryField) {
     EXPECT_EQ(s.BootExecAddress, 0xE003u);
     EXPECT_EQ(s.ResetAddress, 0xF000u);
     EXPECT_EQ(s.ResetBank, 1);
-    EXPECT_EQ(s.CommonStart, 0xC0);
-    EXPECT_EQ(s.CommonEnd, 0xF0);
+    EXPECT_EQ(e.commonStart, 0xB0);
+    EXPECT_EQ(e.commonEnd, 0xF0);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {
     p.window->close();
     Program next("TEST");
     EXPECT_EQ(next.m.TStatesPer1us, 4);
-    EXPECT_EQ(next.window->Settings().MaxDrives, 2);
+    EXPECT_EQ(next.sys.Disks.MaxDrives(), 2);
 }
 
 }  // namespace

@@ -7,15 +7,14 @@
 #include <QStatusBar>
 
 #include "devices/ui/cassette_window.h"
-#include "core/main_settings.h"
 #include "core/number_dialogs.h"
 
 namespace navo {
 
 DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions, CassetteMapPorts& tape,
-                         MainListener& listener, NetPortPorts& ports, int32_t& mainListenPort, Platform& host,
-                         ConsoleWindowServices& services, DevicePropsDialog* props)
-    : window_(window), actions_(actions), ports_(ports), mainListenPort_(mainListenPort), host_(host),
+                         MainListener& listener, NetPortPorts& ports, std::function<void()> storePort,
+                         Platform& host, ConsoleWindowServices& services, DevicePropsDialog* props)
+    : window_(window), actions_(actions), ports_(ports), storePort_(std::move(storePort)), host_(host),
       services_(services), props_(props), status_(new QLabel(QStringLiteral("Main Network Server is stopped"))),
       tapePorts_(tape), tape_(tape.Tape()), listener_(listener) {
     listener_.SetStatusSink([this](const std::string& t) { ShowStatus(t); });
@@ -23,7 +22,6 @@ DevicesMenu::DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions,
     status_->setObjectName(QStringLiteral("lblWinsockStatus"));
     window_.statusBar()->addWidget(status_, 1);
     connect(&actions_.ReStartTelNetServer, &QAction::triggered, this, [this] {
-        ports_.MainListenPort = mainListenPort_;
         listener_.StopMainServer();
         listener_.StartMainServer();
     });
@@ -61,13 +59,10 @@ void DevicesMenu::ShowStatus(const std::string& text) {
 }
 
 void DevicesMenu::AskPort() {
-    const std::optional<int32_t> port = AskNumber(host_, kMainListenPortDialog, mainListenPort_);
+    const std::optional<int32_t> port = AskNumber(host_, kMainListenPortDialog, ports_.MainListenPort);
     if (!port) return;
-    mainListenPort_ = *port;
     ports_.MainListenPort = *port;
-    MainSettings stored;
-    stored.MainListenPort = *port;
-    WriteSetting(host_, stored, "Devices", "MainListenPort");
+    if (storePort_) storePort_();
     listener_.StopMainServer();
     listener_.StartMainServer();
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "devices/cassette_tape.h"
 #include "devices/main_listener.h"
@@ -36,10 +37,10 @@ class DevicesMenu : public QObject {
 public:
     // `tape` and `listener` are the system's; the map's uses of the tape make its window
     // (loaded, not shown) first, and the listener's status goes to the label, while the
-    // menu lives. `mainListenPort` is the main settings' value; a new port is stored there
-    // and under "Devices"/"MainListenPort".
+    // menu lives. A new port goes to `ports` (MainListenPort), then `storePort` keeps it
+    // with the main settings.
     DevicesMenu(QMainWindow& window, const DevicesMenuActions& actions, CassetteMapPorts& tape,
-                MainListener& listener, NetPortPorts& ports, int32_t& mainListenPort, Platform& host,
+                MainListener& listener, NetPortPorts& ports, std::function<void()> storePort, Platform& host,
                 ConsoleWindowServices& services, DevicePropsDialog* props);
     ~DevicesMenu() override;
 
@@ -52,7 +53,7 @@ private:
     QMainWindow& window_;
     DevicesMenuActions actions_;
     NetPortPorts& ports_;
-    int32_t& mainListenPort_;
+    std::function<void()> storePort_;
     Platform& host_;
     ConsoleWindowServices& services_;
     DevicePropsDialog* props_;

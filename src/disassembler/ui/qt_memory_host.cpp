@@ -6,14 +6,6 @@ namespace navo {
 
 QtMemoryHost::~QtMemoryHost() { CloseProgress(); }
 
-std::string QtMemoryHost::ExecutionAddressText() {
-    return hooks_.ExecutionAddressText ? hooks_.ExecutionAddressText() : std::string();
-}
-
-void QtMemoryHost::SetExecutionAddressText(std::string_view text) {
-    if (hooks_.SetExecutionAddressText) hooks_.SetExecutionAddressText(std::string(text));
-}
-
 void QtMemoryHost::ShowProgress(std::string_view title) {
     CloseProgress();
     wait_ = new FormWait(parent_);

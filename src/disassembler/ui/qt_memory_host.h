@@ -1,6 +1,6 @@
 // The Qt side of the memory image and definition file commands: message boxes through
-// the platform, the main window's execution address box and file dialog through the
-// functions it hands in, the load/save dialog and the progress window.
+// the platform, the main window's file dialog through the function it hands in, the
+// load/save dialog and the progress window.
 #pragma once
 
 #include <QPointer>
@@ -16,8 +16,6 @@ class QWidget;
 namespace navo {
 
 struct MemoryHostHooks {
-    std::function<std::string()> ExecutionAddressText;
-    std::function<void(const std::string&)> SetExecutionAddressText;
     // The file dialog: openSave "Open" or "Save", the file kind; "" when cancelled.
     std::function<std::string(std::string_view, std::string_view)> GetFileName;
     // The Save button of the load/save dialog: write the values to the settings.
@@ -37,8 +35,6 @@ public:
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon icon) override {
         return host_.MessageBox(text, title, buttons, icon);
     }
-    std::string ExecutionAddressText() override;
-    void SetExecutionAddressText(std::string_view text) override;
     void ShowProgress(std::string_view title) override;
     void SetProgressRange(int32_t minimum, int32_t maximum) override;
     void SetProgressValue(int32_t value) override;

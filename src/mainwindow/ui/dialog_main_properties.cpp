@@ -50,13 +50,13 @@ QLineEdit* FixedField(const char* name, const char* text) {
 
 }  // namespace
 
-DialogSetMainProp::DialogSetMainProp(Platform& host, MainSettings& settings, int32_t maxBootSector,
+DialogSetMainProp::DialogSetMainProp(Platform& host, const MainPropValues& values, int32_t maxBootSector,
                                      std::function<void()> saveSettings, QWidget* parent)
     : QDialog(parent),
       host_(host),
-      settings_(settings),
+      values_(values),
       saveSettings_(std::move(saveSettings)),
-      model_(settings, maxBootSector) {
+      model_(values, maxBootSector) {
     setObjectName(QStringLiteral("DialogSetMainProp"));
     setWindowTitle(QStringLiteral("Main Properties"));
     for (const FieldInfo& info : kFields) {
@@ -168,7 +168,7 @@ bool DialogSetMainProp::TakeFields() {
         host_.MessageBox(message, "Error in Input", MsgButtons::Ok);
         return false;
     }
-    model_.ApplyMainProp(settings_);
+    model_.ApplyMainProp(values_);
     return true;
 }
 

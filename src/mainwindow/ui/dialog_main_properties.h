@@ -16,8 +16,8 @@ namespace navo {
 class DialogSetMainProp : public QDialog {
     Q_OBJECT
 public:
-    // Edits `settings`; `saveSettings` writes the reset, common-memory and boot groups.
-    DialogSetMainProp(Platform& host, MainSettings& settings, int32_t maxBootSector,
+    // Edits `values`; `saveSettings` writes the reset, common-memory and boot groups.
+    DialogSetMainProp(Platform& host, const MainPropValues& values, int32_t maxBootSector,
                       std::function<void()> saveSettings, QWidget* parent = nullptr);
     void done(int result) override;
 
@@ -35,7 +35,7 @@ private:
     void RestorePosition();
 
     Platform& host_;
-    MainSettings& settings_;
+    MainPropValues values_;
     std::function<void()> saveSettings_;
     MainPropModel model_;
     std::array<QLineEdit*, kMainPropFieldCount> fields_{};

@@ -168,23 +168,21 @@ void MainWindow::AskCpuSpeed() {
     m_.TStatesPer10us = 10 * *n;
     m_.TStatesPer100us = 100 * *n;
     m_.TStatesPer1ms = 1000 * *n;
-    settings_.Mhz = *n;
-    WriteSetting(host_, settings_, "Devices", "MHZ");
+    sys_.WriteMainSetting("Devices", "MHZ");
 }
 
 void MainWindow::AskMaxCRTs() {
     const std::optional<int32_t> n = AskNumber(host_, kMaxCRTsDialog, settings_.MaxCRTs);
     if (!n) return;
     settings_.MaxCRTs = static_cast<int16_t>(*n);
-    WriteSetting(host_, settings_, "Devices", "MaxCRTs");
+    sys_.WriteMainSetting("Devices", "MaxCRTs");
 }
 
 void MainWindow::AskMaxDrives() {
-    const std::optional<int32_t> n = AskNumber(host_, kMaxDrivesDialog, settings_.MaxDrives);
+    const std::optional<int32_t> n = AskNumber(host_, kMaxDrivesDialog, sys_.Disks.MaxDrives());
     if (!n) return;
-    settings_.MaxDrives = static_cast<uint8_t>(*n);
-    disks_->SetMaxDrives(settings_.MaxDrives);
-    WriteSetting(host_, settings_, "Drives", "MaxDrives");
+    disks_->SetMaxDrives(*n);
+    sys_.WriteMainSetting("Drives", "MaxDrives");
 }
 
 void MainWindow::ShowAbout() {

@@ -57,7 +57,7 @@ public:
         return files_.GetFileName(suggested, openSave, extension, dialogTitle);
     }
 
-    // The Save menu's groups, written from the live values.
+    // The Save menu's groups, written as the machine holds them.
     void SaveGotoSettings();
     void SaveResetSettings();
     void SaveCoMemSettings();
@@ -84,6 +84,7 @@ public:
     void ShowCPU(int instructionSet) override;
     void ShowCommonStart(uint8_t page) override { labels_->SetCommonStart(page); }
     void ShowCommonEnd(uint8_t page) override { labels_->SetCommonEnd(page); }
+    void ShowGoto() override { PanelModel().ShowGoto(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,8 +96,6 @@ private:
     void ConnectFileMenus();
     // The menus' check marks and the go-to fields from the main settings the system applied.
     void ShowSettings();
-    // The live values into the main settings before a Save menu group writes them.
-    void CollectLiveSettings();
     void RestorePosition();
     void Unload();
     // Writes the store's pending changes; says so in a message box when it cannot.

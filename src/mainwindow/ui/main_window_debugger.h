@@ -1,7 +1,7 @@
 // The main window's side of the debugger: the machine control the debug console and the
-// trace window use (go and reset through the front panel, the execution boxes, the file
-// dialog, the display refresh, the yield and the captions of the loaded windows), and the
-// four debugger windows behind the Tools menu's items.
+// trace window use (go and reset through the front panel, the file dialog, the display
+// refresh, the yield and the captions of the loaded windows), and the four debugger
+// windows behind the Tools menu's items.
 #pragma once
 
 #include <memory>
@@ -23,8 +23,6 @@ public:
 
     void GoExe(uint32_t address, uint8_t bank) override { panel_.GoExe(address, bank); }
     void ResetExe() override { panel_.ResetExe(); }
-    std::string ExecutionAddressText() override { return panel_.FieldText(PanelField::ExecutionAddress); }
-    std::string ExecutionBankText() override { return panel_.FieldText(PanelField::ExecutionBank); }
     std::string GetFileName(std::string_view suggested, std::string_view openSave, std::string_view extension,
                             std::string_view dialogTitle) override {
         return files_.GetFileName(suggested, openSave, extension, dialogTitle);

@@ -169,18 +169,10 @@ void MainWindowDisks::RefreshDriveCaptions() {
 }
 
 void MainWindowDisks::ShowMainProperties() {
-    // The common-memory pages live in the memory until the next reset, boot or go.
-    auto takeCommonPages = [this] {
-        m_.Mem.CommonStart = settings_.CommonStart;
-        m_.Mem.CommonEnd = settings_.CommonEnd;
-    };
-    DialogSetMainProp dialog(host_, settings_, MaxBootSector(disks_),
-                             [this, takeCommonPages] {
-                                 takeCommonPages();
-                                 if (hooks_.SaveStartUpGroups) hooks_.SaveStartUpGroups();
-                             },
-                             window_);
-    if (dialog.exec() == QDialog::Accepted) takeCommonPages();
+    // The common-memory pages reach the common area at the next reset, boot or go.
+    DialogSetMainProp dialog(host_, {settings_, m_.Mem.CommonStart, m_.Mem.CommonEnd}, MaxBootSector(disks_),
+                             hooks_.SaveStartUpGroups, window_);
+    dialog.exec();
     if (hooks_.SetLabels) hooks_.SetLabels();
 }
 

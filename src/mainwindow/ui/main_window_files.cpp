@@ -7,10 +7,6 @@ namespace navo {
 
 void MainWindow::CreateMemoryFileCommands() {
     MemoryHostHooks hooks;
-    hooks.ExecutionAddressText = [this] { return PanelModel().FieldText(PanelField::ExecutionAddress); };
-    hooks.SetExecutionAddressText = [this](const std::string& text) {
-        PanelModel().EditField(PanelField::ExecutionAddress, text);
-    };
     hooks.GetFileName = [this](std::string_view openSave, std::string_view kind) {
         return files_.GetFileName("", openSave, kind, "Default");
     };

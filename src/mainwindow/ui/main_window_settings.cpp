@@ -25,19 +25,12 @@ void MainWindow::Load() {
 void MainWindow::ShowSettings() {
     menus_.mnuD80IDEIOWaitEnabled->setChecked(io_.Wait.D80ideIOWaitEnabled);
     menus_.mnuUseZilogNmemonics->setChecked(dis_.UseZilogMnemonics);
-    PanelModel().EditField(PanelField::ExecutionAddress, settings_.ExecutionAddress);
-    PanelModel().EditField(PanelField::ExecutionBank, settings_.ExecutionBank);
+    PanelModel().ShowGoto();
     disks_->ShowSettings();
 }
 
-void MainWindow::CollectLiveSettings() {
-    sys_.CollectMainSettings();
-    settings_.ExecutionAddress = PanelModel().FieldText(PanelField::ExecutionAddress);
-    settings_.ExecutionBank = PanelModel().FieldText(PanelField::ExecutionBank);
-}
-
 void MainWindow::RestorePosition() {
-    ReadSettings(host_, settings_, SettingsRead::Position);
+    sys_.ReadMainSettings(SettingsRead::Position);
     // New windows open beside this one. With nothing stored it opens at the left of the
     // screen, room left for the console; a stored place is pulled back onto a screen when
     // it would leave the window off them.
@@ -46,30 +39,15 @@ void MainWindow::RestorePosition() {
     PlaceTopLevelWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
 }
 
-void MainWindow::SaveGotoSettings() {
-    CollectLiveSettings();
-    navo::SaveGotoSettings(host_, settings_);
-}
+void MainWindow::SaveGotoSettings() { sys_.WriteMainSettings(SettingsWrite::Goto); }
 
-void MainWindow::SaveResetSettings() {
-    CollectLiveSettings();
-    navo::SaveResetSettings(host_, settings_);
-}
+void MainWindow::SaveResetSettings() { sys_.WriteMainSettings(SettingsWrite::Reset); }
 
-void MainWindow::SaveCoMemSettings() {
-    CollectLiveSettings();
-    navo::SaveCoMemSettings(host_, settings_);
-}
+void MainWindow::SaveCoMemSettings() { sys_.WriteMainSettings(SettingsWrite::CoMem); }
 
-void MainWindow::SaveLoadSettings() {
-    CollectLiveSettings();
-    navo::SaveLoadSettings(host_, settings_);
-}
+void MainWindow::SaveLoadSettings() { sys_.WriteMainSettings(SettingsWrite::Load); }
 
-void MainWindow::SaveBootSettings() {
-    CollectLiveSettings();
-    navo::SaveBootSettings(host_, settings_);
-}
+void MainWindow::SaveBootSettings() { sys_.WriteMainSettings(SettingsWrite::Boot); }
 
 void MainWindow::SyncSettings() {
     if (host_.Settings().Sync()) return;
@@ -78,13 +56,12 @@ void MainWindow::SyncSettings() {
 }
 
 void MainWindow::SaveAllSettings() {
-    CollectLiveSettings();
     disks_->SaveDriveProperties();
-    navo::SaveLoadSettings(host_, settings_);
-    navo::SaveGotoSettings(host_, settings_);
-    navo::SaveCoMemSettings(host_, settings_);
-    navo::SaveResetSettings(host_, settings_);
-    navo::SaveBootSettings(host_, settings_);
+    SaveLoadSettings();
+    SaveGotoSettings();
+    SaveCoMemSettings();
+    SaveResetSettings();
+    SaveBootSettings();
 }
 
 void MainWindow::Unload() {

@@ -103,8 +103,9 @@ int RunNavo(const QStringList& arguments) {
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},
-                            sys.TapePorts, sys.Listener, netPorts, window.Settings().MainListenPort, host,
-                            consoleServices, io.Devices.PropsDialog);
+                            sys.TapePorts, sys.Listener, netPorts,
+                            [&sys] { sys.WriteMainSetting("Devices", "MainListenPort"); }, host, consoleServices,
+                            io.Devices.PropsDialog);
     window.show();
 
     FrontPanelModel& panel = window.PanelModel();

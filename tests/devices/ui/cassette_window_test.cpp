@@ -24,8 +24,8 @@ class CassetteWindowTest : public DeviceWindowsTest {
 protected:
     CassetteWindowTest()
         : cassetteItem(QStringLiteral("Cassette Tape")),
-          menu(mainWindow, {restartItem, stopItem, portItem, cassetteItem}, tapePorts, listener, ports, mainListenPort,
-               host, services, &props) {
+          menu(mainWindow, {restartItem, stopItem, portItem, cassetteItem}, tapePorts, listener, ports, nullptr, host,
+               services, &props) {
         cassetteItem.setCheckable(true);
     }
     // The window the menu item shows (checks the item).
@@ -55,7 +55,6 @@ protected:
     QMainWindow mainWindow;
     QAction restartItem, stopItem, portItem;  // the network server's items, not used here
     QAction cassetteItem;
-    int32_t mainListenPort = 23;
     // The system's tape, its place on the map and the listener, as the program has them.
     CassetteTape tape{host};
     CassetteMapPorts tapePorts{tape};

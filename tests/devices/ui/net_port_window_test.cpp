@@ -208,18 +208,18 @@ TEST_F(NetPortWindowTest, PromptsStoreTheirValues) {
 TEST_F(NetPortWindowTest, MainServerItemsHandACallerToTheChildWindow) {
     QMainWindow mainWindow;
     QAction restart, stop, portItem, cassette;
-    int32_t mainPort = 23;
+    std::vector<int32_t> stored;  // the port each time the menu kept it
     CassetteTape tape(host);
     CassetteMapPorts tapePorts(tape);
     MainListener listener(io.Devices, ports);
-    DevicesMenu menu(mainWindow, {restart, stop, portItem, cassette}, tapePorts, listener, ports, mainPort, host,
-                     services, &props);
+    DevicesMenu menu(mainWindow, {restart, stop, portItem, cassette}, tapePorts, listener, ports,
+                     [&] { stored.push_back(ports.MainListenPort); }, host, services, &props);
     auto* status = Child<QLabel>(mainWindow, "lblWinsockStatus");
     EXPECT_EQ(status->text(), "Main Network Server is stopped");
     const int port = FreePort();
     host.InputAnswers = {std::to_string(port)};
     portItem.trigger();  // a new port restarts the server
-    EXPECT_EQ(Setting("Devices", "MainListenPort"), std::to_string(port));
+    EXPECT_EQ(stored, std::vector<int32_t>{port}) << "the new port is kept once it is the ports'";
     EXPECT_EQ(status->text(), QStringLiteral("Main Started Server - Port =%1").arg(port));
 
     NetPortWindow& w = Open();
