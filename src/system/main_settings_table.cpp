@@ -18,6 +18,18 @@ SettingsField Row(R read, W write, std::string_view section, SettingsField field
     return field.InSection(section).Group(static_cast<int>(read)).Written(static_cast<int>(write));
 }
 
+// A page of the common area: it reaches the common area's addresses at once, and again at
+// every reset and go.
+SettingsField CommonPage(std::string_view key, BankedMemory& mem, uint8_t BankedMemory::*page, uint8_t defaultPage) {
+    return SettingsField::Accessor<uint8_t>(
+        key, F::Hex, [&mem, page] { return mem.*page; },
+        [&mem, page](uint8_t value) {
+            mem.*page = value;
+            mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
+        },
+        defaultPage);
+}
+
 }  // namespace
 
 // The option selectors' numbers outside the values they accept read as the default.
@@ -28,7 +40,6 @@ std::vector<SettingsField> MainSettingsFields(NavoSystem& sys) {
     DiskOptions& o = disks.Options;
     NetPortPorts& net = sys.NetPorts;
     LoadSaveValues& ls = sys.LoadSave;
-    BankedMemory& mem = m.Mem;
     std::vector<SettingsField> rows = {
         Row(R::Main, W::Unload, "Main", {"D80ideIOWaitEnabled", F::Bool, sys.Io.Wait.D80ideIOWaitEnabled, true}),
         Row(R::Main, W::Dialog, "Drives",
@@ -62,23 +73,8 @@ std::vector<SettingsField> MainSettingsFields(NavoSystem& sys) {
                 .Range(0, 1)),
         Row(R::Main, W::Unload, "DropZone", SettingsField{"DropFor", F::Decimal, sys.Drops.Naming.DropFor, 2}.Range(0, 4)),
 
-        // The pages reach the common area's addresses now, and again at every reset and go.
-        Row(R::CoMem, W::CoMem, "Main",
-            SettingsField::Accessor<uint8_t>(
-                "CommonStart", F::Hex, [&mem] { return mem.CommonStart; },
-                [&mem](uint8_t page) {
-                    mem.CommonStart = page;
-                    mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
-                },
-                0xC0)),
-        Row(R::CoMem, W::CoMem, "Main",
-            SettingsField::Accessor<uint8_t>(
-                "CommonEnd", F::Hex, [&mem] { return mem.CommonEnd; },
-                [&mem](uint8_t page) {
-                    mem.CommonEnd = page;
-                    mem.SetCommonAddresses(mem.CommonStart, mem.CommonEnd);
-                },
-                0xFA)),
+        Row(R::CoMem, W::CoMem, "Main", CommonPage("CommonStart", m.Mem, &BankedMemory::CommonStart, 0xC0)),
+        Row(R::CoMem, W::CoMem, "Main", CommonPage("CommonEnd", m.Mem, &BankedMemory::CommonEnd, 0xFA)),
 
         Row(R::Goto, W::Goto, "Main", {"ExecutionAddress", F::Text, m.Goto.Address, "100"}),
         Row(R::Goto, W::Goto, "Main", {"ExecutionBank", F::Text, m.Goto.Bank, "0"}),
