@@ -1,5 +1,12 @@
 # The test programs of the folders under tests/, and the guests they run.
 
+# Every test runs in a home of its own under NAVO_TEST_HOMES: a test program through the
+# object below, linked into each, a test script through own_home.sh (navo_add_script_test).
+set(NAVO_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+add_library(navo_test_home OBJECT ${PROJECT_SOURCE_DIR}/tests/core/testkit/own_home.cpp)
+target_compile_definitions(navo_test_home PRIVATE NAVO_TEST_HOMES="${NAVO_TEST_HOMES}")
+set_target_properties(navo_test_home PROPERTIES AUTOMOC OFF)
+
 # navo_add_test(<name> SOURCES <file>... LIBRARIES <target>...
 #               [INCLUDES <folder>...] [DEFINITIONS <NAME=value>...] [DEPENDS <target>...]
 #               [OFFSCREEN] [MOC] [NO_DISCOVERY] [TEST_PREFIX <prefix>] [DISCOVERY_TIMEOUT <s>])
@@ -7,7 +14,8 @@
 # INCLUDES, LIBRARIES and DEFINITIONS are private to it; DEPENDS are targets it needs built
 # first (navo-cpmrun, guests). OFFSCREEN runs its cases on Qt's off-screen
 # platform. Qt's moc runs only with MOC (a test source declaring a Q_OBJECT). NO_DISCOVERY
-# leaves the ctest entries to the caller (add_test with a filter or a wrapper).
+# leaves the ctest entries to the caller (add_test with a filter or a wrapper). Each test
+# program runs in a home of its own (tests/core/testkit/own_home.cpp).
 function(navo_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;MOC;NO_DISCOVERY" "TEST_PREFIX;DISCOVERY_TIMEOUT"
     "SOURCES;LIBRARIES;INCLUDES;DEFINITIONS;DEPENDS")
@@ -15,7 +23,7 @@ function(navo_add_test name)
     message(FATAL_ERROR "navo_add_test(${name}) needs SOURCES and LIBRARIES (unknown: ${arg_UNPARSED_ARGUMENTS})")
   endif()
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} navo_test_home)
   if(arg_INCLUDES)
     target_include_directories(${name} PRIVATE ${arg_INCLUDES})
   endif()
@@ -42,6 +50,16 @@ function(navo_add_test name)
     list(APPEND options PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
   gtest_discover_tests(${name} ${options})
+endfunction()
+
+# navo_add_script_test(<name> COMMAND <command> [<argument>...])
+# Adds a test that runs a command (a test script, xvfb-run with one) in a home of its own.
+function(navo_add_script_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND")
+  if(NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "navo_add_script_test(${name}) needs COMMAND (unknown: ${arg_UNPARSED_ARGUMENTS})")
+  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/core/testkit/own_home.sh ${NAVO_TEST_HOMES} ${arg_COMMAND})
 endfunction()
 
 # Test guests: small CP/M programs, boot ROMs and BIOSes the tests run, assembled from
