@@ -14,6 +14,7 @@
 
 #include "core/util/binary_io.h"
 #include "cpmrun/cpm_runner.h"
+#include "testkit/test_programs.h"
 
 namespace navo {
 namespace {
@@ -26,7 +27,7 @@ struct Outcome {
 std::vector<uint8_t> ReadProgram(const std::string& name) {
     std::vector<uint8_t> program;
     std::string error;
-    EXPECT_TRUE(ReadWholeFile(std::string(NAVO_TESTDATA_DIR) + "/" + name, program, error)) << error;
+    EXPECT_TRUE(ReadWholeFile(testing::TestProgramPath(name), program, error)) << error;
     return program;
 }
 
@@ -44,6 +45,7 @@ Outcome Run8080(const std::vector<uint8_t>& program) {
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(I8080Exerciser, PreliminaryTestsComplete) {
+    NAVO_NEEDS_TEST_PROGRAM("8080pre.com");
     const std::vector<uint8_t> program = ReadProgram("8080pre.com");
     ASSERT_FALSE(program.empty());
     const Outcome out = Run8080(program);
@@ -53,6 +55,7 @@ TEST(I8080Exerciser, PreliminaryTestsComplete) {
 }
 
 TEST(I8080Exerciser, Tst8080StopsOnlyAtTheDaaAfterCompare) {
+    NAVO_NEEDS_TEST_PROGRAM("tst8080.com");
     const std::vector<uint8_t> program = ReadProgram("tst8080.com");
     ASSERT_FALSE(program.empty());
     const Outcome out = Run8080(program);
@@ -62,6 +65,7 @@ TEST(I8080Exerciser, Tst8080StopsOnlyAtTheDaaAfterCompare) {
 }
 
 TEST(I8080Exerciser, Tst8080IsOperationalWhenItsDaaChecksFollowAnAddition) {
+    NAVO_NEEDS_TEST_PROGRAM("tst8080.com");
     std::vector<uint8_t> program = ReadProgram("tst8080.com");
     ASSERT_FALSE(program.empty());
     // File offset = address - 0100h. Both bytes are XRA A (AFh) before MVI A and DAA.

@@ -2,6 +2,7 @@
 // exerciser checks every instruction group against the CRC of a real Z80; two groups
 // differ by design: the executor's own DAA (daa,cpl,scf,ccf) and the index-prefixed
 // register loads that have no index form (ld bcdexya,bcdexya), which do nothing here.
+// The programs are not part of the repository (testkit/test_programs.h).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "core/util/binary_io.h"
 #include "cpmrun/cpm_runner.h"
+#include "testkit/test_programs.h"
 
 namespace navo::testing {
 namespace {
@@ -26,7 +28,7 @@ ProgramRun RunProgram(const std::string& name, uint64_t maxInstructions) {
     ProgramRun run;
     std::vector<uint8_t> program;
     std::string error;
-    const std::string path = std::string(NAVO_TESTDATA_DIR) + "/" + name;
+    const std::string path = TestProgramPath(name);
     if (!ReadWholeFile(path, program, error)) {
         ADD_FAILURE() << error;
         return run;
@@ -64,12 +66,14 @@ std::map<std::string, std::string> GroupResults(const std::string& output) {
 }
 
 TEST(Exerciser, Prelim) {
+    NAVO_NEEDS_TEST_PROGRAM("prelim.com");
     const ProgramRun run = RunProgram("prelim.com", 10'000'000);
     ExpectFinished(run);
     EXPECT_NE(run.Output.find("Preliminary tests complete"), std::string::npos) << run.Output;
 }
 
 TEST(Exerciser, Zexdoc) {
+    NAVO_NEEDS_TEST_PROGRAM("zexdoc.com");
     const ProgramRun run = RunProgram("zexdoc.com", 8'000'000'000ull);
     ExpectFinished(run);
     EXPECT_NE(run.Output.find("Tests complete"), std::string::npos) << run.Output;
