@@ -1,8 +1,10 @@
 # Writes the system disk (cmake -P): the system track (with its sums) and our programs
 # assembled, a blank image of E5h bytes formatted with the system track, then the disk's
 # files copied on.
-# The finished image replaces DISK only when every step worked.
-#   cmake -DZ80ASM=... -DMKFS_CPM=... -DCPMCP=... -DSOURCE=disks -DWORK=folder -DDISK=cpm22.dsk -P make_disk.cmake
+# The finished image replaces DISK, and its copy TEST_DISK (the tests'), only when every
+# step worked.
+#   cmake -DZ80ASM=... -DMKFS_CPM=... -DCPMCP=... -DSOURCE=disks -DWORK=folder -DDISK=cpm22.dsk
+#         -DTEST_DISK=tests/cpm22.dsk -P make_disk.cmake
 set(format navo144)
 set(disk_size 1474560)  # 160 tracks of 72 sectors of 128 bytes
 set(track_size 9216)
@@ -97,4 +99,8 @@ file(SIZE ${WORK}/disk.dsk size)
 if(NOT size EQUAL disk_size)
   message(FATAL_ERROR "The image is ${size} bytes, not ${disk_size}")
 endif()
+cmake_path(GET TEST_DISK PARENT_PATH test_folder)
+file(MAKE_DIRECTORY ${test_folder})
+file(COPY_FILE ${WORK}/disk.dsk ${WORK}/test.dsk)
+file(RENAME ${WORK}/test.dsk ${TEST_DISK})
 file(RENAME ${WORK}/disk.dsk ${DISK})

@@ -18,13 +18,13 @@ namespace {
 
 using testing::CopySystemDisk;
 using testing::CpmRun;
+using testing::CpmSystemFile;
 using testing::kCpmFormat;
 using testing::RunIn;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::RunTool;
 using testing::ScratchDir;
-using testing::TestDataFile;
 using testing::Words;
 
 class CpmBootTest : public ::testing::TestWithParam<const char*> {
@@ -61,7 +61,7 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
     // PIP's copy and SAVE's page, read back with cpmtools.
     std::string log;
     ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, "sys.dsk", "0:X.COM", "0:S.COM", "."}, &log)) << log << out;
-    EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
+    EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(CpmSystemFile("stat.com")));
     // SAVE 1 wrote 0100h to 01FFh: the boot sector, then memory the boot left at 0.
     const std::vector<uint8_t> track = testing::CpmBootTrack();
     std::vector<uint8_t> page(track.begin() + 5 * 128, track.begin() + 6 * 128);

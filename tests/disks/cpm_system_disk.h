@@ -1,9 +1,11 @@
 #pragma once
-// The CP/M 2.2 system disk that ships (build/disks/cpm22.dsk, written by the build from
-// disks/) in the tests: its track 0, and a copy in a scratch folder with more files put on
-// with cpmtools ("navo144": 160 tracks of 72 sectors of 128 bytes, one system track),
-// for tests whose guests write. Also runs cpmtools and libdsk programs, and navo-cpmrun,
-// there.
+// The CP/M 2.2 system disk that ships in the tests, as the build wrote it from disks/: the
+// tests' own copy (build/tests/disks/cpm22.dsk, beside the shipped build/disks/cpm22.dsk,
+// so that files a user put on that never reach a test). Its track 0, and a copy in a
+// scratch folder with more files put on with cpmtools ("navo144": 160 tracks of 72 sectors
+// of 128 bytes, one system track), for tests whose guests write; Digital Research's files
+// it holds, as disks/cpm22/ keeps them. Also runs cpmtools and libdsk programs, and
+// navo-cpmrun, there.
 
 #include <filesystem>
 #include <string>
@@ -18,7 +20,7 @@ inline constexpr std::size_t kCpmDiskSize = 160 * 72 * 128;
 inline constexpr const char* kCpmFormat = "navo144";
 inline constexpr const char* kSystemDisk = NAVO_SYSTEM_DISK;
 
-inline std::string TestDataFile(const std::string& name) { return std::string(NAVO_TESTDATA_DIR) + "/" + name; }
+inline std::string CpmSystemFile(const std::string& name) { return std::string(NAVO_CPM22_DIR) + "/" + name; }
 
 // Runs a program in the folder, with the extra NAME=value environment; its standard
 // output and error go to `log`. True when it exits with 0.

@@ -8,9 +8,9 @@
 namespace navo {
 namespace {
 
+using testing::CpmSystemFile;
 using testing::RunIn;
 using testing::ScratchDir;
-using testing::TestDataFile;
 
 constexpr std::size_t kRawSize = 77 * 26 * 128;
 
@@ -25,7 +25,7 @@ class CpmtoolsImdTest : public testing::DiskTest {};
 
 TEST_F(CpmtoolsImdTest, ReadsLikeTheRawImageAndRefusesWrites) {
     std::filesystem::copy_file(NAVO_CPM_DISKDEFS, dir.File("diskdefs"));
-    std::filesystem::copy_file(TestDataFile("cpm22/stat.com"), dir.File("STAT.COM"));
+    std::filesystem::copy_file(CpmSystemFile("stat.com"), dir.File("STAT.COM"));
     const std::string rc(kLibdskrc);
     dir.Write(".libdskrc", std::vector<uint8_t>(rc.begin(), rc.end()));
     std::string log;

@@ -12,13 +12,13 @@
 namespace navo {
 namespace {
 
+using testing::CpmSystemFile;
 using testing::kSsSdSize;
 using testing::RunCpmRun;
 using testing::RunIn;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScratchDir;
-using testing::TestDataFile;
 using testing::Words;
 
 // libdsk knows no 8-inch format of its own.
@@ -37,8 +37,8 @@ class WdCpmBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(NAVO_CPM_DISKDEFS, dir.File("diskdefs"));
-        std::filesystem::copy_file(TestDataFile("cpm22/stat.com"), dir.File("STAT.COM"));
-        std::filesystem::copy_file(TestDataFile("cpm22/pip.com"), dir.File("PIP.COM"));
+        std::filesystem::copy_file(CpmSystemFile("stat.com"), dir.File("STAT.COM"));
+        std::filesystem::copy_file(CpmSystemFile("pip.com"), dir.File("PIP.COM"));
         std::filesystem::copy_file(NAVO_WD_BOOT, dir.File("wdboot.com"));
         dir.Write("HELLO.TXT", Text("Hello through the WD179x\r\n\x1A"));
         dir.Write("wd.ini", Text(kSettings));
@@ -49,7 +49,7 @@ protected:
         auto image = ScratchDir::Read(dir.File("sys.dsk"));
         image.resize(kSsSdSize, 0xE5);
         // The system tracks: CCP and BDOS in the first 44 sectors, the BIOS after them.
-        const auto ccp = ScratchDir::Read(TestDataFile("cpm22/ccpbdos.bin"));
+        const auto ccp = ScratchDir::Read(CpmSystemFile("ccpbdos.bin"));
         const auto bios = ScratchDir::Read(NAVO_WD_BIOS);
         ASSERT_EQ(ccp.size(), 44u * 128);
         ASSERT_LE(bios.size(), 8u * 128);
@@ -85,7 +85,7 @@ TEST_F(WdCpmBootTest, RawImage) {
 
     std::string log;
     ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", "ibm-3740", "sys.dsk", "0:X.COM", "x.com"}, &log)) << log << out;
-    EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(TestDataFile("cpm22/stat.com")));
+    EXPECT_EQ(ScratchDir::Read(dir.File("x.com")), ScratchDir::Read(CpmSystemFile("stat.com")));
 }
 
 TEST_F(WdCpmBootTest, ImdImage) {
