@@ -74,6 +74,16 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+// Gives the temporary file the target's name where nothing has that name; errno EEXIST
+// where something has. A file system that cannot rename so gets a hard link instead.
+bool LinkNew(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temp.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool ReplacingFile::Fail(int number, ReplaceStep step, const char* what, const char* cause) {
@@ -88,13 +98,16 @@ bool ReplacingFile::NotOpen(ReplaceStep step) {
     return error_.Number != 0 ? false : Fail(EBADF, step, "Cannot write the file");
 }
 
-bool ReplacingFile::Create(const std::string& path) {
+bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     Discard();
     path_ = path;
     written_ = 0;
     error_ = {};
     buffer_.clear();
     inPlace_ = false;
+    refuseExisting_ = ifExists == IfExists::Refuse;
+    if (struct stat st {}; refuseExisting_ && ::lstat(path.c_str(), &st) == 0)
+        return Fail(EEXIST, ReplaceStep::Target, "Cannot create the file");
     int descriptor = -1;
     if (const int e = FollowLinks(path, target_, descriptor); e != 0)
         return Fail(e, ReplaceStep::Target, "Cannot open the file");
@@ -185,8 +198,11 @@ bool ReplacingFile::Commit() {
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno, ReplaceStep::Commit, "Cannot write the file");
     if (inPlace_) return true;
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (refuseExisting_) {
+        if (!LinkNew(temp_, target_)) return Fail(errno, ReplaceStep::Rename, "Cannot create the file");
+    } else if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
         return Fail(errno, ReplaceStep::Rename, "Cannot replace the file");
+    }
     temp_.clear();
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

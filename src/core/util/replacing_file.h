@@ -13,6 +13,10 @@
 // - An existing file the running user may not write is refused, though its folder would
 //   allow the rename.
 //
+// - Created with IfExists::Refuse, it makes a new file only: a path where anything lies
+//   (a link too) is refused, and so is one that appears before Commit, which leaves it as
+//   it is.
+//
 //   ReplacingFile out;
 //   if (!out.Create(path) || !out.Write(bytes) || !out.Commit()) report(out.Error().Text);
 #pragma once
@@ -35,12 +39,14 @@ struct ReplaceError {
 
 class ReplacingFile {
 public:
+    enum class IfExists { Replace, Refuse };
+
     ReplacingFile() = default;
     ~ReplacingFile() { Discard(); }
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    bool Create(const std::string& path);
+    bool Create(const std::string& path, IfExists ifExists = IfExists::Replace);
     // Buffered: small writes cost no system call each.
     bool Write(std::span<const uint8_t> bytes);
     // Writes what is buffered, flushes the file to the disk, closes it and renames it
@@ -66,6 +72,7 @@ private:
     std::string path_, target_, temp_;
     int fd_ = -1;
     bool inPlace_ = false;
+    bool refuseExisting_ = false;
     std::vector<uint8_t> buffer_;
     int64_t written_ = 0;
     ReplaceError error_;

@@ -108,5 +108,49 @@ TEST(ReplacingFile, APathOfAnOpenDescriptorWritesThroughIt) {
     std::filesystem::remove_all(dir);
 }
 
+// Created with IfExists::Refuse it makes new files only: whatever lies at the path, or
+// comes there before Commit, stays as it was, and no temporary is left.
+TEST(ReplacingFile, RefusingToReplaceLeavesWhatIsThere) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("navo_refuse_" + std::to_string(::getpid()));
+    const uint8_t text[] = {'n', 'e', 'w'};
+    const struct {
+        const char* What;
+        std::function<void(const fs::path& target)> Before;  // before Create
+        std::function<void(const fs::path& target)> Meanwhile;  // between Create and Commit
+    } cases[] = {
+        {"a file", [](const fs::path& t) { replace_cases::Put(t, "old"); }, nullptr},
+        {"a dangling link", [](const fs::path& t) { fs::create_symlink("gone", t); }, nullptr},
+        {"a file made before Commit", nullptr, [](const fs::path& t) { replace_cases::Put(t, "old"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path target = dir / "disk";
+        if (c.Before) c.Before(target);
+        ReplacingFile out;
+        const bool made = out.Create(target.string(), ReplacingFile::IfExists::Refuse) &&
+                          (c.Meanwhile ? (c.Meanwhile(target), true) : true) && out.Write(text) && out.Commit();
+        EXPECT_FALSE(made);
+        EXPECT_EQ(out.Error().Number, EEXIST) << out.Error().Text;
+        EXPECT_NE(out.Error().Text.find(target.string()), std::string::npos) << out.Error().Text;
+        EXPECT_EQ(replace_cases::Names(dir), std::set<std::string>{"disk"});
+        if (fs::is_regular_file(fs::symlink_status(target)))
+            EXPECT_EQ(replace_cases::Read(target), replace_cases::Bytes({'o', 'l', 'd'}));
+        else
+            EXPECT_EQ(fs::read_symlink(target), "gone");
+    }
+    // Where nothing is, the file is made.
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ReplacingFile out;
+    ASSERT_TRUE(out.Create((dir / "disk").string(), ReplacingFile::IfExists::Refuse)) << out.Error().Text;
+    ASSERT_TRUE(out.Write(text) && out.Commit()) << out.Error().Text;
+    EXPECT_EQ(replace_cases::Names(dir), std::set<std::string>{"disk"});
+    EXPECT_EQ(replace_cases::Read(dir / "disk"), replace_cases::Bytes({'n', 'e', 'w'}));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace navo::testing
