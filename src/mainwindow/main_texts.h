@@ -51,4 +51,11 @@ inline constexpr const char* kHelpNoViewer = "No web browser could be started to
 // The settings store.
 inline constexpr const char* kSettingsNotSaved = "The settings could not be saved to ";
 
+// The user's copy of the system disk (user_system_disk.h): the shipped image's place from
+// the program's folder, the copy's name in the user's data folder, and the start-up's
+// words on standard error when the copy cannot be made (followed by the cause).
+inline constexpr const char* kShippedSystemDisk = "../disks/cpm22.dsk";
+inline constexpr const char* kUserSystemDiskName = "cpm22.dsk";
+inline constexpr const char* kUserSystemDiskFailed = "navo: no copy of the system disk for you to boot: ";
+
 }  // namespace navo::texts

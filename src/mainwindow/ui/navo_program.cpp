@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "core/command_line.h"
 #include "core/run_loop.h"
 #include "devices/ui/device_windows.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "mainwindow/ui/qt_platform.h"
+#include "mainwindow/user_system_disk.h"
 #include "system/navo_system.h"
 #include "terminals/ui/crt_dialogs.h"
 #include "terminals/ui/terminal_windows.h"
@@ -53,6 +56,14 @@ std::string DefaultFilesFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return folder.toStdString();
+}
+
+// The user's own copy of the system disk, in the same folder, made when none is there.
+void ProvideSystemDiskCopy() {
+    const UserSystemDisk disk = ProvideUserSystemDisk(
+        ShippedSystemDiskPath(QCoreApplication::applicationDirPath().toStdString()), DefaultFilesFolder());
+    if (disk.Result == UserSystemDisk::Outcome::Failed)
+        std::fprintf(stderr, "%s%s\n", texts::kUserSystemDiskFailed, disk.Error.c_str());
 }
 
 }  // namespace
@@ -99,6 +110,7 @@ int RunNavo(const QStringList& arguments) {
     sys.Floppies.DSfdc1.MachineReset = [&window] { window.PanelModel().ResetExe(); };
     // The operating-system check comes first in the window's loading.
     if (!CheckHostSystem(host, ReadHostSystemName())) return 1;
+    ProvideSystemDiskCopy();
     window.Load();
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,

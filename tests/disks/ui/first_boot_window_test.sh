@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # First boot as the README tells it, on a virtual X display: navo with a fresh profile
-# (HOME in the output folder), Disks > A: and the shipped system disk typed into the file
-# dialog, Boot, DIR typed into the console window. The console's text is read back through
+# (HOME in the output folder) makes the user's copy of the system disk in its data folder
+# from the image beside it, Disks > A: and that copy (~/.local/share/Navo/cpm22.dsk) typed
+# into the file dialog, Boot, DIR typed into the console window. navo runs from a program
+# folder of the test's own, laid out as the build lays it out, with the tests' copy of the
+# shipped image, so that files put on build/disks/cpm22.dsk never reach the test. The console's text is read back through
 # the X primary selection (a mouse drag over the page selects it). Then Tools > Trace
 # Table and Tools > Hex Display: as the X server has them, the main window, the console,
 # Trace and Display lie wholly on the screen and none covers another (no window manager
 # runs: a window's frame is its own area). A screenshot of the end stays in the output
-# folder. The image is left as it was. Run under xvfb-run on a 1600x1000 screen:
+# folder. The shipped image is left as it was. Run under xvfb-run on a 1600x1000 screen:
 #   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER
 set -euo pipefail
 navo="$1"; selection="$2"; disk="$3"; out="$4"
@@ -24,14 +27,18 @@ disks_menu=(97 8); drive_a=(112 75); boot_button=(481 66)
 tools_menu=(204 8); trace_item=(230 73); display_item=(230 29)
 
 before=$(sha256sum < "$disk")
+mkdir -p "$out/program/bin" "$out/program/disks"
+ln -f "$navo" "$out/program/bin/navo" 2>/dev/null || cp "$navo" "$out/program/bin/navo"
+cp "$disk" "$out/program/disks/cpm22.dsk"
 export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"
 cd "$out"
-"$navo" > navo.out 2> navo.err &
+"$out/program/bin/navo" > navo.out 2> navo.err &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 main=$(timeout 20 xdotool search --sync --onlyvisible --name "^Emulator - Ready" | head -1) ||
   fail "the main window did not appear"
+cmp -s "$disk" "$HOME/.local/share/Navo/cpm22.dsk" || fail "navo made no copy of the system disk ($(cat navo.err))"
 
 # A click that comes while the window is still settling may be lost: up to three tries.
 dialog=""
@@ -47,7 +54,7 @@ done
 # Without a window manager the keyboard goes to the window under the pointer; the dialog
 # starts with its file name box focused.
 xdotool mousemove --window "$dialog" 300 200
-xdotool type --delay 5 "$disk"
+xdotool type --delay 5 "~/.local/share/Navo/cpm22.dsk"
 xdotool key Return
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "^Open Custom Disk Image File" > /dev/null || break
@@ -132,6 +139,6 @@ for i in 0 1 2 3; do
   done
 done
 [ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"
-[ "$(sha256sum < "$disk")" = "$before" ] || fail "the shipped image changed"
+[ "$(sha256sum < "$out/program/disks/cpm22.dsk")" = "$before" ] || fail "the shipped image changed"
 echo "first boot: $(tr '\n' '|' < "$out/page.txt")"
 echo "windows (x y width height): main ${places[0]}, console ${places[1]}, Trace ${places[2]}, Display ${places[3]}"
