@@ -4,74 +4,24 @@
 // panel and covering neither it nor one another; stored places off
 // the screen are pulled back on; the device assignment dialog stays above the windows its
 // Apply opens. Run under xvfb-run with the xcb platform.
-#include <QApplication>
 #include <QCheckBox>
-#include <QFile>
-#include <QPushButton>
 #include <QScreen>
-#include <QTest>
-#include <QTimer>
 
 #include "core/util/ui/window_place.h"
 #include "debugger/ui/display_window.h"
-#include "mainwindow/ui/navo_program.h"
 #include "debugger/ui/trace_window.h"
 #include "ioconfig/ui/devices_dialog.h"
-#include "mainwindow/ui/qt_settings_store.h"
+#include "screen_fixture.h"
 #include "terminals/ui/tty_window.h"
-#include "window_fixture.h"
-
-#include <functional>
 
 namespace navo::testing {
 namespace {
 
-template <typename T>
-T* Shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) return found;
-    return nullptr;
-}
-
-class WindowPlaceScreenTest : public ::testing::Test {
+class WindowPlaceScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         screen = QGuiApplication::primaryScreen()->availableGeometry();
         ASSERT_EQ(screen.size(), QSize(1600, 1000)) << "run on a 1600 x 1000 screen";
-    }
-    void Store(const char* profile, const char* key, int pixels) {
-        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
-                      QtSettingsStore::ApplicationName(profile));
-        ini.setValue(QString::fromLatin1(key), QString::number(pixels * 15));
-    }
-    // Runs the program with a script of user actions played by its own loop; the script
-    // ends by closing the main window.
-    void RunProgram(const std::function<void(MainWindow&)>& script) {
-        QTimer::singleShot(0, [&] {
-            MainWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* main = qobject_cast<MainWindow*>(w)) window = main;
-            if (window == nullptr) return ADD_FAILURE() << "no main window";
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-            script(*window);
-            window->Menus().mnuFileExit->trigger();
-        });
-        EXPECT_EQ(RunNavo({QStringLiteral("test")}), 0);
-    }
-    // Boots drive A: from a disk of boot sectors, as a user's first Boot: the TTY opens.
-    void Boot(MainWindow& window) {
-        QByteArray bytes(160 * 72 * 128, '\x76');  // HALT
-        const QString path = settings.Path() + "/sys.dsk";
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        ASSERT_TRUE(window.DiskSide().Disks().MountDrive(1, path.toStdString(), "sys.dsk", false));
-        window.findChild<QPushButton*>(QStringLiteral("cmdBoot"))->click();
-    }
-    static std::string Text(const QRect& r) {
-        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-               std::to_string(r.height());
     }
     // The window is up, and wholly on the screen.
     QRect FrameOf(QWidget* w, const char* what) {
@@ -84,7 +34,6 @@ protected:
         return frame;
     }
 
-    SettingsFolder settings;
     QRect screen;
 };
 
@@ -129,12 +78,12 @@ TEST_F(WindowPlaceScreenTest, TheMainWindowFirstOpensLeftWithRoomForTheConsoleBe
 }
 
 TEST_F(WindowPlaceScreenTest, StoredPlacesOffTheScreenArePulledBackOn) {
-    Store("TEST", "TTY0/Left", 1500);  // mostly past the right edge
-    Store("TEST", "TTY0/Top", 200);
-    Store("TEST", "HexDisplay/Left", 100);  // mostly below the bottom
-    Store("TEST", "HexDisplay/Top", 990);
-    Store("TEST", "Trace/Left", -3000);  // on a screen no longer attached
-    Store("TEST", "Trace/Top", -3000);
+    Store("TTY0/Left", 1500);  // mostly past the right edge
+    Store("TTY0/Top", 200);
+    Store("HexDisplay/Left", 100);  // mostly below the bottom
+    Store("HexDisplay/Top", 990);
+    Store("Trace/Left", -3000);  // on a screen no longer attached
+    Store("Trace/Top", -3000);
     RunProgram([&](MainWindow& window) {
         Boot(window);
         EXPECT_EQ(FrameOf(Shown<TtyWindow>(), "TTY").top(), 200) << "pulled back across, not up or down";
@@ -147,12 +96,12 @@ TEST_F(WindowPlaceScreenTest, StoredPlacesOffTheScreenArePulledBackOn) {
 
 TEST_F(WindowPlaceScreenTest, TheDevicesDialogStaysAboveTheWindowsItsApplyOpens) {
     // The TTY window of device 3 will open right over the dialog and its buttons.
-    Store("TEST", "Consoles/Left", 200);
-    Store("TEST", "Consoles/Top", 100);
-    Store("TEST", "TTY3/Left", 150);
-    Store("TEST", "TTY3/Top", 50);
-    Store("TEST", "TTY3/Width", 1200);
-    Store("TEST", "TTY3/Height", 900);
+    Store("Consoles/Left", 200);
+    Store("Consoles/Top", 100);
+    Store("TTY3/Left", 150);
+    Store("TTY3/Top", 50);
+    Store("TTY3/Width", 1200);
+    Store("TTY3/Height", 900);
     QWidget* atOk = nullptr;
     QWidget* dialog = nullptr;
     RunProgram([&](MainWindow& window) {

@@ -306,8 +306,9 @@ int ShowDrivePropsDialog(DrivePropsModel& model, QWidget* parent,
     dialog.exec();
     DialogPlacement place;
     place.WindowState = dialog.isMaximized() ? 2 : dialog.isMinimized() ? 1 : 0;
-    place.Top = static_cast<double>(dialog.y()) * kTwipsPerPixel;
-    place.Left = static_cast<double>(dialog.x()) * kTwipsPerPixel;
+    const QPoint corner = FrameCorner(dialog);
+    place.Top = static_cast<double>(corner.y()) * kTwipsPerPixel;
+    place.Left = static_cast<double>(corner.x()) * kTwipsPerPixel;
     model.Unload(place);
     return model.DriveDialogResult;
 }

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/window_place.h"
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/ui/drive_props_dialog.h"
 
@@ -121,8 +122,9 @@ void ShowNewDiskDialog(NewDiskModel& model, QWidget* parent) {
     dialog.exec();
     DialogPlacement place;
     place.WindowState = dialog.isMinimized() || dialog.isMaximized() ? 1 : 0;
-    place.Top = static_cast<double>(dialog.y()) * kTwipsPerPixel;
-    place.Left = static_cast<double>(dialog.x()) * kTwipsPerPixel;
+    const QPoint corner = FrameCorner(dialog);
+    place.Top = static_cast<double>(corner.y()) * kTwipsPerPixel;
+    place.Left = static_cast<double>(corner.x()) * kTwipsPerPixel;
     model.Unload(place);
 }
 

@@ -12,7 +12,7 @@ namespace navo {
 namespace {
 
 WindowPlacement PlaceOf(const QWidget& w) {
-    const QPoint at = w.pos();
+    const QPoint at = FrameCorner(w);
     const int state = w.isMinimized() ? 1 : w.isMaximized() ? 2 : 0;
     return {at.y() * kTwipsPerPixel, at.x() * kTwipsPerPixel, 0, 0, state};
 }

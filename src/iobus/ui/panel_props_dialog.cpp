@@ -166,8 +166,9 @@ void PanelPropsDialog::done(int result) {
 
 void PanelPropsDialog::SavePosition() {
     if (windowState() != Qt::WindowNoState) return;
-    std::optional<float> top = static_cast<float>(y() * kTwipsPerPixel);
-    std::optional<float> left = static_cast<float>(x() * kTwipsPerPixel);
+    const QPoint corner = FrameCorner(*this);
+    std::optional<float> top = static_cast<float>(corner.y() * kTwipsPerPixel);
+    std::optional<float> left = static_cast<float>(corner.x() * kTwipsPerPixel);
     WriteSection(host_, texts::kPanelPropsSection, PositionFields(top, left));
 }
 

@@ -51,7 +51,8 @@ TEST_F(DialogPlaceTest, PlaceIsSavedInTheNormalStateOnlyAndRestored) {
         EXPECT_EQ(host.ReadSetting(section, "Left", ""), std::to_string(at.x() * 15));
         EXPECT_EQ(host.ReadSetting(section, "Top", ""), std::to_string(at.y() * 15));
         auto again = Open(section);
-        EXPECT_EQ(again->pos(), at);
+        again->show();
+        EXPECT_EQ(again->frameGeometry().topLeft(), at);
     }
 
     // Closed minimised or maximised: the last normal place stays stored.

@@ -126,11 +126,20 @@ QMargins MarginsOf(const QWidget& w) {
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
-// The window's own frame once it has been shown; before that the main window's, whose
-// frame the same window manager drew.
+// The frames the window system has drawn around the program's windows and around its
+// dialogs: one window manager frames all windows of a kind alike.
+QMargins& FrameSeen(const QWidget& w) {
+    static QMargins window, dialog;
+    return w.windowType() == Qt::Dialog ? dialog : window;
+}
+
+// The window's own frame once the window system has told it; before that (it does not
+// before the window is first shown) the frame last seen around a window of its kind, else
+// the main window's.
 QMargins FrameEstimate(const QWidget& window) {
     const QMargins own = MarginsOf(window);
-    if (!own.isNull()) return own;
+    if (!own.isNull()) return FrameSeen(window) = own;
+    if (!FrameSeen(window).isNull()) return FrameSeen(window);
     const QWidget* panel = FrontPanelWindow();
     if (panel != nullptr && panel->isVisible()) return MarginsOf(*panel);
     return {};
@@ -140,6 +149,11 @@ QMargins FrameEstimate(const QWidget& window) {
 
 void SetFrontPanelWindow(QWidget* window) { FrontPanelWindow() = window; }
 
+QPoint FrameCorner(const QWidget& window) {
+    const QMargins frame = FrameEstimate(window);
+    return window.geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
 QList<QRect> AvailableScreenAreas() {
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens()) areas.append(screen->availableGeometry());
@@ -148,12 +162,8 @@ QList<QRect> AvailableScreenAreas() {
 
 namespace {
 
-// The frame of a shown window; where the window system has not told it yet, its inner
-// area with the main window's frame around it.
-QRect FrameRectOf(const QWidget& w) {
-    if (!MarginsOf(w).isNull()) return w.frameGeometry();
-    return w.geometry().marginsAdded(FrameEstimate(w));
-}
+// The frame of a shown window, as far as the window system has told it.
+QRect FrameRectOf(const QWidget& w) { return w.geometry().marginsAdded(FrameEstimate(w)); }
 
 // The size the window opens with, laid out as showing it would.
 void LayOutUnshown(QWidget& window) {
@@ -180,13 +190,10 @@ void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
         if (w == &window || w == panel || !w->isVisible()) continue;
         if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(FrameRectOf(*w));
     }
-    const QRect placed = PlaceWindowRect(r);
-    if (corner == PlaceCorner::Client) {
-        window.setGeometry(placed);
-        return;
-    }
-    if (placed.size() != window.size()) window.resize(placed.size());
-    window.move(placed.topLeft() - toClient);
+    // The inner area is set, also where the frame's corner was stored: until the window
+    // system has framed the window, a frame's corner given to it would be taken for the
+    // inner area's, and the window would open a title bar higher each time.
+    window.setGeometry(PlaceWindowRect(r));
 }
 
 // Places a window with no stored place again as it is first shown: its size is laid out
@@ -231,7 +238,7 @@ void PlaceMainFirst(QWidget& window) {
 void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     // Placed before and shown again: its place stands as a stored one.
     if (!stored && window.testAttribute(Qt::WA_Moved))
-        stored = corner == PlaceCorner::Client ? window.geometry().topLeft() : window.pos();
+        stored = corner == PlaceCorner::Client ? window.geometry().topLeft() : FrameCorner(window);
     Place(window, stored, corner);
     if (!stored && !window.isVisible())
         new FirstShowPlacer(window, [&window, corner] { Place(window, std::nullopt, corner); });

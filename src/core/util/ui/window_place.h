@@ -58,6 +58,12 @@ enum class PlaceCorner { Client, Frame };
 // keeps its place as if it were stored.
 void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner = PlaceCorner::Client);
 
+// The top-left corner of the window's frame: where the window system has told it its frame,
+// else its inner area's corner less the frame the program's windows of its kind have had.
+// What a place stored as the frame's corner is saved from, so that it reads back as the
+// same place.
+QPoint FrameCorner(const QWidget& window);
+
 // Puts the main window, with no stored place, at the left of the screen (before it is
 // shown).
 void PlaceMainWindowFirst(QWidget& window);
