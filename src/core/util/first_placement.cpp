@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <tuple>
 
 namespace navo {
@@ -25,13 +26,15 @@ int64_t OverlapArea(const PlaceBox& a, const PlaceBox& b) {
 }
 
 // How far a box is from the main window: 0 when it stands beside it (its edge a cascade
-// step from the main window's at most, side by side), else the squared distance between
-// their nearest edges.
+// step from the main window's at most, side by side along some of their length, not only
+// corner to corner), else the squared distance between their nearest edges.
 int64_t Away(const PlaceBox& box, const PlaceBox& main) {
     if (main.IsEmpty()) return 0;
     const int64_t dx = std::max({0, main.Left - box.Right(), box.Left - main.Right()});
     const int64_t dy = std::max({0, main.Top - box.Bottom(), box.Top - main.Bottom()});
-    if ((dy == 0 && dx <= kCascadeStep) || (dx == 0 && dy <= kCascadeStep)) return 0;
+    const bool alongY = box.Top < main.Bottom() && main.Top < box.Bottom();
+    const bool alongX = box.Left < main.Right() && main.Left < box.Right();
+    if ((alongY && dx <= kCascadeStep) || (alongX && dy <= kCascadeStep)) return 0;
     return dx * dx + dy * dy;
 }
 
@@ -44,39 +47,96 @@ int SideOf(const PlaceBox& box, const PlaceBox& main) {
     return 3;
 }
 
-bool SharesPlace(const PlaceBox& box, const std::vector<PlaceBox>& windows) {
+// Two windows share a corner when a corner of one lies within half a cascade step of the
+// same corner of the other.
+bool SharesCorner(const PlaceBox& box, const std::vector<PlaceBox>& windows) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < kCascadeStep / 2; };
     return std::any_of(windows.begin(), windows.end(), [&](const PlaceBox& w) {
-        return std::abs(w.Left - box.Left) < kCascadeStep / 2 && std::abs(w.Top - box.Top) < kCascadeStep / 2;
+        return (near(w.Left, box.Left) || near(w.Right(), box.Right())) &&
+               (near(w.Top, box.Top) || near(w.Bottom(), box.Bottom()));
     });
 }
 
+int64_t Covered(const PlaceBox& box, const std::vector<PlaceBox>& areas) {
+    int64_t area = 0;
+    for (const PlaceBox& a : areas) area += OverlapArea(box, a);
+    return area;
+}
+
+int64_t Area(const PlaceBox& b) { return int64_t{b.Width} * b.Height; }
+
+// A window may open past the screen's right or bottom edge when its title bar and at least
+// half of it lie on the screen.
+bool Placeable(const PlaceBox& box, const PlaceBox& screen) {
+    if (box.Left < screen.Left || box.Top < screen.Top) return false;
+    if (box.Top + kTitleRows > screen.Bottom() || box.Left + kTitleRows > screen.Right()) return false;
+    return 2 * OverlapArea(box, screen) >= Area(box);
+}
+
 // The places worth trying: every window that fits somewhere can slide up and left until
-// the screen's edge or another window stops it, so the corners made of the screen's edges
-// and the edges beside each window hold one wherever there is one.
-std::vector<PlaceBox> Candidates(const PlaceBox& screen, const std::vector<PlaceBox>& windows, int w, int h) {
+// the screen's edge, another window or a title bar or last line stops it, so the corners
+// made of the screen's edges and the edges beside each window and each such line hold one
+// wherever there is one. All of them, whether the window may stand there or not.
+std::vector<PlaceBox> Corners(const PlaceBox& screen, const std::vector<PlaceBox>& windows,
+                                 const std::vector<PlaceBox>& kept, int w, int h) {
     std::vector<int> xs{screen.Left, screen.Right() - w};
     std::vector<int> ys{screen.Top, screen.Bottom() - h};
     for (const PlaceBox& o : windows) {
         xs.insert(xs.end(), {o.Right() + kBesideGap, o.Left - kBesideGap - w, o.Left});
         ys.insert(ys.end(), {o.Bottom() + kBesideGap, o.Top - kBesideGap - h, o.Top});
     }
+    for (const PlaceBox& k : kept) ys.insert(ys.end(), {k.Bottom() + kBesideGap, k.Top - kBesideGap - h});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     std::vector<PlaceBox> boxes;
     for (int y : ys)
-        for (int x : xs)
-            if (const PlaceBox box{x, y, w, h}; screen.Contains(box)) boxes.push_back(box);
+        for (int x : xs) boxes.push_back({x, y, w, h});
+    return boxes;
+}
+
+// The window shrunk, at those corners on the screen, to what fits on it covering no window:
+// each window in the way cuts it at its left or top edge, whichever keeps more. Only what
+// keeps at least the smallest size.
+std::vector<PlaceBox> Shrunk(const PlaceBox& screen, const std::vector<PlaceBox>& windows,
+                             const std::vector<PlaceBox>& corners, int minW, int minH) {
+    std::vector<PlaceBox> boxes;
+    for (PlaceBox b : corners) {
+        if (b.Left < screen.Left || b.Top < screen.Top) continue;
+        b.Width = std::min(b.Width, screen.Right() - b.Left);
+        b.Height = std::min(b.Height, screen.Bottom() - b.Top);
+        for (bool cut = true; cut && b.Width >= minW && b.Height >= minH;) {
+            cut = false;
+            for (const PlaceBox& o : windows) {
+                if (!b.Intersects(o)) continue;
+                const int w = o.Left - kBesideGap - b.Left, h = o.Top - kBesideGap - b.Top;
+                if (w >= minW && (h < minH || int64_t{w} * b.Height >= int64_t{b.Width} * h)) {
+                    b.Width = w;
+                } else if (h >= minH) {
+                    b.Height = h;
+                } else {
+                    b.Width = 0;
+                }
+                cut = true;
+                break;
+            }
+        }
+        if (b.Width >= minW && b.Height >= minH) boxes.push_back(b);
+    }
     return boxes;
 }
 
 // Moves a box on by cascade steps, down and right or else up and left, to the nearest
-// place on the screen whose corner no window has; as it was when there is none.
+// place on the screen with no corner another window has; as it was when there is none.
 PlaceBox CascadeFrom(const PlaceBox& box, const PlaceBox& screen, const std::vector<PlaceBox>& windows) {
-    if (!SharesPlace(box, windows)) return box;
+    if (!SharesCorner(box, windows)) return box;
     for (int step = 1; step <= static_cast<int>(windows.size()); ++step) {
         for (int sign : {1, -1}) {
             PlaceBox moved = box;
             moved.Left += sign * step * kCascadeStep;
             moved.Top += sign * step * kCascadeStep;
-            if (screen.Contains(moved) && !SharesPlace(moved, windows)) return moved;
+            if (Placeable(moved, screen) && !SharesCorner(moved, windows)) return moved;
         }
     }
     return box;
@@ -87,24 +147,44 @@ PlaceBox CascadeFrom(const PlaceBox& box, const PlaceBox& screen, const std::vec
 PlaceBox FirstPlace(const FirstPlaceRequest& r) {
     const int w = std::min(r.Width, r.Screen.Width);
     const int h = std::min(r.Height, r.Screen.Height);
-    std::vector<PlaceBox> windows;
-    if (!r.Main.IsEmpty()) windows.push_back(r.Main);
-    for (const PlaceBox& o : r.Others)
-        if (!o.IsEmpty()) windows.push_back(o);
-
-    const std::vector<PlaceBox> candidates = Candidates(r.Screen, windows, w, h);
-    if (candidates.empty()) return {r.Screen.Left, r.Screen.Top, w, h};
-    const auto covered = [&](const PlaceBox& b) {
-        int64_t area = 0;
-        for (const PlaceBox& o : r.Others) area += OverlapArea(b, o);
-        return area;
+    const PlaceBox& main = r.Main.Frame;
+    // What it must leave uncovered: every title bar and the other windows' last lines;
+    // the main window's status line too, unless the window would otherwise open past the
+    // screen's edge.
+    std::vector<PlaceBox> windows, others, kept, status;
+    const auto add = [&](const ShownWindow& s, bool isMain) {
+        if (s.Frame.IsEmpty()) return;
+        windows.push_back(s.Frame);
+        if (!isMain) others.push_back(s.Frame);
+        kept.push_back({s.Frame.Left, s.Frame.Top, s.Frame.Width, std::min(s.TitleRows, s.Frame.Height)});
+        if (!s.LastLine.IsEmpty()) (isMain ? status : kept).push_back(s.LastLine);
     };
-    // The order of preference: a corner of its own first, then what it covers; then
+    add(r.Main, true);
+    for (const ShownWindow& o : r.Others) add(o, false);
+
+    std::vector<PlaceBox> lines = kept;
+    lines.insert(lines.end(), status.begin(), status.end());
+    const std::vector<PlaceBox> corners = Corners(r.Screen, windows, lines, w, h);
+    std::vector<PlaceBox> candidates;
+    std::copy_if(corners.begin(), corners.end(), std::back_inserter(candidates),
+                 [&](const PlaceBox& b) { return Placeable(b, r.Screen); });
+    // Shrunk into a place of its own, where it may be resized, to two thirds at least.
+    const int minW = std::max(r.MinWidth, (2 * w + 2) / 3), minH = std::max(r.MinHeight, (2 * h + 2) / 3);
+    if (minW < w || minH < h) {
+        for (const PlaceBox& b : Shrunk(r.Screen, windows, corners, minW, minH))
+            if (b.Width != w || b.Height != h) candidates.push_back(b);
+    }
+    if (candidates.empty()) return {r.Screen.Left, r.Screen.Top, w, h};
+    // The order of preference: no title bar or last line covered, no corner shared, nothing
+    // past the screen's edge, the main window's status line uncovered; then covering no
+    // window; at its own size; then what it covers of the main window and of the others;
     // beside the main window before away from it, nearer before further; right of it,
     // below, left, above; then higher, its left edge nearer the main window's.
     const auto key = [&](const PlaceBox& b) {
-        return std::make_tuple(SharesPlace(b, windows), OverlapArea(b, r.Main), covered(b), Away(b, r.Main),
-                               SideOf(b, r.Main), b.Top, std::abs(b.Left - r.Main.Left));
+        const int64_t overMain = OverlapArea(b, main), overOthers = Covered(b, others);
+        return std::make_tuple(Covered(b, kept), SharesCorner(b, windows), Area(b) - OverlapArea(b, r.Screen),
+                               Covered(b, status), overMain + overOthers > 0, int64_t{w} * h - Area(b), overMain,
+                               overOthers, Away(b, main), SideOf(b, main), b.Top, std::abs(b.Left - main.Left));
     };
     PlaceBox best = candidates.front();
     auto bestKey = key(best);

@@ -4,9 +4,16 @@
 //   the screen's available area: of such places those beside the main window first (right
 //   of it, below, left, above; the highest, then the one whose left edge is nearest the
 //   main window's), else the nearest;
-// - where the screen has no such room: at a corner no other window has, covering as
-//   little of the main window as may be, then of the others; moved on in cascade steps
-//   when every place worth trying has a window at its corner;
+// - where the screen has no such room, in this order: a window that may be resized shrunk
+//   into such a place, to no less than two thirds of its width and height; then over the
+//   other windows, wholly on the screen; last with its lower or right part past the
+//   screen's edge (its title bar and at least half of it on the screen). In every one of
+//   them it leaves each window's title bar and the other windows' last lines (the
+//   console's bottom text line) uncovered, and it has no corner where another window has
+//   the same corner; it leaves the main window's last line (its status line) uncovered
+//   where it can without running past the screen's edge; among those places it covers as
+//   little of the main window as may be, then of the others. Where even that cannot be,
+//   it covers as little of those title bars and last lines as may be;
 // - the main window itself at the left of the screen, leaving room on its right for the
 //   console that the first boot opens where the screen is wide enough.
 #pragma once
@@ -32,21 +39,37 @@ struct PlaceBox {
 
 // Space left between windows put beside each other.
 inline constexpr int kBesideGap = 4;
-// Offset of a window opened where another already stands; two windows whose corners lie
-// closer than half of it share a place.
+// Offset of a window opened where another already stands; two windows whose like corners
+// lie closer than half of it share a corner.
 inline constexpr int kCascadeStep = 24;
+// Rows at the top of a window's frame that a window opened over it leaves uncovered: its
+// title bar, and where no window manager draws one the window's own first rows.
+inline constexpr int kTitleRows = 24;
 // Room kept right of the main window on a first run: the console's first width, plus a
 // frame.
 inline constexpr int kConsoleRoom = 660;
 // Largest margin between the main window and the screen's corner on a first run.
 inline constexpr int kFirstMargin = 24;
 
+// A window shown now: its frame, the rows of its title bar, and its last line (empty when
+// it has none).
+struct ShownWindow {
+    ShownWindow() = default;
+    ShownWindow(PlaceBox frame, int titleRows = kTitleRows, PlaceBox lastLine = {})
+        : Frame(frame), TitleRows(titleRows), LastLine(lastLine) {}
+    PlaceBox Frame;
+    int TitleRows = kTitleRows;
+    PlaceBox LastLine;
+};
+
 struct FirstPlaceRequest {
-    PlaceBox Screen;              // the available area of the main window's screen
-    PlaceBox Main;                // the main window's frame; empty when it is not shown
-    std::vector<PlaceBox> Others; // the frames of the program's other windows shown now
-    int Width = 0;                // the frame's size
+    PlaceBox Screen;                // the available area of the main window's screen
+    ShownWindow Main;               // the main window; an empty frame when it is not shown
+    std::vector<ShownWindow> Others;  // the program's other windows shown now
+    int Width = 0;                  // the frame's size
     int Height = 0;
+    int MinWidth = 0;               // the smallest frame it may be resized to; no larger
+    int MinHeight = 0;              // than its size: it is not shrunk below it
 };
 
 // The frame of a window that opens with no stored place; shrunk to the screen when larger.

@@ -2,6 +2,7 @@
 // the machine and the window shows them in its menus and fields; the Save menu; and what
 // it writes and closes when it unloads.
 #include <QApplication>
+#include <QStatusBar>
 
 #include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
@@ -35,6 +36,10 @@ void MainWindow::RestorePosition() {
     // screen, room left for the console; a stored place is pulled back onto a screen when
     // it would leave the window off them.
     SetFrontPanelWindow(this);
+    KeepLastLineUncovered(*this, [this] {
+        const QWidget* status = statusBar();
+        return QRect(status->mapToGlobal(QPoint()), status->size());
+    });
     if (!settings_.WindowTop || !settings_.WindowLeft) return PlaceMainWindowFirst(*this);
     PlaceTopLevelWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
 }

@@ -56,20 +56,20 @@ TEST(WindowPlace, ANewWindowOpensBesideTheFrontPanelAndTheOthersWhollyOnTheScree
         QMargins Frame;
         const QList<QRect>& Screens;
         QRect Panel;
-        QList<QRect> Others;
+        QList<ShownFrame> Others;
         QRect Expected;
     } cases[] = {
         {"right of the panel", {640, 400}, kNoFrame, kOne, kPanel, {}, {704, 8, 640, 400}},
         {"right of the panel, framed", {640, 400}, kFramed, kOne, kPanel, {}, {708, 30, 640, 400}},
-        {"below a window beside it", {640, 400}, kNoFrame, kOne, kPanel, {{704, 0, 640, 408}}, {704, 420, 640, 400}},
-        {"a window elsewhere is no matter", {640, 400}, kNoFrame, kOne, kPanel, {{1000, 700, 300, 200}},
+        {"below a window beside it", {640, 400}, kNoFrame, kOne, kPanel, {QRect(704, 0, 640, 408)}, {704, 420, 640, 400}},
+        {"a window elsewhere is no matter", {640, 400}, kNoFrame, kOne, kPanel, {QRect(1000, 700, 300, 200)},
          {704, 8, 640, 400}},
         {"below it when the right has no room", {640, 400}, kNoFrame, kSmall, kPanel, {}, {0, 512, 640, 400}},
         {"slid up along the right edge", {640, 400}, kNoFrame, kOne, {0, 700, 700, 300}, {}, {704, 600, 640, 400}},
         {"left of a panel on the right", {640, 400}, kNoFrame, kOne, {900, 0, 700, 1000}, {}, {256, 8, 640, 400}},
         {"no room beside: over as little of it as may be", {640, 400}, kNoFrame, kTiny, {0, 0, 1000, 700}, {},
          {384, 368, 640, 400}},
-        {"larger than the screen: the whole screen", {2000, 1200}, kNoFrame, kOne, kPanel, {}, {0, 8, 1600, 992}},
+        {"larger than the screen: the whole screen", {2000, 1200}, kNoFrame, kOne, {}, {}, {0, 8, 1600, 992}},
         {"no panel: the screen's corner", {640, 400}, kNoFrame, kOne, {}, {}, {0, 8, 640, 400}},
         {"on the panel's screen", {640, 400}, kNoFrame, kTwo, {1700, 100, 700, 500}, {}, {1700, 612, 640, 400}},
     };

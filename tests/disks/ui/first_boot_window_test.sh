@@ -6,13 +6,17 @@
 # folder of the test's own, laid out as the build lays it out, with the tests' copy of the
 # shipped image, so that files put on build/disks/cpm22.dsk never reach the test. The console's text is read back through
 # the X primary selection (a mouse drag over the page selects it). Then Tools > Trace
-# Table and Tools > Hex Display: as the X server has them, the main window, the console,
-# Trace and Display lie wholly on the screen and none covers another (no window manager
-# runs: a window's frame is its own area). A screenshot of the end stays in the output
-# folder. The shipped image is left as it was. Run under xvfb-run on a 1600x1000 screen:
-#   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER
+# Table, Tools > Hex Display and Devices > Generic Devices ... (the I/O Devices window). As
+# the X server has them (no window manager runs: a window's frame is its own area), each
+# window lies where it may: its top rows (where a title bar would be) and at least half of
+# it on the screen; none covers the top rows (24, the title bar's) of a window opened
+# before it, nor the console's last text line; no two have a corner at the same place.
+# With "apart" the screen has room for the first four: each lies wholly on it and none
+# covers another. A screenshot of the end stays in the output folder. The shipped image is
+# left as it was. Run under xvfb-run:
+#   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER [apart|crowded]
 set -euo pipefail
-navo="$1"; selection="$2"; disk="$3"; out="$4"
+navo="$1"; selection="$2"; disk="$3"; out="$4"; apart="${5:-}"
 rm -rf "$out"
 mkdir -p "$out/home"
 fail() {
@@ -21,10 +25,10 @@ fail() {
   exit 1
 }
 # The main window, the Disks menu's A: item, the Boot button, the Tools menu and its Trace
-# Table and Hex Display items, in the main window's coordinates as a fresh profile lays it
-# out.
+# Table and Hex Display items, the Devices menu, in the main window's coordinates as a
+# fresh profile lays it out.
 disks_menu=(97 8); drive_a=(112 75); boot_button=(481 66)
-tools_menu=(204 8); trace_item=(230 73); display_item=(230 29)
+tools_menu=(204 8); trace_item=(230 73); display_item=(230 29); devices_menu=(150 8)
 
 before=$(sha256sum < "$disk")
 mkdir -p "$out/program/bin" "$out/program/disks"
@@ -110,6 +114,16 @@ open_tool() {
 }
 trace=$(open_tool "^Trace Table$" "${trace_item[@]}")
 display=$(open_tool "^Display$" "${display_item[@]}")
+# Devices > Generic Devices ...: the second item of the menu (the first opens Configure).
+devices=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$main" "${devices_menu[@]}" click 1
+  sleep 0.5
+  xdotool key Down Down Return
+  devices=$(timeout 5 xdotool search --sync --onlyvisible --name "^I/O Devices$" | head -1) && break
+  xdotool key Escape
+done
+[ -n "$devices" ] || fail "Devices > Generic Devices ... opened no I/O Devices window"
 sleep 0.5
 import -window root "$out/first_boot.png"
 
@@ -124,21 +138,42 @@ where() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   echo "$X $Y $WIDTH $HEIGHT"
 }
+overlap() {  # x y w h x2 y2 w2 h2: the two rectangles share a pixel
+  (( $1 < $5 + $7 && $5 < $1 + $3 && $2 < $6 + $8 && $6 < $2 + $4 ))
+}
+near() { (( $1 - $2 < 12 && $2 - $1 < 12 )); }
+title_rows=24
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-names=(main console Trace Display)
-places=("$(where "$main")" "$(where "$tty")" "$(where "$trace")" "$(where "$display")")
-for i in 0 1 2 3; do
+names=(main console Trace Display "I/O Devices")
+places=("$(where "$main")" "$(where "$tty")" "$(where "$trace")" "$(where "$display")" "$(where "$devices")")
+for i in 0 1 2 3 4; do
   read -r x y w h <<< "${places[$i]}"
-  (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
-    fail "${names[$i]} at ${places[$i]} is not wholly on the ${screen_w}x${screen_h} screen"
-  for (( j = i + 1; j < 4; j++ )); do
+  if [ "$apart" = apart ] && (( i < 4 )); then
+    (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
+      fail "${names[$i]} at ${places[$i]} is not wholly on the ${screen_w}x${screen_h} screen"
+  fi
+  seen_w=$(( (x + w < screen_w ? x + w : screen_w) - x )); seen_h=$(( (y + h < screen_h ? y + h : screen_h) - y ))
+  (( x >= 0 && y >= 0 && seen_h >= title_rows && 2 * seen_w * seen_h >= w * h )) ||
+    fail "${names[$i]} at ${places[$i]}: its top rows or half of it off the ${screen_w}x${screen_h} screen"
+  for (( j = 0; j < i; j++ )); do
     read -r x2 y2 w2 h2 <<< "${places[$j]}"
-    if (( x < x2 + w2 && x2 < x + w && y < y2 + h2 && y2 < y + h )); then
-      fail "${names[$j]} at ${places[$j]} covers ${names[$i]} at ${places[$i]}"
+    if [ "$apart" = apart ] && (( i < 4 )) && overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$h2"; then
+      fail "${names[$i]} at ${places[$i]} covers ${names[$j]} at ${places[$j]}"
+    fi
+    overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$title_rows" &&
+      fail "${names[$i]} at ${places[$i]} covers the top rows of ${names[$j]} at ${places[$j]}"
+    if { near "$x" "$x2" || near $(( x + w )) $(( x2 + w2 )); } && { near "$y" "$y2" || near $(( y + h )) $(( y2 + h2 )); }; then
+      fail "${names[$i]} at ${places[$i]} has a corner where ${names[$j]} at ${places[$j]} has it"
     fi
   done
+  # The console's last text line: the rows just above its bottom edge.
+  read -r cx cy cw ch <<< "${places[1]}"
+  if (( i > 1 )) && overlap "$x" "$y" "$w" "$h" "$cx" $(( cy + ch - 16 )) "$cw" 14; then
+    fail "${names[$i]} at ${places[$i]} covers the console's last line (console at ${places[1]})"
+  fi
 done
+xdotool mousemove --window "$devices" 20 20 key Escape
 [ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"
 [ "$(sha256sum < "$out/program/disks/cpm22.dsk")" = "$before" ] || fail "the shipped image changed"
 echo "first boot: $(tr '\n' '|' < "$out/page.txt")"
-echo "windows (x y width height): main ${places[0]}, console ${places[1]}, Trace ${places[2]}, Display ${places[3]}"
+echo "windows (x y width height) on ${screen_w}x${screen_h}: main ${places[0]}, console ${places[1]}, Trace ${places[2]}, Display ${places[3]}, I/O Devices ${places[4]}"

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 namespace navo {
 
@@ -84,14 +85,20 @@ PlaceBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height(
 
 QRect RectOf(const PlaceBox& b) { return QRect(b.Left, b.Top, b.Width, b.Height); }
 
-QRect PlaceNewFrame(const QSize& wanted, const QRect& panel, const QList<QRect>& screens,
-                    const QList<QRect>& others) {
+ShownWindow ShownOf(const ShownFrame& f) {
+    return {BoxOf(f.Frame), f.TitleRows, f.LastLine.isNull() ? PlaceBox{} : BoxOf(f.LastLine)};
+}
+
+QRect PlaceNewFrame(const QSize& wanted, const QSize& smallest, const PlaceRequest& r) {
+    const QRect& panel = r.FrontPanel.Frame;
     FirstPlaceRequest request;
-    request.Screen = BoxOf(panel.isNull() ? screens.front() : NearestScreen(panel, screens));
-    if (!panel.isNull()) request.Main = BoxOf(panel);
-    for (const QRect& o : others) request.Others.push_back(BoxOf(o));
+    request.Screen = BoxOf(panel.isNull() ? r.Screens.front() : NearestScreen(panel, r.Screens));
+    if (!panel.isNull()) request.Main = ShownOf(r.FrontPanel);
+    for (const ShownFrame& o : r.Others) request.Others.push_back(ShownOf(o));
     request.Width = wanted.width();
     request.Height = wanted.height();
+    request.MinWidth = smallest.width();
+    request.MinHeight = smallest.height();
     return RectOf(FirstPlace(request));
 }
 
@@ -109,7 +116,8 @@ QRect PlaceWindowRect(const PlaceRequest& r) {
             return r.Client;
         return ClientOf(FitInto(frame, NearestScreen(frame, r.Screens)), r.Frame);
     }
-    return ClientOf(PlaceNewFrame(frame.size(), r.FrontPanel, r.Screens, r.Others), r.Frame);
+    const QSize smallest = r.MinClient.isEmpty() ? frame.size() : frame.size() - r.Client.size() + r.MinClient;
+    return ClientOf(PlaceNewFrame(frame.size(), smallest, r), r.Frame);
 }
 
 // ---- Qt side --------------------------------------------------------------------------
@@ -119,6 +127,12 @@ namespace {
 QPointer<QWidget>& FrontPanelWindow() {
     static QPointer<QWidget> window;
     return window;
+}
+
+// The last lines windows have named.
+std::map<const QObject*, std::function<QRect()>>& LastLines() {
+    static std::map<const QObject*, std::function<QRect()>> lines;
+    return lines;
 }
 
 QMargins MarginsOf(const QWidget& w) {
@@ -149,6 +163,12 @@ QMargins FrameEstimate(const QWidget& window) {
 
 void SetFrontPanelWindow(QWidget* window) { FrontPanelWindow() = window; }
 
+void KeepLastLineUncovered(QWidget& window, std::function<QRect()> lastLine) {
+    if (LastLines().count(&window) == 0)
+        QObject::connect(&window, &QObject::destroyed, [](QObject* gone) { LastLines().erase(gone); });
+    LastLines()[&window] = std::move(lastLine);
+}
+
 QPoint FrameCorner(const QWidget& window) {
     const QMargins frame = FrameEstimate(window);
     return window.geometry().topLeft() - QPoint(frame.left(), frame.top());
@@ -162,8 +182,20 @@ QList<QRect> AvailableScreenAreas() {
 
 namespace {
 
-// The frame of a shown window, as far as the window system has told it.
-QRect FrameRectOf(const QWidget& w) { return w.geometry().marginsAdded(FrameEstimate(w)); }
+// A shown window: its frame as far as the window system has told it, its title bar (where
+// no frame is known, its first rows), its last line.
+ShownFrame ShownFrameOf(const QWidget& w) {
+    const QMargins m = FrameEstimate(w);
+    const auto line = LastLines().find(&w);
+    return {w.geometry().marginsAdded(m), m.top() > 0 ? m.top() : kTitleRows,
+            line != LastLines().end() ? line->second() : QRect()};
+}
+
+// The smallest inner area the window may be resized to; empty when it keeps its size.
+QSize SmallestSize(const QWidget& w) {
+    const QSize smallest = w.minimumSizeHint().expandedTo(w.minimumSize()).boundedTo(w.size());
+    return w.maximumSize() == w.minimumSize() ? QSize() : smallest;
+}
 
 // The size the window opens with, laid out as showing it would.
 void LayOutUnshown(QWidget& window) {
@@ -184,11 +216,12 @@ void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     r.Stored = stored.has_value();
     const QPoint clientAt = !stored ? QPoint() : corner == PlaceCorner::Client ? *stored : *stored + toClient;
     r.Client = QRect(clientAt, window.size());
+    r.MinClient = SmallestSize(window);
     const QWidget* panel = FrontPanelWindow();
-    if (panel != nullptr && panel != &window && panel->isVisible()) r.FrontPanel = FrameRectOf(*panel);
+    if (panel != nullptr && panel != &window && panel->isVisible()) r.FrontPanel = ShownFrameOf(*panel);
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w == &window || w == panel || !w->isVisible()) continue;
-        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(FrameRectOf(*w));
+        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(ShownFrameOf(*w));
     }
     // The inner area is set, also where the frame's corner was stored: until the window
     // system has framed the window, a frame's corner given to it would be taken for the

@@ -1,11 +1,11 @@
 // Where a window opens, one rule for every window and dialog of the program:
 // - with a stored place it opens there, unless its title bar or more than half of it
 //   would then be off every screen; it is then pulled back wholly onto the nearest screen;
-// - with none it opens wholly on the available area of the main window's screen, beside
-//   the main window and the program's other windows where there is room, else over as
-//   little of the main window as may be, cascading (core/util/first_placement.h); it is
-//   placed again when it is first shown, with its laid-out size among the windows then
-//   shown;
+// - with none it opens on the available area of the main window's screen, beside the main
+//   window and the program's other windows where there is room; else shrunk into such room
+//   where it may be resized, else over other windows, leaving their title bars and last
+//   lines uncovered (core/util/first_placement.h); it is placed again when it is first
+//   shown, with its laid-out size among the windows then shown;
 // - the main window with none opens at the left of its screen, leaving room for the
 //   console beside it.
 // The rule itself is a function of rectangles; the Qt side collects them and applies it.
@@ -15,6 +15,8 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <functional>
 #include <optional>
 
 #include "core/util/first_placement.h"
@@ -28,13 +30,24 @@ namespace navo {
 inline constexpr int kTitleBarGrip = 8;
 inline constexpr int kTitleBarGripWidth = 40;
 
+// A window shown now: its frame, the rows of its title bar, and its last line (null when
+// it has none).
+struct ShownFrame {
+    ShownFrame(QRect frame = {}, int titleRows = kTitleRows, QRect lastLine = {})
+        : Frame(frame), TitleRows(titleRows), LastLine(lastLine) {}
+    QRect Frame;
+    int TitleRows;
+    QRect LastLine;
+};
+
 struct PlaceRequest {
     QRect Client;           // the inner area: at its stored place, or only its size when none is stored
     QMargins Frame;         // the frame around the inner area as far as known (zero when unknown)
     bool Stored = false;
     QList<QRect> Screens;   // the screens' available areas
-    QRect FrontPanel;       // the main window's frame; null when it is not shown
-    QList<QRect> Others;    // the frames of the other windows shown now
+    ShownFrame FrontPanel;  // the main window; a null frame when it is not shown
+    QList<ShownFrame> Others;  // the other windows shown now
+    QSize MinClient;        // the smallest inner area it may be resized to; empty: it keeps its size
 };
 
 // The inner area the window opens with (its size shrunk to the screen when it is larger).
@@ -48,6 +61,12 @@ bool TitleBarOnAScreen(const QRect& client, const QList<QRect>& screenAreas);
 
 // The main window, beside which new windows open (null: none).
 void SetFrontPanelWindow(QWidget* window);
+
+// Names where the window's last line lies, in global coordinates (asked each time another
+// window is placed): a window that must open over others leaves it uncovered, as it does
+// their title bars. The console's bottom text line, where its prompt is; the main
+// window's status line.
+void KeepLastLineUncovered(QWidget& window, std::function<QRect()> lastLine);
 
 // What a stored place names: the top-left corner of the window's inner area or of its frame.
 enum class PlaceCorner { Client, Frame };
