@@ -215,14 +215,14 @@ TEST_F(HandPanelsWindowTest, CloseAndReopenRestorePanelsAndBindings) {
           Qt::NoButton);
     window->DrawChanges();
     const QPoint moved = Frame(2)->pos();
-    EXPECT_EQ(moved, QPoint(76, 144));  // from a cascade step past the first panel
+    EXPECT_EQ(moved, QPoint(0, 197));  // from below the input address display, held at the left edge
 
     window->close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());  // unloaded
     EXPECT_FALSE(model.IsOpen());
     EXPECT_EQ(io.Router.InPortPanels[0x60].Panel, kNoPanel);
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "2160");
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "2955");
 
     Open();
     window->DrawChanges();
