@@ -41,6 +41,11 @@ protected:
                       QtSettingsStore::ApplicationName("TEST"));
         ini.setValue(QString::fromLatin1(key), QString::number(pixels * 15));
     }
+    void Store(const char* key, const char* text) {
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
+                      QtSettingsStore::ApplicationName("TEST"));
+        ini.setValue(QString::fromLatin1(key), QString::fromLatin1(text));
+    }
     // A setting of that profile as the program left it.
     std::string Stored(const char* key) {
         QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),

@@ -9,6 +9,8 @@
 
 #include "core/util/ui/window_place.h"
 #include "debugger/ui/display_window.h"
+#include "devices/ui/com_port_window.h"
+#include "mainwindow/ui/about_box.h"
 #include "debugger/ui/trace_window.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "screen_fixture.h"
@@ -126,6 +128,40 @@ TEST_F(WindowPlaceScreenTest, TheDevicesDialogStaysAboveTheWindowsItsApplyOpens)
     });
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(atOk, dialog) << "the window under the OK button";
+}
+
+TEST_F(WindowPlaceScreenTest, DialogsOpenBesideTheWindowThatAsksWhereTheScreenHasRoom) {
+    // A serial window on device 3, in the middle of the screen, where its properties
+    // dialog would open.
+    Store("Devices/ConsoleType3", "3");
+    Store("Serial3/Left", 570);
+    Store("Serial3/Top", 370);
+    RunProgram([&](MainWindow& window) {
+        auto* serial = Shown<ComPortWindow>();
+        ASSERT_NE(serial, nullptr) << "no serial window";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(serial));
+        const auto opensApart = [&](const char* what, const std::vector<QWidget*>& windows) {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return ADD_FAILURE() << "no " << what;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            const QRect frame = FrameOf(dialog, what);
+            for (QWidget* w : windows)
+                EXPECT_FALSE(frame.intersects(w->frameGeometry()))
+                    << what << " at " << Text(frame) << " over " << w->windowTitle().toStdString() << " at "
+                    << Text(w->frameGeometry());
+            dialog->close();
+        };
+        QTimer::singleShot(0, [&] {
+            EXPECT_NE(qobject_cast<ComPropertiesDialog*>(QApplication::activeModalWidget()), nullptr);
+            opensApart("Serial Properties", {serial, &window});
+        });
+        serial->findChild<QAction*>(QStringLiteral("mnuPortsProp"))->trigger();
+        QTimer::singleShot(0, [&] {
+            EXPECT_NE(qobject_cast<FormAbout*>(QApplication::activeModalWidget()), nullptr);
+            opensApart("About", {serial, &window});
+        });
+        window.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    });
 }
 
 }  // namespace

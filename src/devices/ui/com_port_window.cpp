@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -14,12 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSerialPortInfo>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/util/ui/window_place.h"
 #include "devices/device_texts.h"
 #include "devices/serial_properties.h"
 
@@ -209,10 +208,9 @@ ComPropertiesDialog::ComPropertiesDialog(SerialConsole& console, QWidget* parent
     setWindowTitle(QStringLiteral("Properties for Serial %1").arg(console_.DeviceNumber));
 
     adjustSize();
-    if (const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    // The middle of the screen, unless the serial window or another would lie under it
+    // there while beside the serial window there is room.
+    PlaceCentredOnScreen(*this);
 }
 
 ComPropertyChoices ComPropertiesDialog::Choices() const {

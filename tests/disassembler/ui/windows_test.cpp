@@ -119,7 +119,8 @@ TEST(DialogLoadSave, OkStoresSaveKeepsTheDialogOpenAndCloseIsCancel) {
     EXPECT_EQ(host.ReadSetting("LoadSave", "Top", ""), "750");
     EXPECT_EQ(host.ReadSetting("LoadSave", "Left", ""), "1050");
     DialogLoadSave again(host, {});
-    EXPECT_EQ(again.pos(), QPoint(70, 50));
+    again.show();
+    EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(70, 50));
 }
 
 TEST(FormWait, TheUserCannotCloseIt) {

@@ -1,8 +1,11 @@
 #include "core/util/ui/window_place.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -204,12 +207,21 @@ void LayOutUnshown(QWidget& window) {
     window.setAttribute(Qt::WA_Resized, false);
 }
 
-// Places the window: at `stored` by the rule, or with nothing stored among the windows
-// shown now.
-void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+// The window a new window opens beside: its owner (the window of its parent) when that is
+// shown, else the main window.
+const QWidget* AnchorOf(const QWidget& window) {
+    const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner != &window && owner->isVisible()) return owner;
+    const QWidget* panel = FrontPanelWindow();
+    return panel != nullptr && panel != &window && panel->isVisible() ? panel : nullptr;
+}
+
+// What the rule needs to place the window: at `stored`, or with nothing stored among the
+// windows shown now. No screens: nothing to place it on.
+PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     PlaceRequest r;
     r.Screens = AvailableScreenAreas();
-    if (r.Screens.isEmpty()) return;
+    if (r.Screens.isEmpty()) return r;
     LayOutUnshown(window);
     r.Frame = FrameEstimate(window);
     const QPoint toClient(r.Frame.left(), r.Frame.top());
@@ -217,16 +229,43 @@ void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     const QPoint clientAt = !stored ? QPoint() : corner == PlaceCorner::Client ? *stored : *stored + toClient;
     r.Client = QRect(clientAt, window.size());
     r.MinClient = SmallestSize(window);
-    const QWidget* panel = FrontPanelWindow();
-    if (panel != nullptr && panel != &window && panel->isVisible()) r.FrontPanel = ShownFrameOf(*panel);
+    const QWidget* anchor = AnchorOf(window);
+    if (anchor != nullptr) r.FrontPanel = ShownFrameOf(*anchor);
     for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || w == panel || !w->isVisible()) continue;
+        if (w == &window || w == anchor || !w->isVisible()) continue;
         if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(ShownFrameOf(*w));
     }
+    return r;
+}
+
+// Places the window: at `stored` by the rule, or with nothing stored beside its owner and
+// the windows shown now.
+void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+    const PlaceRequest r = RequestFor(window, stored, corner);
+    if (r.Screens.isEmpty()) return;
     // The inner area is set, also where the frame's corner was stored: until the window
     // system has framed the window, a frame's corner given to it would be taken for the
     // inner area's, and the window would open a title bar higher each time.
     window.setGeometry(PlaceWindowRect(r));
+}
+
+// The middle of the owner's screen, unless a window shown there would be covered while
+// the first-place rule finds room covering none: then that room.
+void PlaceCentred(QWidget& dialog) {
+    const PlaceRequest r = RequestFor(dialog, std::nullopt, PlaceCorner::Client);
+    if (r.Screens.isEmpty()) return;
+    const QRect& anchor = r.FrontPanel.Frame;
+    const QRect screen = anchor.isNull() ? r.Screens.front() : NearestScreen(anchor, r.Screens);
+    const QSize size = FrameOf(r.Client, r.Frame).size();
+    const QRect centred = FitInto(QRect(screen.center() - QPoint(size.width(), size.height()) / 2, size), screen);
+    const auto coversAWindow = [&](const QRect& frame) {
+        if (frame.intersects(anchor)) return true;
+        return std::any_of(r.Others.begin(), r.Others.end(),
+                           [&](const ShownFrame& o) { return frame.intersects(o.Frame); });
+    };
+    const QRect beside = PlaceWindowRect(r);
+    const bool moveAside = coversAWindow(centred) && !coversAWindow(FrameOf(beside, r.Frame));
+    dialog.setGeometry(moveAside ? beside : ClientOf(centred, r.Frame));
 }
 
 // Places a window with no stored place again as it is first shown: its size is laid out
@@ -280,6 +319,25 @@ void PlaceTopLevelWindow(QWidget& window, std::optional<QPoint> stored, PlaceCor
 void PlaceMainWindowFirst(QWidget& window) {
     PlaceMainFirst(window);
     if (!window.isVisible()) new FirstShowPlacer(window, [&window] { PlaceMainFirst(window); });
+}
+
+void PlaceCentredOnScreen(QWidget& dialog) {
+    PlaceCentred(dialog);
+    if (!dialog.isVisible()) new FirstShowPlacer(dialog, [&dialog] { PlaceCentred(dialog); });
+}
+
+DialogFirstPlaces::DialogFirstPlaces() { QCoreApplication::instance()->installEventFilter(this); }
+
+DialogFirstPlaces::~DialogFirstPlaces() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool DialogFirstPlaces::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || event->spontaneous()) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog == nullptr || !dialog->isWindow() || dialog->testAttribute(Qt::WA_Moved)) return false;
+    if (qobject_cast<QMessageBox*>(dialog) != nullptr || qobject_cast<QFileDialog*>(dialog) != nullptr) return false;
+    if ((dialog->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) return false;
+    Place(*dialog, std::nullopt, PlaceCorner::Client);
+    return false;
 }
 
 }  // namespace navo

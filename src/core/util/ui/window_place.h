@@ -1,8 +1,9 @@
 // Where a window opens, one rule for every window and dialog of the program:
 // - with a stored place it opens there, unless its title bar or more than half of it
 //   would then be off every screen; it is then pulled back wholly onto the nearest screen;
-// - with none it opens on the available area of the main window's screen, beside the main
-//   window and the program's other windows where there is room; else shrunk into such room
+// - with none it opens on the available area of the main window's screen, beside its
+//   owner (the main window, or the window whose dialog it is) and the program's other
+//   windows where there is room; else shrunk into such room
 //   where it may be resized, else over other windows, leaving their title bars and last
 //   lines uncovered (core/util/first_placement.h); it is placed again when it is first
 //   shown, with its laid-out size among the windows then shown;
@@ -13,6 +14,7 @@
 
 #include <QList>
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -86,6 +88,21 @@ QPoint FrameCorner(const QWidget& window);
 // Puts the main window, with no stored place, at the left of the screen (before it is
 // shown).
 void PlaceMainWindowFirst(QWidget& window);
+
+// Puts a dialog whose place is the middle of its screen there, unless it would cover one
+// of the program's windows there while beside its owner it covers none: then beside its
+// owner by the rule above. Before it is shown, and again as it is first shown.
+void PlaceCentredOnScreen(QWidget& dialog);
+
+// While it lives, every dialog that opens with no place of its own (none stored, none set
+// by the program) opens by the rule above beside its owner, instead of over it; message
+// boxes and file dialogs keep their places over the window that asks.
+class DialogFirstPlaces : public QObject {
+public:
+    DialogFirstPlaces();
+    ~DialogFirstPlaces() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // The available areas of the screens attached now.
 QList<QRect> AvailableScreenAreas();
