@@ -250,8 +250,14 @@ TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {
     EXPECT_EQ(p.m.TStatesPer1us, 8);
     EXPECT_EQ(p.m.TStatesPer1ms, 8000);
     EXPECT_EQ(p.boxes.Prompts.size(), 2u);
-    p.boxes.Answers = {"2"};
+    p.boxes.Answers = {"17", "2"};
     p.window->Menus().mnuMaxDrives->trigger();
+    // A refused answer is told, with the range, under the dialog's title.
+    ASSERT_EQ(p.boxes.Messages.size(), 2u);
+    EXPECT_EQ(p.boxes.Messages[0].Text, "\"0\" is not a number from 1 to 100.");
+    EXPECT_EQ(p.boxes.Messages[0].Title, "Apparent CPU speed in MHZ");
+    EXPECT_EQ(p.boxes.Messages[1].Text, "\"17\" is not a number from 1 to 16.");
+    EXPECT_EQ(p.boxes.Messages[1].Title, "Maximum Drives");
     p.boxes.Answers = {"12"};
     p.window->Menus().mnuMaxCRTs->trigger();
     p.boxes.Answers = {""};
