@@ -5,6 +5,7 @@
 
 #include "core/machine.h"
 #include "core/settings_table.h"
+#include "core/util/binary_io.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"
@@ -135,10 +136,12 @@ bool SpoolerConsole::OpenFile() {
         const int e = errno;
         FileOpen = false;
         CommandCaption = "Open File";
-        m_.Host.MessageBox(FileErrorText(kFileOpenError, HostErrorDescription(e)), texts::kOpenPrnErrorTitle);
+        m_.Host.MessageBox(FileErrorText(kFileOpenError, FileErrorDescription(texts::kCannotOpenFile, FileName, e)),
+                           texts::kOpenPrnErrorTitle);
         return false;
     }
     file_ = f;
+    filePath_ = FileName;
     CommandCaption = "Close File";
     FileOpen = true;
     SetStatus(StatusTxEmpty);
@@ -153,7 +156,7 @@ void SpoolerConsole::CloseFile() {
         FileOpen = false;
         if (failed) {
             OutputFailed = true;
-            m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(e)), texts::kOutputPrnErrorTitle);
+            m_.Host.MessageBox(WriteErrorText(e), texts::kOutputPrnErrorTitle);
         }
     }
     FileOpen = false;
@@ -166,21 +169,29 @@ void SpoolerConsole::FileFailed(const char* title, int hostError) {
     CommandCaption = "Open File";
     SetStatus(StatusTxFull);
     OutputFailed = true;
-    m_.Host.MessageBox(FileErrorText(kFileWriteError, HostErrorDescription(hostError)), title);
+    m_.Host.MessageBox(WriteErrorText(hostError), title);
     Changed();
     if (OnOutputFailed) OnOutputFailed();
+}
+
+std::string SpoolerConsole::WriteErrorText(int hostError) const {
+    return FileErrorText(kFileWriteError, FileErrorDescription(texts::kCannotWriteFile, filePath_, hostError));
+}
+
+std::string SpoolerConsole::PrinterJobFailedText(const std::string& why) const {
+    return texts::kPrinterJobOn + ("\"" + PrinterName + "\"") + texts::kPrinterJobFailed + why;
 }
 
 void SpoolerConsole::OpenPrinter() {
     const std::vector<std::string> names = printers_.Printers();
     if (std::find(names.begin(), names.end(), PrinterName) == names.end()) {
-        m_.Host.MessageBox(texts::kNoSuchPrinter, texts::kProgramName);
+        m_.Host.MessageBox(std::string(texts::kNoSuchPrinter) + "\r\n\"" + PrinterName + "\"", texts::kProgramName);
         return;
     }
     std::string error;
     if (!job_.Create(error)) {
         OutputFailed = true;
-        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + error, texts::kProgramName);
+        m_.Host.MessageBox(PrinterJobFailedText(error), texts::kProgramName);
         return;
     }
     CommandCaption = "Close Printer";
@@ -204,7 +215,7 @@ void SpoolerConsole::EndJob(const std::string& failure) {
     SetStatus(StatusTxFull);
     if (!failure.empty()) {
         OutputFailed = true;
-        m_.Host.MessageBox(std::string(texts::kPrinterJobFailed) + failure, texts::kProgramName);
+        m_.Host.MessageBox(PrinterJobFailedText(failure), texts::kProgramName);
         if (OnOutputFailed) OnOutputFailed();
     }
 }

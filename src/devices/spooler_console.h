@@ -105,6 +105,10 @@ private:
     // Ends the document: false with the message shown when the host refused it.
     bool ClosePrinter();
     void FileFailed(const char* title, int hostError);
+    // The boxes' texts: a failed write of the open file, and a failed printer job; each
+    // names the file or the printer.
+    std::string WriteErrorText(int hostError) const;
+    std::string PrinterJobFailedText(const std::string& why) const;
     // Drops the document's file and closes the printer; a failure is shown.
     void EndJob(const std::string& failure);
     void Changed() {
@@ -116,6 +120,7 @@ private:
     SpoolerView* view_ = nullptr;
     bool loaded_ = false;
     std::FILE* file_ = nullptr;
+    std::string filePath_;  // of the open file
     SpoolJobFile job_;  // the open document
 };
 

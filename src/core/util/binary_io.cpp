@@ -10,15 +10,12 @@
 #include <system_error>
 
 namespace navo {
-namespace {
 
-std::string Describe(const std::string& what, const std::string& path, int err) {
+std::string FileErrorDescription(const std::string& what, const std::string& path, int err) {
     std::string text = what + " \"" + path + "\"";
     if (err != 0) text += ": " + std::generic_category().message(err);
     return text + ".";
 }
-
-}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     return ReadFileStart(path, SIZE_MAX, out, error);
@@ -29,13 +26,13 @@ bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8
     error.clear();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = Describe("Cannot read the file", path, EISDIR);
+        error = FileErrorDescription("Cannot read the file", path, EISDIR);
         return false;
     }
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        error = Describe("Cannot open the file", path, errno);
+        error = FileErrorDescription("Cannot open the file", path, errno);
         return false;
     }
     uint8_t buffer[65536];
@@ -48,7 +45,7 @@ bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8
     std::fclose(file);
     if (failed) {
         out.clear();
-        error = Describe("Cannot read the file", path, err);
+        error = FileErrorDescription("Cannot read the file", path, err);
         return false;
     }
     return true;

@@ -81,6 +81,11 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// A failed file operation as the messages name it: what, the path in quotes and the
+// host's cause: Cannot open the file "/x/a.prn": No such file or directory.
+// (err 0: no cause).
+std::string FileErrorDescription(const std::string& what, const std::string& path, int err);
+
 // Loads the whole file into out. On failure returns false, leaves out empty
 // and puts a message naming the file and the cause into error.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);

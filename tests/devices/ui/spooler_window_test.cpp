@@ -157,7 +157,7 @@ TEST_F(SpoolerWindowTest, PrinterDestinationSendsOneJobPerOpenPeriod) {
     list->setEditText(QStringLiteral("Nope"));
     Click(w, "cmdCommand");
     ASSERT_EQ(host.Boxes.size(), 1u);
-    EXPECT_EQ(host.Boxes[0].Text, "The Printer Name specified does not exist.");
+    EXPECT_EQ(host.Boxes[0].Text, "The Printer Name specified does not exist.\r\n\"Nope\"");
     EXPECT_EQ(Command(w), "Open Printer");
     EXPECT_EQ(Destinations(w), "X--");
 
