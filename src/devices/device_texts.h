@@ -38,6 +38,12 @@ inline constexpr const char* kDefaultSerialSettings = "9600,n,8,1";
 inline constexpr const char* kPortErrorTitle = "Port Error";
 inline constexpr const char* kInvalidPort = "Invalid Port - COM";
 inline constexpr const char* kComEventBoxTitle = "Click Cancel to quit, OK to ignore.";
+// The log's second text after "Closed Port": Cancel in the event's box, or a port that went
+// away.
+inline constexpr const char* kClosedByUser = "Event Error - User Choice";
+inline constexpr const char* kClosedPortGone = "Event Error - Port Gone";
+// The box of a port that went away, followed by the port number (and its path).
+inline constexpr const char* kPortGone = "The port was closed: it has gone away - COM";
 
 // Network port.
 inline constexpr const char* kNetSectionWord = "NET";

@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <array>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "core/machine.h"
@@ -77,10 +78,11 @@ SerialConsole::SerialConsole(Machine& m, DeviceLayer& devices, int device) : Dev
         if (e == QSerialPort::NoError || e == QSerialPort::UnsupportedOperationError || !port_.isOpen() || closing_)
             return;
         port_.clearError();
-        // Qt's read, write and resource errors are none of the port's own events. A port
-        // that went away cannot be ignored: it is closed as by Cancel.
-        CommEvent(kQtPortError);
-        if (e == QSerialPort::ResourceError && port_.isOpen()) ClosedByEvent();
+        // A port that went away (its peer closed, the device was removed) cannot be
+        // ignored: it closes at once, and the box says so. Qt's other read and write
+        // errors are none of the port's own events.
+        if (e == QSerialPort::ResourceError) PortGone();
+        else CommEvent(kQtPortError);
     });
 }
 
@@ -364,18 +366,41 @@ void SerialConsole::CommEvent(int code) {
             const QScopedValueRollback<bool> open(boxOpen_, true);
             r = m_.Host.MessageBox(errorText, texts::kComEventBoxTitle, MsgButtons::OkCancel);
         }
-        if (r == MsgResult::Cancel && port_.isOpen()) ClosedByEvent();
+        // The choice is logged once it is made, and only when it closed the port: one that
+        // went away meanwhile is closed already and has its own box now.
+        if (r == MsgResult::Cancel && port_.isOpen()) {
+            ClosedByEvent(texts::kClosedByUser);
+            if (OnOutputFailed) OnOutputFailed();
+        }
+        if (std::exchange(goneBoxPending_, false)) ShowPortGone();
     }
 }
 
-// The port closed from an error box: the window as a close from the Port menu leaves it.
-void SerialConsole::ClosedByEvent() {
+// The port closed by an event: the window as a close from the Port menu leaves it.
+void SerialConsole::ClosedByEvent(const char* why) {
     SetPortOpen(false);
-    LogComEvent("Closed Port", "Event Error - User Choice");
+    LogComEvent("Closed Port", why);
     SetStatus(StatusRxEmpty);
     SetStatus(StatusTxFull);
     InputModeItemsEnabled = true;
     Changed();
+}
+
+void SerialConsole::PortGone() {
+    if (!port_.isOpen()) return;
+    ClosedByEvent(texts::kClosedPortGone);
+    // An event's box that is open now asks about a port that is closed: this box follows
+    // it once it is answered.
+    if (boxOpen_) goneBoxPending_ = true;
+    else ShowPortGone();
+}
+
+void SerialConsole::ShowPortGone() {
+    if (view_ != nullptr) view_->Beep();
+    {
+        const QScopedValueRollback<bool> open(boxOpen_, true);
+        m_.Host.MessageBox(texts::kPortGone + std::to_string(CommPort) + PathSuffix(), texts::kPortErrorTitle);
+    }
     if (OnOutputFailed) OnOutputFailed();
 }
 

@@ -127,8 +127,8 @@ public:
     int CloseDrainMs = kCloseDrainMs;
     // Bytes the guest wrote that never left the port, since the window loaded.
     uint64_t BytesLost = 0;
-    // Told when an error box or a port that went away closes the port: the guest's output
-    // goes nowhere until the user opens it again. A run without a user ends.
+    // Told when an error box or a port that went away closes the port (after its box): the
+    // guest's output goes nowhere until the user opens it again. A run without a user ends.
     std::function<void()> OnOutputFailed;
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
@@ -152,7 +152,12 @@ private:
     void CommEvent(int code);
     SerialPollState LineState();
     void DataArrived();
-    void ClosedByEvent();
+    // The port closed by an event, logged with `why`; the window as after a close from the
+    // Port menu.
+    void ClosedByEvent(const char* why);
+    // The port went away: closed at once, logged, and a box that says it was closed.
+    void PortGone();
+    void ShowPortGone();
     // Waits until the bytes waiting to leave have left, at most CloseDrainMs; answers the
     // count still waiting.
     qint64 Drain();
@@ -169,6 +174,7 @@ private:
     qint64 eofScanned_ = 0;  // bytes at the front of the receive buffer already searched for EOF
     bool closing_ = false;   // the port is draining to close: its errors are no events
     bool boxOpen_ = false;   // an event's box is open: further events only go to the log
+    bool goneBoxPending_ = false;  // the port went away while an event's box was open
     QTimer poll_;
     QObject context_;
     std::string log_;

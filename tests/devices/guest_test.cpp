@@ -266,7 +266,10 @@ TEST(DeviceGuests, AFailedOutputDeviceEndsTheRun) {
     ASSERT_TRUE(serial.waitForFinished(20000)) << "still running";
     err = serial.readAllStandardError().toStdString();
     EXPECT_EQ(serial.exitCode(), 74) << err;
-    EXPECT_NE(err.find("device 3: + Event Error - User Choice"), std::string::npos) << err;
+    EXPECT_NE(err.find("device 3: + Event Error - Port Gone"), std::string::npos) << err;
+    EXPECT_EQ(err.find("User Choice"), std::string::npos) << err;
+    EXPECT_NE(err.find("[Port Error] The port was closed: it has gone away - COM4 - " + pty.A), std::string::npos)
+        << err;
     EXPECT_NE(err.find("navo-cpmrun: the serial port of device 3 can take no more output: the run ended"),
               std::string::npos)
         << err;

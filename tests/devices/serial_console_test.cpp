@@ -195,14 +195,56 @@ TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     ASSERT_EQ(host.Boxes.size(), 2u);
     EXPECT_EQ(host.Boxes[1].Text, "Overrun Error");
 
-    // The peer goes away: one box for the burst Qt reports, and the port closes for good.
+    // The peer goes away while the box of its first read error is open: the port closes
+    // at once, which the log says then (not as the user's choice), and once that box is
+    // answered a box says the port was closed.
     com.SetLineSource(HostSerialLines());
-    host.InBox = [&] { PumpUntil([&] { return !com.PortOpen(); }); };
+    std::vector<std::string> logInBox;
+    host.InBox = [&] {
+        PumpUntil([&] { return !com.PortOpen(); });
+        logInBox.push_back(com.Log());
+    };
     pty.socat.terminate();
     EXPECT_TRUE(PumpUntil([&] { return !com.PortOpen(); }, 10000)) << com.Log();
-    EXPECT_EQ(host.Boxes.size(), 3u) << com.Log();
-    EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - User Choice"), std::string::npos) << com.Log();
+    ASSERT_EQ(host.Boxes.size(), 4u) << com.Log();
+    EXPECT_EQ(host.Boxes[2].Title, "Click Cancel to quit, OK to ignore.");
+    EXPECT_EQ(host.Boxes[3].Title, "Port Error");
+    EXPECT_EQ(host.Boxes[3].Text, "The port was closed: it has gone away - COM4 - " + pty.A);
+    ASSERT_EQ(logInBox.size(), 2u);
+    EXPECT_NE(logInBox[0].find("Closed Port\r\n+ Event Error - Port Gone"), std::string::npos) << logInBox[0];
+    EXPECT_EQ(com.Log().find("User Choice"), std::string::npos) << com.Log();
     EXPECT_EQ(takesNoMore, 1);
+    com.Unload();
+}
+
+// A port that goes away while the guest writes, its boxes answered at once as a run
+// without a user answers them: the port is closed by its going, which the log and the
+// last box say; no choice of the user's is claimed.
+TEST(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
+    FakePlatform host;
+    Machine m(host);
+    IoSystem io(m);
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    host.WriteSetting("Serial3", "PortName", pty.A);
+    SerialConsole com(m, io.Devices, 3);
+    com.Load();
+    com.OpenClose();
+    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    pty.socat.terminate();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            uint8_t b = 'x';
+            com.OutPutByte(b);
+            return !com.PortOpen();
+        },
+        10000))
+        << com.Log();
+    ASSERT_FALSE(host.Boxes.empty());
+    EXPECT_EQ(host.Boxes.back().Title, "Port Error");
+    EXPECT_EQ(host.Boxes.back().Text, "The port was closed: it has gone away - COM4 - " + pty.A);
+    EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - Port Gone"), std::string::npos) << com.Log();
+    EXPECT_EQ(com.Log().find("User Choice"), std::string::npos) << com.Log();
     com.Unload();
 }
 
