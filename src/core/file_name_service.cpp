@@ -52,6 +52,28 @@ std::string FolderOfPath(std::string_view path) {
 
 std::string FileNameService::GetFileName(std::string_view suggestedFileName, std::string_view openSave,
                                          std::string_view extension, std::string_view dialogTitle) {
+    const std::optional<std::string> chosen = Choose(suggestedFileName, openSave, extension, dialogTitle);
+    if (!chosen) return "";
+    RememberFolder(extension, *chosen);
+    return *chosen;
+}
+
+bool FileNameService::SaveFile(std::string_view suggestedFileName, std::string_view extension,
+                               std::string_view dialogTitle, const std::function<bool(const std::string&)>& write) {
+    const std::optional<std::string> path = Choose(suggestedFileName, "Save", extension, dialogTitle);
+    if (!path || !write(*path)) return false;
+    RememberFolder(extension, *path);
+    return true;
+}
+
+void FileNameService::RememberFolder(std::string_view extension, const std::string& path) {
+    std::string folder = FolderOfPath(path);
+    WriteSection(host_, kPaths, FolderFields(ResolveFileKind(extension), folder));
+    currentFolder_ = folder;
+}
+
+std::optional<std::string> FileNameService::Choose(std::string_view suggestedFileName, std::string_view openSave,
+                                                   std::string_view extension, std::string_view dialogTitle) {
     const ResolvedFileKind kind = ResolveFileKind(extension);
     if (currentFolder_.empty()) currentFolder_ = ProcessFolder();
 
@@ -81,7 +103,7 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
         if (!answer || answer->Path.empty()) {
             fileTitle_.clear();
             readOnly_ = false;
-            return "";
+            return std::nullopt;
         }
         result = answer->Path;
         readOnly_ = answer->ReadOnly;
@@ -90,10 +112,7 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
         readOnly_ = false;
     }
 
-    std::string folder = FolderOfPath(result);
-    fileTitle_ = result.substr(folder.size());
-    WriteSection(host_, kPaths, FolderFields(kind, folder));
-    currentFolder_ = folder;
+    fileTitle_ = result.substr(FolderOfPath(result).size());
     return result;
 }
 

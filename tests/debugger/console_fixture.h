@@ -1,7 +1,7 @@
 #pragma once
 // A debug console on a fresh machine: a fake host, a port bus that records its cycles,
 // the disassembler, and a machine control that records go and reset and answers file
-// dialogs from a queue. Answer(line) types a line and returns what the console wrote
+// dialogs from a queue (remembering folders as the program's dialog does). Answer(line) types a line and returns what the console wrote
 // between the line's CR LF and the next prompt.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cpu_reset.h"
+#include "core/file_name_service.h"
 #include "core/machine.h"
 #include "core/port_bus.h"
 #include "debugger/debug_console.h"
@@ -57,6 +58,18 @@ struct FakeControl : MachineControl {
     void ResetExe() override { ++Resets; }
     std::string GetFileName(std::string_view, std::string_view openSave, std::string_view extension,
                             std::string_view) override {
+        std::string a = NextAnswer(openSave, extension);
+        if (!a.empty()) Remembered.push_back(FolderOfPath(a));
+        return a;
+    }
+    // As the program's dialog: the folder is remembered once the file is written.
+    bool SaveFile(std::string_view extension, const std::function<bool(const std::string&)>& write) override {
+        const std::string a = NextAnswer("Save", extension);
+        if (a.empty() || !write(a)) return false;
+        Remembered.push_back(FolderOfPath(a));
+        return true;
+    }
+    std::string NextAnswer(std::string_view openSave, std::string_view extension) {
         Dialogs.push_back(std::string(openSave) + " " + std::string(extension));
         if (Answers.empty()) return "";
         std::string a = Answers.front();
@@ -77,6 +90,7 @@ struct FakeControl : MachineControl {
     std::function<void()> OnYield;
     std::deque<std::string> Answers;
     std::vector<std::string> Dialogs;
+    std::vector<std::string> Remembered;  // folders the dialog remembered, in turn
     std::vector<std::string> Captions{"Navo", " Debug Console"};
 
 private:

@@ -110,33 +110,48 @@ TEST_F(PrinterWindowTest, GuestOutputShowsOnThePageAndTheEditMenuWorksOnIt) {
     EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "Hello\nWorldA!"; })) << PageOf(w).toStdString();
 }
 
+// The page goes to the chosen file; the folder is remembered for the next dialog only once
+// the file is written there.
 TEST_F(PrinterWindowTest, SaveItemsWriteThePageToTheChosenFile) {
     PrinterWindow& w = Open();
     Out("Page one\r\n");
     QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
     struct Case {
         const char* item;
         const char* asked;
         std::string file;
-        std::string start;  // of the written file; empty: no file
+        std::string start;       // of the written file; empty: no file
+        const char* errorTitle;  // of the box; none when written or cancelled
     };
     const Case cases[] = {
-        {"mnuFileSaveTXT", "save txt", dir.filePath("page.txt").toStdString(), "Page one\n"},
-        {"mnuFileSaveRTF", "save rtf", dir.filePath("page.rtf").toStdString(), "{\\rtf1"},
-        {"mnuFileSaveTXT", "save txt", "", ""},  // cancelled
+        {"mnuFileSaveTXT", "save txt", folder + "page.txt", "Page one\n", nullptr},
+        {"mnuFileSaveRTF", "save rtf", folder + "page.rtf", "{\\rtf1", nullptr},
+        {"mnuFileSaveTXT", "save txt", "", "", nullptr},  // cancelled
+        {"mnuFileSaveTXT", "save txt", "/nonexistent-folder/page.txt", "", "Save As TXT Error"},
+        {"mnuFileSaveRTF", "save rtf", "/nonexistent-folder/page.rtf", "", "Save As RTF Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.file);
         services.Asked.clear();
+        services.Remembered.clear();
+        host.Boxes.clear();
         if (!c.file.empty()) services.Answers.push_back(c.file);
         Item(w, c.item)->trigger();
         EXPECT_EQ(services.Asked, std::vector<std::string>{c.asked});
+        if (c.errorTitle != nullptr) {
+            ASSERT_EQ(host.Boxes.size(), 1u);
+            EXPECT_EQ(host.Boxes[0].Title, c.errorTitle);
+            EXPECT_TRUE(services.Remembered.empty()) << "a failed save remembers no folder";
+            continue;
+        }
+        EXPECT_TRUE(host.Boxes.empty());
         if (c.file.empty()) continue;
+        EXPECT_EQ(services.Remembered, std::vector<std::string>{folder});
         const std::string text = FileText(c.file);
         EXPECT_EQ(text.substr(0, c.start.size()), c.start);
         EXPECT_NE(text.find("Page one"), std::string::npos);
     }
-    EXPECT_TRUE(host.Boxes.empty());
 }
 
 TEST_F(PrinterWindowTest, InputModesAndReturnValuesAsTheGuestReadsThem) {
