@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "mainwindow/ui/about_box.h"
 #include "core/util/ui/top_most_window.h"
 #include "mainwindow/ui/help_menu.h"
+#include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "testkit/fake_platform.h"
 #include "window_fixture.h"
@@ -141,6 +144,57 @@ TEST(MainWindowFiles, GetFileNameUsesTheWindowsDialogAndSettings) {
     ASSERT_EQ(p.files.Requests.size(), 1u);
     EXPECT_EQ(p.files.Requests[0].InitialDir, "/data/areas/");
     EXPECT_EQ(p.files.Requests[0].Title, "Open Data Area Definition File");
+}
+
+// Every box of the box service is wide enough for its title bar to show the title whole
+// (a window system elides it, "Click Canc... to ignore."): the title in the title-bar font
+// in bold, with room for three title-bar buttons on each side of a centred title.
+TEST(BoxService, BoxesAreWideEnoughForTheirTitle) {
+    QtBoxService boxes;
+    const auto needs = [](const QWidget& w, const QString& title) {
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(title) +
+               6 * w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w);
+    };
+    const QString eventTitle = QStringLiteral("Click Cancel to quit, OK to ignore.");
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), eventTitle);
+        width = box->width();
+        needed = needs(*box, eventTitle);
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(boxes.MessageBox("Framing Error", eventTitle.toStdString(), MsgButtons::OkCancel, MsgIcon::None),
+              MsgResult::Cancel);
+    EXPECT_GE(width, needed);
+
+    // A long text keeps the width it needs itself.
+    const std::string line(120, 'W');
+    int textWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        textWidth = box->fontMetrics().horizontalAdvance(QString::fromStdString(line.substr(0, 40)));
+        box->button(QMessageBox::Ok)->click();
+    });
+    boxes.MessageBox(line, "Navo", MsgButtons::Ok, MsgIcon::None);
+    EXPECT_GE(width, textWidth);
+
+    const QString promptTitle = QStringLiteral("A title far longer than the prompt of its input box");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        width = dialog->width();
+        needed = needs(*dialog, promptTitle);
+        dialog->setTextValue(QStringLiteral("42"));
+        dialog->accept();
+    });
+    EXPECT_EQ(boxes.InputBox("Value", promptTitle.toStdString(), "1"), "42");
+    EXPECT_GE(width, needed);
 }
 
 TEST(AboutBox, ShowsNameAndVersionAndReportsMissingSysInfo) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "core/util/text_filters.h"
+#include "core/util/ui/title_width.h"
 #include "core/util/ui/top_most_window.h"
 
 namespace navo {
@@ -58,15 +59,19 @@ MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title
                                    MsgIcon icon) {
     QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons),
                     DialogOwner(QApplication::activeWindow()));
+    WidenForTitle(box);
     return ResultOf(box.exec());
 }
 
 std::string QtBoxService::InputBox(std::string_view prompt, std::string_view title,
                                    std::string_view defaultAnswer) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(DialogOwner(QApplication::activeWindow()), FromView(title),
-                                                 BoxText(prompt), QLineEdit::Normal, FromView(defaultAnswer), &ok);
-    return ok ? answer.toStdString() : std::string();
+    QInputDialog dialog(DialogOwner(QApplication::activeWindow()));
+    dialog.setWindowTitle(FromView(title));
+    dialog.setLabelText(BoxText(prompt));
+    dialog.setTextValue(FromView(defaultAnswer));
+    dialog.sizeHint();  // an input dialog makes its layout when first asked for its size
+    WidenForTitle(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
 }  // namespace navo

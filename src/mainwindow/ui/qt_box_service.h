@@ -1,4 +1,5 @@
-// Message and input boxes as modal Qt dialogs over the active window.
+// Message and input boxes as modal Qt dialogs over the active window, each wide enough for
+// its title.
 #pragma once
 
 #include <QString>
