@@ -76,7 +76,7 @@ TEST_F(ConsoleTest, DataDefinitionFilesSaveLoadAndAdd) {
     control.Answers = {file};
     EXPECT_EQ(Answer("sdad"), "Saved Data Areas for All Banks \r\n  Start=1000  End=10FF  Bank=0\r\n"
                               "  Start=2000  End=20FF  Bank=2\r\n\r\n");
-    EXPECT_EQ(control.Dialogs.back(), "Save dad");
+    EXPECT_EQ(control.Asked.back(), "Save dad");
     const std::vector<uint8_t> saved = FileBytes(file);
     ASSERT_EQ(saved.size(), 4u + 4u + 8u + 2u * 9u);
     EXPECT_EQ(saved[0], 0xC3);
@@ -86,7 +86,7 @@ TEST_F(ConsoleTest, DataDefinitionFilesSaveLoadAndAdd) {
     EXPECT_EQ(Answer("loaddd"), kRstZero.substr(0, 34) + "RST 1 - Skip 02h parameter bytes\r\n" + kRstZero.substr(68) +
                                     "\r\nData Areas for All Banks \r\n  Start=1000  End=10FF  Bank=0\r\n"
                                     "  Start=2000  End=20FF  Bank=2\r\n\r\n");
-    EXPECT_EQ(control.Dialogs.back(), "open dad");
+    EXPECT_EQ(control.Asked.back(), "open dad");
 
     Answer("code 0/0 FFFF");
     Answer("code 0/2 FFFF");

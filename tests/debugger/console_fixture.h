@@ -1,7 +1,7 @@
 #pragma once
 // A debug console on a fresh machine: a fake host, a port bus that records its cycles,
 // the disassembler, and a machine control that records go and reset and answers file
-// dialogs from a queue (remembering folders as the program's dialog does). Answer(line) types a line and returns what the console wrote
+// dialogs from a script (scripted_file_chooser.h). Answer(line) types a line and returns what the console wrote
 // between the line's CR LF and the next prompt.
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/cpu_reset.h"
-#include "core/file_name_service.h"
 #include "core/machine.h"
 #include "core/port_bus.h"
 #include "debugger/debug_console.h"
 #include "disassembler/disassembler.h"
 #include "testkit/fake_platform.h"
+#include "testkit/scripted_file_chooser.h"
 
 namespace navo::testing {
 
@@ -49,7 +49,7 @@ struct ConsolePlatform : FakePlatform {
     std::vector<std::string> OpenForms;
 };
 
-struct FakeControl : MachineControl {
+struct FakeControl : MachineControl, ScriptedFileChooser {
     explicit FakeControl(Machine& m) : m_(m) {}
     void GoExe(uint32_t address, uint8_t bank) override {
         Gos.push_back({address, bank});
@@ -58,23 +58,10 @@ struct FakeControl : MachineControl {
     void ResetExe() override { ++Resets; }
     std::string GetFileName(std::string_view, std::string_view openSave, std::string_view extension,
                             std::string_view) override {
-        std::string a = NextAnswer(openSave, extension);
-        if (!a.empty()) Remembered.push_back(FolderOfPath(a));
-        return a;
+        return Choose(openSave, extension);
     }
-    // As the program's dialog: the folder is remembered once the file is written.
     bool SaveFile(std::string_view extension, const std::function<bool(const std::string&)>& write) override {
-        const std::string a = NextAnswer("Save", extension);
-        if (a.empty() || !write(a)) return false;
-        Remembered.push_back(FolderOfPath(a));
-        return true;
-    }
-    std::string NextAnswer(std::string_view openSave, std::string_view extension) {
-        Dialogs.push_back(std::string(openSave) + " " + std::string(extension));
-        if (Answers.empty()) return "";
-        std::string a = Answers.front();
-        Answers.pop_front();
-        return a;
+        return Save("Save", extension, write);
     }
     void RefreshDisplay() override { ++DisplayRefreshes; }
     void Yield() override {
@@ -88,9 +75,6 @@ struct FakeControl : MachineControl {
     int DisplayRefreshes = 0;
     int Yields = 0;
     std::function<void()> OnYield;
-    std::deque<std::string> Answers;
-    std::vector<std::string> Dialogs;
-    std::vector<std::string> Remembered;  // folders the dialog remembered, in turn
     std::vector<std::string> Captions{"Navo", " Debug Console"};
 
 private:

@@ -151,24 +151,33 @@ struct BoxLoopHost : FakePlatform {
     std::function<void()> InBox;
 };
 
+// A serial port on end A of a pty pair, its boxes answered by the host.
+class SerialBoxes : public ::testing::Test {
+protected:
+    // The port loaded and opened.
+    void OpenOnPty() {
+        ASSERT_TRUE(pty.Ready());
+        host.WriteSetting("Serial3", "PortName", pty.A);
+        com.Load();
+        com.OpenClose();
+        ASSERT_TRUE(com.PortOpen()) << com.Log();
+    }
+    BoxLoopHost host;
+    Machine m{host};
+    IoSystem io{m};
+    PtyPair pty{ScratchDir()};
+    SerialConsole com{m, io.Devices, 3};
+};
+
 // A failure brings its events in a burst (a port that went away gives read errors, then
 // its settings cannot be read): the first gets the box, and those that come while it is
 // open go to the log, not to boxes of their own.
-TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
-    BoxLoopHost host;
-    Machine m(host);
-    IoSystem io(m);
-    PtyPair pty(ScratchDir());
-    ASSERT_TRUE(pty.Ready());
-    host.WriteSetting("Serial3", "PortName", pty.A);
-    SerialConsole com(m, io.Devices, 3);
+TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     int takesNoMore = 0;
     com.OnOutputFailed = [&] { ++takesNoMore; };
     FakeLines fake;
     com.SetLineSource(fake);
-    com.Load();
-    com.OpenClose();
-    ASSERT_TRUE(com.PortOpen()) << com.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenOnPty());
     int boxesOpen = 0;
     host.InBox = [&] {
         if (++boxesOpen == 1) {
@@ -220,17 +229,8 @@ TEST(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
 // A port that goes away while the guest writes, its boxes answered at once as a run
 // without a user answers them: the port is closed by its going, which the log and the
 // last box say; no choice of the user's is claimed.
-TEST(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
-    FakePlatform host;
-    Machine m(host);
-    IoSystem io(m);
-    PtyPair pty(ScratchDir());
-    ASSERT_TRUE(pty.Ready());
-    host.WriteSetting("Serial3", "PortName", pty.A);
-    SerialConsole com(m, io.Devices, 3);
-    com.Load();
-    com.OpenClose();
-    ASSERT_TRUE(com.PortOpen()) << com.Log();
+TEST_F(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
+    ASSERT_NO_FATAL_FAILURE(OpenOnPty());
     pty.socat.terminate();
     EXPECT_TRUE(PumpUntil(
         [&] {

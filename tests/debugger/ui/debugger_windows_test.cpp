@@ -159,7 +159,7 @@ TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage)
     control.Answers = {txt};
     Find<QAction>(w, "mnuFileSaveAsTXT")->trigger();
     EXPECT_EQ(FileText(txt), w->Page().Page.Text());
-    EXPECT_EQ(control.Dialogs.back(), "Save txt");
+    EXPECT_EQ(control.Asked.back(), "Save txt");
     EXPECT_EQ(control.Remembered, std::vector<std::string>{FolderOfPath(txt)});
     std::remove(txt.c_str());
     for (const char* item : {"mnuSaveAsRTF", "mnuFileSaveAsTXT"}) {
