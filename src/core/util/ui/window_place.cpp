@@ -145,18 +145,21 @@ QMargins MarginsOf(const QWidget& w) {
 
 // The frames the window system has drawn around the program's windows and around its
 // dialogs: one window manager frames all windows of a kind alike.
-QMargins& FrameSeen(const QWidget& w) {
-    static QMargins window, dialog;
-    return w.windowType() == Qt::Dialog ? dialog : window;
+QMargins& FrameSeen(bool dialog) {
+    static QMargins windows, dialogs;
+    return dialog ? dialogs : windows;
 }
 
 // The window's own frame once the window system has told it; before that (it does not
-// before the window is first shown) the frame last seen around a window of its kind, else
-// the main window's.
+// before the window is first shown, and a busy window system may tell it late) the frame
+// last seen around a window of its kind, else around one of the other kind, else the
+// main window's.
 QMargins FrameEstimate(const QWidget& window) {
+    const bool dialog = window.windowType() == Qt::Dialog;
     const QMargins own = MarginsOf(window);
-    if (!own.isNull()) return FrameSeen(window) = own;
-    if (!FrameSeen(window).isNull()) return FrameSeen(window);
+    if (!own.isNull()) return FrameSeen(dialog) = own;
+    if (!FrameSeen(dialog).isNull()) return FrameSeen(dialog);
+    if (!FrameSeen(!dialog).isNull()) return FrameSeen(!dialog);
     const QWidget* panel = FrontPanelWindow();
     if (panel != nullptr && panel->isVisible()) return MarginsOf(*panel);
     return {};
