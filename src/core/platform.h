@@ -1,12 +1,15 @@
 #pragma once
 // The machine core's window onto the host: settings store, yield, message and input
-// boxes, the window timers. The Qt front end implements it; tests use a fake that records
-// what was asked and answers from a script. What the core shows on the front panel goes
-// to the panel itself (FrontPanel, core/front_panel.h).
+// boxes, the window timers, and the failures of devices' host files and ports. The Qt
+// front end implements it; tests use a fake that records what was asked and answers from a
+// script. What the core shows on the front panel goes to the panel itself (FrontPanel,
+// core/front_panel.h).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/device_failure.h"
 
 namespace navo {
 
@@ -50,6 +53,11 @@ public:
     // milliseconds (at least 1) and started or stopped. While it runs, the host calls
     // TsTimerExpired(machine, index) on every tick, inside a yield.
     virtual void SetWindowTimer(int index, int32_t intervalMs, bool running) = 0;
+
+    // A device tells, once per failure and after its own message, that its host file, port
+    // or job failed (core/device_failure.h). A host with a user does nothing more: the user
+    // acts on the device's message and state.
+    virtual void DeviceFailed(const DeviceFailure&) {}
 };
 
 }  // namespace navo

@@ -17,14 +17,32 @@ constexpr uint8_t kBdosPort = 0xFE;
 constexpr uint64_t kSlicePasses = 1u << 20;
 }  // namespace
 
+void CpmRunnerPlatform::DeviceFailed(const DeviceFailure& failure) {
+    (failure.Way == FailedWay::Output ? outputFailed_ : inputFailed_) = true;
+    if (!failure.TakesNoMore || !stopping_.Device.empty()) return;
+    stopping_ = failure;
+    if (stopping_.Device.empty()) stopping_.Device = "a device";
+    if (run_ != nullptr) run_->Running = false;
+}
+
+void CpmRunnerPlatform::Settle() {
+    if (OnSettle) OnSettle();
+    if (InterruptSignal() != 0 && run_ != nullptr) {
+        run_->Running = false;
+        run_->QuitRequested = true;  // ends the waits for input and for the panels' switches
+    }
+}
+
 CpmRunner::CpmRunner(std::function<void(char)> output)
     : own_(std::make_unique<Own>()), platform_(own_->Platform), machine_(own_->M), output_(std::move(output)) {
+    platform_.EndsRunOf(machine_.Run);
     machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }
 
 CpmRunner::CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void(char)> output)
     : platform_(platform), machine_(m), output_(std::move(output)) {
+    platform_.EndsRunOf(machine_.Run);
     machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }
@@ -63,7 +81,8 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     CpmRunResult result;
     bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
-    while (r.Running && failedDevice_.empty() && result.Instructions < maxInstructions) {
+    const auto ended = [this] { return !platform_.Stopping().Device.empty() || platform_.InterruptSignal() != 0; };
+    while (r.Running && !ended() && result.Instructions < maxInstructions) {
         r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
         result.Instructions += RunWhileRunning(machine_, slice);
@@ -75,9 +94,14 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (!failedDevice_.empty()) {
-        result.End = CpmRunEnd::OutputFailed;
-        result.Message = failedDevice_;
+    if (!platform_.Stopping().Device.empty()) {
+        result.End = CpmRunEnd::DeviceFailed;
+        result.Message = platform_.Stopping().Device;
+        result.Way = platform_.Stopping().Way;
+        r.Running = false;
+    } else if (platform_.InterruptSignal() != 0) {
+        result.End = CpmRunEnd::Interrupted;
+        result.Signal = platform_.InterruptSignal();
         r.Running = false;
     } else if (finished_) {
         result.End = CpmRunEnd::Finished;
@@ -114,11 +138,6 @@ uint8_t CpmRunner::InPort(uint8_t port) {
 
 void CpmRunner::Finish() {
     finished_ = true;
-    machine_.Run.Running = false;
-}
-
-void CpmRunner::EndForFailedOutput(std::string_view device) {
-    if (failedDevice_.empty()) failedDevice_ = device.empty() ? "an output device" : std::string(device);
     machine_.Run.Running = false;
 }
 

@@ -12,6 +12,7 @@
 // attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,24 +28,31 @@
 
 namespace navo {
 
-enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, OutputFailed };
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, DeviceFailed, Interrupted };
 
 struct CpmRunResult {
     CpmRunEnd End = CpmRunEnd::Stopped;
     uint64_t Instructions = 0;
     uint64_t TStates = 0;
     double Seconds = 0;
-    std::string Message;  // what went wrong, for UnhandledCall; the device, for OutputFailed
+    std::string Message;  // what went wrong, for UnhandledCall; the device, for DeviceFailed
+    FailedWay Way = FailedWay::Output;  // for DeviceFailed
+    int Signal = 0;                     // for Interrupted
 };
 
-// The runner's host: headless, its yields run the hook a run with windows sets.
+// The runner's host: headless, its yields run the hook a run with windows sets. It is the
+// one place that learns how the run fares beside the guest: the devices' failures
+// (Platform::DeviceFailed) and an interrupting signal. A device that takes no more, or the
+// signal, ends the run of the machine it serves at its next step; every yield and wait
+// first hands the devices' buffered output to their files (OnSettle).
 class CpmRunnerPlatform : public HeadlessPlatform {
 public:
     void Yield() override {
+        Settle();
         if (OnYield) OnYield();
     }
     void YieldInPortAccess() override {
-        if (OnYield && portYields_.Open()) OnYield();
+        if (portYields_.Open()) Yield();
     }
     // A wait for the user's typing waits for the host's input (OnWait) or sleeps between
     // looks at the windows.
@@ -53,15 +61,37 @@ public:
         if (OnWait && OnWait(kWaitMs)) return;
         if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
     }
+    void DeviceFailed(const DeviceFailure& failure) override;
+
     std::function<void()> OnYield;
     // Waits at most the given milliseconds for input to come from the host; false when none
     // can come (then the wait sleeps as without it).
     std::function<bool(int)> OnWait;
 
     static constexpr int kWaitMs = 5;
+    std::function<void()> OnSettle;
+
+    // The machine whose run a device that takes no more, or an interrupt, ends.
+    void EndsRunOf(RunState& run) { run_ = &run; }
+    // The flag a signal handler sets to the signal's number (null: none is watched).
+    void WatchInterrupt(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
+    // The number of the signal that interrupted the program, 0 while none has.
+    int InterruptSignal() const { return interrupt_ != nullptr ? static_cast<int>(*interrupt_) : 0; }
+    bool OutputFailed() const { return outputFailed_; }
+    bool InputFailed() const { return inputFailed_; }
+    // The first device that took no more; empty Device while none has.
+    const DeviceFailure& Stopping() const { return stopping_; }
 
 private:
+    // Buffered output to its files; an interrupt ends the run and every wait within it.
+    void Settle();
+
     YieldGate portYields_{kPortYieldInterval};
+    RunState* run_ = nullptr;
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;
+    bool outputFailed_ = false;
+    bool inputFailed_ = false;
+    DeviceFailure stopping_;
 };
 
 class CpmRunner : private PortBus {
@@ -98,8 +128,6 @@ public:
     bool HaltedWithInterruptsOff() const;
     // Ends the run as a program that ended (from a device, say).
     void Finish();
-    // Ends the run because `device` can take no more output; the first such device is kept.
-    void EndForFailedOutput(std::string_view device);
     // The OUT instructions the machine has executed, and its port accesses (IN and OUT).
     const uint64_t& OutCount() const { return outCount_; }
     const uint64_t& PortAccessCount() const { return accessCount_; }
@@ -122,7 +150,6 @@ private:
     PortBus* next_ = nullptr;
     std::function<bool()> nmiCanCome_;
     bool finished_ = false;
-    std::string failedDevice_;  // empty: no output device has failed
     uint64_t outCount_ = 0;
     uint64_t accessCount_ = 0;
     std::string unhandled_;

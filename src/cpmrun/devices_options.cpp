@@ -4,7 +4,8 @@
 // gets an offscreen application whose events its yields process; the ports' logs and the
 // listener's status go to standard error. Sends still pending when the guest ends go out,
 // within a time limit, before the program exits, and so do the bytes a serial port still
-// holds. A device that can take no more output ends the run.
+// holds. A device that fails tells the run's host itself (Platform::DeviceFailed), which
+// ends the run when the device can take no more output.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -153,12 +154,15 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    slot = std::make_unique<PrinterConsole>(s.M, s.Io.Devices, n);
                    PrinterConsole* p = slot.get();
                    Attach(s, ConsolePrinter, n, p);
-                   s.EndSteps.push_back([p, path](Session& s) {
+                   // A page that is not written is told to the host by the printer.
+                   s.EndSteps.push_back([p, path](Session&) {
                        std::string ext = std::filesystem::path(path).extension().string();
                        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                       const bool ok = ext == ".rtf" ? p->SaveRtf(path) : p->SaveText(path);
-                       if (!ok) s.ExitCode = kExitOutputFailed;
-                       return ok;
+                       if (ext == ".rtf")
+                           p->SaveRtf(path);
+                       else
+                           p->SaveText(path);
+                       return true;
                    });
                    return std::string();
                }});
@@ -176,7 +180,6 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    SerialConsole* p = slot.get();
                    d.Logs.push_back(std::make_unique<LogToStderr>([p]() -> const std::string& { return p->Log(); }, n));
                    p->SetView(d.Logs.back().get());
-                   p->OnOutputFailed = [&s, n] { s.OutputDeviceFailed("the serial port of device " + std::to_string(n)); };
                    // The port's path wins over a stored or --setting one, whatever their order: it
                    // is stored after them, before the port's settings are read at initialisation.
                    s.AttachSteps.push_back([n, path](Session& s) {
@@ -190,12 +193,11 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                        s.ExitCode = kExitNoInput;
                        return false;
                    });
-                   // The port closes as its window does: what the guest wrote leaves first.
-                   s.EndSteps.push_back([p](Session& s) {
+                   // The port closes as its window does: what the guest wrote leaves first
+                   // (bytes that cannot are told to the host by the port).
+                   s.EndSteps.push_back([p](Session&) {
                        p->Unload();
-                       if (p->BytesLost == 0) return true;
-                       s.ExitCode = kExitOutputFailed;
-                       return false;
+                       return true;
                    });
                    return std::string();
                }});
@@ -217,7 +219,6 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    auto& slot = d.Spoolers[n];
                    slot = std::make_unique<SpoolerConsole>(s.M, s.Io.Devices, n, d.Printers);
                    SpoolerConsole* p = slot.get();
-                   p->OnOutputFailed = [&s, n] { s.OutputDeviceFailed("the spooler of device " + std::to_string(n)); };
                    Attach(s, ConsoleSpooler, n, p);
                    s.InitSteps.push_back([p, toFile, append, target](Session& s) {
                        if (toFile) {
@@ -233,11 +234,9 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                        s.ExitCode = kExitOutputFailed;
                        return false;
                    });
-                   s.EndSteps.push_back([p](Session& s) {
-                       p->Unload();  // closes the file, or sends the job
-                       if (!p->OutputFailed) return true;
-                       s.ExitCode = kExitOutputFailed;
-                       return false;
+                   s.EndSteps.push_back([p](Session&) {
+                       p->Unload();  // closes the file, or sends the job; a failure is told to the host
+                       return true;
                    });
                    return std::string();
                }});

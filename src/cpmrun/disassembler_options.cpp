@@ -25,15 +25,13 @@ namespace {
 
 // Message boxes on standard error with their line breaks, answered Yes (treat as binary,
 // load past the end of the bank); no progress window and no dialogs. The execution address
-// is the machine's go-to address, as in navo.
+// is the machine's go-to address, as in navo. What a box says decides nothing: the loads and
+// saves answer their outcome.
 class StderrFileHost : public MemoryCommandHost {
 public:
-    explicit StderrFileHost(bool& failed) : Failed(failed) {}
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon) override {
         const std::string lines = LineBreaksToNewlines(text);
         std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
-        if (title != "Attempting to load pass end of bank" && title.find("Query") == std::string_view::npos)
-            Failed = true;
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     }
     void ShowProgress(std::string_view) override {}
@@ -44,13 +42,11 @@ public:
     std::string GetFileName(std::string_view, std::string_view) override { return {}; }
     bool ShowLoadSave(bool, std::string_view, LoadSaveValues&) override { return true; }
     void RefreshDisplay() override {}
-
-    bool& Failed;  // the session's: a file was refused or could not be written
 };
 
 struct DisassemblerRun {
     explicit DisassemblerRun(Session& s)
-        : Dis(s.System.Disasm), Values(s.System.LoadSave), Host(s.Failed),
+        : Dis(s.System.Disasm), Values(s.System.LoadSave),
           Commands(s.M, Dis, s.Io.Router, Host, Values) {}
     Disassembler& Dis;  // the machine's
     LoadSaveValues& Values;  // the machine's, from the main settings
@@ -124,7 +120,7 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
     if (ok) {
         std::fprintf(stderr, "navo-cpmrun: saved %s\n", file.c_str());
     } else {
-        s.OutputFailed = true;  // the writer's message is on standard error
+        s.OutputFailed(file);  // the writer's message is on standard error
     }
     return true;
 }

@@ -65,7 +65,8 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                }});
 
     // A download that does not open is an input that cannot be read; an upload that does
-    // not open, or whose writes fail during the run, an output that could not be written.
+    // not open an output that could not be written. What fails during the run the transfer
+    // files tell the host.
     const auto open = [](bool upload) {
         return [upload](Session& s, const std::vector<std::string>& a) {
             const std::string path = a[0];
@@ -79,13 +80,11 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                 }
                 return true;
             });
+            // A failed write is told to the host by the transfer files.
             if (upload) {
                 s.EndSteps.push_back([](Session& s) {
-                    TransferFiles& transfers = s.System.Transfers;
-                    transfers.FlushUpload();
-                    if (!transfers.UploadFailed()) return true;
-                    s.ExitCode = kExitOutputFailed;
-                    return false;
+                    s.System.Transfers.FlushUpload();
+                    return true;
                 });
             }
             return std::string();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cpmrun/interrupt_signals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
                      options.HelpText().c_str());
         return kExitUsage;
     }
+    InstallInterruptHandlers();
+    session.Host.WatchInterrupt(InterruptFlag());
     return RunSession(session);
 }

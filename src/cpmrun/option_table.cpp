@@ -75,9 +75,13 @@ std::string OptionTable::HelpText() const {
             "Standard input is polled while the guest waits for a key: its other devices and the\n"
             "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
             "the guest waits on the console alone (four status reads, no other port between them).\n"
+            "SIGINT, SIGTERM or SIGHUP end the run as a stop: the end steps still write their files\n"
+            "and drain the serial ports (a second such signal ends the program at once).\n"
             "Exit codes:\n";
-    for (const ExitCodeText& e : kExitCodeTexts)
-        text << "  " << e.Code << std::string(e.Code < 10 ? 3 : 2, ' ') << e.Meaning << "\n";
+    for (const ExitCodeText& e : kExitCodeTexts) {
+        const std::string code = std::to_string(e.Code) + e.Suffix;
+        text << "  " << code << std::string(code.size() < 2 ? 3 : 2, ' ') << e.Meaning << "\n";
+    }
     return text.str();
 }
 

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <unistd.h>
 
@@ -40,13 +41,11 @@ Session::Session()
     Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
     Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
-    System.Tape.OnOutputFailed = [this] { OutputDeviceFailed("the cassette tape"); };
+    // What the guest wrote reaches the files as it waits, not only at the end.
+    Host.OnSettle = [this] { System.FlushOutputs(); };
 }
 
-void Session::OutputDeviceFailed(const std::string& device) {
-    OutputFailed = true;
-    Runner.EndForFailedOutput(device);
-}
+void Session::OutputFailed(const std::string& what) { Host.DeviceFailed({FailedWay::Output, what}); }
 
 // What the options made goes newest first, before the machine.
 Session::~Session() {
@@ -109,7 +108,7 @@ bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
     for (Session::Step& step : steps) {
         s.ExitCode = kExitStopped;
         if (!Guarded(s, [&] { return step(s); })) {
-            if (s.ExitCode == kExitOutputFailed) s.OutputFailed = true;
+            if (s.ExitCode == kExitOutputFailed) s.OutputFailed("an output");
             return false;
         }
     }
@@ -123,20 +122,23 @@ int RunEndSteps(Session& s) {
     for (Session::Step& step : s.EndSteps) {
         s.ExitCode = kExitStopped;
         if (step(s)) continue;
-        if (s.ExitCode == kExitOutputFailed) s.OutputFailed = true;
+        if (s.ExitCode == kExitOutputFailed) s.OutputFailed("an output");
         if (code == kExitFinished) code = s.ExitCode;
     }
     return code;
 }
 
 // Every way out of a run: standard output flushed and checked; a failed output outranks
-// `code`.
+// `code`, a device's failed input comes next, then an interrupting signal.
 int Ending(Session& s, int code) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "navo-cpmrun: writing standard output failed\n");
-        s.OutputFailed = true;
+        s.OutputFailed("standard output");
     }
-    return s.OutputFailed ? kExitOutputFailed : code;
+    if (s.Host.OutputFailed()) return kExitOutputFailed;
+    if (s.Host.InputFailed()) return kExitNoInput;
+    if (const int signal = s.Host.InterruptSignal(); signal != 0) return kExitSignalBase + signal;
+    return code;
 }
 
 int Guest(Session& s) {
@@ -159,9 +161,14 @@ int Guest(Session& s) {
                          "nothing can wake the processor\n",
                          PCText(s.M).c_str());
             return kExitHaltedForGood;
-        case CpmRunEnd::OutputFailed:
-            std::fprintf(stderr, "navo-cpmrun: %s can take no more output: the run ended\n", result.Message.c_str());
-            return kExitOutputFailed;
+        case CpmRunEnd::DeviceFailed:
+            std::fprintf(stderr, "navo-cpmrun: %s can %s: the run ended\n", result.Message.c_str(),
+                         result.Way == FailedWay::Output ? "take no more output" : "give no more input");
+            return result.Way == FailedWay::Output ? kExitOutputFailed : kExitNoInput;
+        case CpmRunEnd::Interrupted:
+            std::fprintf(stderr, "navo-cpmrun: interrupted by signal %d (%s): the run ended\n", result.Signal,
+                         strsignal(result.Signal));
+            return kExitSignalBase + result.Signal;
     }
     return kExitStopped;
 }

@@ -45,7 +45,8 @@ private:
 };
 
 // Exit codes of the run. A failed output outranks every other ending: the run's own code
-// (the instruction limit, say) never hides a file that was not written.
+// (the instruction limit, say) never hides a file that was not written. A device's input
+// that failed comes next, then an interrupting signal (128 + its number).
 enum ExitCode : int {
     kExitFinished = 0,         // the program ended (or the run's own end rule was met)
     kExitStopped = 1,          // the machine stopped (breakpoint, halt, a failing step)
@@ -56,12 +57,14 @@ enum ExitCode : int {
     kExitBadProgram = 65,
     kExitNoInput = 66,
     kExitOutputFailed = 74,
+    kExitSignalBase = 128,  // + the number of the signal that interrupted the run
 };
 
 // The exit codes as --help and the README list them.
 struct ExitCodeText {
     int Code;
     const char* Meaning;
+    const char* Suffix = "";  // written after the code: "+N"
 };
 inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitFinished, "the program ended"},
@@ -71,9 +74,11 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
     {kExitUsage, "a wrong command line"},
     {kExitBadProgram, "a program that does not fit"},
-    {kExitNoInput, "a file that cannot be read"},
+    {kExitNoInput, "a file that cannot be read (also a device's host file while the guest reads it)"},
     {kExitOutputFailed,
      "an output could not be written (standard output, any file, an output device; outranks every other code)"},
+    {kExitSignalBase, "ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143), after the end steps; 74 and 66 outrank it",
+     "+N"},
 };
 
 struct Session {
@@ -112,13 +117,10 @@ struct Session {
     int ExitCode = kExitFinished;
     // A step reported a failure and let the run go on; the run then ends with kExitStopped.
     bool Failed = false;
-    // An output could not be written; the run then ends with kExitOutputFailed.
-    bool OutputFailed = false;
 
-    // An output device can take no more (a spool file that cannot be written, a serial port
-    // gone): nobody can clear it and the guest would wait for it for ever, so the run ends
-    // with kExitOutputFailed. `device` names it: "the spooler of device 3".
-    void OutputDeviceFailed(const std::string& device);
+    // An output of the run (`what`: a file, standard output) could not be written: told to
+    // the host as every device's failure is, and the run then ends with kExitOutputFailed.
+    void OutputFailed(const std::string& what);
 
     // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.
     template <class T, class... Args>

@@ -159,7 +159,7 @@ void CassetteTape::OutPutByte(uint8_t& value) {
         host_.MessageBox("While attempting to write Cassette Tape File \r\n" + ErrorPart(e),
                          texts::kCassetteErrorTitle);
         Stop();
-        if (OnOutputFailed) OnOutputFailed();
+        host_.DeviceFailed({FailedWay::Output, texts::kCassetteTapeName, true});
     }
 }
 

@@ -73,9 +73,9 @@ public:
     bool TapeLoaded = false;
     bool Recording = false;
     bool TapeRunning = false;
-    // Told, after the message, when a recorded byte cannot be written: the tape has stopped
-    // and takes no more until the user records again. A run without a user ends.
-    std::function<void()> OnOutputFailed;
+    // A recorded byte that cannot be written shows its message, stops the tape and tells
+    // the host that the tape takes no more output until the user records again
+    // (Platform::DeviceFailed).
 
 private:
     void RefreshTapeState(bool loaded, bool recording, bool running);

@@ -32,6 +32,12 @@ inline constexpr const char* kCannotOpenFile = "Cannot open the file";
 inline constexpr const char* kCannotWriteFile = "Cannot write the file";
 inline constexpr const char* kSpoolReturnPrompt = "Input Return Value (Decimal or 0xHex)";
 
+// The devices as a failure names them in a sentence, each followed by its device number.
+inline constexpr const char* kSpoolerOfDevice = "the spooler of device ";
+inline constexpr const char* kSerialPortOfDevice = "the serial port of device ";
+inline constexpr const char* kPrinterPageOfDevice = "the printer page of device ";
+inline constexpr const char* kCassetteTapeName = "the cassette tape";
+
 // Serial port.
 inline constexpr const char* kSerialSectionWord = "Serial";
 inline constexpr const char* kDefaultSerialSettings = "9600,n,8,1";

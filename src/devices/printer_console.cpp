@@ -355,12 +355,17 @@ void PrinterConsole::IOPropertiesCommand() { devices_.ShowDeviceProps(DeviceNumb
 void PrinterConsole::SaveFont() { WriteSection(m_.Host, SettingsSection, SettingsFields(), kFont); }
 
 bool PrinterConsole::SaveText(const std::string& path) {
-    return WriteDeviceFile(m_.Host, path, PageText(), texts::kSaveTxtErrorTitle);
+    return Saved(WriteDeviceFile(m_.Host, path, PageText(), texts::kSaveTxtErrorTitle));
 }
 
 bool PrinterConsole::SaveRtf(const std::string& path) {
     Flush();
-    return WriteDeviceFile(m_.Host, path, DocumentToRtf(page_), texts::kSaveRtfErrorTitle);
+    return Saved(WriteDeviceFile(m_.Host, path, DocumentToRtf(page_), texts::kSaveRtfErrorTitle));
+}
+
+bool PrinterConsole::Saved(bool written) {
+    if (!written) m_.Host.DeviceFailed({FailedWay::Output, texts::kPrinterPageOfDevice + std::to_string(DeviceNumber)});
+    return written;
 }
 
 }  // namespace navo

@@ -75,7 +75,8 @@ public:
     QTextDocument& Page();
     std::string PageText();  // plain text, LF line ends, UTF-8
     void ClearPage();
-    // Writes the page; false with the message box shown when the file cannot be written.
+    // Writes the page; false with the message box shown, and the host told of a failed
+    // output, when the file cannot be written.
     bool SaveText(const std::string& path);
     bool SaveRtf(const std::string& path);
 
@@ -122,6 +123,8 @@ public:
     const PrinterActionTable& PlainActions() const { return plain_; }
 
 private:
+    // Tells the host when the page was not written; answers `written`.
+    bool Saved(bool written);
     // Every key of the window's section.
     std::array<SettingsField, 11> SettingsFields();
     void Print(uint8_t b);

@@ -198,8 +198,8 @@ bool SerialConsole::SetPortOpen(bool open) {
         port_.close();
         Cts = Dsr = Cd = false;
         if (lost > 0) {
-            BytesLost += static_cast<uint64_t>(lost);
             LogComEvent("ERROR", std::to_string(lost) + " bytes lost: not sent before the port closed");
+            m_.Host.DeviceFailed({FailedWay::Output, FailureName(), false});
         }
         Changed();
         return true;
@@ -370,7 +370,7 @@ void SerialConsole::CommEvent(int code) {
         // went away meanwhile is closed already and has its own box now.
         if (r == MsgResult::Cancel && port_.isOpen()) {
             ClosedByEvent(texts::kClosedByUser);
-            if (OnOutputFailed) OnOutputFailed();
+            m_.Host.DeviceFailed({FailedWay::Output, FailureName(), true});
         }
         if (std::exchange(goneBoxPending_, false)) ShowPortGone();
     }
@@ -401,8 +401,10 @@ void SerialConsole::ShowPortGone() {
         const QScopedValueRollback<bool> open(boxOpen_, true);
         m_.Host.MessageBox(texts::kPortGone + std::to_string(CommPort) + PathSuffix(), texts::kPortErrorTitle);
     }
-    if (OnOutputFailed) OnOutputFailed();
+    m_.Host.DeviceFailed({FailedWay::Output, FailureName(), true});
 }
+
+std::string SerialConsole::FailureName() const { return texts::kSerialPortOfDevice + std::to_string(DeviceNumber); }
 
 void SerialConsole::LogComEvent(const std::string& text, const std::string& detail) {
     if (log_.size() >= 16001) log_.erase(1, 1000);
@@ -435,7 +437,6 @@ void SerialConsole::Load() {
     SetStatus(StatusRxEmpty);
     SetStatus(StatusTxFull);
     ComDebug = false;
-    BytesLost = 0;
     loaded_ = true;
     Changed();
 }

@@ -121,15 +121,15 @@ public:
     // Opens or closes the host port and nothing else (no ready states); false when the port
     // cannot be opened or refuses the settings or the flow control (it is then left
     // closed). A close first lets the bytes still waiting leave, for at most
-    // CloseDrainMs; what is left then is lost, logged and counted in BytesLost.
+    // CloseDrainMs; what is left then is lost, logged and told to the host as a failed
+    // output (Platform::DeviceFailed).
     bool SetPortOpen(bool open);
     // How long a closing port waits for the bytes the guest wrote to leave it.
     int CloseDrainMs = kCloseDrainMs;
-    // Bytes the guest wrote that never left the port, since the window loaded.
-    uint64_t BytesLost = 0;
-    // Told when an error box or a port that went away closes the port (after its box): the
-    // guest's output goes nowhere until the user opens it again. A run without a user ends.
-    std::function<void()> OnOutputFailed;
+    // An error box or a port that went away closes the port: the host is told that the
+    // device takes no more output (the guest's output goes nowhere until the user opens it
+    // again). Names the port in that failure.
+    std::string FailureName() const;
     // The stored settings applied to the port; false with the error box when refused.
     bool GetComSettings();
     // Applies a settings string, port number or flow control; false when refused.

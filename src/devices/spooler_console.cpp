@@ -1,11 +1,15 @@
 #include "devices/spooler_console.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
 #include "core/machine.h"
 #include "core/settings_table.h"
 #include "core/util/binary_io.h"
+#include "core/util/replacing_file.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"
@@ -17,6 +21,30 @@ namespace {
 
 constexpr int kFileOpenError = 75;
 constexpr int kFileWriteError = 57;  // "Device I/O error"
+
+// The spool file opened for writing: a regular file is created, truncated or appended to; a
+// device or a pipe is written as it stands, and a pipe that nobody reads is refused at once
+// rather than waited for. Null with the reason in `reason` when it does not open.
+std::FILE* OpenSpoolFile(const std::string& path, bool append, std::string& reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        const InPlaceFile in = OpenInPlaceForWriting(path);
+        if (in.Fd < 0) {
+            reason = in.Cause != nullptr ? std::string(texts::kCannotOpenFile) + " \"" + path + "\": " + in.Cause + "."
+                                         : FileErrorDescription(texts::kCannotOpenFile, path, in.Error);
+            return nullptr;
+        }
+        std::FILE* f = ::fdopen(in.Fd, "wb");
+        if (f == nullptr) {
+            reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
+            ::close(in.Fd);
+        }
+        return f;
+    }
+    std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (f == nullptr) reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
+    return f;
+}
 
 }  // namespace
 
@@ -31,6 +59,8 @@ SpoolerConsole::~SpoolerConsole() {
 }
 
 Platform& SpoolerConsole::Host() { return m_.Host; }
+
+std::string SpoolerConsole::FailureName() const { return texts::kSpoolerOfDevice + std::to_string(DeviceNumber); }
 
 std::string SpoolerConsole::Caption() const {
     return ConsoleWindowCaption(m_.ProfileName, DeviceNumber, texts::kSpoolerKind);
@@ -131,13 +161,12 @@ void SpoolerConsole::Command() {
 
 // "Append to file" keeps the content; otherwise the file is truncated as it opens.
 bool SpoolerConsole::OpenFile() {
-    std::FILE* f = std::fopen(FileName.c_str(), Append ? "ab" : "wb");
+    std::string reason;
+    std::FILE* f = OpenSpoolFile(FileName, Append, reason);
     if (f == nullptr) {
-        const int e = errno;
         FileOpen = false;
         CommandCaption = "Open File";
-        m_.Host.MessageBox(FileErrorText(kFileOpenError, FileErrorDescription(texts::kCannotOpenFile, FileName, e)),
-                           texts::kOpenPrnErrorTitle);
+        m_.Host.MessageBox(FileErrorText(kFileOpenError, reason), texts::kOpenPrnErrorTitle);
         return false;
     }
     file_ = f;
@@ -155,8 +184,8 @@ void SpoolerConsole::CloseFile() {
         file_ = nullptr;
         FileOpen = false;
         if (failed) {
-            OutputFailed = true;
             m_.Host.MessageBox(WriteErrorText(e), texts::kOutputPrnErrorTitle);
+            m_.Host.DeviceFailed({FailedWay::Output, FailureName(), false});
         }
     }
     FileOpen = false;
@@ -168,10 +197,13 @@ void SpoolerConsole::FileFailed(const char* title, int hostError) {
     FileOpen = false;
     CommandCaption = "Open File";
     SetStatus(StatusTxFull);
-    OutputFailed = true;
     m_.Host.MessageBox(WriteErrorText(hostError), title);
     Changed();
-    if (OnOutputFailed) OnOutputFailed();
+    m_.Host.DeviceFailed({FailedWay::Output, FailureName(), true});
+}
+
+void SpoolerConsole::FlushHostOutput() {
+    if (file_ != nullptr && std::fflush(file_) == EOF) FileFailed(texts::kOutputPrnErrorTitle, errno);
 }
 
 std::string SpoolerConsole::WriteErrorText(int hostError) const {
@@ -190,7 +222,6 @@ void SpoolerConsole::OpenPrinter() {
     }
     std::string error;
     if (!job_.Create(error)) {
-        OutputFailed = true;
         m_.Host.MessageBox(PrinterJobFailedText(error), texts::kProgramName);
         return;
     }
@@ -214,9 +245,8 @@ void SpoolerConsole::EndJob(const std::string& failure) {
     CommandCaption = "Open Printer";
     SetStatus(StatusTxFull);
     if (!failure.empty()) {
-        OutputFailed = true;
         m_.Host.MessageBox(PrinterJobFailedText(failure), texts::kProgramName);
-        if (OnOutputFailed) OnOutputFailed();
+        m_.Host.DeviceFailed({FailedWay::Output, FailureName(), true});
     }
 }
 
@@ -277,7 +307,6 @@ void SpoolerConsole::Load() {
     devices_.DeviceLoadHook(DeviceNumber);
     Line.Load(m_.Host, sec);
     InputOption = SpoolInputNotReady;
-    OutputFailed = false;
     SetStatus(StatusTxFull);
     SetStatus(StatusRxEmpty);
     if (destination >= 0) SelectDestination(destination);

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "core/settings_table.h"
@@ -51,6 +50,8 @@ public:
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return FileOpen || PrinterOpen; }
+    // The spool file's buffered bytes go to the file; a failure is a failed write.
+    void FlushHostOutput() override;
 
     // ---- Life cycle ----
     bool Loaded() const { return loaded_; }
@@ -73,12 +74,11 @@ public:
     // The open document's length, and how much of it is held in memory.
     int64_t JobBytes() const { return job_.Size(); }
     std::size_t JobBytesInMemory() const { return job_.BytesInMemory(); }
-    // Since the spooler loaded, a spool file's write or close, or a printer job, failed (its
-    // message shown); a file that did not open is not counted (HostLineOpen tells it).
-    bool OutputFailed = false;
-    // Told, after the message, when a write or a printer job fails: the spooler takes no
-    // more output until the user opens a file or printer again. A run without a user ends.
-    std::function<void()> OnOutputFailed;
+    // A spool file's write or close, or a printer job, that fails shows its message and
+    // tells the host (Platform::DeviceFailed); a write or job that fails while open leaves
+    // the spooler taking no more output until the user opens a file or printer again. A file
+    // or printer that does not open is not told: HostLineOpen says so.
+    std::string FailureName() const;
 
     // ---- Commands ----
     void SelectDestination(int destination);

@@ -103,17 +103,19 @@ LoadOutcome MemoryFiles::LoadTextImage(Format format, const std::string& fileNam
             symbolFailed = true;
         }
     }
+    bool cut = false;
     if (!stopped && image.End == ImageEnd::PastEndOfMemory) {
         // The next byte would lie at 10000h: the bank's end comes first, as for any byte.
-        if (PassBankEnd(0x10000, bank, state)) host_.MessageBox(t::kPastEndOfMemory, t::kErrorTitle);
+        cut = PassBankEnd(0x10000, bank, state);
+        if (cut) host_.MessageBox(t::kPastEndOfMemory, t::kErrorTitle);
     } else if (!stopped && image.End == ImageEnd::Failure) {
         const std::string cause = t::kLineWord + std::to_string(image.FailureLine) + ": " + image.FailureReason;
         host_.MessageBox(ErrorReportText(t::kErrUnreadableLine, t::kSource, cause), t::kLoadFileErrorTitle);
         return LoadOutcome::Failed;
     }
     if (format != Format::IntelHex || values_.LoadCode) ProposeLoadedRange();
-    if (format == Format::IntelHex && values_.LoadSymbols) FinishFileSymbols(symbolFailed, bank);
-    return LoadOutcome::Loaded;
+    if (format == Format::IntelHex && values_.LoadSymbols && !FinishFileSymbols(symbolFailed, bank)) cut = true;
+    return cut ? LoadOutcome::Cut : LoadOutcome::Loaded;
 }
 
 bool MemoryFiles::AddFileSymbol(const ImageSymbol& symbol, uint8_t bank) {
@@ -128,13 +130,13 @@ bool MemoryFiles::AddFileSymbol(const ImageSymbol& symbol, uint8_t bank) {
 
 // The five passes over the range just loaded give the file's names their kinds and every
 // operand a name.
-void MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
+bool MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
     SymbolTable& symbols = dis_.Symbols;
-    if (!symbols.SymbolsLoaded) return;
+    if (!symbols.SymbolsLoaded) return true;
     if (failed) {
         symbols.ClearSymbols();
         host_.MessageBox(t::kSymbolLoadError, t::kSymbolLoadErrorTitle);
-        return;
+        return false;
     }
     host_.ShowProgress(t::kLoadingSymbolsTitle);
     host_.SetProgressRange(0, 6);
@@ -146,6 +148,7 @@ void MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
         host_.Yield();
     });
     host_.CloseProgress();
+    return true;
 }
 
 }  // namespace navo

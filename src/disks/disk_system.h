@@ -148,6 +148,8 @@ private:
     uint8_t PrepareSectorWrite();
     uint8_t WriteSectorFixedBank();
     uint8_t WriteProtected();
+    // A write the host refused: the write fault for the guest, the failure for the host.
+    uint8_t ImageWriteFailed();
     uint8_t ReadLoginFile(const std::string& path);
     void FillReadBuffer(uint8_t value, int32_t n);
     void CopyReadBufferToMemory();

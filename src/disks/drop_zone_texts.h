@@ -54,6 +54,9 @@ inline constexpr std::string_view kRewindDownload = "Unable to Rewind Download F
 inline constexpr std::string_view kRewindUpload = "Unable to rewind uload file ";
 inline constexpr std::string_view kStatusUpload = "Unable to get status of uload file ";
 inline constexpr std::string_view kWriteUpload = "Unable to write uload file ";
+// The transfer files as a failure names them in a sentence.
+inline constexpr std::string_view kDownloadFileName = "the download file";
+inline constexpr std::string_view kUploadFileName = "the upload file";
 
 // Transfer file items and boxes.
 inline constexpr std::string_view kDloadCaption = "Dload to Emulator";

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/util/replacing_file.h"
+
 namespace navo {
 
 namespace {
@@ -24,10 +26,10 @@ int KindError(mode_t mode) {
 constexpr std::size_t kWriteBehindSize = 64 * 1024;
 }  // namespace
 
-void ImageFile::Fail(int number) {
+void ImageFile::Fail(int number, const char* cause) {
     error_.Number = number;
     error_.Source = kErrorSource;
-    error_.Description = std::strerror(number);
+    error_.Description = cause != nullptr ? cause : std::strerror(number);
 }
 
 bool ImageFile::AccessDenied() const {
@@ -63,6 +65,17 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
 
 bool ImageFile::Create(const std::string& path) {
     Close();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        const InPlaceFile in = OpenInPlaceForWriting(path);
+        if (in.Fd < 0) {
+            Fail(in.Error, in.Cause);
+            return false;
+        }
+        fd_ = in.Fd;
+        sequential_ = true;
+        return true;
+    }
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         Fail(errno);
@@ -73,11 +86,19 @@ bool ImageFile::Create(const std::string& path) {
     return true;
 }
 
+bool ImageFile::Rewindable() {
+    if (!sequential_) return true;
+    Fail(ESPIPE, "a pipe or device takes its bytes once, in order: they cannot be written over from the start");
+    return false;
+}
+
 void ImageFile::Close() {
     Flush();  // a failure stays in LastError
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;
+    sequential_ = false;
+    sequentialSize_ = 0;
 }
 
 bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
@@ -114,9 +135,12 @@ bool ImageFile::Flush() {
 bool ImageFile::WriteOut(int64_t position, std::span<const uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(position + done));
+        const ssize_t n = sequential_ ? ::write(fd_, data.data() + done, data.size() - done)
+                                      : ::pwrite(fd_, data.data() + done, data.size() - done,
+                                                 static_cast<off_t>(position + done));
         if (!Advance(n, done)) return false;
     }
+    if (sequential_) sequentialSize_ += static_cast<int64_t>(data.size());
     return true;
 }
 
@@ -144,6 +168,7 @@ bool ImageFile::Advance(long n, std::size_t& done) {
 
 int64_t ImageFile::Size() {
     if (fd_ < 0) return -1;
+    if (sequential_) return sequentialSize_ + static_cast<int64_t>(pending_.size());
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         Fail(errno);

@@ -29,11 +29,19 @@ public:
     // Opens an existing file for reading, or for reading and writing. False with the
     // cause in LastError; AccessDenied tells a refusal of write access.
     bool Open(const std::string& path, bool readOnly);
-    // Creates or truncates the file for reading and writing.
+    // Creates or truncates the file for reading and writing. An existing file that is no
+    // regular file (a pipe, a device) is opened for writing as it stands: it takes its bytes
+    // in order (Sequential), and a pipe that nobody reads is refused at once.
     bool Create(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     bool IsReadOnly() const { return readOnly_; }
+    // A pipe or device opened by Create: written in order, whatever the positions given; its
+    // size is what was written to it.
+    bool Sequential() const { return sequential_; }
+    // Whether what was written can be written over from the start: false, with the cause in
+    // LastError, for a sequential file.
+    bool Rewindable();
 
     // Fills `out` from the position; the part past the end of the file is 0. False on a
     // host failure or a negative position.
@@ -60,7 +68,8 @@ public:
     void SetHostOpen(HostOpenFunction open) { hostOpen_ = open; }
 
 private:
-    void Fail(int number);
+    // `cause`: the failure in words; null: the host's text for `number`.
+    void Fail(int number, const char* cause = nullptr);
     bool Usable(int64_t position, bool writing);
     // Counts the bytes of one transfer step; false on a host failure.
     bool Advance(long n, std::size_t& done);
@@ -71,6 +80,8 @@ private:
     HostOpenFunction hostOpen_ = &DefaultHostOpen;
     int fd_ = -1;
     bool readOnly_ = false;
+    bool sequential_ = false;
+    int64_t sequentialSize_ = 0;  // the bytes written to a sequential file
     HostError error_;
     std::vector<uint8_t> pending_;  // WriteBehind's bytes, from pendingAt_ on
     int64_t pendingAt_ = 0;

@@ -260,6 +260,17 @@ uint8_t DiskSystem::WriteProtected() {
     return NdiWriteError;
 }
 
+// After the report (which may be switched off): the guest gets its write fault, and the
+// host is told that an output was lost, whatever the report showed.
+uint8_t DiskSystem::ImageWriteFailed() {
+    Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
+    const int drive = Request.Drive;
+    const std::string name = drive >= 1 && drive <= kLastDrive ? std::string(1, static_cast<char>('A' + drive - 1))
+                                                                : std::to_string(drive);
+    m_.Host.DeviceFailed({FailedWay::Output, std::string(texts::kImageOfDrive) + name + ":"});
+    return NdiWriteError;
+}
+
 uint8_t DiskSystem::PrepareSectorWrite() {
     if (SelectedRecord().DriveReadOnly) return WriteProtected();
     SectorWriteBuffer.assign(static_cast<std::size_t>(std::max(SectorLength, 0)), 0);
@@ -276,8 +287,7 @@ uint8_t DiskSystem::WriteSectorFromBuffer() {
         Request.Status0 = NdiWriteError;
         DisplayDiskError(std::string(texts::kUnableToWrite), texts::kTitleImageFileError, ReportNdi,
                          DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
-        Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
-        return NdiWriteError;
+        return ImageWriteFailed();
     }
     Request.Status0 = NdiOk;
     return NdiOk;
@@ -300,8 +310,7 @@ uint8_t DiskSystem::WriteSectorFixedBank() {
         Request.Status0 = NdiWriteError;
         DisplayDiskError(std::string(texts::kUnableToWriteFixed), texts::kTitleImageFileError, ReportNdi,
                          DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
-        Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
-        return NdiWriteError;
+        return ImageWriteFailed();
     }
     return NdiOk;
 }

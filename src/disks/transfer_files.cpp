@@ -21,7 +21,6 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
     r.ImagePath = path;
     r.ImageTitle = title;
     (record == kDownloadFile ? download_ : upload_).Rewind();
-    if (record == kUploadFile) uploadFailed_ = false;
     if (path.empty()) {
         disks_.Window->DriveCaptionChanged(record);
         return false;
@@ -49,9 +48,14 @@ bool TransferFiles::OpenUpload(const std::string& path, const std::string& title
 }
 
 void TransferFiles::Report(int record, std::string_view message, std::string_view title) {
-    if (record == kUploadFile) uploadFailed_ = true;
-    disks_.LastHostError = disks_.Files[record].LastError();
+    const ImageFile& file = disks_.Files[record];
+    disks_.LastHostError = file.LastError();
     disks_.DisplayDiskError(std::string(message), title, ReportNdi, DiskReportUse::Notice, {.File = true});
+    // A guest at the ports of a file nobody opened has lost nothing of the host's.
+    if (!file.IsOpen()) return;
+    const bool upload = record == kUploadFile;
+    host_.DeviceFailed({upload ? FailedWay::Output : FailedWay::Input,
+                        std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName)});
 }
 
 uint8_t TransferFiles::ReadDownloadByte() {
@@ -104,7 +108,8 @@ bool TransferFiles::FlushUpload() {
 
 void TransferFiles::RewindUploadFile(uint8_t value) {
     if (value <= 254) return;
-    if (upload_.BeforeEnd(disks_.Files[kUploadFile]) < 0) {
+    ImageFile& file = disks_.Files[kUploadFile];
+    if (upload_.BeforeEnd(file) < 0 || (file.IsOpen() && !file.Rewindable())) {
         Report(kUploadFile, texts::kRewindUpload, texts::kTitleUploadError);
         return;
     }

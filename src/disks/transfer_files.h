@@ -2,7 +2,9 @@
 // The download file (host to guest, drive record 17) and the upload file (guest to host,
 // record 18) as the byte streams of the native ports A0h to A3h, with the opening that the
 // Disks menu's "Dload to Emulator" and "Uload to Host" items do. Stream failures go to the
-// disk report.
+// disk report; a host failure of an open file is also told to the host as a failed input
+// (download) or output (upload). An upload into a pipe or device takes its bytes in order,
+// and a guest's rewind of it is refused as a failed rewind.
 //
 //   TransferFiles transfers(host, disks);   // io.Native.Transfers = &transfers
 //   transfers.OpenDownload("/tmp/in.bin", "in.bin");
@@ -34,8 +36,6 @@ public:
     bool OpenUpload(const std::string& path, const std::string& title);
     bool DownloadOpen() const { return disks_.IsMounted(kDownloadFile); }
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
-    // A write, status or rewind of the upload file failed (reported) since it was opened.
-    bool UploadFailed() const { return uploadFailed_; }
     // Writes out what the guest wrote to the upload file and still sits in its buffer; a
     // failure is reported as a failed write. True when nothing is left unwritten.
     bool FlushUpload();
@@ -55,7 +55,6 @@ private:
     Platform& host_;
     DiskSystem& disks_;
     ByteStream download_, upload_;
-    bool uploadFailed_ = false;
 };
 
 }  // namespace navo

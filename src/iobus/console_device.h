@@ -46,6 +46,9 @@ public:
     // Network port: the TCP connection is established; spooler: its output file or host
     // printer is open; serial port: the host port is open.
     virtual bool HostLineOpen() { return false; }
+    // Hands what the guest wrote and the device still holds in a buffer to its host file,
+    // so that it is there while the guest waits (and when the program is ended from outside).
+    virtual void FlushHostOutput() {}
     // Printer: on line or off line.
     virtual void SetOnLine(bool onLine) {}
 };

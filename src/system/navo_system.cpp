@@ -54,6 +54,12 @@ void NavoSystem::InitMachine() {
     Drops.ResetDropZone();
 }
 
+void NavoSystem::FlushOutputs() {
+    for (int device = 0; device < kDeviceCount; ++device)
+        if (ConsoleDevice* console = Io.Devices.ConsoleWindowOf(device)) console->FlushHostOutput();
+    Transfers.FlushUpload();
+}
+
 void NavoSystem::ResetCpuAndIo() {
     Disks.ResetDiskInterface();
     ResetBus(M, Io);

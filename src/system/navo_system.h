@@ -104,6 +104,10 @@ public:
     // Drive A:'s boot with this machine's reset between the test of the boot sector and
     // the load.
     BootOutcome BootDriveA(const BootValues& boot);
+    // What the guest wrote to the devices' host files and the upload file and still sits in
+    // their buffers goes to the files: cheap when nothing waits, so a host may call it as the
+    // guest waits. A failure is reported as a failed write.
+    void FlushOutputs();
 };
 
 }  // namespace navo

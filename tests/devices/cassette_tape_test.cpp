@@ -108,15 +108,15 @@ TEST_F(TapeTest, FailuresAndTheCloseCommand) {
 
     // A tape that cannot be recorded stops and takes no more: a run without a user ends.
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    int takesNoMore = 0;
-    tape.OnOutputFailed = [&] { ++takesNoMore; };
     tape.LoadTape("/dev/full");
     tape.Record();  // appends, so nothing is removed first
     ASSERT_TRUE(tape.Recording);
     for (int i = 0; i < 70000 && tape.Recording; ++i) Write('x');  // fails once the buffer flushes
     EXPECT_FALSE(tape.TapeRunning);
     EXPECT_EQ(host.Boxes.back().Text.rfind("While attempting to write Cassette Tape File", 0), 0u);
-    EXPECT_EQ(takesNoMore, 1);
+    ASSERT_EQ(host.Failures.size(), 1u);
+    EXPECT_EQ(host.Failures[0].Device, "the cassette tape");
+    EXPECT_TRUE(host.Failures[0].TakesNoMore);
 }
 
 // The dialog as the tape window hands it over: records what it was given and answers with

@@ -173,8 +173,6 @@ protected:
 // its settings cannot be read): the first gets the box, and those that come while it is
 // open go to the log, not to boxes of their own.
 TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
-    int takesNoMore = 0;
-    com.OnOutputFailed = [&] { ++takesNoMore; };
     FakeLines fake;
     com.SetLineSource(fake);
     ASSERT_NO_FATAL_FAILURE(OpenOnPty());
@@ -222,7 +220,9 @@ TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     ASSERT_EQ(logInBox.size(), 2u);
     EXPECT_NE(logInBox[0].find("Closed Port\r\n+ Event Error - Port Gone"), std::string::npos) << logInBox[0];
     EXPECT_EQ(com.Log().find("User Choice"), std::string::npos) << com.Log();
-    EXPECT_EQ(takesNoMore, 1);
+    ASSERT_EQ(host.Failures.size(), 1u) << com.Log();  // takes no more: a run without a user ends
+    EXPECT_EQ(host.Failures[0].Device, "the serial port of device 3");
+    EXPECT_TRUE(host.Failures[0].TakesNoMore);
     com.Unload();
 }
 
@@ -274,7 +274,7 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     write(block);
     com.OpenClose();  // Port menu: close
     EXPECT_FALSE(com.PortOpen());
-    EXPECT_EQ(com.BytesLost, 0u) << com.Log();
+    EXPECT_TRUE(host.Failures.empty()) << com.Log();
     std::string got = peer.Received(block.size());
     EXPECT_EQ(got.size(), block.size());
     EXPECT_TRUE(got == block);
@@ -284,7 +284,7 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     got = peer.Received(block.size() + 1);
     EXPECT_EQ(got.size(), block.size() + 1);
     EXPECT_TRUE(got == block + "X");
-    EXPECT_EQ(com.BytesLost, 0u);
+    EXPECT_TRUE(host.Failures.empty());
     EXPECT_EQ(com.Log().find("lost"), std::string::npos) << com.Log();
 
     com.Load();
@@ -292,7 +292,9 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     com.OpenClose();
     write("abc");
     com.OpenClose();
-    EXPECT_EQ(com.BytesLost, 3u);
+    ASSERT_EQ(host.Failures.size(), 1u);  // the lost bytes are a failed output, told once
+    EXPECT_EQ(host.Failures[0].Device, "the serial port of device 3");
+    EXPECT_FALSE(host.Failures[0].TakesNoMore);
     EXPECT_NE(com.Log().find("ERROR\r\n+ 3 bytes lost: not sent before the port closed"), std::string::npos)
         << com.Log();
     EXPECT_TRUE(host.Boxes.empty());

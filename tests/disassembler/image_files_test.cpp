@@ -212,7 +212,7 @@ TEST_F(FilesTest, FullSymbolTableEmptiesItAndKeepsTheCode) {
     std::string text;
     for (int i = 0; i <= kMaxSymbols; ++i) text += " " + std::to_string(i) + " S" + std::to_string(i) + " 0100\n";
     text += ":03010000C3000138\n";
-    files.LoadIntelHexFile(dir.Write("full.hex", text), 0, false, true);
+    EXPECT_EQ(files.LoadIntelHexFile(dir.Write("full.hex", text), 0, false, true), LoadOutcome::Cut);
     EXPECT_EQ(dis.Symbols.SymbolCount(), 0);
     ASSERT_EQ(fileHost.Boxes.size(), 1u);
     EXPECT_EQ(fileHost.Boxes[0].Title, "Symbol Load Error");
@@ -246,6 +246,7 @@ struct ReadCase {
 TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
     const char* kPastEnd = "Error";
     const char* kFailure = "Load File Error";
+    const LoadOutcome kCut = LoadOutcome::Cut;  // stored up to FFFFh
     const int32_t kNone = 0xFFFF;  // the save range of a load that stored nothing: FFFFh to 0
     const ReadCase cases[] = {
         // Intel hex.
@@ -259,9 +260,9 @@ TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
         {"linear.hex", ":020000040000FA\n:01020000AA53\n", {{0x200, {0xAA}}}, "1234", "", 0x200, 0x200},
         {"segment.hex", ":020000020010EC\n:01000000BB44\n", {{0x100, {0xBB}}}, "1234", "", 0x100, 0x100},
         {"start.hex", ":0400000300000100F8\n:0400000500000100F6\n", {}, "1234", "", kNone, 0},
-        {"above.hex", ":020000040001F9\n:01000000BB44\n:01030000CC30\n", {}, "1234", kPastEnd, kNone, 0},
+        {"above.hex", ":020000040001F9\n:01000000BB44\n:01030000CC30\n", {}, "1234", kPastEnd, kNone, 0, kCut},
         {"past.hex", ":01FF0000DD23\n:04FFFE00C3000138\n:00010000FF\n:01030000CC30\n",
-         {{0xFF00, {0xDD}}, {0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFF00, 0xFFFF},
+         {{0xFF00, {0xDD}}, {0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFF00, 0xFFFF, kCut},
         // S-records.
         {"sum.mx", "S1060100C3000135\n", {{0x100, {0xC3, 0x00, 0x01}}}, "1234", "", 0x100, 0x102},
         {"pairs.mx", "S1070100C3XX01\n", {{0x100, {0xC3, 0x00, 0x01, 0x00}}}, "1234", "", 0x100, 0x103},
@@ -274,8 +275,9 @@ TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
         {"s8.mx", "S804000200F9\n", {}, "0200", "", kNone, 0},
         {"s7.mx", "S804010000FA\nS70500000300F7\n", {}, "0300", "", kNone, 0},
         {"above.mx", "S1040100DD1D\nS205010000AA4F\nS1040200BB3E\n", {{0x100, {0xDD}}}, "1234", kPastEnd, 0x100,
-         0x100},
-        {"past.mx", "S106FFFEC3000138\nS9030100FB\n", {{0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFFFE, 0xFFFF},
+         0x100, kCut},
+        {"past.mx", "S106FFFEC3000138\nS9030100FB\n", {{0xFFFE, {0xC3, 0x00}}}, "1234", kPastEnd, 0xFFFE, 0xFFFF,
+         kCut},
         // .ent files.
         {"three.ent", "0100  C3 00 01\n", {{0x100, Sixteen({0xC3, 0x00, 0x01})}}, "1234", "", 0x100, 0x10F},
         {"pairs.ent", "0100: C3 0X 01\n", {{0x100, Sixteen({0xC3, 0x00, 0x01})}}, "1234", "", 0x100, 0x10F},
@@ -284,7 +286,7 @@ TEST_F(FilesTest, TextReadersReadWhatTheyCanAndStopAtTheEndOfMemory) {
         {"exec.ent", "EN 100\n", {}, "100", "", kNone, 0},
         {"exec4.ent", "0100  AA\nen 0100 start\n", {{0x100, Sixteen({0xAA})}}, "0100", "", 0x100, 0x10F},
         {"top.ent", "FFF8  11 22 33 44 55 66 77 88 99 AA\n0100  C3\n",
-         {{0xFFF8, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}}}, "1234", kPastEnd, 0xFFF8, 0xFFFF},
+         {{0xFFF8, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}}}, "1234", kPastEnd, 0xFFF8, 0xFFFF, kCut},
         {"noblank.ent", "0100  C3\nend\n0200  AA\n", {{0x100, Sixteen({0xC3})}}, "1234", kFailure, 0x4444, 0x5555,
          LoadOutcome::Failed},
     };

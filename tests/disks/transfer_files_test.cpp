@@ -1,6 +1,7 @@
 // The download and upload files as the guest's byte streams: the end rule, rewinds, the
 // upload's overwrite after a rewind, opening failures and stream failure reports.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     transfers.WriteUploadByte(7);
     EXPECT_EQ(transfers.UploadNotAtEOF(), 1);
     EXPECT_TRUE(reports.Shown.empty());
-    EXPECT_FALSE(transfers.UploadFailed());
+    EXPECT_TRUE(host.Failures.empty());
 
     disks.CloseUloadFile();
     EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{7, 2, 3, 4}));
@@ -81,9 +82,8 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
     EXPECT_EQ(reports.Shown[1].Message, "Unable to get status of uload file ");
     EXPECT_EQ(reports.Shown[2].Message, "Unable to rewind uload file ");
     for (const auto& r : reports.Shown) EXPECT_EQ(r.Caption, m.ProfileName + " Upload Error");
-    EXPECT_TRUE(transfers.UploadFailed());
-    ASSERT_TRUE(transfers.OpenUpload(path, "out.bin"));  // a new file starts without failures
-    EXPECT_FALSE(transfers.UploadFailed());
+    // A guest at the ports of a file nobody opened loses nothing of the host's.
+    EXPECT_TRUE(host.Failures.empty());
 }
 
 // Bytes still in the upload's buffer are written out, and a failure reported, before the
@@ -96,7 +96,10 @@ TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileClose
     EXPECT_FALSE(transfers.FlushUpload());
     ASSERT_EQ(reports.Shown.size(), 1u);
     EXPECT_EQ(reports.Shown[0].Message, "Unable to write uload file ");
-    EXPECT_TRUE(transfers.UploadFailed());
+    ASSERT_EQ(host.Failures.size(), 1u);  // the host learns of it once, as a lost output
+    EXPECT_EQ(host.Failures[0].Way, FailedWay::Output);
+    EXPECT_EQ(host.Failures[0].Device, "the upload file");
+    EXPECT_FALSE(host.Failures[0].TakesNoMore);
 
     ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
     transfers.WriteUploadByte(2);
@@ -104,6 +107,46 @@ TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileClose
     ASSERT_EQ(reports.Shown.size(), 2u);
     EXPECT_EQ(reports.Shown[1].Message, "Unable to write uload file ");
     EXPECT_TRUE(transfers.FlushUpload());  // nothing waits in the new file
+}
+
+// An upload into a pipe takes the guest's bytes in order; a rewind, which a pipe cannot
+// follow, is refused with the reason and the bytes after it follow on. A pipe that nobody
+// reads is refused as it opens, not waited for.
+TEST_F(TransferFilesTest, AnUploadIntoAPipeWritesInOrderAndRefusesARewind) {
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(transfers.OpenUpload(fifo, "fifo"));
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_NE(host.Boxes[0].Text.find("no program reads from the pipe"), std::string::npos) << host.Boxes[0].Text;
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto read = [reader] {
+        char buffer[64];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    };
+    ASSERT_TRUE(transfers.OpenUpload(fifo, "fifo"));
+    transfers.WriteUploadByte('U');
+    transfers.WriteUploadByte('V');
+    EXPECT_EQ(transfers.UploadNotAtEOF(), 0);
+    EXPECT_TRUE(transfers.FlushUpload());
+    EXPECT_EQ(read(), "UV");
+    EXPECT_TRUE(reports.Shown.empty());
+
+    reports.Answer = AnswerOk;
+    transfers.RewindUploadFile(255);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to rewind uload file ");
+    EXPECT_NE(disks.LastHostError.Description.find("cannot be written over"), std::string::npos)
+        << disks.LastHostError.Description;
+    ASSERT_EQ(host.Failures.size(), 1u);
+    EXPECT_EQ(host.Failures[0].Way, FailedWay::Output);
+    transfers.WriteUploadByte('W');
+    EXPECT_TRUE(transfers.FlushUpload());
+    EXPECT_EQ(read(), "W");
+    disks.CloseUloadFile();
+    ::close(reader);
 }
 
 // A 2 MB stream each way takes the file in blocks, not a system call per byte; every

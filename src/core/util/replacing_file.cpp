@@ -86,6 +86,28 @@ bool LinkNew(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
+InPlaceFile OpenInPlaceForWriting(const std::string& path) {
+    InPlaceFile file;
+    // Not blocking, so that the open does not wait for a reader of a pipe; then blocking,
+    // so that a full pipe waits for its reader as the shell's redirection does.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.Error = errno;
+        struct stat st {};
+        if (file.Error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            file.Cause = "no program reads from the pipe";
+        return file;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        file.Error = errno;
+        ::close(fd);
+        return file;
+    }
+    file.Fd = fd;
+    return file;
+}
+
 bool ReplacingFile::Fail(int number, ReplaceStep step, const char* what, const char* cause) {
     error_ = {number, step,
               std::string(what) + " \"" + path_ + "\": " + (cause != nullptr ? cause : std::strerror(number)) + "."};
@@ -125,7 +147,7 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Fail(errno, ReplaceStep::Target, "Cannot open the file");
-    if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(S_ISFIFO(old.st_mode));
+    if (exists && !S_ISREG(old.st_mode)) return OpenInPlace();
     // A file the user may not write is refused, as the shell's redirection refuses it,
     // though the folder would let a rename replace it.
     if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
@@ -146,17 +168,12 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     return true;
 }
 
-bool ReplacingFile::OpenInPlace(bool pipe) {
-    // A device or a pipe cannot be renamed over: it takes the bytes as they come. A pipe
-    // that nobody reads is refused rather than waited for.
+bool ReplacingFile::OpenInPlace() {
+    // A device or a pipe cannot be renamed over: it takes the bytes as they come.
     inPlace_ = true;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
-        return Fail(errno, ReplaceStep::Create, "Cannot create the file",
-                    pipe && errno == ENXIO ? "no program reads from the pipe" : nullptr);
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return Fail(errno, ReplaceStep::Create, "Cannot create the file");
+    const InPlaceFile open = OpenInPlaceForWriting(path_);
+    fd_ = open.Fd;
+    if (fd_ < 0) return Fail(open.Error, ReplaceStep::Create, "Cannot create the file", open.Cause);
     return true;
 }
 

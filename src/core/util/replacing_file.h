@@ -37,6 +37,16 @@ struct ReplaceError {
     std::string Text;  // names the file the caller gave and the host's cause
 };
 
+// A file that is no regular file (a device, a pipe) opened for writing as it stands.
+struct InPlaceFile {
+    int Fd = -1;                  // the descriptor (the caller closes it); -1 when refused
+    int Error = 0;                // errno of the refusal
+    const char* Cause = nullptr;  // the refusal in words where the host's text would mislead
+};
+// Opens such a file for writing without waiting for a reader: a pipe that nobody reads is
+// refused at once ("no program reads from the pipe") instead of blocking the program.
+InPlaceFile OpenInPlaceForWriting(const std::string& path);
+
 class ReplacingFile {
 public:
     enum class IfExists { Replace, Refuse };
@@ -65,7 +75,7 @@ public:
 private:
     // cause: the reason in words; null: the host's text for `number`.
     bool Fail(int number, ReplaceStep step, const char* what, const char* cause = nullptr);
-    bool OpenInPlace(bool pipe);
+    bool OpenInPlace();
     bool NotOpen(ReplaceStep step);
     bool WriteOut(const uint8_t* data, std::size_t size);
 

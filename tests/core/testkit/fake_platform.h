@@ -56,6 +56,7 @@ public:
     void StopRefresh(RunButton button) override { StopRefreshes.push_back(button); }
     void RefreshFrontPanel() override { ++Refreshes; }
     bool IsFormOpen(std::string_view caption) const override { return OpenWindows.count(std::string(caption)) != 0; }
+    void DeviceFailed(const DeviceFailure& failure) override { Failures.push_back(failure); }
 
     // The stored settings, for checks.
     const auto& Settings() const { return settings_; }
@@ -70,6 +71,7 @@ public:
     std::vector<RunButton> StopRefreshes;
     int Refreshes = 0;
     std::set<std::string> OpenWindows;  // captions of the windows that count as open
+    std::vector<DeviceFailure> Failures;  // what the devices told, in order
 };
 
 }  // namespace navo::testing
