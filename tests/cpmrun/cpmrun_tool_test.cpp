@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "system/navo_system.h"
 #include "testkit/fake_platform.h"
 #include "testkit/file_bytes.h"
+#include "testkit/file_size_limit.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
@@ -119,6 +122,21 @@ TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(r.Out, "0D80 DISK OK0");
     EXPECT_EQ(FileText(image).substr(128, 20), "WRITTEN BY THE GUEST");
+
+    // A write the host refuses (here past a file size limit, as on a full disk) gives the
+    // guest its error status and ends the run with 74, the image as it was.
+    std::ofstream(image, std::ios::binary) << bytes;
+    RunResult refused;
+    {
+        const FileSizeLimit limit(128);  // the guest's sector 2 lies at 128
+        refused = RunCpmRun({"--io-map", "1", "--drive", "A=" + image, std::string(NAVO_GUESTS) + "/d80_disk.com"},
+                            RunOptions().Timeout(60));
+    }
+    EXPECT_EQ(refused.Code, 74) << refused.Err;
+    ASSERT_EQ(refused.Out.size(), 13u) << refused.Out;
+    EXPECT_EQ(refused.Out.substr(0, 12), "0D80 DISK OK");
+    EXPECT_NE(refused.Out.back(), '0');
+    EXPECT_EQ(FileText(image), bytes);
 }
 
 TEST(CpmRunTool, ConsoleDeviceIsChecked) {
@@ -296,24 +314,110 @@ TEST(CpmRunTool, DownloadFromADevice) {
 }
 
 // /dev/stdout into a pipeline and /dev/fd/N of a process substitution name a pipe: the
-// output goes through it as into a file.
+// output goes through it as into a file. The upload file takes the guest's bytes in order
+// there; a rewind, which a pipe cannot follow, is reported and the run ends with 74.
 TEST(CpmRunTool, OutputsIntoAPipeNamedByDevStdoutOrDevFd) {
     // "Hi" to device 0: LD A,'H'; OUT (20h),A; LD A,'i'; OUT (20h),A; JP 0
     const std::string program = WriteProgram("hi.com", {0x3E, 'H', 0xD3, 0x20, 0x3E, 'i', 0xD3, 0x20, 0xC3, 0x00, 0x00});
+    // "U" and "V" to the upload file, in $3 with a rewind (FFh to port A3h) between them.
+    WriteProgram("up.com", {0x3E, 'U', 0xD3, 0xA2, 0x3E, 'V', 0xD3, 0xA2, 0xC3, 0x00, 0x00});
+    WriteProgram("rewind.com", {0x3E, 'U', 0xD3, 0xA2, 0x3E, 0xFF, 0xD3, 0xA3, 0x3E, 'V', 0xD3, 0xA2, 0xC3, 0x00, 0x00});
     const struct {
-        const char* Pipeline;  // $0 navo-cpmrun, $1 the program
+        const char* Pipeline;  // $0 navo-cpmrun, $1 the program, $2 and $3 the upload programs
         std::string Expected;
+        int Code;
+        const char* Says;  // on standard error; "" for nothing asked
     } cases[] = {
-        {"\"$0\" --no-run --load \"$1\" --save /dev/stdout 100 10A | cat", FileText(program)},
-        {"\"$0\" --tty 0 --screen-dump /dev/fd/3 \"$1\" 3>&1 >/dev/null | cat", "Hi"},
+        {"\"$0\" --no-run --load \"$1\" --save /dev/stdout 100 10A | cat", FileText(program), 0, ""},
+        {"\"$0\" --tty 0 --screen-dump /dev/fd/3 \"$1\" 3>&1 >/dev/null | cat", "Hi", 0, ""},
+        {"\"$0\" --upload /dev/stdout \"$2\" | cat", "UV", 0, ""},
+        {"\"$0\" --upload /dev/fd/3 \"$3\" 3>&1 >/dev/null | cat", "UV", 74,
+         "Unable to rewind uload file "},
     };
     for (const auto& c : cases) {
-        const RunResult r =
-            RunTool({"bash", "-c", std::string("set -o pipefail; ") + c.Pipeline, NAVO_CPMRUN, program},
-                    RunOptions().Timeout(60));
-        EXPECT_EQ(r.Code, 0) << c.Pipeline << "\n" << r.Err;
+        const RunResult r = RunTool({"bash", "-c", std::string("set -o pipefail; ") + c.Pipeline, NAVO_CPMRUN, program,
+                                     TempPath("up.com"), TempPath("rewind.com")},
+                                    RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << c.Pipeline << "\n" << r.Err;
         EXPECT_EQ(r.Out, c.Expected) << c.Pipeline;
+        EXPECT_EQ(r.Err.find("Illegal seek"), std::string::npos) << r.Err;
+        if (*c.Says != '\0') {
+            EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+            EXPECT_NE(r.Err.find("cannot be written over"), std::string::npos) << r.Err;
+        }
     }
+}
+
+// An output into a named pipe that nobody reads is refused at once with the reason (74),
+// where it would otherwise wait in its opening for ever.
+TEST(CpmRunTool, APipeNobodyReadsIsRefusedAtOnce) {
+    const std::string fifo = TempPath("unread.fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    for (const std::string option : {"--printer 3=", "--spool 3=file:", "--upload "}) {
+        for (const std::string tail : {"", ",append"}) {
+            if (!tail.empty() && option != "--spool 3=file:") continue;
+            std::vector<std::string> args = Words(option + fifo + tail);
+            args.push_back(program);
+            const RunResult r = RunCpmRun(args, RunOptions().Timeout(30));
+            EXPECT_EQ(r.Code, 74) << option << tail << "\n" << r.Err;
+            EXPECT_NE(r.Err.find("no program reads from the pipe"), std::string::npos) << option << tail << "\n" << r.Err;
+        }
+    }
+    std::filesystem::remove(fifo);
+}
+
+// Waits until the file holds `size` bytes, for at most 30 s; true when it does.
+bool FileReaches(const std::string& path, std::size_t size) {
+    for (int i = 0; i < 3000; ++i) {
+        std::error_code e;
+        if (std::filesystem::file_size(path, e) >= size && !e) return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// SIGTERM, SIGINT and SIGHUP end a run that waits for console input (standard input a pipe
+// that sends nothing) through its end steps: the upload and spool files hold the guest's
+// bytes already while it waits, the printer page and the screen dump are written after it,
+// and the exit code is 128 + the signal, unless an output failed (74).
+TEST(CpmRunTool, ASignalEndsTheRunThroughItsEndSteps) {
+    const std::string guest = std::string(NAVO_GUESTS) + "/write_then_wait.com";
+    const std::string text = "hello device\r\n";
+    const std::string dir = TempPath("signal");
+    const struct {
+        int Signal;
+        const char* Options;  // {d}: the case's folder
+        const char* File;     // written by the options, holding the guest's text
+        bool DuringRun;       // the file holds it while the guest waits
+        int Code;
+    } cases[] = {
+        {SIGTERM, "--spool 3=file:{d}/spool.prn", "spool.prn", true, 143},
+        {SIGINT, "--spool 3=file:{d}/spool.prn,append", "spool.prn", true, 130},
+        {SIGINT, "--printer 3={d}/page.txt", "page.txt", false, 130},
+        {SIGHUP, "--tty 3 --screen-dump {d}/screen.txt", "screen.txt", false, 129},
+        {SIGTERM, "--printer 3={d}/page.txt --printer 4={d}/missing/page.txt", "page.txt", false, 74},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = Words(Replace(c.Options, "{d}", dir));
+        const std::string upload = dir + "/up.bin", file = dir + "/" + c.File;
+        args.insert(args.end(), {"--upload", upload, guest});
+        bool wrote = false;
+        const RunResult r = RunCpmRun(args, RunOptions().StdinStaysOpen().Timeout(60).During([&](pid_t child) {
+            wrote = FileReaches(upload, text.size()) && (!c.DuringRun || FileReaches(file, text.size()));
+            ::kill(child, c.Signal);
+        }));
+        EXPECT_TRUE(wrote) << c.Options << ": the guest's bytes are not in the files while it waits";
+        EXPECT_EQ(r.Code, c.Code) << c.Options << "\n" << r.Err;
+        EXPECT_EQ(FileText(upload), text) << c.Options;
+        EXPECT_NE(FileText(file).find("hello device"), std::string::npos) << c.Options << ": " << FileText(file);
+        EXPECT_NE(r.Err.find("navo-cpmrun: interrupted by signal " + std::to_string(c.Signal) + " ("), std::string::npos)
+            << r.Err;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A file the user may not write (0444 in a folder everyone may write) is refused, as the

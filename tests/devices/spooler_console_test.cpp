@@ -1,8 +1,6 @@
 #include "devices/spooler_console.h"
 
 #include <QProcess>
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "device_fixture.h"
@@ -154,9 +152,8 @@ TEST_F(SpoolerTest, PrinterDocumentsAndTheirFailures) {
 }
 
 // What the guest spooled is in the file once the host asks the devices to flush (as the
-// guest waits), not only when the file closes; a named pipe that nobody reads is refused as
-// it opens instead of holding the program in its opening for ever.
-TEST_F(SpoolerTest, BytesReachTheFileWhenFlushedAndAnUnreadPipeIsRefused) {
+// guest waits), not only when the file closes.
+TEST_F(SpoolerTest, BytesReachTheFileWhenTheHostFlushes) {
     const std::string path = ScratchDir() + "/flushed.prn";
     spl.SetFileName(path);
     spl.SelectDestination(SpoolToFile);
@@ -166,19 +163,6 @@ TEST_F(SpoolerTest, BytesReachTheFileWhenFlushedAndAnUnreadPipeIsRefused) {
     spl.FlushHostOutput();
     EXPECT_EQ(FileText(path), "abc");
     spl.Command();  // Close File
-
-    const std::string fifo = ScratchDir() + "/unread.fifo";
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const bool append : {false, true}) {
-        spl.Append = append;
-        spl.SetFileName(fifo);
-        spl.Command();
-        EXPECT_FALSE(spl.FileOpen) << append;
-        EXPECT_EQ(host.Boxes.back().Title, "Open PRN Error");
-        EXPECT_NE(host.Boxes.back().Text.find("no program reads from the pipe"), std::string::npos)
-            << host.Boxes.back().Text;
-    }
     EXPECT_TRUE(host.Failures.empty());
 }
 

@@ -4,7 +4,8 @@
 // captured or go to files, in a working folder of the caller's choice, with extra
 // environment variables. Every run has a time limit (two minutes unless the caller gives
 // another): a child still running then is killed and the test fails, naming the command, so
-// a hang fails within it. RunCpmRun runs the headless runner (NAVO_CPMRUN, defined by the
+// a hang fails within it. A test may act on the child while it runs (send it a signal, say).
+// RunCpmRun runs the headless runner (NAVO_CPMRUN, defined by the
 // test target), RunTool any other program (found on PATH when its name has no slash).
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,8 @@ struct RunOptions {
     std::string Folder;                    // the working folder (the files above are relative to it)
     std::vector<std::string> Environment;  // NAME=value, added or replacing this process's
     int TimeoutSeconds = 120;              // killed after this long, and the test fails
+    bool InputStaysOpen = false;           // standard input is a pipe that sends nothing and never ends
+    std::function<void(pid_t)> WhileRunning;  // called with the child's id once it started
 
     RunOptions& Stdin(std::string bytes) { return Input = std::move(bytes), *this; }
     RunOptions& StdinFrom(std::string file) { return InputFile = std::move(file), *this; }
@@ -50,6 +54,8 @@ struct RunOptions {
     RunOptions& In(std::string folder) { return Folder = std::move(folder), *this; }
     RunOptions& Env(std::vector<std::string> entries) { return Environment = std::move(entries), *this; }
     RunOptions& Timeout(int seconds) { return TimeoutSeconds = seconds, *this; }
+    RunOptions& StdinStaysOpen() { return InputStaysOpen = true, *this; }
+    RunOptions& During(std::function<void(pid_t)> work) { return WhileRunning = std::move(work), *this; }
 };
 
 struct RunResult {
@@ -154,7 +160,11 @@ inline std::vector<char*> Pointers(std::vector<std::string>& texts) {
 inline RunResult RunTool(std::vector<std::string> argv, const RunOptions& options = {}) {
     using namespace run_detail;
     RunResult r;
-    const int in = options.InputFile.empty() ? MemoryFile("navo_run_in", options.Input) : -1;
+    int silent[2] = {-1, -1};  // a pipe whose write end stays open until the child has ended
+    if (options.InputStaysOpen && ::pipe2(silent, O_CLOEXEC) != 0) silent[0] = silent[1] = -1;
+    const int in = options.InputStaysOpen         ? silent[0]
+                   : options.InputFile.empty() ? MemoryFile("navo_run_in", options.Input)
+                                               : -1;
     const int out = options.OutputFile.empty() ? MemoryFile("navo_run_out") : -1;
     const int err = options.ErrorFile.empty() && !options.ErrorToOutput ? MemoryFile("navo_run_err") : -1;
 
@@ -188,6 +198,7 @@ inline RunResult RunTool(std::vector<std::string> argv, const RunOptions& option
     if (failed != 0) {
         r.Err = argv[0] + ": " + std::strerror(failed);
     } else {
+        if (options.WhileRunning) options.WhileRunning(child);
         const ChildEnd end = WaitChild(child, options.TimeoutSeconds);
         r.TimedOut = end.Killed;
         r.Code = end.ExitCode.value_or(-1);
@@ -199,7 +210,7 @@ inline RunResult RunTool(std::vector<std::string> argv, const RunOptions& option
             ADD_FAILURE() << CommandLine(argv) << ": " << killed << " (the time limit of the run)";
         }
     }
-    for (int fd : {in, out, err})
+    for (int fd : {in, out, err, silent[1]})
         if (fd >= 0) ::close(fd);
     return r;
 }
