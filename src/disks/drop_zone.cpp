@@ -96,10 +96,13 @@ uint8_t DropZone::DropFileSizeByte(int k) {
 
 void DropZone::Report(std::string_view message) {
     const std::string& path = list_[selected_].HostPath;
-    if (selected_ > 0 && std::find(unread_.begin(), unread_.end(), path) == unread_.end()) unread_.push_back(path);
+    const bool first = selected_ > 0 && std::find(unread_.begin(), unread_.end(), path) == unread_.end();
+    if (first) unread_.push_back(path);
     disks_.LastHostError = file_.LastError();
     disks_.DisplayDiskError(std::string(message) + kCrLf + list_[selected_].HostPath, texts::kTitleDownloadError,
                             ReportNdi, DiskReportUse::Notice, {.File = true});
+    // The host learns of each file the guest could not read once, as a lost input.
+    if (first) host_.DeviceFailed({FailedWay::Input, std::string(texts::kDroppedFileName) + path});
 }
 
 uint8_t DropZone::ReadDropFileByte() {

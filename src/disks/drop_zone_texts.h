@@ -57,6 +57,7 @@ inline constexpr std::string_view kWriteUpload = "Unable to write uload file ";
 // The transfer files as a failure names them in a sentence.
 inline constexpr std::string_view kDownloadFileName = "the download file";
 inline constexpr std::string_view kUploadFileName = "the upload file";
+inline constexpr std::string_view kDroppedFileName = "the dropped file ";  // followed by its host path
 
 // Transfer file items and boxes.
 inline constexpr std::string_view kDloadCaption = "Dload to Emulator";

@@ -174,6 +174,11 @@ TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFreeAndIsNamedOnceRead)
     zone.SelectDropFile(3);
     EXPECT_EQ(zone.ReadDropFileByte(), 6);
     EXPECT_EQ(zone.UnreadFiles(), (std::vector<std::string>{piped, gone}));
+    // The host learns of each once, as a lost input.
+    ASSERT_EQ(host.Failures.size(), 2u);
+    EXPECT_EQ(host.Failures[0].Way, FailedWay::Input);
+    EXPECT_EQ(host.Failures[0].Device, "the dropped file " + piped);
+    EXPECT_EQ(host.Failures[1].Device, "the dropped file " + gone);
     // The name is still there for the guest, and a new drop is taken.
     zone.SelectDropFile(1);
     EXPECT_EQ(NameChars(), "gone.txt");
