@@ -13,13 +13,15 @@ namespace navo {
 
 namespace t = filetexts;
 
-LoadOutcome MemoryFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes, std::size_t limit) {
+LoadOutcome MemoryFiles::ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes,
+                                  std::optional<std::size_t> limit) {
     m_.LoadedLowAddress = 0xFFFF;
     m_.LoadedHighAddress = 0;
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) return LoadOutcome::Missing;
     std::string error;
-    if (!ReadFileStart(fileName, limit, bytes, error)) {
+    // A binary image is read up to its limit; a text image whole, to the bound of files read whole.
+    if (!(limit ? ReadFileStart(fileName, *limit, bytes, error) : ReadWholeFile(fileName, bytes, error))) {
         host_.MessageBox(ErrorReportText(1, t::kSource, error), t::kLoadFileErrorTitle);
         return LoadOutcome::Failed;
     }

@@ -10,6 +10,7 @@
 // the old one only when it was written completely; a save range is cut at FFFFh.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,9 +65,10 @@ private:
     enum class Format { IntelHex, SRecord, Ent };
     LoadOutcome LoadTextImage(Format format, const std::string& fileName, uint8_t bank, bool asROM,
                               bool clearSymbols);
-    // Resets the loaded range, then reads the whole file, or its first `limit` bytes;
-    // Missing is silent, a read failure is reported.
-    LoadOutcome ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes, std::size_t limit = SIZE_MAX);
+    // Resets the loaded range, then reads the whole file (refused past kMaxWholeFile bytes),
+    // or its first `limit` bytes; Missing is silent, a read failure is reported.
+    LoadOutcome ReadFile(const std::string& fileName, std::vector<uint8_t>& bytes,
+                         std::optional<std::size_t> limit = {});
     // The rules of every stored byte, with what one load remembers: whether the end of the
     // bank was asked about, and the page last protected.
     struct StoreState {

@@ -501,6 +501,9 @@ TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
 // a binary image loaded up to FFFFh, the paste and the script's line refused.
 TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     const std::string end = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    const std::string zeroHex = TempPath("zero.hex");  // a text image that never ends
+    std::filesystem::remove(zeroHex);
+    std::filesystem::create_symlink("/dev/zero", zeroHex);
     const struct {
         std::string Args;
         int Code;
@@ -513,6 +516,9 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
         {"--tty 3 --paste /dev/zero " + end, 1,
          "navo-cpmrun: --paste /dev/zero: more than 16777216 bytes, too large to paste\n", ""},
         {"--no-run --load-address FFF8 --load /dev/zero --dump FFF8 FFFF", 0, "", "FFF8 00 00 00 00 00 00 00 00"},
+        {"--no-run --load " + zeroHex, 1, "File too large. It holds more than 67108864 bytes.", nullptr},
+        {"--settings /dev/zero " + end, 66,
+         "Cannot read the file \"/dev/zero\": File too large. It holds more than 67108864 bytes.", nullptr},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"bash", "-c", "ulimit -v 500000; exec \"$0\" \"$@\"", NAVO_CPMRUN};

@@ -18,7 +18,13 @@ std::string FileErrorDescription(const std::string& what, const std::string& pat
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    return ReadFileStart(path, SIZE_MAX, out, error);
+    if (!ReadFileStart(path, kMaxWholeFile + 1, out, error)) return false;
+    if (out.size() <= kMaxWholeFile) return true;
+    out.clear();
+    out.shrink_to_fit();
+    error = FileErrorDescription("Cannot read the file", path, EFBIG) + " It holds more than " +
+            std::to_string(kMaxWholeFile) + " bytes.";
+    return false;
 }
 
 bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error) {

@@ -86,8 +86,13 @@ private:
 // (err 0: no cause).
 std::string FileErrorDescription(const std::string& what, const std::string& path, int err);
 
-// Loads the whole file into out. On failure returns false, leaves out empty
-// and puts a message naming the file and the cause into error.
+// The most a file read whole may hold: far more than any file the program reads whole
+// (settings, definitions, memory images), so that one that never ends (/dev/zero, a
+// device) is refused after this much instead of filling memory.
+inline constexpr std::size_t kMaxWholeFile = std::size_t{64} << 20;
+
+// Loads the whole file into out. On failure (a file of more than kMaxWholeFile bytes too)
+// returns false, leaves out empty and puts a message naming the file and the cause into error.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 // The same for at most `limit` bytes from the file's start: the reading stops there, so a
 // file that never ends (a device, a pipe that keeps writing) costs no more. A caller that
