@@ -1,6 +1,5 @@
 #include "devices/spooler_console.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,12 +25,10 @@ constexpr int kFileWriteError = 57;  // "Device I/O error"
 // device or a pipe is written as it stands, and a pipe that nobody reads is refused at once
 // rather than waited for. Null with the reason in `reason` when it does not open.
 std::FILE* OpenSpoolFile(const std::string& path, bool append, std::string& reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (IsInPlaceFile(path)) {
         const InPlaceFile in = OpenInPlaceForWriting(path);
         if (in.Fd < 0) {
-            reason = in.Cause != nullptr ? std::string(texts::kCannotOpenFile) + " \"" + path + "\": " + in.Cause + "."
-                                         : FileErrorDescription(texts::kCannotOpenFile, path, in.Error);
+            reason = FileErrorDescription(texts::kCannotOpenFile, path, in.Error, in.Cause);
             return nullptr;
         }
         std::FILE* f = ::fdopen(in.Fd, "wb");

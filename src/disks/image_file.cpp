@@ -65,8 +65,7 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
 
 bool ImageFile::Create(const std::string& path) {
     Close();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (IsInPlaceFile(path)) {
         const InPlaceFile in = OpenInPlaceForWriting(path);
         if (in.Fd < 0) {
             Fail(in.Error, in.Cause);

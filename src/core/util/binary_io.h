@@ -83,8 +83,9 @@ private:
 
 // A failed file operation as the messages name it: what, the path in quotes and the
 // host's cause: Cannot open the file "/x/a.prn": No such file or directory.
-// (err 0: no cause).
-std::string FileErrorDescription(const std::string& what, const std::string& path, int err);
+// (err 0: no cause). `cause`, where given, stands for the host's text.
+std::string FileErrorDescription(const std::string& what, const std::string& path, int err,
+                                 const char* cause = nullptr);
 
 // The most a file read whole may hold: far more than any file the program reads whole
 // (settings, definitions, memory images), so that one that never ends (/dev/zero, a

@@ -86,6 +86,11 @@ bool LinkNew(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
+bool IsInPlaceFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 InPlaceFile OpenInPlaceForWriting(const std::string& path) {
     InPlaceFile file;
     // Not blocking, so that the open does not wait for a reader of a pipe; then blocking,

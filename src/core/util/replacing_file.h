@@ -43,6 +43,8 @@ struct InPlaceFile {
     int Error = 0;                // errno of the refusal
     const char* Cause = nullptr;  // the refusal in words where the host's text would mislead
 };
+// Whether the path names such a file: it exists and is neither a regular file nor a folder.
+bool IsInPlaceFile(const std::string& path);
 // Opens such a file for writing without waiting for a reader: a pipe that nobody reads is
 // refused at once ("no program reads from the pipe") instead of blocking the program.
 InPlaceFile OpenInPlaceForWriting(const std::string& path);
