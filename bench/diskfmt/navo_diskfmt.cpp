@@ -18,6 +18,7 @@
 
 #include "core/headless_platform.h"
 #include "core/util/binary_io.h"
+#include "core/util/standard_streams.h"
 #include "disks/imd_file.h"
 #include "diskformats/disk_format_file.h"
 #include "diskformats/drive_props_model.h"
@@ -360,6 +361,7 @@ private:
 }  // namespace navo
 
 int main(int argc, char** argv) {
+    if (!navo::OpenClosedStandardStreams()) return navo::kExitRefused;
     navo::Options options;
     const std::string error = navo::ParseOptions(argc, argv, options);
     if (error == "help") {

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/util/standard_streams.h"
 #include "cpmrun/interrupt_signals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 
 int main(int argc, char** argv) {
+    if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     using namespace navo::cpmrun;
     Session session;
     OptionTable options;

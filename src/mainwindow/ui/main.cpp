@@ -1,10 +1,12 @@
 // Navo, the S-100 microcomputer emulator. The first word of the command line may name
 // a settings profile.
+#include "core/util/standard_streams.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/ui/navo_application.h"
 #include "mainwindow/ui/navo_program.h"
 
 int main(int argc, char* argv[]) {
+    if (!navo::OpenClosedStandardStreams()) return 1;
     navo::NavoApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));
     QStringList arguments = QCoreApplication::arguments();

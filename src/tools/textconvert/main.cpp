@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "core/util/standard_streams.h"
+
 int main(int argc, char** argv)
 {
+    if (!navo::OpenClosedStandardStreams()) return 1;
     QApplication app(argc, argv);
     perin::QtPerinPrompter prompter;
     perin::FormPerin window(prompter);

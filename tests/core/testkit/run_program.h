@@ -45,6 +45,7 @@ struct RunOptions {
     int TimeoutSeconds = 120;              // killed after this long, and the test fails
     bool InputStaysOpen = false;           // standard input is a pipe that sends nothing and never ends
     std::function<void(pid_t)> WhileRunning;  // called with the child's id once it started
+    std::vector<int> Closed;               // of descriptors 0 to 2: closed in the child (`<&-`, `>&-`)
 
     RunOptions& Stdin(std::string bytes) { return Input = std::move(bytes), *this; }
     RunOptions& StdinFrom(std::string file) { return InputFile = std::move(file), *this; }
@@ -56,6 +57,7 @@ struct RunOptions {
     RunOptions& Timeout(int seconds) { return TimeoutSeconds = seconds, *this; }
     RunOptions& StdinStaysOpen() { return InputStaysOpen = true, *this; }
     RunOptions& During(std::function<void(pid_t)> work) { return WhileRunning = std::move(work), *this; }
+    RunOptions& Closing(std::vector<int> fds) { return Closed = std::move(fds), *this; }
 };
 
 struct RunResult {
@@ -188,6 +190,7 @@ inline RunResult RunTool(std::vector<std::string> argv, const RunOptions& option
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.ErrorFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (const int fd : options.Closed) posix_spawn_file_actions_addclose(&actions, fd);
 
     std::vector<std::string> environment = MergedEnvironment(options.Environment);
     const std::vector<char*> args = Pointers(argv), envp = Pointers(environment);

@@ -1,9 +1,11 @@
 // Tolva, the disk parameter calculator: one window; closing it ends the program.
 #include <QApplication>
 
+#include "core/util/standard_streams.h"
 #include "tools/diskparams/ui/form_tolva.h"
 
 int main(int argc, char* argv[]) {
+    if (!navo::OpenClosedStandardStreams()) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolva"));
     tolva::FormTolva form;

@@ -1,0 +1,16 @@
+// Standard input, output and error open before a program opens anything else. A program
+// started with one of them closed (`<&-`, `>&-`, a parent or a service manager that closed
+// it) would hand that descriptor number to the first file it opens: its console output
+// would then be written into that file (a mounted disk image, say), or the file read as
+// what the user types. Every program that opens files calls this first thing in main().
+#pragma once
+
+namespace navo {
+
+// Opens each of descriptors 0, 1 and 2 that is closed on /dev/null: standard input for
+// reading, standard output and error for writing. The ones already open stay as they are.
+// False when one could not be opened (no /dev/null): the program should then end before it
+// opens anything.
+bool OpenClosedStandardStreams();
+
+}  // namespace navo

@@ -1,0 +1,59 @@
+// navo-cpmrun started with standard input, output or error closed (`<&-`, `>&-`, as a parent
+// or a service manager may leave them): it opens /dev/null in their place before anything
+// else, so the disk image it mounts gets a descriptor of its own. The console output is not
+// written over the image and its bytes are not typed at A>: the image stays as it was, and
+// the run ends as the same run with /dev/null in that place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cpm_system_disk.h"
+
+namespace navo {
+namespace {
+
+using testing::CopySystemDisk;
+using testing::RunCpmRun;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::ScratchDir;
+
+TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull) {
+    const std::vector<std::vector<int>> closedSets = {{0}, {1}, {2}, {0, 1}, {1, 2}, {0, 1, 2}};
+    const std::vector<uint8_t> original = ScratchDir::Read(testing::kSystemDisk);
+    ASSERT_EQ(original.size(), testing::kCpmDiskSize);
+    for (const std::vector<int>& closed : closedSets) {
+        std::string which;
+        for (int fd : closed) which += std::to_string(fd) + " ";
+        SCOPED_TRACE("closed: " + which);
+        const auto isClosed = [&closed](int fd) { return std::find(closed.begin(), closed.end(), fd) != closed.end(); };
+        ScratchDir dir;
+        std::string log;
+        ASSERT_TRUE(CopySystemDisk(dir, "closed.dsk", {}, log)) << log;
+        ASSERT_TRUE(CopySystemDisk(dir, "null.dsk", {}, log)) << log;
+
+        // The same run twice: with those descriptors closed, and with /dev/null there.
+        const auto options = [&](bool closing) {
+            RunOptions o = RunOptions().Stdin("DIR\rTYPE README.TXT\r").In(dir.File("")).Timeout(60);
+            if (closing) return o.Closing(closed);
+            if (isClosed(0)) o.StdinFrom("/dev/null");
+            if (isClosed(1)) o.StdoutTo("/dev/null");
+            if (isClosed(2)) o.StderrTo("/dev/null");
+            return o;
+        };
+        const RunResult withClosed = RunCpmRun({"--drive", "A=closed.dsk", "--boot"}, options(true));
+        const RunResult withNull = RunCpmRun({"--drive", "A=null.dsk", "--boot"}, options(false));
+
+        EXPECT_TRUE(ScratchDir::Read(dir.File("closed.dsk")) == original) << "the image changed";
+        EXPECT_EQ(withClosed.Code, withNull.Code) << withClosed.Err;
+        EXPECT_EQ(withNull.Code, 0) << withNull.Err;
+        if (!isClosed(1)) {
+            EXPECT_TRUE(withClosed.Out == withNull.Out) << withClosed.Out.substr(0, 500);
+            EXPECT_NE(withClosed.Out.find("Navo 64K CP/M 2.2"), std::string::npos) << withClosed.Out.substr(0, 500);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace navo
