@@ -1,7 +1,7 @@
 // The assembled machine: its initialisation and reset reach the disks, the floppy
 // controllers, the disassembler and the drop zone as well as the bus, a DSfdc1 that
-// resets the machine resets all of it, and the real-hardware map's cassette ports reach
-// the system's tape.
+// resets the machine resets all of it, the real-hardware map's cassette ports reach
+// the system's tape, and its flush of the outputs reaches the spoolers' files.
 
 #include "system/navo_system.h"
 
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devices/spooler_console.h"
 #include "testkit/fake_platform.h"
+#include "testkit/file_bytes.h"
 
 namespace navo {
 namespace {
@@ -150,6 +152,62 @@ TEST_F(NavoSystemTest, TheRealHardwareMapReachesTheTapeWhoseSettingsLoadOnFirstU
     uint8_t acr = 0xFD;
     map.RealHardOut(6, acr);
     EXPECT_EQ(uses, 2);
+}
+
+// No printer: the spooler's file destination alone.
+struct NoPrinters : HostPrinters {
+    std::vector<std::string> Printers() override { return {}; }
+    std::string CurrentPrinter() override { return {}; }
+    void SetCurrentPrinter(const std::string&) override {}
+    bool PrintFile(const std::string&, const std::string&, const std::string&, std::string&) override { return false; }
+};
+
+// What the guest writes to a spool file waits in the file's buffer until the system flushes
+// the outputs, as a front end does whenever the guest waits: then the file holds it, and a
+// file that cannot take it (/dev/full) fails then, with its box and the host told, not only
+// when the file closes.
+TEST_F(NavoSystemTest, FlushOutputsPutsWhatTheSpoolersHoldInTheirFiles) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "navo_flush_spool.prn";
+    struct Case {
+        std::string path;
+        bool fails;
+    };
+    const Case cases[] = {{file.string(), false}, {"/dev/full", true}};
+    for (const Case& c : cases) {
+        if (c.fails && !std::filesystem::exists(c.path)) continue;
+        SCOPED_TRACE(c.path);
+        NoPrinters printers;
+        SpoolerConsole spooler(sys.M, sys.Io.Devices, 3, printers);
+        sys.Io.Devices.ConsoleTypes[3] = ConsoleSpooler;
+        sys.Io.Devices.AttachConsole(3, ConsoleSpooler, &spooler);
+        spooler.Load();
+        spooler.SetFileName(c.path);
+        spooler.SelectDestination(SpoolToFile);
+        spooler.Command();  // Open File
+        ASSERT_TRUE(spooler.FileOpen);
+        host.Boxes.clear();
+        host.Failures.clear();
+        for (uint8_t b : std::string("A>DIR\r\n")) spooler.OutPutByte(b);
+        if (!c.fails) EXPECT_EQ(testing::FileText(c.path), "") << "held in the buffer until the flush";
+        EXPECT_TRUE(host.Failures.empty());
+
+        sys.FlushOutputs();
+
+        if (c.fails) {
+            EXPECT_FALSE(spooler.FileOpen);
+            ASSERT_EQ(host.Boxes.size(), 1u);
+            EXPECT_EQ(host.Boxes[0].Title, "Output to PRN Error");
+            ASSERT_EQ(host.Failures.size(), 1u);
+            EXPECT_TRUE(host.Failures[0].TakesNoMore);
+        } else {
+            EXPECT_TRUE(spooler.FileOpen);
+            EXPECT_EQ(testing::FileText(c.path), "A>DIR\r\n");
+            EXPECT_TRUE(host.Boxes.empty());
+        }
+        spooler.Unload();
+        sys.Io.Devices.DetachConsole(&spooler);
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

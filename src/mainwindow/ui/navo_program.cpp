@@ -72,7 +72,7 @@ void ProvideSystemDiskCopy() {
 
 }  // namespace
 
-void RunMainLoop(Machine& m) {
+void RunMainLoop(Machine& m, QtPlatform& host) {
     QTimer wake;
     wake.start(kStoppedWakeMs);
     while (!m.Run.QuitRequested) {
@@ -80,6 +80,7 @@ void RunMainLoop(Machine& m) {
             RunWhileRunning(m, kPassesPerCall);
         } else {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            host.Settle();
         }
     }
 }
@@ -94,6 +95,8 @@ int RunNavo(const QStringList& arguments) {
     IoSystem& io = sys.Io;
     m.ProfileName = profile;
     host.AttachMachine(&m);
+    // The guest's output reaches the devices' files whenever the machine yields or waits.
+    host.OnSettle = [&sys] { sys.FlushOutputs(); };
     m.Run.TraceShowDisassembly = true;
 
     QtFileDialogRunner fileDialog(host);
@@ -138,7 +141,7 @@ int RunNavo(const QStringList& arguments) {
     m.Run.StopRequest = false;
     panel.SetHaltFactor(kHaltFactorStart);
 
-    RunMainLoop(m);
+    RunMainLoop(m, host);
     return 0;
 }
 

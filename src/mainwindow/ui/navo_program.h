@@ -7,6 +7,8 @@
 
 namespace navo {
 
+class QtPlatform;
+
 // Start-up: the profile from the first word of the arguments, the main window loaded and
 // shown with the status "Initializing", the machine initialised, "Ready", the throttle at
 // its fastest and the halt factor at 8; then the run loop until the window closes.
@@ -14,8 +16,9 @@ namespace navo {
 int RunNavo(const QStringList& arguments);
 
 // The run loop: passes while the machine runs; while it is stopped, waits for window
-// events (woken at least every few milliseconds) instead of spinning. Returns when the
-// main window has closed.
-void RunMainLoop(Machine& m);
+// events (woken at least every few milliseconds) instead of spinning, and settles the
+// devices' output after each (what a command of the debug console wrote, say). Returns
+// when the main window has closed.
+void RunMainLoop(Machine& m, QtPlatform& host);
 
 }  // namespace navo

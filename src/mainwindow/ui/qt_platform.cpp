@@ -31,9 +31,13 @@ void QtPlatform::WriteSetting(std::string_view section, std::string_view key, st
     settings_.Write(section, key, value);
 }
 
-void QtPlatform::Yield() { QCoreApplication::processEvents(); }
+void QtPlatform::Yield() {
+    Settle();
+    QCoreApplication::processEvents();
+}
 
 void QtPlatform::YieldWaiting() {
+    Settle();
     // The timer bounds the wait, so a loop that also watches machine state sees it often.
     constexpr int kWakeMs = 20;
     QTimer wake;

@@ -1,10 +1,12 @@
 // The host of the machine under Qt: the settings store of the profile, the yield that
 // dispatches pending events, the message and input boxes and the 15 window timers of the
-// machine's timers. The front panel is the main window's own (FrontPanelWidget).
+// machine's timers. The front panel is the main window's own (FrontPanelWidget). Every
+// yield and wait first settles the devices' output (OnSettle), as navo-cpmrun's host does.
 #pragma once
 
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/machine.h"
@@ -42,6 +44,14 @@ public:
                          std::string_view defaultAnswer) override;
     bool IsFormOpen(std::string_view caption) const override;
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
+
+    // Runs first in every yield and wait, and in Settle: the program hands the output the
+    // devices still hold in buffers to their files here (NavoSystem::FlushOutputs), so that
+    // the guest's bytes are in them while it waits and a failing file shows its box then.
+    std::function<void()> OnSettle;
+    void Settle() {
+        if (OnSettle) OnSettle();
+    }
 
 private:
     QtSettingsStore settings_;
