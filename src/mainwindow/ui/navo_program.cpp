@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
@@ -14,9 +16,11 @@
 #include "devices/ui/device_windows.h"
 #include "devices/ui/devices_menu.h"
 #include "ioconfig/ui/ioconfig_windows.h"
+#include "mainwindow/end_signals.h"
 #include "mainwindow/host_system.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
+#include "mainwindow/ui/end_without_questions.h"
 #include "mainwindow/ui/help_menu.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_box_service.h"
@@ -88,6 +92,12 @@ void RunMainLoop(Machine& m, QtPlatform& host) {
 int RunNavo(const QStringList& arguments) {
     const std::string profile = ProfileNameFromCommandLine(arguments.join(QLatin1Char(' ')).toStdString());
 
+    // A signal that asks the program to end is noted from here on; the event loop acts on
+    // it once the window is there to close. The end outlives every window, so that a box
+    // one shows as it closes is dismissed too.
+    EndSignals endSignals;
+    EndWithoutQuestions end;
+
     QtBoxService boxes;
     QtPlatform host(profile, boxes);
     NavoSystem sys(host);
@@ -121,6 +131,15 @@ int RunNavo(const QStringList& arguments) {
     if (!CheckHostSystem(host, ReadHostSystemName())) return 1;
     ProvideSystemDiskCopy();
     window.Load();
+    // From here the window's unload saves what it loaded: a signal's end may close it. A box
+    // of the start-up is dismissed at once; the window closes once the start-up is done.
+    std::optional<QSocketNotifier> notice;
+    if (endSignals.NoticeFd() >= 0) {
+        notice.emplace(endSignals.NoticeFd(), QSocketNotifier::Read);
+        QObject::connect(&*notice, &QSocketNotifier::activated, [&] {
+            if (endSignals.Take() != 0) end.Start([&window] { window.close(); });
+        });
+    }
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},

@@ -12,7 +12,8 @@ class QtPlatform;
 // Start-up: the profile from the first word of the arguments, the main window loaded and
 // shown with the status "Initializing", the machine initialised, "Ready", the throttle at
 // its fastest and the halt factor at 8; then the run loop until the window closes.
-// Returns the exit code. Needs a QApplication.
+// SIGTERM, SIGHUP and SIGINT close the window as File > Exit does, without questions
+// (EndSignals, EndWithoutQuestions). Returns the exit code. Needs a QApplication.
 int RunNavo(const QStringList& arguments);
 
 // The run loop: passes while the machine runs; while it is stopped, waits for window

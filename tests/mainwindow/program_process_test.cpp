@@ -1,0 +1,85 @@
+// navo as a process, off screen, in a home of its own: started with standard input, output
+// or error closed (`<&-`, `>&-`), it opens /dev/null there before anything else, so none of
+// its own files or channels (the copy of the system disk, the window system's) takes those
+// numbers: the copy it makes in its data folder is the shipped image byte for byte.
+// SIGTERM then ends it as File > Exit does (exit code 0, the settings written).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "testkit/file_bytes.h"
+#include "testkit/run_program.h"
+
+namespace navo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::FileText;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::RunTool;
+
+TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsExit) {
+    const std::vector<uint8_t> shipped = FileBytes(NAVO_SHIPPED_DISK);
+    ASSERT_FALSE(shipped.empty()) << NAVO_SHIPPED_DISK;
+    const std::vector<std::vector<int>> closedSets = {{}, {0}, {1}, {2}, {0, 1, 2}};
+    for (const std::vector<int>& closed : closedSets) {
+        std::string which;
+        for (int fd : closed) which += std::to_string(fd) + " ";
+        SCOPED_TRACE("closed: " + which);
+        // A program folder laid out as the build lays it out, with its own shipped image.
+        QTemporaryDir scratch;
+        const fs::path root = scratch.path().toStdString();
+        fs::create_directories(root / "program/bin");
+        fs::create_directories(root / "program/disks");
+        std::error_code linked;
+        fs::create_hard_link(fs::path(NAVO_PROGRAM_DIR) / "navo", root / "program/bin/navo", linked);
+        if (linked) fs::copy_file(fs::path(NAVO_PROGRAM_DIR) / "navo", root / "program/bin/navo");
+        fs::copy_file(NAVO_SHIPPED_DISK, root / "program/disks/cpm22.dsk");
+        const fs::path data = root / "home/.local/share/Navo";
+        const fs::path config = root / "home/.config/Navo";
+        const fs::path copy = data / "cpm22.dsk";
+
+        bool copied = false;
+        std::string standardStreams;  // where each closed one leads while navo runs
+        const RunResult r = RunTool(
+            {(root / "program/bin/navo").string()},
+            RunOptions()
+                .Closing(closed)
+                .Env({"HOME=" + (root / "home").string(), "XDG_CONFIG_HOME=" + (root / "home/.config").string(),
+                      "XDG_DATA_HOME=" + (root / "home/.local/share").string(), "QT_QPA_PLATFORM=offscreen"})
+                .Timeout(60)
+                .During([&](pid_t navo) {
+                    // Once the copy is whole the window is loading; the signal waits for the
+                    // event loop.
+                    for (int i = 0; i < 2000 && !copied; ++i) {
+                        std::error_code error;
+                        copied = fs::file_size(copy, error) == shipped.size();
+                        if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    for (int fd : closed) {
+                        std::error_code error;
+                        const fs::path link = "/proc/" + std::to_string(navo) + "/fd/" + std::to_string(fd);
+                        standardStreams += std::to_string(fd) + ":" + fs::read_symlink(link, error).string() + " ";
+                    }
+                    ::kill(navo, SIGTERM);
+                }));
+        EXPECT_TRUE(copied);
+        std::string allNull;
+        for (int fd : closed) allNull += std::to_string(fd) + ":/dev/null ";
+        EXPECT_EQ(standardStreams, allNull);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_TRUE(FileBytes(copy) == shipped) << "the copy in the data folder differs from the shipped image";
+        const std::string settings = FileText((config / "Navo.ini").string());
+        EXPECT_NE(settings.find("SystemIOmap=2"), std::string::npos) << settings;
+    }
+}
+
+}  // namespace
+}  // namespace navo
