@@ -8,12 +8,13 @@
 
 #include <cstdio>
 #include <deque>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 
 #include "core/run_loop.h"
 #include "core/stop_status.h"
+#include "core/util/input_opening.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_filters.h"
 #include "core/util/windows1252.h"
@@ -113,13 +114,16 @@ void RunAfterCommand(Session& s) {
 // Types the script into the console line by line as it is read, so a script that never
 // ends costs no memory.
 bool RunScript(Session& s, DebuggerRun& d) {
-    const auto unreadable = [&] {
-        std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", d.Script.c_str());
+    const auto unreadable = [&](const std::string& why) {
+        std::fprintf(stderr, "navo-cpmrun: %s\n", why.c_str());
         s.ExitCode = kExitNoInput;
         return false;
     };
-    std::ifstream script(d.Script, std::ios::binary);
-    if (!script) return unreadable();
+    // Opened without waiting: a pipe whose writer has not come yet does not hold the start.
+    const OpenedInput opened = OpenForReading(d.Script, InputKinds::Stream);
+    if (opened.Fd < 0) return unreadable(opened.Message);
+    InputStreamBuffer buffer(opened.Fd);
+    std::istream script(&buffer);
     if (!s.Program.empty() && !LoadProgram(s)) return false;
     DebugConsole console(s.M, s.System.Disasm, d.Control);
     ScreenToStdout out(console.Screen);
@@ -140,7 +144,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
         RunAfterCommand(s);
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
-    if (ok && script.bad()) return unreadable();
+    if (ok && script.bad()) return unreadable("cannot read " + d.Script);
     return ok;
 }
 

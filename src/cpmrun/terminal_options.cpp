@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 #include "core/util/binary_io.h"
+#include "core/util/input_opening.h"
 #include "core/util/number_format.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -147,12 +149,14 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    if (ext != ".tab" && ext != ".kbd" && ext != ".fky") return std::string("a .tab, .kbd or .fky file");
                    const int n = t.CurrentDevice;
                    s.InitSteps.push_back([&t, n, path, ext](Session& s) {
-                       std::error_code ec;
-                       if (!std::filesystem::is_regular_file(path, ec)) {
-                           std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", path.c_str());
+                       // Missing or no regular file: refused here with the reason, as input not there.
+                       const OpenedInput in = OpenForReading(path, InputKinds::Regular);
+                       if (in.Fd < 0) {
+                           std::fprintf(stderr, "navo-cpmrun: %s\n", in.Message.c_str());
                            s.ExitCode = kExitNoInput;
                            return false;
                        }
+                       ::close(in.Fd);
                        CrtConsole& crt = *t.Crt(n);
                        CrtDefinition& d = crt.Definition();
                        bool taken = false;
@@ -195,7 +199,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([&t, n, type, path](Session& s) {
                        std::vector<uint8_t> bytes;
                        std::string error;
-                       if (!ReadFileStart(path, kMaxPaste + 1, bytes, error)) {
+                       if (!ReadFileStart(path, kMaxPaste + 1, bytes, error, InputKinds::Stream)) {
                            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
                            s.ExitCode = kExitNoInput;
                            return false;

@@ -1,10 +1,13 @@
 #include "devices/cassette_tape.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 
 #include "core/platform.h"
 #include "core/settings_table.h"
+#include "core/util/input_opening.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "iobus/device_props_dialog.h"
@@ -66,8 +69,13 @@ void CassetteTape::Stop() {
 
 bool CassetteTape::OpenTape(bool forWriting, bool truncate) {
     CloseFile();
+    std::string cause;  // why it did not open, where the host's number says too little
     if (!forWriting) {
-        file_ = std::fopen(TapeFileName.c_str(), "rb");
+        // Without waiting, and a regular file only: a named pipe would hold the program in
+        // its opening until a writer comes.
+        const OpenedInput in = OpenForReading(TapeFileName, InputKinds::Regular);
+        cause = in.Cause;
+        if (in.Fd >= 0 && (file_ = ::fdopen(in.Fd, "rb")) == nullptr) ::close(in.Fd);
     } else {
         // Writable at any position (a rewind while recording overwrites from the start).
         if (!truncate) file_ = std::fopen(TapeFileName.c_str(), "r+b");
@@ -75,9 +83,9 @@ bool CassetteTape::OpenTape(bool forWriting, bool truncate) {
         if (file_ != nullptr && std::fseek(file_, 0, SEEK_END) != 0) CloseFile();
     }
     if (file_ == nullptr) {
-        const int e = errno;
+        if (cause.empty()) cause = HostErrorDescription(errno);
         RefreshTapeState(false, false, false);
-        host_.MessageBox(ErrorPart(e) + "\r\n" + TapeFileName, "Error");
+        host_.MessageBox(FileErrorText(kFileError, cause) + "\r\n" + TapeFileName, "Error");
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/file_utils.h"
+#include "core/util/input_opening.h"
 #include "disks/disk_texts.h"
 #include "disks/drop_zone_texts.h"
 
@@ -13,22 +14,6 @@ namespace navo {
 
 namespace {
 const std::string kCrLf(texts::kCrLf);
-
-// A path that is no regular file nor folder, in words; empty for a regular file, a folder
-// or a path that cannot be looked at (measuring it says why).
-constexpr std::pair<std::filesystem::file_type, std::string_view> kSpecialKinds[] = {
-    {std::filesystem::file_type::fifo, "a named pipe"},
-    {std::filesystem::file_type::socket, "a socket"},
-    {std::filesystem::file_type::character, "a character device"},
-    {std::filesystem::file_type::block, "a block device"},
-    {std::filesystem::file_type::unknown, "a special file"},
-};
-
-std::string_view SpecialKind(std::filesystem::file_type type) {
-    for (const auto& [kind, words] : kSpecialKinds)
-        if (kind == type) return words;
-    return {};
-}
 }  // namespace
 
 int64_t GetDropFileSize(Platform& host, const std::string& path) {
@@ -164,7 +149,7 @@ std::vector<RefusedDrop> DropZone::TakeDrop(const std::vector<std::string>& path
             refused.push_back({path, "a folder"});
             continue;
         }
-        if (const std::string_view kind = SpecialKind(type); !kind.empty()) {
+        if (const std::string_view kind = SpecialFileKind(type); !kind.empty()) {
             host_.MessageBox(std::string(texts::kEncounteredSpecialFile) + kCrLf + kCrLf + path + kCrLf + kCrLf +
                                  std::string(texts::kFilesOnly),
                              texts::kTitleSpecialFile);

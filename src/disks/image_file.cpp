@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/util/input_opening.h"
 #include "core/util/replacing_file.h"
 
 namespace navo {
@@ -49,7 +50,7 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
     }
     struct stat st {};
     int statError = ::fstat(fd, &st) != 0 ? errno : KindError(st.st_mode);
-    if (statError == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) statError = errno;
+    if (statError == 0) statError = WaitingAgain(fd);
     // A file nobody may write stays read-only also for a user whom the host would let
     // write it anyway (root): the read-only attribute protects the image.
     if (statError == 0 && !readOnly && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) statError = EACCES;

@@ -65,9 +65,11 @@ void WriteKeyString(ByteWriter& w, const std::string& s) {
     w.Bytes(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
 }
 
+// A missing file is skipped silently; anything else at the path is read, so that a pipe, a
+// device or a folder is refused with its reason.
 bool FileIsThere(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    return !path.empty() && std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
 std::string CorruptMessage(const FileTexts& texts, const FileDamage& damage) {

@@ -496,29 +496,35 @@ TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
     }
 }
 
-// Input files that never end (/dev/zero) are read no further than a bound, under a memory
-// limit that reading them whole breaks within seconds: the program refused as too large,
-// a binary image loaded up to FFFFh, the paste and the script's line refused.
+// Input files that never end (/dev/zero as a stream) or are far too large (a sparse regular
+// file of 64 MiB and a byte) are read no further than a bound, under a memory limit that
+// reading them whole breaks within seconds: the program refused as too large, a binary image
+// loaded up to FFFFh, a file read whole refused past 64 MiB, the paste and the script's line
+// refused. A device given as a file read whole is refused at once (input_kinds_test.cpp).
 TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     const std::string end = WriteProgram("end.com", {0xC3, 0x00, 0x00});
-    const std::string zeroHex = TempPath("zero.hex");  // a text image that never ends
-    std::filesystem::remove(zeroHex);
-    std::filesystem::create_symlink("/dev/zero", zeroHex);
+    const std::string large = TempPath("large");
+    std::vector<std::string> larges;
+    for (const char* extension : {".com", ".bin", ".hex", ".ini"}) {
+        larges.push_back(large + extension);
+        std::ofstream(larges.back(), std::ios::binary).close();
+        std::filesystem::resize_file(larges.back(), (std::uintmax_t{64} << 20) + 1);  // sparse: costs no disk
+    }
     const struct {
         std::string Args;
         int Code;
-        const char* Err;
+        std::string Err;
         const char* Out;
     } cases[] = {
-        {"/dev/zero", 65, "navo-cpmrun: program too large: more than 64768 bytes\n", ""},
+        {large + ".com", 65, "navo-cpmrun: program too large: more than 64768 bytes\n", ""},
         {"--console-script /dev/zero " + end, 1,
          "navo-cpmrun: /dev/zero: line 1 is longer than 65536 bytes: the script ends there\n", nullptr},
         {"--tty 3 --paste /dev/zero " + end, 1,
          "navo-cpmrun: --paste /dev/zero: more than 16777216 bytes, too large to paste\n", ""},
-        {"--no-run --load-address FFF8 --load /dev/zero --dump FFF8 FFFF", 0, "", "FFF8 00 00 00 00 00 00 00 00"},
-        {"--no-run --load " + zeroHex, 1, "File too large. It holds more than 67108864 bytes.", nullptr},
-        {"--settings /dev/zero " + end, 66,
-         "Cannot read the file \"/dev/zero\": File too large. It holds more than 67108864 bytes.", nullptr},
+        {"--no-run --load-address FFF8 --load " + large + ".bin --dump FFF8 FFFF", 0, "", "FFF8 00 00 00 00 00 00 00 00"},
+        {"--no-run --load " + large + ".hex", 1, "File too large. It holds more than 67108864 bytes.", nullptr},
+        {"--settings " + large + ".ini " + end, 66,
+         "Cannot read the file \"" + large + ".ini\": File too large. It holds more than 67108864 bytes.", nullptr},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"bash", "-c", "ulimit -v 500000; exec \"$0\" \"$@\"", NAVO_CPMRUN};
@@ -530,6 +536,7 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
             EXPECT_EQ(r.Out.substr(0, std::string(c.Out).size()), c.Out) << c.Args;
         }
     }
+    for (const std::string& file : larges) std::filesystem::remove(file);
 
     // A script is typed as it is read: the lines before the long one have run.
     const std::string script = TempPath("long.script");

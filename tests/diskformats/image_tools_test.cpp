@@ -2,11 +2,18 @@
 // on raw images, libdsk's dskid and dsktrans on IMD images (with a ~/.libdskrc of the
 // test's own, in a HOME of its own).
 
+#include <sys/stat.h>
+
 #include "format_fixture.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
 struct Result {
     int Code = -1;
@@ -56,6 +63,46 @@ TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
     EXPECT_NE(saved.find("\nCylinders=70\n"), std::string::npos);
     EXPECT_EQ(Ok(Diskfmt("fmt-show j.fmt")), saved);
     EXPECT_EQ(Ok(Diskfmt("size --fmt j.fmt")), "NewDiskSize=444928\nDataTracks=68\n");
+}
+
+// The format files and IMD images navo-diskfmt reads whole: what is no regular file is
+// refused at once with its reason, where a named pipe nobody writes to held the opening for
+// ever; the same file as a regular one is read.
+TEST_F(ImageToolsTest, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
+    Ok(Diskfmt("fmt-save --preset 9 r.fmt"));
+    Ok(Diskfmt("imd --preset 2 --set Kind=8 --set Density=1 --set KindT0=8 --set DensityT0=1 r.imd"));
+    ASSERT_EQ(::mkfifo(dir.File("p.fmt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(dir.File("p.imd").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("d.fmt"));
+    std::filesystem::create_directory(dir.File("d.imd"));
+    const struct {
+        const char* Command;  // {k}: the kind's letter
+        const char* Name;
+    } readers[] = {{"size --fmt {k}.fmt", "{k}.fmt"}, {"fmt-show {k}.fmt", "{k}.fmt"}, {"imd-import {k}.imd", "{k}.imd"}};
+    const struct {
+        const char* Letter;
+        const char* Cause;  // empty: read
+    } kinds[] = {{"r", ""}, {"p", "a named pipe, not a regular file"}, {"d", "Is a directory"}};
+    for (const auto& reader : readers) {
+        for (const auto& kind : kinds) {
+            const std::string command = Replace(reader.Command, "{k}", kind.Letter);
+            SCOPED_TRACE(command);
+            // A run that waits is ended by the runner's time limit and fails here.
+            const Result r = Run(Diskfmt(command));
+            if (*kind.Cause == '\0') {
+                EXPECT_EQ(r.Code, 0) << r.Output;
+            } else {
+                EXPECT_EQ(r.Code, 1);
+                const std::string says = "Cannot read the file \"" + Replace(reader.Name, "{k}", kind.Letter) +
+                                         "\": " + kind.Cause + ".\n";
+                EXPECT_NE(r.Output.find(says), std::string::npos) << r.Output;
+            }
+        }
+    }
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        EXPECT_EQ(Tool(std::string("fmt-show ") + device).Output,
+                  std::string("Cannot read the file \"") + device + "\": a character device, not a regular file.\n");
+    }
 }
 
 TEST_F(ImageToolsTest, RawImagesPassCpmtools) {

@@ -2,6 +2,7 @@
 // and the colours dialog's model (scheme choice, edits, file commands and what goes back
 // to the console).
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -268,6 +269,16 @@ TEST_F(ColorsModelTest, RefusedAndDamagedFilesChangeNothing) {
         EXPECT_EQ(model.ColorsName, "Green") << c.Name;
         EXPECT_EQ(model.ColorsCode, 4) << c.Name;
     }
+
+    // A named pipe nobody writes to is refused at once with its reason.
+    const std::string pipe = Path("pipe.clr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    host.Boxes.clear();
+    model.LoadFile(pipe, "pipe.clr");
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text.rfind("Colors File Problem\rError # 75", 0), 0u) << host.Boxes[0].Text;
+    EXPECT_NE(host.Boxes[0].Text.find("a named pipe, not a regular file"), std::string::npos) << host.Boxes[0].Text;
+    EXPECT_EQ(model.Palette, before);
 
     // A cancelled chooser does nothing; a folder that does not exist cannot be written.
     host.Boxes.clear();

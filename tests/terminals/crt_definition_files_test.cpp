@@ -2,6 +2,7 @@
 // trip, the older abilities versions, and files of another kind or damaged ones, which
 // are refused with their message and change nothing.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -221,6 +222,20 @@ TEST_F(DefinitionFilesTest, WrongKindsAndDamagedFilesChangeNothing) {
     host.Boxes.clear();
     crt.LoadAbilitiesCommand(Path("missing.tab"));  // a missing file is skipped silently
     EXPECT_TRUE(host.Boxes.empty());
+
+    // A named pipe nobody writes to, or a folder, is refused at once with its reason.
+    const std::string pipe = Path("pipe.kbd");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> refused[] = {{pipe, "a named pipe, not a regular file"},
+                                                           {dir.string(), "Is a directory"}};
+    for (const auto& [path, cause] : refused) {
+        host.Boxes.clear();
+        crt.LoadKeyboardCommand(path);
+        ASSERT_EQ(host.Boxes.size(), 1u) << path;
+        EXPECT_NE(host.Boxes[0].Text.find("\r\nCannot read the file \"" + path + "\": " + cause + "."), std::string::npos)
+            << host.Boxes[0].Text;
+        EXPECT_EQ(d.NavigateKeys, before.NavigateKeys) << path;
+    }
 }
 
 TEST_F(DefinitionFilesTest, AFailedWriteKeepsTheOldFile) {

@@ -2,11 +2,11 @@
 
 #include "core/util/replacing_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 namespace navo {
@@ -25,34 +25,33 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     out.shrink_to_fit();
     error = FileErrorDescription("Cannot read the file", path, EFBIG) + " It holds more than " +
             std::to_string(kMaxWholeFile) + " bytes.";
+    errno = EFBIG;
     return false;
 }
 
-bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error) {
+bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error,
+                   InputKinds kinds) {
     out.clear();
     error.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = FileErrorDescription("Cannot read the file", path, EISDIR);
-        return false;
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = FileErrorDescription("Cannot open the file", path, errno);
+    const OpenedInput in = OpenForReading(path, kinds);
+    if (in.Fd < 0) {
+        error = in.Message;
         return false;
     }
     uint8_t buffer[65536];
-    std::size_t count;
-    while (out.size() < limit &&
-           (count = std::fread(buffer, 1, std::min(sizeof buffer, limit - out.size()), file)) > 0)
+    ssize_t count = 0;
+    while (out.size() < limit) {
+        count = ::read(in.Fd, buffer, std::min(sizeof buffer, limit - out.size()));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
         out.insert(out.end(), buffer, buffer + count);
-    const bool failed = std::ferror(file) != 0;
+    }
     const int err = errno;
-    std::fclose(file);
-    if (failed) {
+    ::close(in.Fd);
+    if (count < 0) {
         out.clear();
         error = FileErrorDescription("Cannot read the file", path, err);
+        errno = err;
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/input_opening.h"
+
 namespace navo {
 
 // Reads fields from a byte buffer it does not own. A read that runs past the
@@ -88,17 +90,21 @@ std::string FileErrorDescription(const std::string& what, const std::string& pat
                                  const char* cause = nullptr);
 
 // The most a file read whole may hold: far more than any file the program reads whole
-// (settings, definitions, memory images), so that one that never ends (/dev/zero, a
-// device) is refused after this much instead of filling memory.
+// (settings, definitions, memory images), so that a regular file too large to be one is
+// refused after this much instead of filling memory.
 inline constexpr std::size_t kMaxWholeFile = std::size_t{64} << 20;
 
-// Loads the whole file into out. On failure (a file of more than kMaxWholeFile bytes too)
-// returns false, leaves out empty and puts a message naming the file and the cause into error.
+// Loads the whole file into out. The file is opened without waiting and must be a regular
+// file (input_opening.h): a pipe, a device, a socket or a folder is refused at once. On
+// failure (a file of more than kMaxWholeFile bytes too) returns false, leaves out empty,
+// puts a message naming the file and the cause into error and the cause's number in errno.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 // The same for at most `limit` bytes from the file's start: the reading stops there, so a
-// file that never ends (a device, a pipe that keeps writing) costs no more. A caller that
-// refuses longer files asks for one byte more than it takes.
-bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error);
+// file that keeps growing, or a stream (InputKinds::Stream: a pipe that keeps writing, a
+// device), costs no more. A caller that refuses longer files asks for one byte more than
+// it takes.
+bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8_t>& out, std::string& error,
+                   InputKinds kinds = InputKinds::Regular);
 
 // Replaces the file with data through ReplacingFile (replacing_file.h). Any
 // failure leaves the old file as it was, removes the temporary file and

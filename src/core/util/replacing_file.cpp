@@ -1,5 +1,7 @@
 #include "core/util/replacing_file.h"
 
+#include "core/util/input_opening.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,9 +105,8 @@ InPlaceFile OpenInPlaceForWriting(const std::string& path) {
             file.Cause = "no program reads from the pipe";
         return file;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        file.Error = errno;
+    if (const int error = WaitingAgain(fd); error != 0) {
+        file.Error = error;
         ::close(fd);
         return file;
     }

@@ -1,5 +1,9 @@
 #include "input_file.h"
 
+#include "core/util/input_opening.h"
+
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace perin {
@@ -13,10 +17,15 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(const std::filesystem::path& name, FileError& error)
 {
     Close();
-    errno = 0;
-    file_ = std::fopen(name.c_str(), "rb");
+    // Opened without waiting, and only a regular file: a pipe or a device would hold the
+    // window in its opening or in a read that never ends.
+    const navo::OpenedInput in = navo::OpenForReading(name.string(), navo::InputKinds::Regular);
+    if (in.Fd >= 0)
+        file_ = ::fdopen(in.Fd, "rb");
     if (!file_) {
-        error = FileError::FromErrno(errno, "open");
+        error = in.Fd < 0 ? FileError{in.Error, "open", in.Cause} : FileError::FromErrno(errno, "open");
+        if (in.Fd >= 0)
+            ::close(in.Fd);
         return false;
     }
     std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);

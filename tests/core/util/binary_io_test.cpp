@@ -122,10 +122,10 @@ TEST_F(FileTest, ReadFailuresNameTheFile) {
     EXPECT_FALSE(ReadWholeFile(dir_.string(), out, error));
     EXPECT_NE(error.find(dir_.string()), std::string::npos) << error;
 
-    out = {1};  // a file that never ends is refused at the bound, not read into memory
+    out = {1};  // a device that never ends is refused at once, not read into memory
     EXPECT_FALSE(ReadWholeFile("/dev/zero", out, error));
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(error, "Cannot read the file \"/dev/zero\": File too large. It holds more than 67108864 bytes.");
+    EXPECT_EQ(error, "Cannot read the file \"/dev/zero\": a character device, not a regular file.");
 
     const std::string nowhere = (dir_ / "no" / "such" / "dir.bin").string();
     EXPECT_FALSE(WriteFileReplacing(nowhere, std::vector<uint8_t>{1}, error));
