@@ -76,9 +76,10 @@ endif()
 if(NOT stored EQUAL ccp_total)
   message(FATAL_ERROR "The system track holds ${stored} at ccpsum (byte ${at}), not its CCP's sum ${ccp_total}")
 endif()
+# Each program's labels too (NAME.lbl), where the tests stop a copy at a step of its own.
 foreach(program hello dload drop)
   string(TOUPPER ${program} name)
-  run(${Z80ASM} -I ${SOURCE} -o ${name}.COM ${SOURCE}/${program}.z80)
+  run(${Z80ASM} -I ${SOURCE} --label=${name}.lbl -o ${name}.COM ${SOURCE}/${program}.z80)
 endforeach()
 
 # The disk's files under their CP/M names; the text with CP/M's CR LF line ends.

@@ -1,5 +1,8 @@
 #include "disks/disk_boot.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "disks/disk_system.h"
 #include "disks/disk_texts.h"
 
@@ -27,6 +30,16 @@ bool NotWhollyInTheImage(DiskSystem& disks) {
     return size >= 0 && disks.ImageOffset + static_cast<int64_t>(disks.SectorReadBuffer.size()) > size;
 }
 
+// A boot sector whose bytes are all one value holds no loader: a blank disk (E5h), an
+// image made of zeros (truncate, dd from /dev/zero) or an erased one (FFh), which would
+// run NOPs or RST 38h for ever. A sector that begins with four E5h bytes is a blank one
+// too.
+bool Blank(const std::vector<uint8_t>& sector) {
+    if (sector.size() >= 4 && sector[0] == 0xE5 && sector[1] == 0xE5 && sector[2] == 0xE5 && sector[3] == 0xE5)
+        return true;
+    return std::ranges::adjacent_find(sector, std::ranges::not_equal_to{}) == sector.end();
+}
+
 }  // namespace
 
 int32_t BootSectorSize(const DiskSystem& disks) {
@@ -48,9 +61,7 @@ BootOutcome BootDriveA(Machine& m, DiskSystem& disks, const BootValues& boot,
     if (disks.DiskCommand(kRead, false, false) != NdiOk)
         return {BootResult::ReadFailed, std::string(texts::kBootReadFailed) + std::to_string(boot.BootSector) +
                                             std::string(texts::kBootOfDriveA)};
-    const std::vector<uint8_t>& first = disks.SectorReadBuffer;
-    if ((first.size() >= 4 && first[0] == 0xE5 && first[1] == 0xE5 && first[2] == 0xE5 && first[3] == 0xE5) ||
-        NotWhollyInTheImage(disks))
+    if (Blank(disks.SectorReadBuffer) || NotWhollyInTheImage(disks))
         return {BootResult::NotBootable, std::string(texts::kBootSector) + std::to_string(boot.BootSector) +
                                              std::string(texts::kBootNotBootable) + "\r\n" +
                                              disks.Drives[kFirstDrive].ImagePath};

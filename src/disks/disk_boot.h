@@ -25,8 +25,8 @@ struct BootValues {
 enum class BootResult {
     Loaded,       // PC is at the execution address; the machine is reset, not running
     ReadFailed,   // the boot sector could not be read: nothing changed
-    NotBootable,  // the boot sector starts with four E5h bytes, or is not wholly in a raw
-                  // image: nothing changed
+    NotBootable,  // the boot sector starts with four E5h bytes, holds one value in every
+                  // byte, or is not wholly in a raw image: nothing changed
     LoadFailed,   // a boot sector could not be loaded: the machine is reset
 };
 

@@ -16,7 +16,11 @@ std::string ShippedSystemDiskPath(const std::string& programFolder) {
     return programFolder + "/" + texts::kShippedSystemDisk;
 }
 
-UserSystemDisk ProvideUserSystemDisk(const std::string& shippedImage, const std::string& dataFolder) {
+UserSystemDisk ProvideUserSystemDisk(const std::string& shippedImage, const std::string& dataFolder,
+                                     const std::function<void(UserSystemDiskStep)>& meanwhile) {
+    const auto step = [&meanwhile](UserSystemDiskStep s) {
+        if (meanwhile) meanwhile(s);
+    };
     UserSystemDisk disk;
     disk.Path = dataFolder + "/" + texts::kUserSystemDiskName;
     // Whatever lies there is the user's: a copy, a link to one, even a file that is no disk.
@@ -37,8 +41,16 @@ UserSystemDisk ProvideUserSystemDisk(const std::string& shippedImage, const std:
         disk.Error = "Cannot create the folder \"" + dataFolder + "\": " + folder.message() + ".";
         return disk;
     }
+    // The check above does not make the copy safe: a file may appear at the path until the
+    // copy takes it, and the copy must never write over it.
+    step(UserSystemDiskStep::Checked);
     ReplacingFile out;
-    if (!out.Create(disk.Path, ReplacingFile::IfExists::Refuse) || !out.Write(image) || !out.Commit()) {
+    bool copied = out.Create(disk.Path, ReplacingFile::IfExists::Refuse) && out.Write(image);
+    if (copied) {
+        step(UserSystemDiskStep::Written);
+        copied = out.Commit();
+    }
+    if (!copied) {
         // Made meanwhile by another start of the program: that copy is the user's.
         if (out.Error().Number == EEXIST) {
             disk.Result = UserSystemDisk::Outcome::Kept;

@@ -4,6 +4,7 @@
 // outlive any build.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace navo {
@@ -23,7 +24,15 @@ struct UserSystemDisk {
 // The shipped image's path for a program in programFolder.
 std::string ShippedSystemDiskPath(const std::string& programFolder);
 
+// The moments after the check that nothing lies at the copy's path, when another start of
+// the program (or the user) may still put a file there: before the copy is begun, and once
+// it is written but has not taken its name.
+enum class UserSystemDiskStep { Checked, Written };
+
 // Puts a copy of shippedImage into dataFolder (made when missing) unless one is there.
-UserSystemDisk ProvideUserSystemDisk(const std::string& shippedImage, const std::string& dataFolder);
+// `meanwhile`, when given, runs at each step (a test's seam: a file that appears there is
+// kept as the user's).
+UserSystemDisk ProvideUserSystemDisk(const std::string& shippedImage, const std::string& dataFolder,
+                                     const std::function<void(UserSystemDiskStep)>& meanwhile = {});
 
 }  // namespace navo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cpm_system_disk.h"
 #include "disk_fixture.h"
 #include "disks/disk_boot.h"
 #include "iobus/bus_reset.h"
@@ -59,6 +60,57 @@ TEST_F(DiskBootTest, AnEmptyDiskIsNotBootableAndNothingChanges) {
     EXPECT_EQ(out.Message, "Sector 6 of Disk in Drive A: is not bootable\r\n" + path);
     EXPECT_EQ(m.Cpu.RegA, 0x55);
     EXPECT_EQ(MemoryAt(0x100, 4), std::vector<uint8_t>(4, 0));
+}
+
+// The boot sector decides: a blank one (four E5h bytes first) or one holding a single
+// value in every byte (a blank, zero-filled or erased image, which would run NOPs or
+// RST 38h for ever) is not bootable and changes nothing; the system disk's loader, or any
+// sector with one byte that differs, boots.
+TEST_F(DiskBootTest, ABootSectorOfOneValueIsNotBootable) {
+    const std::vector<uint8_t> track = testing::CpmBootTrack();
+    const std::vector<uint8_t> loader(track.begin() + 5 * 128, track.begin() + 6 * 128);
+    // A sector of one value, but for the byte at `at` (none when 0) holding `other`.
+    const auto filled = [](uint8_t value, std::size_t at = 0, uint8_t other = 0) {
+        std::vector<uint8_t> sector(128, value);
+        if (at != 0) sector[at] = other;
+        return sector;
+    };
+    std::vector<uint8_t> e5ThenData = loader;
+    std::fill_n(e5ThenData.begin(), 4, 0xE5);
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Sector;
+        BootResult Result;
+    } rows[] = {
+        {"all 00h", filled(0x00), BootResult::NotBootable},
+        {"all FFh", filled(0xFF), BootResult::NotBootable},
+        {"all E5h", filled(0xE5), BootResult::NotBootable},
+        {"all 76h (HALT)", filled(0x76), BootResult::NotBootable},
+        {"four E5h, then a loader", e5ThenData, BootResult::NotBootable},
+        {"the system disk's loader", loader, BootResult::Loaded},
+        {"00h but the last byte", filled(0x00, 127, 0xC9), BootResult::Loaded},
+        {"FFh but the second byte", filled(0xFF, 1, 0xFE), BootResult::Loaded},
+        {"E5h but the fourth byte", filled(0xE5, 3, 0xE4), BootResult::Loaded},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::vector<uint8_t> image(160 * 72 * 128, row.Sector[0]);
+        std::copy(row.Sector.begin(), row.Sector.end(), image.begin() + 5 * 128);
+        const std::string path = MountBytes(1, "a.dsk", image);
+        m.Cpu.RegA = 0x55;
+        for (uint32_t a = 0x100; a < 0x180; ++a) m.Mem.At(a, 0) = 0x99;
+        const BootOutcome out = Boot(BootValues{});
+        EXPECT_EQ(out.Result, row.Result);
+        if (row.Result == BootResult::NotBootable) {
+            EXPECT_EQ(out.Message, "Sector 6 of Disk in Drive A: is not bootable\r\n" + path);
+            EXPECT_EQ(m.Cpu.RegA, 0x55);  // not reset
+            EXPECT_EQ(MemoryAt(0x100, 128), std::vector<uint8_t>(128, 0x99));
+        } else {
+            EXPECT_EQ(MemoryAt(0x100, 128), row.Sector);
+            EXPECT_EQ(m.Cpu.RegPC, 0x100);
+        }
+        disks.UnmountDrive(1);
+    }
 }
 
 // A raw image that ends before the end of the boot sector (empty, or cut short before or

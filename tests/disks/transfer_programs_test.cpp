@@ -2,8 +2,10 @@
 // anything changes, a copy replaces a file of its name only once it is whole, its temporary
 // file is never a file of the user's, and a full disk or directory, a read-only file or a
 // host file not read whole leaves that file as it was with no temporary file behind; DROP
-// goes on after a refused file and names the files a full disk leaves out. Run with
-// navo-cpmrun on a copy of the shipped disk; cpmtools reads back what is on it.
+// goes on after a refused file and names the files a full disk leaves out. A copy cut off
+// at any step is mended by the next run of either program: a whole copy takes its file's
+// name, a partial one goes. Run with navo-cpmrun on a copy of the shipped disk; cpmtools
+// and the image's directory read back what is on it.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -45,14 +49,16 @@ protected:
         return RunTool({"cpmls", "-f", kCpmFormat, "sys.dsk"}, RunOptions().In(dir.File("")).Timeout(60)).Out;
     }
     // Every shipped file is still on the disk and no temporary file is left: no name with
-    // "$$" but the user's own `dollarFiles`.
+    // "=" or ">" (the temporary types), and none with "$$" but the user's own `dollarFiles`.
     void ExpectEveryFileAndNoTemporary(const std::vector<std::string>& dollarFiles = {}) {
         const std::string listed = Listing();
         for (const char* name : kShippedNames) EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
         std::vector<std::string> dollars;
         std::istringstream lines(listed);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.find_first_of("=>"), std::string::npos) << listed;
             if (line.find("$$") != std::string::npos) dollars.push_back(line);
+        }
         EXPECT_EQ(dollars, dollarFiles) << listed;
     }
     // Puts a host file of these bytes on the disk as a file of user 0.
@@ -139,6 +145,49 @@ protected:
         for (std::size_t at = 0; (at = out.find("A: R/W, Space: ", at)) != std::string::npos; ++at)
             found.push_back(out.substr(at, out.find('\r', at) - at));
         return found;
+    }
+
+    // The directory of the image: 128 entries of 32 bytes on the track after the system's.
+    static constexpr std::size_t kDirectory = 72 * 128, kEntries = 128;
+    // The name of user 0's directory entry at `at` as NAME.EXT (CP/M's high bits left
+    // out), or "" for an entry of another user or a free one.
+    static std::string EntryName(const std::vector<uint8_t>& image, std::size_t at) {
+        if (image[at] != 0) return "";
+        std::string name;
+        for (std::size_t i = 1; i <= 11; ++i) {
+            if (i == 9) name += '.';
+            const char c = static_cast<char>(image[at + i] & 0x7F);
+            if (c != ' ') name += c;
+        }
+        return name;
+    }
+    // How many directory entries (extents) of user 0 each name has.
+    static std::map<std::string, int> Entries(const std::vector<uint8_t>& image) {
+        std::map<std::string, int> entries;
+        for (std::size_t e = 0; e < kEntries; ++e)
+            if (const std::string name = EntryName(image, kDirectory + e * 32); !name.empty()) ++entries[name];
+        return entries;
+    }
+    // Where the first directory entry of that name lies (the first extent of a file
+    // written at once); -1 when none has it.
+    static std::ptrdiff_t FirstEntry(const std::vector<uint8_t>& image, const std::string& name) {
+        for (std::size_t e = 0; e < kEntries; ++e)
+            if (EntryName(image, kDirectory + e * 32) == name) return static_cast<std::ptrdiff_t>(kDirectory + e * 32);
+        return -1;
+    }
+    // The address of a label of DROP.COM or DLOAD.COM, in hex, from the build's label file.
+    static std::string Address(const std::string& program, const std::string& label) {
+        std::ifstream in(std::string(NAVO_SYSTEM_DISK_LABELS) + "/" + program + ".lbl");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with(label + ":\tequ $")) return line.substr(label.size() + 7);
+        ADD_FAILURE() << program << " has no label " << label;
+        return "0";
+    }
+    // The instructions a run took, from its speed summary ("instructions=N ...").
+    static uint64_t Instructions(const RunResult& r) {
+        const std::size_t at = r.Err.rfind("instructions=");
+        EXPECT_NE(at, std::string::npos) << r.Err;
+        return at == std::string::npos ? 0 : std::stoull(r.Err.substr(at + 13));
     }
 
     ScratchDir dir;
@@ -311,6 +360,143 @@ TEST_F(TransferProgramsTest, AHostFileNotReadWholeLeavesTheOldFileAsItWas) {
     EXPECT_EQ(FileOnDisk("DATA.BIN"), old);
     EXPECT_EQ(FileOnDisk("NEXT.TXT"), Padded(Bytes(10)));
     ExpectEveryFileAndNoTemporary();
+}
+
+// A copy cut off at each of its steps (the machine stopped there: a breakpoint before the
+// step, or the instruction limit while it writes), and while a step's rename or deletion
+// walked the file's directory entries (the first one done, as the image's directory is
+// edited here): the next DROP or DLOAD, of no file at all, puts a whole copy in place of
+// the old file and deletes a partial one, leaving the old file as it was, and leaves
+// nothing else behind. The copy is made by one program and mended by the other.
+TEST_F(TransferProgramsTest, ACopyCutOffIsMendedByTheNextRun) {
+    std::vector<uint8_t> fresh = Bytes(100000);
+    for (uint8_t& b : fresh) b ^= 0x5A;
+    const std::vector<uint8_t> old = Bytes(60000);
+    constexpr int kFresh = 7, kOld = 4;  // their directory entries: one for each 16 KB
+    PutOnDisk("BIG.BIN", old);
+    const std::vector<uint8_t> oldOnDisk = FileOnDisk("BIG.BIN");
+    const std::vector<uint8_t> before = ScratchDir::Read(dir.File("sys.dsk"));
+    std::map<std::string, int> others = Entries(before);
+    others.erase("BIG.BIN");
+    std::filesystem::create_directories(dir.File("h"));
+    dir.Write("h/BIG.BIN", fresh);
+    const std::string partial = "BIG.$$=", whole = "BIG.BI>";
+
+    const struct Program {
+        const char* Name;
+        const char* Copies;  // the options and the command that copy h/BIG.BIN
+        const char* Typed;
+        const char* Mends;   // the command that copies nothing
+        const char* Prefix;  // before a name in its messages
+    } programs[] = {
+        {"DROP", "--drive A=sys.dsk --drop h/BIG.BIN --boot", "DROP\r", "DROP\r", "00:"},
+        {"DLOAD", "--drive A=sys.dsk --download h/BIG.BIN --boot", "DLOAD BIG.BIN\r", "DLOAD OTHER.TXT\r", ""},
+    };
+    enum class Left { Old, Fresh, None };  // what BIG.BIN holds once mended
+    for (std::size_t p = 0; p < 2; ++p) {
+        const Program& cutter = programs[p];
+        const Program& mender = programs[1 - p];
+        SCOPED_TRACE(std::string(cutter.Name) + " cut off, " + mender.Name + " mends");
+        // The disk as the copy left it, stopped by these extra options.
+        const auto cut = [&](const std::string& stop, uint64_t* instructions = nullptr) {
+            dir.Write("sys.dsk", before);
+            const RunResult r = CpmRun(dir, Words(std::string(cutter.Copies) + " " + stop), cutter.Typed);
+            EXPECT_EQ(r.Code, stop.starts_with("--break") ? 1 : 3) << r.Err;
+            if (instructions != nullptr) *instructions = Instructions(r);
+            return ScratchDir::Read(dir.File("sys.dsk"));
+        };
+        const auto stopAt = [&](const char* label) { return "--break " + Address(cutter.Name, label); };
+        uint64_t writing = 0, closed = 0;
+        cut(stopAt("writerec"), &writing);
+        const std::vector<uint8_t> atMarking = cut(stopAt("marking"), &closed);
+        const std::vector<uint8_t> atReplace = cut(stopAt("replace"));
+        const std::vector<uint8_t> atTakeName = cut(stopAt("takename"));
+        const std::vector<uint8_t> midWrite = cut("--max-instructions " + std::to_string((writing + closed) / 2));
+        ASSERT_GE(FirstEntry(atReplace, whole), 0) << "the copy is never marked whole";
+
+        // Edits of a cut disk's directory: the first entry of a name gets the name of an
+        // entry on another disk (the whole copy's, the old file's), is freed, or every entry
+        // of a name gets CP/M's read-only and system attributes.
+        const auto renameFirst = [](std::vector<uint8_t> image, const std::string& from,
+                                    const std::vector<uint8_t>& named, const std::string& to) {
+            const std::ptrdiff_t at = FirstEntry(image, from), source = FirstEntry(named, to);
+            EXPECT_GE(at, 0);
+            EXPECT_GE(source, 0);
+            if (at >= 0 && source >= 0) std::copy_n(named.begin() + source + 1, 11, image.begin() + at + 1);
+            return image;
+        };
+        const auto freeFirst = [](std::vector<uint8_t> image, const std::string& name) {
+            const std::ptrdiff_t at = FirstEntry(image, name);
+            EXPECT_GE(at, 0);
+            if (at >= 0) image[static_cast<std::size_t>(at)] = 0xE5;
+            return image;
+        };
+        const auto protect = [](std::vector<uint8_t> image, const std::string& name) {
+            for (std::size_t e = 0; e < kEntries; ++e)
+                if (const std::size_t at = kDirectory + e * 32; EntryName(image, at) == name) {
+                    image[at + 9] |= 0x80;
+                    image[at + 10] |= 0x80;
+                }
+            return image;
+        };
+
+        const struct Row {
+            const char* Where;
+            std::vector<uint8_t> Image;
+            std::map<std::string, int> Cut;  // the entries of BIG.* the cut left (0: some, fewer than whole)
+            Left After;
+            std::string Said;  // the mending run's line, the name after the prefix
+        } rows[] = {
+            {"while written", midWrite, {{partial, 0}, {"BIG.BIN", kOld}}, Left::Old, "Partial copy deleted: BIG.$$="},
+            {"closed, not yet marked whole", atMarking, {{partial, kFresh}, {"BIG.BIN", kOld}}, Left::Old,
+             "Partial copy deleted: BIG.$$="},
+            {"while marked whole", renameFirst(atMarking, partial, atReplace, whole),
+             {{partial, kFresh - 1}, {whole, 1}, {"BIG.BIN", kOld}}, Left::Fresh, "Whole copy put in place: BIG.BIN"},
+            {"whole, the old file not yet deleted", atReplace, {{whole, kFresh}, {"BIG.BIN", kOld}}, Left::Fresh,
+             "Whole copy put in place: BIG.BIN"},
+            {"while the old file was deleted", freeFirst(atReplace, "BIG.BIN"), {{whole, kFresh}, {"BIG.BIN", kOld - 1}},
+             Left::Fresh, "Whole copy put in place: BIG.BIN"},
+            {"the old file deleted", atTakeName, {{whole, kFresh}}, Left::Fresh, "Whole copy put in place: BIG.BIN"},
+            {"while it took the name", renameFirst(atTakeName, whole, before, "BIG.BIN"),
+             {{whole, kFresh - 1}, {"BIG.BIN", 1}}, Left::Fresh, "Whole copy put in place: BIG.BIN"},
+            // What a user may do to a disk before the next run.
+            {"whole, the copy made read-only and system since", protect(atReplace, whole),
+             {{whole, kFresh}, {"BIG.BIN", kOld}}, Left::Fresh, "Whole copy put in place: BIG.BIN"},
+            {"partial, made read-only and system since", protect(atMarking, partial),
+             {{partial, kFresh}, {"BIG.BIN", kOld}}, Left::Old, "Partial copy deleted: BIG.$$="},
+            {"whole, the old file made read-only since", protect(atReplace, "BIG.BIN"),
+             {{whole, kFresh}, {"BIG.BIN", kOld}}, Left::Old, "File is read-only: BIG.BIN left as it was"},
+            {"while it took the name, the part that took it deleted since",
+             freeFirst(renameFirst(atTakeName, whole, before, "BIG.BIN"), "BIG.BIN"), {{whole, kFresh - 1}},
+             Left::None, "Partial copy deleted: BIG.BI>"},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Where);
+            std::map<std::string, int> cutLeft = Entries(row.Image);
+            for (const auto& [name, count] : others) cutLeft[name] -= count;
+            std::erase_if(cutLeft, [](const auto& e) { return e.second == 0; });
+            if (const auto written = row.Cut.find(partial); written != row.Cut.end() && written->second == 0) {
+                EXPECT_GT(cutLeft[partial], 0);
+                EXPECT_LT(cutLeft[partial], kFresh);
+                cutLeft[partial] = 0;
+            }
+            ASSERT_EQ(cutLeft, row.Cut);
+
+            dir.Write("sys.dsk", row.Image);
+            const RunResult r = CpmRun(dir, Words("--drive A=sys.dsk --boot"), mender.Mends);
+            EXPECT_EQ(r.Code, 0) << r.Err;
+            const std::string said = row.Said.substr(0, row.Said.find(": ") + 2) + mender.Prefix +
+                                     row.Said.substr(row.Said.find(": ") + 2);
+            EXPECT_NE(r.Out.find(std::string(mender.Mends) + "\r\n" + said + "\r\n"), std::string::npos) << r.Out;
+
+            std::map<std::string, int> expected = others;
+            if (row.After != Left::None) expected["BIG.BIN"] = row.After == Left::Fresh ? kFresh : kOld;
+            EXPECT_EQ(Entries(ScratchDir::Read(dir.File("sys.dsk"))), expected);
+            if (row.After != Left::None) {
+                EXPECT_EQ(FileOnDisk("BIG.BIN"), row.After == Left::Fresh ? Padded(fresh) : oldOnDisk);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,11 +14,15 @@ namespace {
 constexpr int kSectors = 72;
 constexpr int kDiskSize = 160 * kSectors * 128;
 
-// A disk whose track 0 sector n (from 1) is filled with n, or an all-E5h disk.
+// A disk whose track 0 sector n (from 1) is filled with n but for its second byte, n + 80h
+// (a sector of one value holds no loader), or an all-E5h disk.
 std::string WriteDisk(const SettingsFolder& folder, const char* name, bool blank = false) {
     QByteArray bytes(kDiskSize, '\xE5');
     if (!blank)
-        for (int s = 1; s <= kSectors; ++s) bytes.replace((s - 1) * 128, 128, QByteArray(128, static_cast<char>(s)));
+        for (int s = 1; s <= kSectors; ++s) {
+            bytes.replace((s - 1) * 128, 128, QByteArray(128, static_cast<char>(s)));
+            bytes[(s - 1) * 128 + 1] = static_cast<char>(s + 0x80);
+        }
     const QString path = folder.Path() + "/" + name;
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly));

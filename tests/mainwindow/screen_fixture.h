@@ -66,9 +66,11 @@ protected:
         });
         EXPECT_EQ(RunNavo({QStringLiteral("test")}), 0);
     }
-    // Boots drive A: from a disk of boot sectors, as a user's first Boot: the TTY opens.
+    // Boots drive A: from a disk of boot sectors, as a user's first Boot: the TTY opens. The
+    // boot sector is a NOP and HALTs (one of HALTs alone holds no loader and is refused).
     void Boot(MainWindow& window) {
         QByteArray bytes(160 * 72 * 128, '\x76');  // HALT
+        bytes[5 * 128] = '\0';
         const QString path = settings.Path() + "/sys.dsk";
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "mainwindow/user_system_disk.h"
 #include "testkit/file_bytes.h"
@@ -71,6 +72,30 @@ TEST(UserSystemDisk, MadeOnceAndThenLeftAsTheUserHasIt) {
         const UserSystemDisk again = ProvideUserSystemDisk((root / "disks" / "cpm22.dsk").string(), data.string());
         EXPECT_EQ(again.Result, Outcome::Kept);
         EXPECT_EQ(testing::FileText(disk.Path), c.Copy);
+    }
+}
+
+// The check that nothing lies at the path comes before the copy: a file that appears there
+// after it (another start of the program, the user) is kept whole, whether it appears before
+// the copy is begun or once the copy is written, and no temporary file is left.
+TEST(UserSystemDisk, AFileThatAppearsDuringTheCopyIsKept) {
+    for (const UserSystemDiskStep at : {UserSystemDiskStep::Checked, UserSystemDiskStep::Written}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        QTemporaryDir scratch;
+        const fs::path root = scratch.path().toStdString();
+        Put(root / "disks" / "cpm22.dsk", "shipped");
+        const fs::path data = root / "share" / "Navo";
+        std::vector<UserSystemDiskStep> steps;
+        const UserSystemDisk disk =
+            ProvideUserSystemDisk((root / "disks" / "cpm22.dsk").string(), data.string(), [&](UserSystemDiskStep s) {
+                steps.push_back(s);
+                if (s == at) Put(data / "cpm22.dsk", "user's");
+            });
+        EXPECT_EQ(disk.Result, Outcome::Kept) << disk.Error;
+        EXPECT_EQ(testing::FileText(disk.Path), "user's");
+        EXPECT_EQ(Names(data), std::set<std::string>{"cpm22.dsk"});
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), at);  // the copy went no further
     }
 }
 
