@@ -127,7 +127,7 @@ TEST(QtFileDialogRunner, TheSizeAUserGivesAFileDialogIsKept) {
     whenShown(first, {});
     EXPECT_FALSE(runner.Run(request));
     EXPECT_EQ(host.ReadSetting("FileDialog", "Width", "(none)"), "(none)") << "the first size is not the user's";
-    const QSize given = first + QSize(120, 80);
+    const QSize given = first - QSize(60, 40);  // the test screen is small: a size that fits it
     whenShown(second, given);
     runner.Run(request);
     EXPECT_EQ(second, first);
@@ -178,7 +178,9 @@ TEST(MainWindowFiles, SaveAsRemembersTheFolderTheDialogReturned) {
         if (!c.chosen.empty()) p.files.Paths = {c.chosen};
         trace->findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
         ASSERT_EQ(p.boxes.Messages.size(), c.errorTitle != nullptr ? 1u : 0u);
-        if (c.errorTitle != nullptr) EXPECT_EQ(p.boxes.Messages[0].Title, c.errorTitle);
+        if (c.errorTitle != nullptr) {
+            EXPECT_EQ(p.boxes.Messages[0].Title, c.errorTitle);
+        }
         EXPECT_EQ(p.host.ReadSetting("Paths", c.key, ""), c.remembered);
     }
     EXPECT_TRUE(QFile::exists(QString::fromStdString(written + "trace.rtf")));
