@@ -8,10 +8,10 @@
 // - with a stored place it opens there, moved onto the screen only as far as needed;
 // - with none it opens on the available area of the main window's screen, beside its
 //   owner (the main window, or the window whose dialog it is) and the program's other
-//   windows where there is room; else shrunk into such room
-//   where it may be resized, else over other windows, leaving their title bars and last
-//   lines uncovered (core/util/first_placement.h); it is placed again when it is first
-//   shown, with its laid-out size among the windows then shown;
+//   windows where there is room; else shrunk into such room where it may be resized, else
+//   over other windows, covering as little of their title bars and last lines as may be
+//   (core/util/first_placement.h); it is placed again when it is first shown, with its
+//   laid-out size among the windows then shown;
 // - the main window with none opens at the left of its screen, leaving room for the
 //   console beside it.
 // The rule itself is a function of rectangles; the Qt side collects them and applies it.
