@@ -20,8 +20,4 @@ inline constexpr const char* kWatchReadMatch = "RMatch ";
 inline constexpr const char* kWatchWrite = "Write ";
 inline constexpr const char* kWatchWriteMatch = "WMatch ";
 
-// A number dialog's answer that it refuses: the answer in quotes, then this, then the
-// range as "1 to 16", then a full stop.
-inline constexpr const char* kNumberRefused = " is not a number from ";
-
 }  // namespace navo::texts

@@ -52,28 +52,6 @@ std::string FolderOfPath(std::string_view path) {
 
 std::string FileNameService::GetFileName(std::string_view suggestedFileName, std::string_view openSave,
                                          std::string_view extension, std::string_view dialogTitle) {
-    const std::optional<std::string> chosen = Choose(suggestedFileName, openSave, extension, dialogTitle);
-    if (!chosen) return "";
-    RememberFolder(extension, *chosen);
-    return *chosen;
-}
-
-bool FileNameService::SaveFile(std::string_view suggestedFileName, std::string_view extension,
-                               std::string_view dialogTitle, const std::function<bool(const std::string&)>& write) {
-    const std::optional<std::string> path = Choose(suggestedFileName, "Save", extension, dialogTitle);
-    if (!path || !write(*path)) return false;
-    RememberFolder(extension, *path);
-    return true;
-}
-
-void FileNameService::RememberFolder(std::string_view extension, const std::string& path) {
-    std::string folder = FolderOfPath(path);
-    WriteSection(host_, kPaths, FolderFields(ResolveFileKind(extension), folder));
-    currentFolder_ = folder;
-}
-
-std::optional<std::string> FileNameService::Choose(std::string_view suggestedFileName, std::string_view openSave,
-                                                   std::string_view extension, std::string_view dialogTitle) {
     const ResolvedFileKind kind = ResolveFileKind(extension);
     if (currentFolder_.empty()) currentFolder_ = ProcessFolder();
 
@@ -103,7 +81,7 @@ std::optional<std::string> FileNameService::Choose(std::string_view suggestedFil
         if (!answer || answer->Path.empty()) {
             fileTitle_.clear();
             readOnly_ = false;
-            return std::nullopt;
+            return "";
         }
         result = answer->Path;
         readOnly_ = answer->ReadOnly;
@@ -112,7 +90,10 @@ std::optional<std::string> FileNameService::Choose(std::string_view suggestedFil
         readOnly_ = false;
     }
 
-    fileTitle_ = result.substr(FolderOfPath(result).size());
+    std::string folder = FolderOfPath(result);
+    fileTitle_ = result.substr(folder.size());
+    WriteSection(host_, kPaths, FolderFields(kind, folder));
+    currentFolder_ = folder;
     return result;
 }
 

@@ -1,10 +1,9 @@
 // GetFileName: the one way every window asks the user for a host file. It sets up the
 // dialog for a file kind (filter, default extension, title, starting folder), shows it
 // through a runner (the Qt file dialog, or a script in tests) and remembers the chosen
-// folder per kind in section "Paths" (SaveFile: once the file is written).
+// folder per kind in section "Paths".
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,12 +47,6 @@ public:
     std::string GetFileName(std::string_view suggestedFileName, std::string_view openSave,
                             std::string_view extension = "", std::string_view dialogTitle = "Default");
 
-    // A Save dialog for a file that `write` writes at once. The kind's folder (and the
-    // general folder) is remembered only when `write` answers true, so a save that failed
-    // leaves them as they were. False when the user cancelled or the write failed.
-    bool SaveFile(std::string_view suggestedFileName, std::string_view extension, std::string_view dialogTitle,
-                  const std::function<bool(const std::string& path)>& write);
-
     // Of the last choice: the file's name without its folder, and whether the user ticked
     // the read-only box of an Open dialog.
     const std::string& FileTitle() const { return fileTitle_; }
@@ -63,12 +56,6 @@ public:
     const std::string& CurrentFolder() const { return currentFolder_; }
 
 private:
-    // Shows the dialog and answers the chosen path (none when cancelled); remembers nothing.
-    std::optional<std::string> Choose(std::string_view suggestedFileName, std::string_view openSave,
-                                      std::string_view extension, std::string_view dialogTitle);
-    // The folder of `path` as the kind's folder and the general folder.
-    void RememberFolder(std::string_view extension, const std::string& path);
-
     Platform& host_;
     FileDialogRunner& runner_;
     std::string currentFolder_;

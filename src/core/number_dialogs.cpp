@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/core_texts.h"
-
 namespace navo {
 
 std::optional<int32_t> NumberInRange(std::string_view answer, int32_t min, int32_t max) {
@@ -35,18 +33,12 @@ std::optional<int32_t> NumberInRange(std::string_view answer, int32_t min, int32
     return static_cast<int32_t>(std::nearbyint(value));  // the default rounding: halves to even
 }
 
-std::string RefusedNumberText(std::string_view answer, const NumberDialog& dialog) {
-    return "\"" + std::string(answer) + "\"" + texts::kNumberRefused + std::to_string(dialog.Min) + " to " +
-           std::to_string(dialog.Max) + ".";
-}
-
 std::optional<int32_t> AskNumber(Platform& host, const NumberDialog& dialog, int32_t current) {
     const std::string proposed = std::to_string(current);
     for (;;) {
         const std::string answer = host.InputBox(dialog.Prompt, dialog.Title, proposed);
         if (answer.empty()) return std::nullopt;
         if (const std::optional<int32_t> n = NumberInRange(answer, dialog.Min, dialog.Max)) return n;
-        host.MessageBox(RefusedNumberText(answer, dialog), dialog.Title, MsgButtons::Ok, MsgIcon::Warning);
     }
 }
 

@@ -1,5 +1,5 @@
 // The number questions of the menus: an input box asked again until the answer is empty
-// or a number within the range; a refused answer is named in a box that gives the range.
+// or a number within the range.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +37,8 @@ inline constexpr NumberDialog kMaxDrivesDialog = {"Input Maximum Drives (1-16)",
 // nearest whole number (halves to the even neighbour); nothing for any other text.
 std::optional<int32_t> NumberInRange(std::string_view answer, int32_t min, int32_t max);
 
-// Why an answer is refused: "abc" is not a number from 1 to 16.
-std::string RefusedNumberText(std::string_view answer, const NumberDialog& dialog);
-
-// Asks until the answer is empty (nothing) or a number within the dialog's range; each
-// refused answer gets a box, under the dialog's title, that says so before it asks again.
+// Asks until the answer is empty (nothing) or a number within the dialog's range; any other
+// answer brings the same question again, proposing the current value, with no word of why.
 std::optional<int32_t> AskNumber(Platform& host, const NumberDialog& dialog, int32_t current);
 
 }  // namespace navo

@@ -110,7 +110,8 @@ private:
     void Refuse(std::string_view usage, std::initializer_list<Piece> pieces, bool usageLineEnd = true,
                 bool closingLineEnd = true);
 
-    // Part groups (console_*_commands.cpp).
+    // The commands: help, reset and forms here (debug_console.cpp); the others grouped by
+    // what they act on, a file each (console_machine_commands.cpp, console_memory_commands.cpp, ...).
     void Help();
     void Reset();
     void Forms();

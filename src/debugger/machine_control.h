@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +23,6 @@ public:
     // any case; "" when the user cancelled.
     virtual std::string GetFileName(std::string_view suggested, std::string_view openSave,
                                     std::string_view extension, std::string_view dialogTitle) = 0;
-    // The Save dialog for a file of a kind that `write` writes at once: the kind's folder is
-    // remembered only when `write` answers true. False when cancelled or not written. A
-    // dialog that remembers no folders takes this one.
-    virtual bool SaveFile(std::string_view extension, const std::function<bool(const std::string& path)>& write) {
-        const std::string path = GetFileName("", "Save", extension, "Default");
-        return !path.empty() && write(path);
-    }
     // Redraws the memory view of the display window (its caller knows it is open).
     virtual void RefreshDisplay() = 0;
     virtual void Yield() = 0;

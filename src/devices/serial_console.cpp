@@ -358,6 +358,9 @@ void SerialConsole::CommEvent(int code) {
         LogComEvent("EVENT", eventText);
     } else if (!errorText.empty()) {
         LogComEvent("ERROR", errorText);
+        // The errors of a port that went away (a write into it, its settings unreadable)
+        // stay in the log: it closes, and its one box says so.
+        if (port_.isOpen() && lines_->HungUp(port_.handle())) return PortGone();
         // One box at a time: the events a failure brings while it is open are in the log.
         if (boxOpen_) return;
         if (view_ != nullptr) view_->Beep();

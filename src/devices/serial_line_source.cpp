@@ -1,5 +1,6 @@
 #include "devices/serial_line_source.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -44,6 +45,12 @@ public:
     bool SettingsReadable(int handle) override {
         termios t{};
         return handle >= 0 && tcgetattr(handle, &t) == 0;
+    }
+
+    bool HungUp(int handle) override {
+        if (handle < 0) return false;
+        pollfd p{handle, POLLIN | POLLOUT, 0};
+        return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 };
 

@@ -24,9 +24,12 @@ public:
     virtual std::optional<ModemLines> Lines(int handle) = 0;
     // False when the port's line settings cannot be read back.
     virtual bool SettingsReadable(int handle) = 0;
+    // True when the port has gone away: its far end hung up (the peer of a pty closed), the
+    // device was removed.
+    virtual bool HungUp(int handle) = 0;
 };
 
-// The host's own source: TIOCGICOUNT, TIOCMGET and tcgetattr.
+// The host's own source: TIOCGICOUNT, TIOCMGET, tcgetattr and poll.
 SerialLineSource& HostSerialLines();
 
 }  // namespace navo

@@ -78,10 +78,6 @@ inline constexpr float kStatusFrameWidth = 1335, kStatusFrameHeight = kFrameHeig
 inline constexpr float kWaitLampLeft = 240, kReadLampLeft = 600, kWriteLampLeft = 960;
 inline constexpr float kInputAddressLeft = 0, kOutputAddressLeft = 2400, kAddressTop = 600;
 inline constexpr float kDragFrameLeft = 1800, kDragFrameTop = 0;
-// Offset of a new panel from one that already stands at its place: its caption shows.
-inline constexpr float kPanelCascadeStep = 240;
-// Space left between a new panel and the frames beside it.
-inline constexpr float kPanelGap = 60;
 
 }  // namespace panel_layout
 

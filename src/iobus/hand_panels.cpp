@@ -1,9 +1,6 @@
 #include "iobus/hand_panels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "core/run_loop.h"
 #include "core/util/number_format.h"
@@ -73,7 +70,7 @@ void HandPanels::CreateIOPanel(int panel) {
     if (panel != 0 && view_ != nullptr) view_->PanelRaised(panel);
 }
 
-void HandPanels::CreateNewPanel(float innerWidth, float innerHeight) {
+void HandPanels::CreateNewPanel() {
     if (panelCount_ > MaxIOPanels) {
         m_.Host.MessageBox(std::string(texts::kTooManyPanels) + "\r\n" + texts::kCanNotCreateMore +
                                std::to_string(MaxIOPanels),
@@ -82,74 +79,6 @@ void HandPanels::CreateNewPanel(float innerWidth, float innerHeight) {
     }
     CreateIOPanel(panelCount_);
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ - 1);
-    PlaceNewPanel(panelCount_ - 1, innerWidth, innerHeight);
-}
-
-void HandPanels::PlaceNewPanel(int panel, float innerWidth, float innerHeight) {
-    PanelFrame& f = frames_[static_cast<std::size_t>(panel)];
-    struct Box {
-        float Left, Top, Width, Height;
-        bool Covers(const Box& o) const {
-            return Left < o.Left + o.Width && o.Left < Left + Width && Top < o.Top + o.Height && o.Top < Top + Height;
-        }
-    };
-    std::vector<Box> panels;
-    for (int p = 1; p < panelCount_; ++p) {
-        const PanelFrame& o = frames_[static_cast<std::size_t>(p)];
-        if (p != panel && o.Visible) panels.push_back({o.Left, o.Top, o.Width, pl::kFrameHeight});
-    }
-    const auto coversAny = [](const Box& b, const std::vector<Box>& boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const Box& o) { return b.Covers(o); });
-    };
-    // The first place while no panel stands there.
-    if (!coversAny({f.Left, f.Top, f.Width, pl::kFrameHeight}, panels)) return Changed(panel);
-    // Else the first place, in reading order, that covers neither a panel nor the status
-    // lamps nor the address displays, wholly inside the window: the corners beside them.
-    std::vector<Box> taken = panels;
-    taken.push_back({pl::kStatusFrameLeft, pl::kStatusFrameTop, pl::kStatusFrameWidth, pl::kStatusFrameHeight});
-    taken.push_back({pl::kInputAddressLeft, pl::kAddressTop, inputAddress_.Width, pl::kFrameHeight});
-    taken.push_back({pl::kOutputAddressLeft, pl::kAddressTop, outputAddress_.Width, pl::kFrameHeight});
-    std::vector<float> xs{0}, ys{pl::kStatusFrameTop};
-    for (const Box& o : taken) {
-        xs.push_back(o.Left + o.Width + pl::kPanelGap);
-        ys.push_back(o.Top + o.Height + pl::kPanelGap);
-    }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-    for (float y : ys) {
-        for (float x : xs) {
-            const Box b{x, y, f.Width, pl::kFrameHeight};
-            if (x + b.Width <= innerWidth && y + b.Height <= innerHeight && !coversAny(b, taken)) {
-                f.Left = x;
-                f.Top = y;
-                return Changed(panel);
-            }
-        }
-    }
-    CascadeNewPanel(panel);
-}
-
-void HandPanels::CascadeNewPanel(int panel) {
-    PanelFrame& f = frames_[static_cast<std::size_t>(panel)];
-    const float left = f.Left, top = f.Top;
-    // Steps down and right, starting again at the first place's left and top where they
-    // would leave the window's first inner area.
-    const float roomX = std::max(kFirstWindowWidth - pl::kPanelWidth - left, pl::kPanelCascadeStep);
-    const float roomY = std::max(kFirstWindowHeight - pl::kFrameHeight - top, pl::kPanelCascadeStep);
-    const auto taken = [&] {
-        for (int p = 1; p < panelCount_; ++p) {
-            const PanelFrame& o = frames_[static_cast<std::size_t>(p)];
-            if (p != panel && o.Visible && std::abs(o.Left - f.Left) < pl::kPanelCascadeStep / 2 &&
-                std::abs(o.Top - f.Top) < pl::kPanelCascadeStep / 2)
-                return true;
-        }
-        return false;
-    };
-    for (int step = 1; step < kPanelSlots && taken(); ++step) {
-        f.Left = left + std::fmod(step * pl::kPanelCascadeStep, roomX);
-        f.Top = top + std::fmod(step * pl::kPanelCascadeStep, roomY);
-    }
-    Changed(panel);
 }
 
 void HandPanels::RemovePanels() {

@@ -120,12 +120,10 @@ public:
     uint32_t WriteLampColour() const { return writeLamp_; }
 
     void CreateIOPanel(int panel);
-    // "Create New Panel": a new panel unless MaxIOPanels exist (then a message). It opens
-    // at the first place while no shown panel stands there; else where it covers no shown
-    // panel, status lamps or address display, wholly inside the window's inner area (in
-    // twips), the highest such place, then the leftmost; where none is left, it cascades
-    // from the first place to a place no shown panel has.
-    void CreateNewPanel(float innerWidth = kFirstWindowWidth, float innerHeight = kFirstWindowHeight);
+    // "Create New Panel": a new panel unless MaxIOPanels exist (then a message). Every new
+    // panel opens at the one first place, in front of the panels already there; the user
+    // drags it where it belongs.
+    void CreateNewPanel();
     void DeleteAllPanels();
     void ResetPanelRecord(int index);
     void ResetAllPanelRecords();
@@ -187,8 +185,6 @@ private:
     // meanwhile (deleted or the window closed).
     bool IOWait();
     void RemovePanels();
-    void PlaceNewPanel(int panel, float innerWidth, float innerHeight);
-    void CascadeNewPanel(int panel);
     void ResetAddressDisplays();
     // A binding to a panel that does not exist is no binding.
     void DropBindingsToMissingPanels();

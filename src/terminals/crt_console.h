@@ -99,7 +99,7 @@ public:
     // The window became the active one.
     void Activate();
 
-    // ---- Parts ----
+    // ---- Components ----
     CrtDefinition& Definition() { return def_; }
     const CrtDefinition& Definition() const { return def_; }
     CrtScreen& Screen() { return screen_; }

@@ -60,9 +60,6 @@ struct FakeControl : MachineControl, ScriptedFileChooser {
                             std::string_view) override {
         return Choose(openSave, extension);
     }
-    bool SaveFile(std::string_view extension, const std::function<bool(const std::string&)>& write) override {
-        return Save("Save", extension, write);
-    }
     void RefreshDisplay() override { ++DisplayRefreshes; }
     void Yield() override {
         ++Yields;

@@ -1,6 +1,7 @@
 // The console's screen and keys: the prompt, the command line after the last "»", the
 // split into 21 records, Backspace, the screen limit, keys during a command, and the
-// answers that belong to no command Part: help, reset, forms and "?".
+// answers of the commands the console itself holds, outside the command groups: help,
+// reset, forms and "?".
 
 #include "console_fixture.h"
 #include "debugger/console_texts.h"

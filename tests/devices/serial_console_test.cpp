@@ -59,9 +59,11 @@ struct FakeLines : SerialLineSource {
     std::optional<SerialCounters> Counters(int) override { return counters; }
     std::optional<ModemLines> Lines(int) override { return lines; }
     bool SettingsReadable(int) override { return readable; }
+    bool HungUp(int) override { return hungUp; }
     std::optional<SerialCounters> counters = SerialCounters{};
     std::optional<ModemLines> lines = ModemLines{};
     bool readable = true;
+    bool hungUp = false;
 };
 
 TEST_F(SerialTest, CountersAndLinesBecomeThePortsEvents) {
@@ -202,18 +204,23 @@ TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     ASSERT_EQ(host.Boxes.size(), 2u);
     EXPECT_EQ(host.Boxes[1].Text, "Overrun Error");
 
-    // The peer goes away while the box of its first read error is open: the port closes
-    // at once, which the log says then (not as the user's choice), and once that box is
-    // answered a box says the port was closed.
-    com.SetLineSource(HostSerialLines());
+    // The peer goes away while an event's box is open: the port closes at once, which the
+    // log says then (not as the user's choice), the errors of its going stay in the log,
+    // and once that box is answered a box says the port was closed.
     std::vector<std::string> logInBox;
     host.InBox = [&] {
-        PumpUntil([&] { return !com.PortOpen(); });
+        if (logInBox.empty()) {
+            com.SetLineSource(HostSerialLines());
+            pty.socat.terminate();
+            PumpUntil([&] { return !com.PortOpen(); }, 10000);
+        }
         logInBox.push_back(com.Log());
     };
-    pty.socat.terminate();
-    EXPECT_TRUE(PumpUntil([&] { return !com.PortOpen(); }, 10000)) << com.Log();
+    fake.counters->Break += 1;
+    com.PollLines();
+    EXPECT_FALSE(com.PortOpen()) << com.Log();
     ASSERT_EQ(host.Boxes.size(), 4u) << com.Log();
+    EXPECT_EQ(host.Boxes[2].Text, "Break Received");
     EXPECT_EQ(host.Boxes[2].Title, "Click Cancel to quit, OK to ignore.");
     EXPECT_EQ(host.Boxes[3].Title, "Port Error");
     EXPECT_EQ(host.Boxes[3].Text, "The port was closed: it has gone away - COM4 - " + pty.A);
@@ -226,11 +233,12 @@ TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
     com.Unload();
 }
 
-// A port that goes away while the guest writes, its boxes answered at once as a run
-// without a user answers them: the port is closed by its going, which the log and the
-// last box say; no choice of the user's is claimed.
+// A port that goes away while the guest writes: the port is closed by its going, which
+// the log says with the errors that came with it; the user sees one box, "Port Error", and
+// no choice of the user's is claimed. Its boxes run the event loop as a modal box does.
 TEST_F(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
     ASSERT_NO_FATAL_FAILURE(OpenOnPty());
+    host.InBox = [&] { PumpUntil([] { return false; }, 300); };
     pty.socat.terminate();
     EXPECT_TRUE(PumpUntil(
         [&] {
@@ -240,10 +248,16 @@ TEST_F(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
         },
         10000))
         << com.Log();
-    ASSERT_FALSE(host.Boxes.empty());
-    EXPECT_EQ(host.Boxes.back().Title, "Port Error");
-    EXPECT_EQ(host.Boxes.back().Text, "The port was closed: it has gone away - COM4 - " + pty.A);
-    EXPECT_NE(com.Log().find("Closed Port\r\n+ Event Error - Port Gone"), std::string::npos) << com.Log();
+    PumpUntil([] { return false; }, 300);  // what else the going brings
+    std::string boxes;
+    for (const auto& box : host.Boxes) boxes += box.Title + ": " + box.Text + "\n";
+    ASSERT_EQ(host.Boxes.size(), 1u) << boxes << com.Log();
+    EXPECT_EQ(host.Boxes[0].Title, "Port Error");
+    EXPECT_EQ(host.Boxes[0].Text, "The port was closed: it has gone away - COM4 - " + pty.A);
+    // The errors of its going are in the log, before the close they brought.
+    const std::size_t error = com.Log().find("- ERROR\r\n+ "), closed = com.Log().find("Closed Port\r\n+ Event Error - Port Gone");
+    EXPECT_NE(closed, std::string::npos) << com.Log();
+    EXPECT_LT(error, closed) << com.Log();
     EXPECT_EQ(com.Log().find("User Choice"), std::string::npos) << com.Log();
     com.Unload();
 }

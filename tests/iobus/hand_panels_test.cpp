@@ -2,7 +2,7 @@
 // switches, the I/O wait, the frame layout, dragging, the properties procedure and the
 // window's settings.
 
-#include <cmath>
+#include <functional>
 #include <string>
 
 #include "hand_panels_fixture.h"
@@ -228,59 +228,44 @@ TEST_F(HandPanelsTest, ResetRecordsAndTheFirstOpening) {
     EXPECT_TRUE(panels.Frame(1).Visible);
 }
 
-TEST_F(HandPanelsTest, NewPanelsOpenWhereTheyCoverNoOtherPanelWhileTheWindowHasRoom) {
-    struct Box {
-        float Left, Top, Width, Height;
-    };
-    const auto frameOf = [&](int p) {
-        const PanelFrame& f = panels.Frame(p);
-        return Box{f.Left, f.Top, f.Width, pl::kFrameHeight};
-    };
-    const auto overlap = [](const Box& a, const Box& b) {
-        return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
-               b.Top < a.Top + a.Height;
-    };
-    const Box fixed[] = {{pl::kStatusFrameLeft, pl::kStatusFrameTop, pl::kStatusFrameWidth, pl::kStatusFrameHeight},
-                         {pl::kInputAddressLeft, pl::kAddressTop, panels.InputAddress().Width, pl::kFrameHeight},
-                         {pl::kOutputAddressLeft, pl::kAddressTop, panels.OutputAddress().Width, pl::kFrameHeight}};
-    const auto sharePlace = [&](int p, int q) {
-        return std::abs(panels.Frame(p).Left - panels.Frame(q).Left) < pl::kPanelCascadeStep / 2 &&
-               std::abs(panels.Frame(p).Top - panels.Frame(q).Top) < pl::kPanelCascadeStep / 2;
-    };
-    // The window's first inner area holds the first panel and 14 more below the address
-    // displays, two to a row; the 16th finds no room and cascades.
-    for (int i = 0; i < 16; ++i) panels.CreateNewPanel();
-    EXPECT_FLOAT_EQ(panels.Frame(1).Left, pl::kOutputAddressLeft);  // the first at its own place
-    EXPECT_FLOAT_EQ(panels.Frame(1).Top, pl::kStatusFrameTop);
-    EXPECT_FLOAT_EQ(panels.Frame(2).Left, 0);  // the next below the input address display
-    EXPECT_FLOAT_EQ(panels.Frame(2).Top, pl::kAddressTop + pl::kFrameHeight + pl::kPanelGap);
-    for (int p = 2; p <= 15; ++p) {
-        const Box b = frameOf(p);
-        EXPECT_TRUE(b.Left >= 0 && b.Top >= 0 && b.Left + b.Width <= kFirstWindowWidth &&
-                    b.Top + b.Height <= kFirstWindowHeight)
-            << p << " outside the window";
-        for (const Box& f : fixed) EXPECT_FALSE(overlap(b, f)) << p << " over the lamps or an address display";
-        for (int q = 1; q < p; ++q) EXPECT_FALSE(overlap(b, frameOf(q))) << p << " over " << q;
-    }
-    for (int q = 1; q < 16; ++q) EXPECT_FALSE(sharePlace(16, q)) << "16 at the place of " << q;
-
-    // A larger window has room for more; a panel dragged away leaves its place to the
-    // next new one.
-    panels.CreateNewPanel(kFirstWindowWidth, kFirstWindowHeight + 600);
-    EXPECT_FLOAT_EQ(panels.Frame(17).Top, pl::kAddressTop + 8 * (pl::kFrameHeight + pl::kPanelGap));
+// Every new panel opens at the top of the status lamps and the left of the output address
+// display, in front, whatever stands there: over another new panel, where a dragged one
+// left, after all were deleted.
+TEST_F(HandPanelsTest, EveryNewPanelOpensAtTheFirstPlaceInFront) {
+    RecordingPanelsView view;
+    panels.AttachView(&view);
     panels.SetMovingLocked(false);
-    panels.PressPanel(1, PanelButton::Left, 10, 10);
-    panels.MovePanel(1, 10 - 2000, 10 + 3000);
-    panels.ReleasePanel(1, kFirstWindowWidth, kFirstWindowHeight);
-    panels.CreateNewPanel();
-    EXPECT_FLOAT_EQ(panels.Frame(18).Left, pl::kOutputAddressLeft);
-    EXPECT_FLOAT_EQ(panels.Frame(18).Top, pl::kStatusFrameTop);
-
-    // With all panels deleted the first place is free again.
-    panels.DeleteAllPanels();
-    panels.CreateNewPanel();
-    EXPECT_FLOAT_EQ(panels.Frame(1).Left, pl::kOutputAddressLeft);
-    EXPECT_FLOAT_EQ(panels.Frame(1).Top, pl::kStatusFrameTop);
+    const auto drag = [&](int p) {
+        panels.PressPanel(p, PanelButton::Left, 10, 10);
+        panels.MovePanel(p, 10 - 2000, 10 + 3000);
+        panels.ReleasePanel(p, kFirstWindowWidth, kFirstWindowHeight);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int panel;  // the new panel's number
+    };
+    const Step steps[] = {
+        {"the first", [] {}, 1},
+        {"over the first", [] {}, 2},
+        {"over two", [] {}, 3},
+        {"where a dragged one left", [&] { drag(3); }, 4},
+        {"after all were deleted", [&] { panels.DeleteAllPanels(); }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        view.Raised.clear();
+        panels.CreateNewPanel();
+        ASSERT_EQ(panels.PanelCount(), s.panel + 1);
+        EXPECT_EQ(panels.NumberOfIOPanels, s.panel);
+        EXPECT_FLOAT_EQ(panels.Frame(s.panel).Left, pl::kOutputAddressLeft);
+        EXPECT_FLOAT_EQ(panels.Frame(s.panel).Top, pl::kStatusFrameTop);
+        EXPECT_TRUE(panels.Frame(s.panel).Visible);
+        ASSERT_FALSE(view.Raised.empty());
+        EXPECT_EQ(view.Raised.back(), s.panel) << "not in front";
+    }
+    panels.AttachView(nullptr);
 }
 
 TEST_F(HandPanelsTest, TheLimitOfPanelsIsReportedAndKept) {
@@ -393,9 +378,9 @@ TEST_F(HandPanelsTest, CloseAndOpenBringBackPanelsAndBindings) {
     EXPECT_EQ(io.Router.OutPortPanels[0x71].Panel, kNoPanel);
     EXPECT_EQ(host.ReadSetting("HandIO", "NumberOfIOPanels", ""), "2");
     EXPECT_EQ(host.ReadSetting("HandIO", "MovingLocked", ""), "False");
-    // Moved from its place below the input address display, held at the left edge.
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "1455");
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Left", ""), "0");
+    // Moved from the first place.
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "420");
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Left", ""), "2250");
     EXPECT_EQ(host.ReadSetting("HandIO", "Panel001InPortMonitorOnly", ""), "True");
     EXPECT_EQ(host.ReadSetting("HandIO", "Panel001iLEDonColor", ""), "65280");
     EXPECT_EQ(host.ReadSetting("HandIO", "Left", ""), "1500");

@@ -1,6 +1,7 @@
 // The Qt file dialog built from a request, the About box, help and the top-most window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileSystemModel>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "debugger/ui/trace_window.h"
 #include "mainwindow/ui/about_box.h"
 #include "core/util/ui/top_most_window.h"
 #include "mainwindow/ui/help_menu.h"
@@ -125,7 +127,7 @@ TEST(QtFileDialogRunner, TheSizeAUserGivesAFileDialogIsKept) {
     whenShown(first, {});
     EXPECT_FALSE(runner.Run(request));
     EXPECT_EQ(host.ReadSetting("FileDialog", "Width", "(none)"), "(none)") << "the first size is not the user's";
-    const QSize given = first + QSize(120, 80);
+    const QSize given = first - QSize(60, 40);  // the test screen is small: a size that fits it
     whenShown(second, given);
     runner.Run(request);
     EXPECT_EQ(second, first);
@@ -144,6 +146,49 @@ TEST(MainWindowFiles, GetFileNameUsesTheWindowsDialogAndSettings) {
     ASSERT_EQ(p.files.Requests.size(), 1u);
     EXPECT_EQ(p.files.Requests[0].InitialDir, "/data/areas/");
     EXPECT_EQ(p.files.Requests[0].Title, "Open Data Area Definition File");
+}
+
+// Save as TXT or RTF remembers the folder of the name the dialog returned, whether or not
+// the page could be written there: the next dialog of the kind, and of a kind with no
+// folder of its own, starts there. A cancel remembers nothing.
+TEST(MainWindowFiles, SaveAsRemembersTheFolderTheDialogReturned) {
+    SettingsFolder settings;
+    Program p("TEST");
+    p.window->Menus().mnuToolsTrace->trigger();
+    TraceWindow* trace = p.window->DebuggerSide().Windows().Trace();
+    ASSERT_NE(trace, nullptr);
+    const std::string written = settings.Path().toStdString() + "/pages/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(written)));
+    struct Case {
+        const char* item;
+        const char* key;
+        std::string chosen;       // empty: cancelled
+        const char* errorTitle;   // of the box; none when written or cancelled
+        std::string remembered;   // the kind's folder afterwards
+    };
+    const Case cases[] = {
+        {"mnuFileSaveAsTXT", "TXT", "/nonexistent-folder/trace.txt", "Save As TXT Error", "/nonexistent-folder/"},
+        {"mnuSaveAsRTF", "RTF", written + "trace.rtf", nullptr, written},
+        {"mnuSaveAsRTF", "RTF", "", nullptr, written},
+        {"mnuSaveAsRTF", "RTF", "/nonexistent-folder/b/trace.rtf", "Save As RTF Error", "/nonexistent-folder/b/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.chosen);
+        p.boxes.Messages.clear();
+        if (!c.chosen.empty()) p.files.Paths = {c.chosen};
+        trace->findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
+        ASSERT_EQ(p.boxes.Messages.size(), c.errorTitle != nullptr ? 1u : 0u);
+        if (c.errorTitle != nullptr) {
+            EXPECT_EQ(p.boxes.Messages[0].Title, c.errorTitle);
+        }
+        EXPECT_EQ(p.host.ReadSetting("Paths", c.key, ""), c.remembered);
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(written + "trace.rtf")));
+    // The next dialogs start in the folder last returned.
+    trace->findChild<QAction*>(QStringLiteral("mnuFileSaveAsTXT"))->trigger();
+    EXPECT_EQ(p.files.Requests.back().InitialDir, "/nonexistent-folder/");
+    p.window->GetFileName("", "open", "xyz");
+    EXPECT_EQ(p.files.Requests.back().InitialDir, "/nonexistent-folder/b/");
 }
 
 // Every box of the box service is wide enough for its title bar to show the title whole

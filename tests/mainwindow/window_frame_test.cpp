@@ -1,9 +1,10 @@
 // Windows as they open under a window manager that frames them (a border and a title bar
-// the program learns of only once it is shown), on a virtual X screen of 1366 x 768: a
-// place stored as a frame's corner reads back as the same place, however often the window
-// opens and closes; the first boot's windows, which the screen has no room for side by
-// side, leave one another's title bars and the console's last line uncovered. The frames are read from the X server. Run under xvfb-run and
-// navo_x_frame_manager with the xcb platform.
+// the program learns of only once it is shown), on a virtual X screen of 1366 x 768 or
+// 1280 x 800: a place stored as a frame's corner reads back as the same place, however
+// often the window opens and closes; the first boot's windows, which the screen has no
+// room for side by side, and windows stored off the screen open with their whole frame on
+// it. The frames are read from the X server. Run under xvfb-run and navo_x_frame_manager
+// with the xcb platform.
 #include <QPushButton>
 
 #include "debugger/ui/display_window.h"
@@ -47,52 +48,67 @@ TEST_F(FramedWindowTest, TheDevicesWindowOpensWhereItWasClosedEveryTime) {
     });
 }
 
-TEST_F(FramedWindowTest, TheFirstBootsWindowsLeaveTitleBarsAndTheConsolesLastLineUncovered) {
+// Every window of the first boot opens with its whole frame, title bar and its buttons
+// too, on a laptop's screen (1366 x 768 or 1280 x 800); the console and Trace Table, which
+// the screen has room for, over none of the windows before them.
+TEST_F(FramedWindowTest, TheFirstBootsWindowsOpenWhollyOnTheScreen) {
     RunProgram([&](MainWindow& window) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        ASSERT_EQ(screen.size(), QSize(1366, 768)) << "run on a 1366 x 768 screen";
-        std::vector<std::pair<QRect, int>> opened;  // each frame and its title bar's rows
-        std::vector<const char*> names;
-        const auto opens = [&](QWidget* w, const char* what) {
+        ASSERT_TRUE(screen.size() == QSize(1366, 768) || screen.size() == QSize(1280, 800))
+            << "run on a 1366 x 768 or 1280 x 800 screen";
+        std::vector<std::pair<QRect, const char*>> opened;
+        const auto opens = [&](QWidget* w, const char* what, bool coversNone) {
             ASSERT_NE(w, nullptr) << what;
-            const QRect frame = Frame(*w);
+            QRect frame = Frame(*w);
             ASSERT_FALSE(frame.isNull()) << what << " not framed";
-            const int titleRows = w->geometry().top() - frame.top();
-            const QRect visible = frame.intersected(screen);
-            EXPECT_TRUE(frame.top() >= screen.top() && visible.height() >= titleRows &&
-                        2 * visible.width() * visible.height() >= frame.width() * frame.height())
-                << what << " at " << Text(frame) << ": its title bar or half of it off the screen";
-            const auto near = [](int a, int b) { return std::abs(a - b) < 12; };
-            for (std::size_t i = 0; i < opened.size(); ++i) {
-                const auto& [other, rows] = opened[i];
-                EXPECT_FALSE(frame.intersects(QRect(other.topLeft(), QSize(other.width(), rows))))
-                    << what << " at " << Text(frame) << " over the title bar of " << names[i] << " at " << Text(other);
-                EXPECT_FALSE((near(frame.left(), other.left()) || near(frame.right(), other.right())) &&
-                             (near(frame.top(), other.top()) || near(frame.bottom(), other.bottom())))
-                    << what << " at " << Text(frame) << " at a corner of " << names[i] << " at " << Text(other);
+            // Kept on the screen once the window manager has framed it.
+            const bool onScreen =
+                QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(w->winId())); }, 2000);
+            EXPECT_TRUE(onScreen) << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
+            if (coversNone) {
+                for (const auto& [other, name] : opened)
+                    EXPECT_FALSE(frame.intersects(other))
+                        << what << " at " << Text(frame) << " over " << name << " at " << Text(other);
             }
-            if (opened.size() >= 2) {  // the console's last text line, above its frame's bottom edge
-                const QRect console = opened[1].first;
-                EXPECT_FALSE(frame.intersects(QRect(console.left(), console.bottom() - 16, console.width(), 14)))
-                    << what << " at " << Text(frame) << " over the console's last line";
-            }
-            opened.emplace_back(frame, titleRows);
-            names.push_back(what);
+            opened.emplace_back(frame, what);
         };
-        opens(&window, "main window");
+        opens(&window, "main window", true);
         Boot(window);
-        opens(Shown<TtyWindow>(), "console");
+        opens(Shown<TtyWindow>(), "console", true);
         window.Menus().mnuToolsTrace->trigger();
-        opens(Shown<TraceWindow>(), "Trace Table");
+        opens(Shown<TraceWindow>(), "Trace Table", true);
         window.Menus().mnuToolsDisplay->trigger();
-        opens(Shown<DisplayWindow>(), "Hex Display");
+        opens(Shown<DisplayWindow>(), "Hex Display", false);
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<DevicesDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return ADD_FAILURE() << "no devices dialog";
-            opens(dialog, "I/O Devices");
+            opens(dialog, "I/O Devices", false);
             dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         });
         window.findChild<QAction*>(QStringLiteral("mnuConsoles"))->trigger();
+    });
+}
+
+// A place stored above the screen (a main window left there) and one past its right edge
+// reopen with the whole frame on the screen, title bar and buttons too, once the window
+// manager has drawn the frame the program could not know before.
+TEST_F(FramedWindowTest, AWindowStoredOffTheScreenReopensWhollyOnIt) {
+    Store("Main/Top", -36);
+    Store("Main/Left", 100);
+    Store("HexDisplay/Left", 1250);
+    Store("HexDisplay/Top", 300);
+    RunProgram([&](MainWindow& window) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        window.Menus().mnuToolsDisplay->trigger();
+        for (const auto& [w, what] : {std::pair<QWidget*, const char*>{&window, "main window"},
+                                      {Shown<DisplayWindow>(), "Hex Display"}}) {
+            ASSERT_NE(w, nullptr) << what;
+            QRect frame = Frame(*w);
+            ASSERT_FALSE(frame.isNull()) << what << " not framed";
+            const bool onScreen =
+                QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(w->winId())); }, 2000);
+            EXPECT_TRUE(onScreen) << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
+        }
     });
 }
 

@@ -130,9 +130,9 @@ TEST_F(WindowPlaceScreenTest, TheDevicesDialogStaysAboveTheWindowsItsApplyOpens)
     EXPECT_EQ(atOk, dialog) << "the window under the OK button";
 }
 
-TEST_F(WindowPlaceScreenTest, DialogsOpenBesideTheWindowThatAsksWhereTheScreenHasRoom) {
-    // A serial window on device 3, in the middle of the screen, where its properties
-    // dialog would open.
+// Serial Properties opens in the middle of the screen wherever the serial window lies,
+// over it too; a dialog with no place of its own (About) opens beside the windows.
+TEST_F(WindowPlaceScreenTest, SerialPropertiesOpensInTheMiddleOfTheScreenOtherDialogsBeside) {
     Store("Devices/ConsoleType3", "3");
     Store("Serial3/Left", 570);
     Store("Serial3/Top", 370);
@@ -140,25 +140,31 @@ TEST_F(WindowPlaceScreenTest, DialogsOpenBesideTheWindowThatAsksWhereTheScreenHa
         auto* serial = Shown<ComPortWindow>();
         ASSERT_NE(serial, nullptr) << "no serial window";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(serial));
-        const auto opensApart = [&](const char* what, const std::vector<QWidget*>& windows) {
+        for (const QPoint serialAt : {QPoint(570, 370), QPoint(900, 60)}) {
+            serial->move(serialAt);
+            QRect frame;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<ComPropertiesDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return ADD_FAILURE() << "no Serial Properties";
+                frame = FrameOf(dialog, "Serial Properties");
+                dialog->close();
+            });
+            serial->findChild<QAction*>(QStringLiteral("mnuPortsProp"))->trigger();
+            // Its frame centred; no window manager draws one here, so the title bar's grip
+            // stands for it.
+            const QPoint off = frame.center() - screen.center();
+            EXPECT_TRUE(std::abs(off.x()) <= 1 && std::abs(off.y()) <= kTitleBarGrip)
+                << "Serial Properties at " << Text(frame) << " with the serial window at " << Text(serial->frameGeometry());
+        }
+        QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
-            if (dialog == nullptr) return ADD_FAILURE() << "no " << what;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            const QRect frame = FrameOf(dialog, what);
-            for (QWidget* w : windows)
+            if (qobject_cast<FormAbout*>(dialog) == nullptr) return ADD_FAILURE() << "no About box";
+            const QRect frame = FrameOf(dialog, "About");
+            for (QWidget* w : std::initializer_list<QWidget*>{serial, &window})
                 EXPECT_FALSE(frame.intersects(w->frameGeometry()))
-                    << what << " at " << Text(frame) << " over " << w->windowTitle().toStdString() << " at "
+                    << "About at " << Text(frame) << " over " << w->windowTitle().toStdString() << " at "
                     << Text(w->frameGeometry());
             dialog->close();
-        };
-        QTimer::singleShot(0, [&] {
-            EXPECT_NE(qobject_cast<ComPropertiesDialog*>(QApplication::activeModalWidget()), nullptr);
-            opensApart("Serial Properties", {serial, &window});
-        });
-        serial->findChild<QAction*>(QStringLiteral("mnuPortsProp"))->trigger();
-        QTimer::singleShot(0, [&] {
-            EXPECT_NE(qobject_cast<FormAbout*>(QApplication::activeModalWidget()), nullptr);
-            opensApart("About", {serial, &window});
         });
         window.findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
     });

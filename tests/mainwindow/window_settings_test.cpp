@@ -87,20 +87,22 @@ TEST_F(WindowSettingsTest, TheWindowOpensWhereItWasClosedStartAfterStart) {
     }
 }
 
-TEST_F(WindowSettingsTest, APlaceWhoseTitleBarIsOnNoScreenIsPulledBackOntoTheScreen) {
+TEST_F(WindowSettingsTest, APlaceNotWhollyOnTheScreenIsMovedOntoIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         int Left, Top;
     } places[] = {{screen.left(), screen.top()},                       // title bar above the screen
                   {screen.left() - 15, screen.top() - 20},             // where the window used to creep to
+                  {screen.right() - 100, screen.top() + 40},           // a little past the right edge
                   {screen.right() + 100, screen.top() + 100}};         // a screen no longer attached
     for (const auto& place : places) {
         Store("TEST", "Main/Left", QString::number(place.Left * 15));
         Store("TEST", "Main/Top", QString::number(place.Top * 15));
         Program p("TEST");
-        const QRect inner = p.window->geometry();
-        EXPECT_TRUE(TitleBarOnAScreen(inner, {screen})) << place.Left << "," << place.Top;
-        EXPECT_TRUE(screen.contains(inner)) << place.Left << "," << place.Top;
+        // No window manager frames it here: the title bar's grip stands for its title bar.
+        const QRect frame = p.window->geometry().adjusted(0, -kTitleBarGrip, 0, 0);
+        EXPECT_TRUE(screen.contains(frame)) << place.Left << "," << place.Top << ": " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
     }
     Store("TEST", "Main/Top", QString::number((screen.top() + 40) * 15));
     Store("TEST", "Main/Left", QString::number((screen.left() + 40) * 15));
@@ -252,12 +254,9 @@ TEST_F(WindowSettingsTest, NumberDialogsStoreTheirAnswer) {
     EXPECT_EQ(p.boxes.Prompts.size(), 2u);
     p.boxes.Answers = {"17", "2"};
     p.window->Menus().mnuMaxDrives->trigger();
-    // A refused answer is told, with the range, under the dialog's title.
-    ASSERT_EQ(p.boxes.Messages.size(), 2u);
-    EXPECT_EQ(p.boxes.Messages[0].Text, "\"0\" is not a number from 1 to 100.");
-    EXPECT_EQ(p.boxes.Messages[0].Title, "Apparent CPU speed in MHZ");
-    EXPECT_EQ(p.boxes.Messages[1].Text, "\"17\" is not a number from 1 to 16.");
-    EXPECT_EQ(p.boxes.Messages[1].Title, "Maximum Drives");
+    EXPECT_EQ(p.boxes.Prompts.size(), 4u);
+    // A refused answer only brings the question back.
+    EXPECT_EQ(p.boxes.Messages.size(), 0u);
     p.boxes.Answers = {"12"};
     p.window->Menus().mnuMaxCRTs->trigger();
     p.boxes.Answers = {""};

@@ -65,12 +65,13 @@ int64_t Covered(const PlaceBox& box, const std::vector<PlaceBox>& areas) {
 
 int64_t Area(const PlaceBox& b) { return int64_t{b.Width} * b.Height; }
 
-// A window may open past the screen's right or bottom edge when its title bar and at least
-// half of it lie on the screen.
-bool Placeable(const PlaceBox& box, const PlaceBox& screen) {
-    if (box.Left < screen.Left || box.Top < screen.Top) return false;
-    if (box.Top + kTitleRows > screen.Bottom() || box.Left + kTitleRows > screen.Right()) return false;
-    return 2 * OverlapArea(box, screen) >= Area(box);
+// A window opens with its whole frame on the screen.
+bool Placeable(const PlaceBox& box, const PlaceBox& screen) { return screen.Contains(box); }
+
+int64_t DistanceSquared(const PlaceBox& a, const PlaceBox& b) {
+    const int64_t dx = std::max({0, a.Left - b.Right(), b.Left - a.Right()});
+    const int64_t dy = std::max({0, a.Top - b.Bottom(), b.Top - a.Bottom()});
+    return dx * dx + dy * dy;
 }
 
 // The places worth trying: every window that fits somewhere can slide up and left until
@@ -175,22 +176,46 @@ PlaceBox FirstPlace(const FirstPlaceRequest& r) {
             if (b.Width != w || b.Height != h) candidates.push_back(b);
     }
     if (candidates.empty()) return {r.Screen.Left, r.Screen.Top, w, h};
-    // The order of preference: no title bar or last line covered, no corner shared, nothing
-    // past the screen's edge, the main window's status line uncovered; then covering no
-    // window; at its own size; then what it covers of the main window and of the others;
-    // beside the main window before away from it, nearer before further; right of it,
-    // below, left, above; then higher, its left edge nearer the main window's.
+    // Every candidate lies wholly on the screen. The order of preference: no title bar or
+    // last line covered, no corner shared, the main window's status line uncovered; then
+    // covering no window; at its own size; then what it covers of the main window and of
+    // the others; beside the main window before away from it, nearer before further; right
+    // of it, below, left, above; then higher, its left edge nearer the main window's.
     const auto key = [&](const PlaceBox& b) {
         const int64_t overMain = OverlapArea(b, main), overOthers = Covered(b, others);
-        return std::make_tuple(Covered(b, kept), SharesCorner(b, windows), Area(b) - OverlapArea(b, r.Screen),
-                               Covered(b, status), overMain + overOthers > 0, int64_t{w} * h - Area(b), overMain,
-                               overOthers, Away(b, main), SideOf(b, main), b.Top, std::abs(b.Left - main.Left));
+        return std::make_tuple(Covered(b, kept), SharesCorner(b, windows), Covered(b, status),
+                               overMain + overOthers > 0, int64_t{w} * h - Area(b), overMain, overOthers,
+                               Away(b, main), SideOf(b, main), b.Top, std::abs(b.Left - main.Left));
     };
     PlaceBox best = candidates.front();
     auto bestKey = key(best);
     for (const PlaceBox& b : candidates)
         if (const auto k = key(b); k < bestKey) best = b, bestKey = k;
     return CascadeFrom(best, r.Screen, windows);
+}
+
+const PlaceBox& ScreenOf(const PlaceBox& box, const std::vector<PlaceBox>& screens) {
+    const PlaceBox* best = &screens.front();
+    int64_t bestArea = -1, bestDistance = INT64_MAX;
+    for (const PlaceBox& s : screens) {
+        const int64_t area = OverlapArea(box, s), distance = DistanceSquared(box, s);
+        if (area > bestArea || (area == 0 && bestArea == 0 && distance < bestDistance)) {
+            best = &s;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    return *best;
+}
+
+PlaceBox OnScreen(const PlaceBox& frame, const std::vector<PlaceBox>& screens) {
+    if (screens.empty()) return frame;
+    // Available areas lie side by side: what they hold of the frame adds up to all of it
+    // (or more, where screens mirror one another) only where it lies wholly on them.
+    if (!frame.IsEmpty() && Covered(frame, screens) >= Area(frame)) return frame;
+    const PlaceBox& s = ScreenOf(frame, screens);
+    const int w = std::min(frame.Width, s.Width), h = std::min(frame.Height, s.Height);
+    return {std::clamp(frame.Left, s.Left, s.Right() - w), std::clamp(frame.Top, s.Top, s.Bottom() - h), w, h};
 }
 
 PlaceBox MainWindowFirstPlace(const PlaceBox& screen, int width, int height, int besideWidth) {

@@ -1,21 +1,23 @@
-// Where a window opens when no place is stored for it, as plain rectangles (pixels,
-// frames included):
-// - beside the main window and the program's other windows, covering none of them, on
-//   the screen's available area: of such places those beside the main window first (right
-//   of it, below, left, above; the highest, then the one whose left edge is nearest the
-//   main window's), else the nearest;
-// - where the screen has no such room, in this order: a window that may be resized shrunk
+// Where a window opens, as plain rectangles (pixels, frames included). Every window opens
+// with its whole frame on the screen's available area, shrunk to it when larger; covering
+// other windows comes after that.
+// - With no place stored, beside the main window and the program's other windows,
+//   covering none of them: of such places those beside the main window first (right of
+//   it, below, left, above; the highest, then the one whose left edge is nearest the main
+//   window's), else the nearest.
+// - Where the screen has no such room, in this order: a window that may be resized shrunk
 //   into such a place, to no less than two thirds of its width and height; then over the
-//   other windows, wholly on the screen; last with its lower or right part past the
-//   screen's edge (its title bar and at least half of it on the screen). In every one of
-//   them it leaves each window's title bar and the other windows' last lines (the
-//   console's bottom text line) uncovered, and it has no corner where another window has
-//   the same corner; it leaves the main window's last line (its status line) uncovered
-//   where it can without running past the screen's edge; among those places it covers as
-//   little of the main window as may be, then of the others. Where even that cannot be,
-//   it covers as little of those title bars and last lines as may be;
-// - the main window itself at the left of the screen, leaving room on its right for the
-//   console that the first boot opens where the screen is wide enough.
+//   other windows. There it leaves each window's title bar and the other windows' last
+//   lines (the console's bottom text line) uncovered, has no corner where another window
+//   has the same corner, and leaves the main window's last line (its status line)
+//   uncovered; among those places it covers as little of the main window as may be, then
+//   of the others. Where even that cannot be, it covers as little of those title bars and
+//   last lines as may be.
+// - The main window itself with no place stored at the left of the screen, leaving room
+//   on its right for the console that the first boot opens where the screen is wide
+//   enough.
+// - A stored place as it is where the whole frame lies on the screens; else moved (and
+//   shrunk where larger) onto the screen that holds most of it.
 #pragma once
 
 #include <vector>
@@ -72,8 +74,20 @@ struct FirstPlaceRequest {
     int MinHeight = 0;              // than its size: it is not shrunk below it
 };
 
-// The frame of a window that opens with no stored place; shrunk to the screen when larger.
+// The frame of a window that opens with no stored place, wholly on the screen; shrunk to
+// the screen when larger.
 PlaceBox FirstPlace(const FirstPlaceRequest& request);
+
+// Of the screens' available areas, the one that holds most of `box`; where none holds any
+// of it, the nearest. `screens` must not be empty.
+const PlaceBox& ScreenOf(const PlaceBox& box, const std::vector<PlaceBox>& screens);
+
+// The frame of a window about to open, on the screens: as it is where it lies wholly on
+// them (across two screens side by side too); else moved onto ScreenOf it, and shrunk to
+// that screen where larger, so that all of it lies there. A window that cannot shrink
+// then stands at the screen's top edge, its whole title bar on the screen, and at its
+// left edge where it is wider. No screens: as it is.
+PlaceBox OnScreen(const PlaceBox& frame, const std::vector<PlaceBox>& screens);
 
 // The frame of the main window on a fresh profile: near the screen's top-left corner,
 // with `besideWidth` left free on its right where the screen has room for it.

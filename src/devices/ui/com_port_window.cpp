@@ -208,8 +208,6 @@ ComPropertiesDialog::ComPropertiesDialog(SerialConsole& console, QWidget* parent
     setWindowTitle(QStringLiteral("Properties for Serial %1").arg(console_.DeviceNumber));
 
     adjustSize();
-    // The middle of the screen, unless the serial window or another would lie under it
-    // there while beside the serial window there is room.
     PlaceCentredOnScreen(*this);
 }
 

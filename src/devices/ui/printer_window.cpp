@@ -239,9 +239,10 @@ void PrinterWindow::PickFont(int target) {
 }
 
 void PrinterWindow::SavePage(bool rtf) {
-    // The kind's folder is remembered only once the page is written there.
-    services_.SaveFile(rtf ? "rtf" : "txt",
-                       [&](const std::string& path) { return rtf ? console_.SaveRtf(path) : console_.SaveText(path); });
+    const std::string path = services_.GetFileName("", "save", rtf ? "rtf" : "txt");
+    if (path.empty()) return;
+    if (rtf) console_.SaveRtf(path);
+    else console_.SaveText(path);
 }
 
 void PrinterWindow::ShowWindow() {

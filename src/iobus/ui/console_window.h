@@ -28,13 +28,6 @@ public:
     // The program's file chooser for one file kind ("tab", "kbd", ...); "" when cancelled.
     virtual std::string GetFileName(std::string_view suggested, std::string_view openSave,
                                     std::string_view extension) = 0;
-    // The chooser for a file of a kind that `write` writes at once: the kind's folder is
-    // remembered only when `write` answers true. False when cancelled or not written. A
-    // chooser that remembers no folders takes this one.
-    virtual bool SaveFile(std::string_view extension, const std::function<bool(const std::string& path)>& write) {
-        const std::string path = GetFileName("", "Save", extension);
-        return !path.empty() && write(path);
-    }
     // The program's help at a topic context.
     virtual void ShowHelp(int context) = 0;
 };

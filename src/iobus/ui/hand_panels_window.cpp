@@ -102,10 +102,7 @@ QAction* HandPanelsWindow::BuildMenus() {
     });
     QMenu* edit = menuBar()->addMenu(Text(texts::kMenuEdit));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    item(edit, texts::kMenuCreatePanel, "mnuCreatePanel", [this] {
-        model_.CreateNewPanel(static_cast<float>(area_->width() * kTwipsPerPixel),
-                              static_cast<float>(area_->height() * kTwipsPerPixel));
-    });
+    item(edit, texts::kMenuCreatePanel, "mnuCreatePanel", [this] { model_.CreateNewPanel(); });
     edit->addSeparator();
     item(edit, texts::kMenuDeleteAllPanels, "mnuDeleteAllPanels", [this] { model_.DeleteAllPanels(); });
     edit->addSeparator();

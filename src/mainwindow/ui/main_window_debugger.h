@@ -27,9 +27,6 @@ public:
                             std::string_view dialogTitle) override {
         return files_.GetFileName(suggested, openSave, extension, dialogTitle);
     }
-    bool SaveFile(std::string_view extension, const std::function<bool(const std::string&)>& write) override {
-        return files_.SaveFile("", extension, "Default", write);
-    }
     void RefreshDisplay() override { windows_->RefreshMemoryView(); }
     void Yield() override { m_.Host.Yield(); }
     std::vector<std::string> FormCaptions() override;

@@ -49,9 +49,6 @@ public:
                             std::string_view extension) override {
         return window_.GetFileName(suggested, openSave, extension);
     }
-    bool SaveFile(std::string_view extension, const std::function<bool(const std::string&)>& write) override {
-        return window_.Files().SaveFile("", extension, "Default", write);
-    }
     void ShowHelp(int context) override { ShowHelpContext(host_, context); }
 
 private:

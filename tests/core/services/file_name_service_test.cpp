@@ -1,5 +1,4 @@
-// GetFileName and SaveFile: the kinds' filters and titles, and the folder remembered per
-// kind.
+// GetFileName: the kinds' filters and titles, and the folder remembered per kind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -110,44 +109,6 @@ TEST_F(FileNameServiceTest, RemembersTheFolderPerKind) {
     // The kind's own folder wins, in any case of its name.
     files.GetFileName("", "Open", "Dad");
     EXPECT_EQ(dialog.Requests[2].InitialDir, "/work/a/");
-}
-
-// A file saved at once: its folder becomes the kind's and the general folder only when the
-// write succeeded; a failed write (or a cancel) leaves both, so the next dialog starts where
-// the last file was written.
-TEST_F(FileNameServiceTest, SaveFileRemembersTheFolderOnlyOnceWritten) {
-    host.WriteSetting("Paths", "TXT", "/kept/");
-    struct Case {
-        const char* path;  // chosen; nullptr: cancelled
-        bool written;
-        const char* txtFolder;  // afterwards
-    };
-    const Case cases[] = {
-        {"/readonly/page.txt", false, "/kept/"},
-        {nullptr, false, "/kept/"},
-        {"/work/out/page.txt", true, "/work/out/"},
-        {"/readonly/again.txt", false, "/work/out/"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path != nullptr ? c.path : "cancelled");
-        dialog.Answers = {c.path != nullptr ? std::optional(FileDialogAnswer{c.path, false}) : std::nullopt};
-        std::vector<std::string> writes;
-        const bool saved = files.SaveFile("", "txt", "Default", [&](const std::string& path) {
-            writes.push_back(path);
-            return c.written;
-        });
-        EXPECT_EQ(saved, c.written);
-        EXPECT_EQ(writes, c.path != nullptr ? std::vector<std::string>{c.path} : std::vector<std::string>{});
-        EXPECT_EQ(Paths("TXT"), c.txtFolder);
-        EXPECT_EQ(dialog.Requests.back().Title, "Save Text File");
-        EXPECT_EQ(dialog.Requests.back().DialogMode, FileDialogRequest::Mode::Save);
-    }
-    EXPECT_EQ(dialog.Requests[3].InitialDir, "/work/out/");
-    // The general folder followed only the file that was written: a kind without a folder
-    // of its own starts there.
-    dialog.Answers = {};
-    files.GetFileName("", "Open", "rtf");
-    EXPECT_EQ(dialog.Requests.back().InitialDir, "/work/out/");
 }
 
 TEST_F(FileNameServiceTest, DrivesKeepAFolderEach) {

@@ -1,10 +1,9 @@
-// The number questions of the menus ask again until the answer is empty or in range, and
-// say why an answer was refused.
+// The number questions of the menus ask again until the answer is empty or in range.
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/number_dialogs.h"
 #include "testkit/fake_platform.h"
@@ -24,33 +23,34 @@ TEST(NumberDialogs, AsksAgainUntilANumberInRange) {
     EXPECT_EQ(host.Prompts[3].Text, host.Prompts[0].Text);
 }
 
-// Each refused answer gets a box under the dialog's title that names it and the range,
-// before the question comes again; the accepted and the empty answer get none.
-TEST(NumberDialogs, ARefusedAnswerIsToldWithTheRange) {
+// Every dialog: a refused answer, whatever it is, brings the same question back with the
+// current value proposed and no box in between; the first empty or in-range answer ends it.
+TEST(NumberDialogs, ARefusedAnswerOnlyBringsTheQuestionBack) {
+    const std::string hugeNumber(600, '9');
     struct Case {
         const NumberDialog& dialog;
+        int32_t current;
         std::deque<std::string> answers;
-        std::vector<std::string> boxes;
+        std::optional<int32_t> result;
+        std::size_t asked;
     };
     const Case cases[] = {
-        {kCpuSpeedDialog,
-         {"0", "101", "fast", "8"},
-         {"\"0\" is not a number from 1 to 100.", "\"101\" is not a number from 1 to 100.",
-          "\"fast\" is not a number from 1 to 100."}},
-        {kMaxDrivesDialog,
-         {"17", "2.5e", ""},
-         {"\"17\" is not a number from 1 to 16.", "\"2.5e\" is not a number from 1 to 16."}},
-        {kMaxDrivesDialog, {"16"}, {}},
+        {kCpuSpeedDialog, 4, {"0", "101", "fast", "8"}, 8, 4},
+        {kMaxCRTsDialog, 8, {hugeNumber, "-3", "16"}, 16, 3},
+        {kMainListenPortDialog, 23, {"65536", "0x50", "", "80"}, std::nullopt, 3},
+        {kMaxDrivesDialog, 4, {"17", "2.5e", "  ", "2.5"}, 2, 4},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog.Title);
         testing::FakePlatform host;
         host.InputAnswers = c.answers;
-        AskNumber(host, c.dialog, 4);
-        EXPECT_EQ(host.Prompts.size(), c.answers.size()) << c.dialog.Title;
-        ASSERT_EQ(host.Boxes.size(), c.boxes.size()) << c.dialog.Title;
-        for (std::size_t i = 0; i < c.boxes.size(); ++i) {
-            EXPECT_EQ(host.Boxes[i].Text, c.boxes[i]);
-            EXPECT_EQ(host.Boxes[i].Title, c.dialog.Title);
+        EXPECT_EQ(AskNumber(host, c.dialog, c.current), c.result);
+        EXPECT_EQ(host.Boxes.size(), 0u);
+        ASSERT_EQ(host.Prompts.size(), c.asked);
+        for (const testing::FakePlatform::Box& prompt : host.Prompts) {
+            EXPECT_EQ(prompt.Title, c.dialog.Title);
+            EXPECT_EQ(prompt.Text, c.dialog.Prompt);
+            EXPECT_EQ(prompt.Proposed, std::to_string(c.current));
         }
     }
 }

@@ -30,6 +30,7 @@ public:
     struct Box {
         std::string Text;
         std::string Title;
+        std::string Proposed;  // an input box's proposed answer
     };
 
     void Yield() override {
@@ -38,12 +39,12 @@ public:
     }
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons,
                          MsgIcon) override {
-        Boxes.push_back({std::string(text), std::string(title)});
+        Boxes.push_back({std::string(text), std::string(title), {}});
         return NextMessageAnswer;
     }
     std::string InputBox(std::string_view prompt, std::string_view title,
-                         std::string_view) override {
-        Prompts.push_back({std::string(prompt), std::string(title)});
+                         std::string_view proposed) override {
+        Prompts.push_back({std::string(prompt), std::string(title), std::string(proposed)});
         if (InputAnswers.empty()) return "";
         std::string answer = InputAnswers.front();
         InputAnswers.pop_front();

@@ -11,9 +11,6 @@ struct ScriptedWindowServices : ConsoleWindowServices, ScriptedFileChooser {
     std::string GetFileName(std::string_view, std::string_view openSave, std::string_view kind) override {
         return Choose(openSave, kind);
     }
-    bool SaveFile(std::string_view kind, const std::function<bool(const std::string&)>& write) override {
-        return Save("save", kind, write);
-    }
     void ShowHelp(int) override {}
 };
 

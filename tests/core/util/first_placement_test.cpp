@@ -64,7 +64,7 @@ TEST(FirstPlacement, ANewWindowOpensBesideTheOthersCoveringNoneWhereThereIsRoom)
 
 // What a new window must leave alone where it opens over others: their title bars, the
 // last lines of all but the main window, and their corners; and whether it stands where
-// it may (its title bar and half of it at least on the screen).
+// it may (wholly on the screen).
 struct Faults {
     bool OffTheScreen = false;
     bool OverATitleBar = false;
@@ -75,10 +75,7 @@ struct Faults {
 Faults FaultsOf(const PlaceBox& placed, const PlaceBox& screen, const ShownWindow& main,
                 const std::vector<ShownWindow>& others) {
     Faults f;
-    const int visibleW = std::min(placed.Right(), screen.Right()) - std::max(placed.Left, screen.Left);
-    const int visibleH = std::min(placed.Bottom(), screen.Bottom()) - std::max(placed.Top, screen.Top);
-    f.OffTheScreen = placed.Left < screen.Left || placed.Top < screen.Top || visibleW <= 0 || visibleH < kTitleRows ||
-                     2 * int64_t{visibleW} * visibleH < int64_t{placed.Width} * placed.Height;
+    f.OffTheScreen = !screen.Contains(placed);
     const auto near = [](int a, int b) { return std::abs(a - b) < kCascadeStep / 2; };
     std::vector<ShownWindow> all = others;
     if (!main.Frame.IsEmpty()) all.push_back(main);
@@ -129,13 +126,14 @@ TEST(FirstPlacement, WithoutRoomItShrinksThenLiesOverOthersLeavingTitleBarsAndLa
          {384, 368, 640, 400}, true},
         {"at a corner no window has, below its title bar, over the least", {0, 0, 1000, 800}, {},
          {PlaceBox{0, 0, 900, 700}}, 900, 700, 900, 700, {100, 100, 900, 700}, true},
-        // Over the window it would cover its title bar or its last line: past the bottom.
-        {"past the bottom edge rather than over a title bar or a last line", {0, 0, 1000, 800}, {},
+        // Wholly on the screen it covers the window's title bar or its last line: the least
+        // of them, never past the bottom edge.
+        {"on the screen rather than past its bottom edge, over the least of a last line", {0, 0, 1000, 800}, {},
          {ShownWindow(PlaceBox{0, 0, 1000, 420}, 24, PlaceBox{0, 396, 1000, 24})}, 600, 400, 600, 400,
-         {0, 424, 600, 400}, true},
-        {"every title bar uncovered, past the bottom edge", {0, 0, 1000, 800}, {},
+         {0, 400, 600, 400}, false},
+        {"on the screen rather than past its bottom edge, over the least of the title bars", {0, 0, 1000, 800}, {},
          {PlaceBox{0, 0, 960, 760}, PlaceBox{40, 0, 960, 760}, PlaceBox{0, 40, 960, 760}, PlaceBox{40, 40, 960, 760}},
-         960, 760, 960, 760, {0, 68, 960, 760}, true},
+         960, 760, 960, 760, {0, 28, 960, 760}, false},
         // The console stands at the bottom of the screen: every place covers its title bar
         // or its last line; the least of them.
         {"where none is left uncovered, the least of them covered", small, smallMain, {console}, 640, 408, 640, 408,
@@ -145,6 +143,7 @@ TEST(FirstPlacement, WithoutRoomItShrinksThenLiesOverOthersLeavingTitleBarsAndLa
         const PlaceBox placed =
             FirstPlace({c.Screen, c.Main, c.Others, c.Width, c.Height, c.MinWidth, c.MinHeight});
         EXPECT_EQ(placed, c.Expected) << c.What;
+        EXPECT_TRUE(c.Screen.Contains(placed)) << c.What << ": wholly on the screen";
         if (c.Clean) ExpectNoFaults(placed, c.Screen, c.Main, c.Others, c.What);
     }
 }
@@ -163,18 +162,20 @@ TEST(FirstPlacement, TheFirstBootsWindowsOnSmallScreens) {
                                 {"Trace Table", 642, 421, true, false},
                                 {"Hex Display", 758, 381, false, false},
                                 {"I/O Devices", 422, 405, false, false}};
+    // The console beside the main window and Trace Table shrunk into the room below it
+    // cover nothing. Hex Display and I/O Devices, wholly on the screen, cannot miss every
+    // title bar and the console's last line: they cover the least of them (at 1366 x 768
+    // Hex Display four rows of the console's title bar and one of its last line, I/O
+    // Devices the bottom right corner over the console's last line; at 1280 x 800 Hex
+    // Display the right end of Trace Table's title bar, I/O Devices the main window's).
     const struct {
         PlaceBox Screen;
         PlaceBox Expected[4];
     } cases[] = {
-        // The console beside the main window; Trace Table shrunk into the room below the
-        // main window; Hex Display and I/O Devices below Trace Table's title bar, past the
-        // bottom edge (over anything else they would cover the console's title bar or last
-        // line, or Trace Table's title bar).
-        {{0, 0, 1366, 768}, {{612, 0, 642, 421}, {24, 424, 642, 344}, {608, 448, 758, 381}, {0, 448, 422, 405}}},
-        {{0, 0, 1280, 800}, {{612, 0, 642, 421}, {24, 424, 642, 376}, {522, 448, 758, 381}, {0, 448, 422, 405}}},
+        {{0, 0, 1366, 768}, {{612, 0, 642, 421}, {24, 424, 642, 344}, {608, 16, 758, 381}, {944, 363, 422, 405}}},
+        {{0, 0, 1280, 800}, {{612, 0, 642, 421}, {24, 424, 642, 376}, {522, 419, 758, 381}, {0, 0, 422, 405}}},
         // Below a desktop panel of 27 rows.
-        {{0, 27, 1366, 741}, {{612, 27, 642, 421}, {24, 451, 642, 317}, {608, 475, 758, 381}, {0, 475, 422, 405}}},
+        {{0, 27, 1366, 741}, {{612, 27, 642, 421}, {24, 451, 642, 317}, {608, 43, 758, 381}, {944, 363, 422, 405}}},
     };
     for (const auto& c : cases) {
         const PlaceBox mainFrame = MainWindowFirstPlace(c.Screen, 584, 400);
@@ -186,8 +187,11 @@ TEST(FirstPlacement, TheFirstBootsWindowsOnSmallScreens) {
             const PlaceBox placed = FirstPlace(
                 {c.Screen, main, open, o.Width, o.Height, o.MayShrink ? 0 : o.Width, o.MayShrink ? 0 : o.Height});
             EXPECT_EQ(placed, c.Expected[i]) << what;
-            ExpectNoFaults(placed, c.Screen, main, open, what);
-            EXPECT_FALSE(placed.Intersects(main.Frame)) << what << ": over the main window";
+            EXPECT_TRUE(c.Screen.Contains(placed)) << what << ": wholly on the screen";
+            if (o.MayShrink) {
+                ExpectNoFaults(placed, c.Screen, main, open, what);
+                EXPECT_FALSE(placed.Intersects(main.Frame)) << what << ": over the main window";
+            }
             const PlaceBox lastLine{placed.Left + 1, placed.Bottom() - 25, placed.Width - 2, 24};
             open.push_back({placed, 20, o.HasLastLine ? lastLine : PlaceBox{}});
         }
@@ -216,6 +220,45 @@ TEST(FirstPlacement, WindowsOpenedOneAfterAnotherNeverShareACorner) {
             }
             open.push_back({placed, kTitleRows, {placed.Left, placed.Bottom() - 24, placed.Width, 24}});
         }
+    }
+}
+
+// Every window opens with its whole frame on the screens: a place off them is moved on as
+// far as needed, onto the screen that holds most of it (none: the nearest), shrunk where
+// larger; a window that cannot shrink then has its title bar at the screen's top edge.
+TEST(OnScreen, AFrameNotWhollyOnTheScreensIsMovedOnAsFarAsNeeded) {
+    const std::vector<PlaceBox> one{kScreen};
+    const std::vector<PlaceBox> two{kScreen, {1600, 0, 1280, 1024}};
+    const std::vector<PlaceBox> belowAPanel{{0, 27, 1366, 741}};
+    const struct {
+        const char* What;
+        PlaceBox Frame;
+        const std::vector<PlaceBox>& Screens;
+        PlaceBox Expected;
+    } cases[] = {
+        {"wholly on the screen", {100, 100, 640, 400}, one, {100, 100, 640, 400}},
+        {"at the screen's edges", {960, 600, 640, 400}, one, {960, 600, 640, 400}},
+        {"past the right edge", {1000, 100, 640, 400}, one, {960, 100, 640, 400}},
+        {"past the left edge", {-30, 100, 640, 400}, one, {0, 100, 640, 400}},
+        {"its title bar above the top edge", {100, -12, 640, 400}, one, {100, 0, 640, 400}},
+        {"past the bottom edge", {100, 689, 640, 400}, one, {100, 600, 640, 400}},
+        {"past the bottom right corner", {1300, 900, 640, 400}, one, {960, 600, 640, 400}},
+        {"above a desktop panel", {100, 10, 640, 400}, belowAPanel, {100, 27, 640, 400}},
+        {"Hex Display past a small screen's corner", {657, 448, 758, 409}, belowAPanel, {608, 359, 758, 409}},
+        {"across two screens", {1400, 100, 400, 200}, two, {1400, 100, 400, 200}},
+        {"across two screens, past the shorter one's bottom: onto the one holding most", {1400, 900, 400, 120}, two,
+         {1600, 900, 400, 120}},
+        {"mostly on the second screen, past its bottom", {1500, 950, 400, 200}, two, {1600, 824, 400, 200}},
+        {"on a screen no longer attached", {5000, 3000, 640, 400}, two, {2240, 624, 640, 400}},
+        {"left of every screen", {-3000, -3000, 640, 400}, two, {0, 0, 640, 400}},
+        {"larger than the screen", {-50, -50, 2000, 1200}, one, kScreen},
+        {"taller than the screen", {100, 300, 640, 1200}, one, {100, 0, 640, 1000}},
+        {"no screens: as it is", {-50, -50, 640, 400}, {}, {-50, -50, 640, 400}},
+    };
+    for (const auto& c : cases) {
+        const PlaceBox placed = OnScreen(c.Frame, c.Screens);
+        EXPECT_EQ(placed, c.Expected) << c.What;
+        EXPECT_EQ(OnScreen(placed, c.Screens), placed) << c.What << ": kept where it was put";
     }
 }
 

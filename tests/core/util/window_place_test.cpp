@@ -1,4 +1,4 @@
-// Where a window opens, as rectangles: a stored place kept or pulled back onto a screen,
+// Where a window opens, as rectangles: a stored place kept or moved wholly onto a screen,
 // a new window beside the front panel and the other windows, wholly on the screen.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@ const QMargins kNoFrame;
 const QMargins kFramed(4, 30, 4, 4);
 const QRect kPanel(0, 0, 700, 500);
 
-TEST(WindowPlace, AStoredPlaceIsKeptUnlessTheTitleBarOrMoreThanHalfIsOff) {
+// The frame around the stored inner area is what must lie on the screen: the title bar
+// the window system told, or the grip where it told none.
+TEST(WindowPlace, AStoredPlaceIsKeptWhereTheWholeFrameIsOnAScreen) {
     const struct {
         const char* What;
         QRect Client;
@@ -27,11 +29,12 @@ TEST(WindowPlace, AStoredPlaceIsKeptUnlessTheTitleBarOrMoreThanHalfIsOff) {
         {"title bar above the top edge", {0, 0, 640, 400}, kNoFrame, kOne, {0, 8, 640, 400}},
         {"a real title bar above the top edge", {100, 10, 640, 400}, kFramed, kOne, {100, 30, 640, 400}},
         {"more than half off the right edge", {1300, 100, 640, 400}, kNoFrame, kOne, {960, 100, 640, 400}},
-        {"less than half off the right edge", {1000, 100, 640, 400}, kNoFrame, kOne, {1000, 100, 640, 400}},
+        {"a little past the right edge", {1000, 100, 640, 400}, kNoFrame, kOne, {960, 100, 640, 400}},
+        {"a main window left above the screen", {100, -36, 640, 400}, kFramed, kOne, {100, 30, 640, 400}},
         {"more than half below the bottom", {100, 900, 640, 400}, kNoFrame, kOne, {100, 600, 640, 400}},
         {"across two screens", {1260, 100, 400, 200}, kNoFrame, kTwo, {1260, 100, 400, 200}},
         {"on a screen no longer attached", {5000, 3000, 640, 400}, kNoFrame, kTwo, {2240, 624, 640, 400}},
-        {"larger than the screen, half on it", {50, 50, 2000, 1200}, kNoFrame, kOne, {50, 50, 2000, 1200}},
+        {"larger than the screen, half on it", {50, 50, 2000, 1200}, kNoFrame, kOne, {0, 8, 1600, 992}},
         {"larger than the screen, mostly off", {800, 500, 2000, 1200}, kNoFrame, kOne, {0, 8, 1600, 992}},
         {"the title bar's grip off the left edge", {-620, 100, 640, 400}, kNoFrame, kOne, {0, 100, 640, 400}},
     };
@@ -94,26 +97,6 @@ TEST(WindowPlace, WithoutScreensNothingMoves) {
     r.Client = QRect(-500, -500, 300, 200);
     r.Stored = true;
     EXPECT_EQ(PlaceWindowRect(r), r.Client);
-}
-
-TEST(WindowPlace, TheTitleBarMustBeOnAScreen) {
-    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
-    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)};
-    const struct {
-        QRect Client;
-        const QList<QRect>& Screens;
-        bool OnScreen;
-    } cases[] = {
-        {QRect(100, 100, 400, 200), one, true},
-        {QRect(0, 0, 400, 200), one, false},                // the title bar above the top edge
-        {QRect(0, kTitleBarGrip, 400, 200), one, true},     // just enough of it to grab
-        {QRect(-380, 100, 400, 200), one, false},           // 20 pixels left on the screen
-        {QRect(1260, 100, 400, 200), one, false},
-        {QRect(1260, 100, 400, 200), two, true},            // across two screens
-        {QRect(3000, 100, 400, 200), two, false},           // beyond every screen
-        {QRect(100, 100, 400, 200), {}, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(TitleBarOnAScreen(c.Client, c.Screens), c.OnScreen) << c.Client.x() << "," << c.Client.y();
 }
 
 }  // namespace

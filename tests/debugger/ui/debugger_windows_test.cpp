@@ -154,13 +154,11 @@ TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage)
     Find<QAction>(w, "mnuZ80")->trigger();
     EXPECT_TRUE(Find<QAction>(w, "mnuGoBackward")->isVisible());
 
-    // The folder is remembered for the next dialog only once the file is written there.
     const std::string txt = ::testing::TempDir() + "trace_window_test.txt";
     control.Answers = {txt};
     Find<QAction>(w, "mnuFileSaveAsTXT")->trigger();
     EXPECT_EQ(FileText(txt), w->Page().Page.Text());
     EXPECT_EQ(control.Asked.back(), "Save txt");
-    EXPECT_EQ(control.Remembered, std::vector<std::string>{FolderOfPath(txt)});
     std::remove(txt.c_str());
     for (const char* item : {"mnuSaveAsRTF", "mnuFileSaveAsTXT"}) {
         control.Answers = {"/nonexistent-folder/trace.file"};
@@ -170,7 +168,6 @@ TEST_F(DebuggerWindowsTest, TraceStepsLoadTheWindowHiddenAndItsFilesHoldThePage)
     EXPECT_EQ(host.Boxes[0].Title, "Save As RTF Error");
     EXPECT_EQ(host.Boxes[0].Text.rfind("Error # ", 0), 0u);
     EXPECT_EQ(host.Boxes[1].Title, "Save As TXT Error");
-    EXPECT_EQ(control.Remembered.size(), 1u) << "a failed save remembers no folder";
 
     Find<QAction>(w, "mnuClearTable")->trigger();
     EXPECT_EQ(ViewText(w, "txtPage"), QString());

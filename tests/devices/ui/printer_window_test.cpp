@@ -134,7 +134,6 @@ TEST_F(PrinterWindowTest, SaveItemsWriteThePageToTheChosenFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.file);
         services.Asked.clear();
-        services.Remembered.clear();
         host.Boxes.clear();
         if (!c.file.empty()) services.Answers.push_back(c.file);
         Item(w, c.item)->trigger();
@@ -142,12 +141,10 @@ TEST_F(PrinterWindowTest, SaveItemsWriteThePageToTheChosenFile) {
         if (c.errorTitle != nullptr) {
             ASSERT_EQ(host.Boxes.size(), 1u);
             EXPECT_EQ(host.Boxes[0].Title, c.errorTitle);
-            EXPECT_TRUE(services.Remembered.empty()) << "a failed save remembers no folder";
             continue;
         }
         EXPECT_TRUE(host.Boxes.empty());
         if (c.file.empty()) continue;
-        EXPECT_EQ(services.Remembered, std::vector<std::string>{folder});
         const std::string text = FileText(c.file);
         EXPECT_EQ(text.substr(0, c.start.size()), c.start);
         EXPECT_NE(text.find("Page one"), std::string::npos);

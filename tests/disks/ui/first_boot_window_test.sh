@@ -8,12 +8,11 @@
 # the X primary selection (a mouse drag over the page selects it). Then Tools > Trace
 # Table, Tools > Hex Display and Devices > Generic Devices ... (the I/O Devices window). As
 # the X server has them (no window manager runs: a window's frame is its own area), each
-# window lies where it may: its top rows (where a title bar would be) and at least half of
-# it on the screen; none covers the top rows (24, the title bar's) of a window opened
-# before it, nor the console's last text line; no two have a corner at the same place.
-# With "apart" the screen has room for the first four: each lies wholly on it and none
-# covers another. A screenshot of the end stays in the output folder. The shipped image is
-# left as it was. Run under xvfb-run:
+# window lies wholly on the screen. The console and Trace Table, which the screen has room
+# for (Trace Table shrunk where needed), cover none of the windows opened before them; with
+# "apart" the screen has room for Hex Display as well, and none of the first four covers
+# another. A screenshot of the end stays in the output folder. The shipped image is left as
+# it was. Run under xvfb-run:
 #   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER [apart|crowded]
 set -euo pipefail
 navo="$1"; selection="$2"; disk="$3"; out="$4"; apart="${5:-}"
@@ -141,36 +140,19 @@ where() {
 overlap() {  # x y w h x2 y2 w2 h2: the two rectangles share a pixel
   (( $1 < $5 + $7 && $5 < $1 + $3 && $2 < $6 + $8 && $6 < $2 + $4 ))
 }
-near() { (( $1 - $2 < 12 && $2 - $1 < 12 )); }
-title_rows=24
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 names=(main console Trace Display "I/O Devices")
 places=("$(where "$main")" "$(where "$tty")" "$(where "$trace")" "$(where "$display")" "$(where "$devices")")
+apart_ones=3; [ "$apart" = apart ] && apart_ones=4
 for i in 0 1 2 3 4; do
   read -r x y w h <<< "${places[$i]}"
-  if [ "$apart" = apart ] && (( i < 4 )); then
-    (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
-      fail "${names[$i]} at ${places[$i]} is not wholly on the ${screen_w}x${screen_h} screen"
-  fi
-  seen_w=$(( (x + w < screen_w ? x + w : screen_w) - x )); seen_h=$(( (y + h < screen_h ? y + h : screen_h) - y ))
-  (( x >= 0 && y >= 0 && seen_h >= title_rows && 2 * seen_w * seen_h >= w * h )) ||
-    fail "${names[$i]} at ${places[$i]}: its top rows or half of it off the ${screen_w}x${screen_h} screen"
-  for (( j = 0; j < i; j++ )); do
+  (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
+    fail "${names[$i]} at ${places[$i]} is not wholly on the ${screen_w}x${screen_h} screen"
+  for (( j = 0; j < i && i < apart_ones; j++ )); do
     read -r x2 y2 w2 h2 <<< "${places[$j]}"
-    if [ "$apart" = apart ] && (( i < 4 )) && overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$h2"; then
+    overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$h2" &&
       fail "${names[$i]} at ${places[$i]} covers ${names[$j]} at ${places[$j]}"
-    fi
-    overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$title_rows" &&
-      fail "${names[$i]} at ${places[$i]} covers the top rows of ${names[$j]} at ${places[$j]}"
-    if { near "$x" "$x2" || near $(( x + w )) $(( x2 + w2 )); } && { near "$y" "$y2" || near $(( y + h )) $(( y2 + h2 )); }; then
-      fail "${names[$i]} at ${places[$i]} has a corner where ${names[$j]} at ${places[$j]} has it"
-    fi
   done
-  # The console's last text line: the rows just above its bottom edge.
-  read -r cx cy cw ch <<< "${places[1]}"
-  if (( i > 1 )) && overlap "$x" "$y" "$w" "$h" "$cx" $(( cy + ch - 16 )) "$cw" 14; then
-    fail "${names[$i]} at ${places[$i]} covers the console's last line (console at ${places[1]})"
-  fi
 done
 xdotool mousemove --window "$devices" 20 20 key Escape
 [ -s "$out/home/.config/Navo/Navo.ini" ] || fail "the fresh profile's settings were not where HOME puts them"

@@ -93,6 +93,14 @@ TEST_F(HandPanelsWindowTest, TheFirstOpeningIsEmptyAndANewPanelIsUnUsedPanel1) {
     EXPECT_TRUE(Frame(1)->isVisible());
     EXPECT_TRUE(Frame(1)->Lamps[0]->isVisible());
     EXPECT_FALSE(Frame(1)->Switches[0]->isVisible());
+
+    // The next new panel at the same place, in front of the first.
+    Menu("mnuCreatePanel")->trigger();
+    window->DrawChanges();
+    ASSERT_NE(Frame(2), nullptr);
+    EXPECT_EQ(Frame(2)->pos(), Frame(1)->pos());
+    const QWidget* atPlace = window->Area()->childAt(Frame(1)->pos() + QPoint(2, 2));
+    EXPECT_TRUE(atPlace == Frame(2) || Frame(2)->isAncestorOf(atPlace)) << "panel 2 not in front";
 }
 
 TEST_F(HandPanelsWindowTest, TheThirtyThirdPanelIsRefused) {
@@ -215,14 +223,14 @@ TEST_F(HandPanelsWindowTest, CloseAndReopenRestorePanelsAndBindings) {
           Qt::NoButton);
     window->DrawChanges();
     const QPoint moved = Frame(2)->pos();
-    EXPECT_EQ(moved, QPoint(0, 197));  // from below the input address display, held at the left edge
+    EXPECT_EQ(moved, QPoint(60, 128));  // from the first place
 
     window->close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isNull());  // unloaded
     EXPECT_FALSE(model.IsOpen());
     EXPECT_EQ(io.Router.InPortPanels[0x60].Panel, kNoPanel);
-    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "2955");
+    EXPECT_EQ(host.ReadSetting("HandIO", "Panel002Top", ""), "1920");
 
     Open();
     window->DrawChanges();

@@ -3,7 +3,9 @@
 // opens again.
 
 #include <QDialog>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -52,7 +54,12 @@ TEST_F(DialogPlaceTest, PlaceIsSavedInTheNormalStateOnlyAndRestored) {
         EXPECT_EQ(host.ReadSetting(section, "Top", ""), std::to_string(at.y() * 15));
         auto again = Open(section);
         again->show();
-        EXPECT_EQ(again->frameGeometry().topLeft(), at);
+        // Where its frame would run past the screen's right edge (the interrupts dialog is
+        // wider than the test screen), moved left onto it.
+        const QRect screen = again->screen()->availableGeometry();
+        const int width = again->frameGeometry().width();
+        const int left = at.x() + width > screen.right() + 1 ? std::max(screen.left(), screen.right() + 1 - width) : at.x();
+        EXPECT_EQ(again->frameGeometry().topLeft(), QPoint(left, at.y()));
     }
 
     // Closed minimised or maximised: the last normal place stays stored.

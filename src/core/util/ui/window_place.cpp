@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace navo {
 
@@ -34,59 +36,20 @@ QRect ClientOf(const QRect& frame, const QMargins& m) {
                  frame.height() - top - m.bottom());
 }
 
-int64_t AreaOf(const QRect& r) { return r.isEmpty() ? 0 : int64_t{r.width()} * r.height(); }
-
-int64_t VisibleArea(const QRect& frame, const QList<QRect>& screens) {
-    int64_t visible = 0;
-    for (const QRect& s : screens) visible += AreaOf(frame.intersected(s));
-    return visible;
-}
-
-// The title bar's rows, over the inner area's columns, lie on one screen for a grip's width.
-bool TitleOnAScreen(const QRect& frame, const QMargins& m, const QList<QRect>& screens) {
-    const QRect bar(frame.left() + m.left(), frame.top(), frame.width() - m.left() - m.right(), TitleRows(m));
-    const int wanted = std::min(kTitleBarGripWidth, bar.width());
-    return std::any_of(screens.begin(), screens.end(), [&](const QRect& area) {
-        const QRect onScreen = bar.intersected(area);
-        return onScreen.height() == bar.height() && onScreen.width() >= wanted;
-    });
-}
-
-int64_t DistanceSquared(const QPoint& p, const QRect& r) {
-    const int64_t dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
-    const int64_t dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
-    return dx * dx + dy * dy;
-}
-
-// The screen that holds most of `r`, or, when none holds any of it, the nearest.
-QRect NearestScreen(const QRect& r, const QList<QRect>& screens) {
-    QRect best = screens.front();
-    int64_t bestArea = -1;
-    int64_t bestDistance = INT64_MAX;
-    for (const QRect& s : screens) {
-        const int64_t area = AreaOf(r.intersected(s));
-        const int64_t distance = DistanceSquared(r.center(), s);
-        if (area > bestArea || (area == 0 && bestArea == 0 && distance < bestDistance)) {
-            best = s;
-            bestArea = area;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// `r` moved (and, if larger, shrunk) so that it lies wholly in `area`.
-QRect FitInto(const QRect& r, const QRect& area) {
-    const int w = std::min(r.width(), area.width());
-    const int h = std::min(r.height(), area.height());
-    const int x = std::clamp(r.left(), area.left(), area.left() + area.width() - w);
-    const int y = std::clamp(r.top(), area.top(), area.top() + area.height() - h);
-    return QRect(x, y, w, h);
-}
-
 PlaceBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 
 QRect RectOf(const PlaceBox& b) { return QRect(b.Left, b.Top, b.Width, b.Height); }
+
+std::vector<PlaceBox> BoxesOf(const QList<QRect>& rects) {
+    std::vector<PlaceBox> boxes;
+    for (const QRect& r : rects) boxes.push_back(BoxOf(r));
+    return boxes;
+}
+
+// The frame moved (and shrunk where larger) onto the screens where it is not wholly on them.
+QRect OnScreens(const QRect& frame, const QList<QRect>& screens) {
+    return RectOf(OnScreen(BoxOf(frame), BoxesOf(screens)));
+}
 
 ShownWindow ShownOf(const ShownFrame& f) {
     return {BoxOf(f.Frame), f.TitleRows, f.LastLine.isNull() ? PlaceBox{} : BoxOf(f.LastLine)};
@@ -95,7 +58,7 @@ ShownWindow ShownOf(const ShownFrame& f) {
 QRect PlaceNewFrame(const QSize& wanted, const QSize& smallest, const PlaceRequest& r) {
     const QRect& panel = r.FrontPanel.Frame;
     FirstPlaceRequest request;
-    request.Screen = BoxOf(panel.isNull() ? r.Screens.front() : NearestScreen(panel, r.Screens));
+    request.Screen = panel.isNull() ? BoxOf(r.Screens.front()) : ScreenOf(BoxOf(panel), BoxesOf(r.Screens));
     if (!panel.isNull()) request.Main = ShownOf(r.FrontPanel);
     for (const ShownFrame& o : r.Others) request.Others.push_back(ShownOf(o));
     request.Width = wanted.width();
@@ -107,20 +70,14 @@ QRect PlaceNewFrame(const QSize& wanted, const QSize& smallest, const PlaceReque
 
 }  // namespace
 
-bool TitleBarOnAScreen(const QRect& client, const QList<QRect>& screenAreas) {
-    return TitleOnAScreen(FrameOf(client, {}), {}, screenAreas);
-}
-
 QRect PlaceWindowRect(const PlaceRequest& r) {
     if (r.Screens.isEmpty()) return r.Client;
-    const QRect frame = FrameOf(r.Client, r.Frame);
-    if (r.Stored) {
-        if (TitleOnAScreen(frame, r.Frame, r.Screens) && 2 * VisibleArea(frame, r.Screens) >= AreaOf(frame))
-            return r.Client;
-        return ClientOf(FitInto(frame, NearestScreen(frame, r.Screens)), r.Frame);
+    QRect frame = FrameOf(r.Client, r.Frame);
+    if (!r.Stored) {
+        const QSize smallest = r.MinClient.isEmpty() ? frame.size() : frame.size() - r.Client.size() + r.MinClient;
+        frame = PlaceNewFrame(frame.size(), smallest, r);
     }
-    const QSize smallest = r.MinClient.isEmpty() ? frame.size() : frame.size() - r.Client.size() + r.MinClient;
-    return ClientOf(PlaceNewFrame(frame.size(), smallest, r), r.Frame);
+    return ClientOf(OnScreens(frame, r.Screens), r.Frame);
 }
 
 // ---- Qt side --------------------------------------------------------------------------
@@ -167,7 +124,83 @@ QMargins FrameEstimate(const QWidget& window) {
 
 }  // namespace
 
-void SetFrontPanelWindow(QWidget* window) { FrontPanelWindow() = window; }
+namespace {
+
+// Every top-level window and dialog of the program, as it is shown: moved onto the screen
+// with the frame it is expected to have; where the window system had not told its frame
+// yet, again once it has (a window shown before any frame was seen has a taller title bar
+// than expected, a dialog may get another frame than the windows).
+class OnScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (auto* w = qobject_cast<QWidget*>(watched); w != nullptr && !event->spontaneous() && Kept(*w)) {
+                    KeepOnScreen(*w);
+                    if (MarginsOf(*w).isNull()) unframed_.emplace_back(w);
+                }
+                break;
+            case QEvent::Hide:
+                Forget(watched);
+                break;
+            case QEvent::Expose:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+                if (!unframed_.empty()) Framed(watched);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    static bool Kept(const QWidget& w) {
+        const Qt::WindowType type = w.windowType();
+        return w.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+               (w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+    }
+    // An event of the window or of its window-system window: once its frame is told, the
+    // window is kept on the screen with it, once.
+    void Framed(QObject* watched) {
+        for (auto it = unframed_.begin(); it != unframed_.end(); ++it) {
+            QWidget* w = *it;
+            if (w == nullptr || (w != watched && w->windowHandle() != watched)) continue;
+            if (MarginsOf(*w).isNull()) return;
+            unframed_.erase(it);
+            if (Kept(*w)) KeepOnScreen(*w);
+            return;
+        }
+    }
+    void Forget(QObject* watched) {
+        std::erase_if(unframed_, [&](const QPointer<QWidget>& w) { return w == nullptr || w == watched; });
+    }
+
+    std::vector<QPointer<QWidget>> unframed_;
+};
+
+}  // namespace
+
+void SetFrontPanelWindow(QWidget* window) {
+    FrontPanelWindow() = window;
+    static QPointer<OnScreenKeeper> keeper;
+    if (keeper == nullptr && QCoreApplication::instance() != nullptr) {
+        keeper = new OnScreenKeeper(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(keeper);
+    }
+}
+
+void KeepOnScreen(QWidget& window) {
+    const QList<QRect> screens = AvailableScreenAreas();
+    if (screens.isEmpty()) return;
+    const QMargins frame = FrameEstimate(window);
+    const QRect now = FrameOf(window.geometry(), frame);
+    const QRect kept = OnScreens(now, screens);
+    if (kept != now) window.setGeometry(ClientOf(kept, frame));
+}
 
 void KeepLastLineUncovered(QWidget& window, std::function<QRect()> lastLine) {
     if (LastLines().count(&window) == 0)
@@ -252,23 +285,17 @@ void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     window.setGeometry(PlaceWindowRect(r));
 }
 
-// The middle of the owner's screen, unless a window shown there would be covered while
-// the first-place rule finds room covering none: then that room.
+// The middle of the owner's screen (its frame's), whatever windows lie there.
 void PlaceCentred(QWidget& dialog) {
     const PlaceRequest r = RequestFor(dialog, std::nullopt, PlaceCorner::Client);
     if (r.Screens.isEmpty()) return;
     const QRect& anchor = r.FrontPanel.Frame;
-    const QRect screen = anchor.isNull() ? r.Screens.front() : NearestScreen(anchor, r.Screens);
+    const QRect screen =
+        anchor.isNull() ? r.Screens.front() : RectOf(ScreenOf(BoxOf(anchor), BoxesOf(r.Screens)));
     const QSize size = FrameOf(r.Client, r.Frame).size();
-    const QRect centred = FitInto(QRect(screen.center() - QPoint(size.width(), size.height()) / 2, size), screen);
-    const auto coversAWindow = [&](const QRect& frame) {
-        if (frame.intersects(anchor)) return true;
-        return std::any_of(r.Others.begin(), r.Others.end(),
-                           [&](const ShownFrame& o) { return frame.intersects(o.Frame); });
-    };
-    const QRect beside = PlaceWindowRect(r);
-    const bool moveAside = coversAWindow(centred) && !coversAWindow(FrameOf(beside, r.Frame));
-    dialog.setGeometry(moveAside ? beside : ClientOf(centred, r.Frame));
+    const QPoint corner(screen.left() + (screen.width() - size.width()) / 2,
+                        screen.top() + (screen.height() - size.height()) / 2);
+    dialog.setGeometry(ClientOf(OnScreens(QRect(corner, size), {screen}), r.Frame));
 }
 
 // Places a window with no stored place again as it is first shown: its size is laid out

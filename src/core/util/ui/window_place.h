@@ -1,12 +1,17 @@
 // Where a window opens, one rule for every window and dialog of the program:
-// - with a stored place it opens there, unless its title bar or more than half of it
-//   would then be off every screen; it is then pulled back wholly onto the nearest screen;
+// - every one opens with its whole frame on a screen's available area where it fits (a
+//   window larger than the screen shrinks to it where it may be resized, else stands at
+//   the screen's top edge, its whole title bar on it); covering other windows comes after
+//   that (core/util/first_placement.h). Each window is kept so as it is shown, with the
+//   frame the window system is expected to draw, and again once the window system has
+//   told the frame it drew;
+// - with a stored place it opens there, moved onto the screen only as far as needed;
 // - with none it opens on the available area of the main window's screen, beside its
 //   owner (the main window, or the window whose dialog it is) and the program's other
-//   windows where there is room; else shrunk into such room
-//   where it may be resized, else over other windows, leaving their title bars and last
-//   lines uncovered (core/util/first_placement.h); it is placed again when it is first
-//   shown, with its laid-out size among the windows then shown;
+//   windows where there is room; else shrunk into such room where it may be resized, else
+//   over other windows, covering as little of their title bars and last lines as may be
+//   (core/util/first_placement.h); it is placed again when it is first shown, with its
+//   laid-out size among the windows then shown;
 // - the main window with none opens at the left of its screen, leaving room for the
 //   console beside it.
 // The rule itself is a function of rectangles; the Qt side collects them and applies it.
@@ -27,10 +32,9 @@ class QWidget;
 
 namespace navo {
 
-// Rows of the title bar above the inner area that must lie on a screen to grab it (also
-// where the window system tells no frame), and how much of its width.
+// Rows of a title bar taken for the frame above the inner area where the window system
+// tells none.
 inline constexpr int kTitleBarGrip = 8;
-inline constexpr int kTitleBarGripWidth = 40;
 
 // A window shown now: its frame, the rows of its title bar, and its last line (null when
 // it has none).
@@ -52,17 +56,20 @@ struct PlaceRequest {
     QSize MinClient;        // the smallest inner area it may be resized to; empty: it keeps its size
 };
 
-// The inner area the window opens with (its size shrunk to the screen when it is larger).
+// The inner area the window opens with, its frame wholly on a screen (its size shrunk to
+// the screen when it is larger).
 QRect PlaceWindowRect(const PlaceRequest& request);
-
-// True when the title bar above the inner area `client` lies, at least for a grip of it,
-// on one of the screens' available areas.
-bool TitleBarOnAScreen(const QRect& client, const QList<QRect>& screenAreas);
 
 // ---- Qt side --------------------------------------------------------------------------
 
-// The main window, beside which new windows open (null: none).
+// The main window, beside which new windows open (null: none). From then on every
+// top-level window and dialog of the program is kept on the screen as it opens.
 void SetFrontPanelWindow(QWidget* window);
+
+// Moves a shown window whose frame is not wholly on the screens onto them (OnScreen of
+// core/util/first_placement.h), with the frame the window system has told, else the one
+// expected.
+void KeepOnScreen(QWidget& window);
 
 // Names where the window's last line lies, in global coordinates (asked each time another
 // window is placed): a window that must open over others leaves it uncovered, as it does
@@ -89,9 +96,9 @@ QPoint FrameCorner(const QWidget& window);
 // shown).
 void PlaceMainWindowFirst(QWidget& window);
 
-// Puts a dialog whose place is the middle of its screen there, unless it would cover one
-// of the program's windows there while beside its owner it covers none: then beside its
-// owner by the rule above. Before it is shown, and again as it is first shown.
+// Puts a dialog whose place is the middle of its screen there (its frame centred on the
+// available area of its owner's screen), whatever windows lie there. Before it is shown,
+// and again as it is first shown.
 void PlaceCentredOnScreen(QWidget& dialog);
 
 // While it lives, every dialog that opens with no place of its own (none stored, none set
