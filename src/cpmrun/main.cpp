@@ -6,6 +6,7 @@
 // console on standard input and output (data port 20h, status 21h on the native map). The
 // CP/M call stub (BDOS 2 and 9 through 0005h) works beside it on ports FEh and FFh.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 
 int main(int argc, char** argv) {
     using namespace navo::cpmrun;
+    // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
+    // standard output ends the run through its end steps as any other output does.
+    std::signal(SIGPIPE, SIG_IGN);
     Session session;
     OptionTable options;
     AddAllOptions(options, session);
