@@ -85,7 +85,7 @@ std::string OptionTable::HelpText() const {
             "port closed by an error) ends the run at once, through its end steps (exit code 74).\n"
             "Before anything is read or written, an output that is the same file as an input or as\n"
             "another output (links followed) refuses the run (exit code 64), and so does an output\n"
-            "whose folder does not exist (74); pipes and devices such as /dev/stdout never clash.\n"
+            "whose folder does not exist (74); a pipe or a device is the same file as nothing.\n"
             "Standard input is polled while the guest waits for a key: its other devices and the\n"
             "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
             "the guest waits on the console alone (four status reads, no other port between them).\n"
