@@ -28,7 +28,8 @@ void AddCoreOptions(OptionTable& table, Session&) {
                    s.Cpu = a[0];
                    return std::string();
                }});
-    table.Add({"--io-map", "N", kNoFile, "system I/O map 0 to 6 (other codes up to 255 are the native map; default: the stored one)",
+    table.Add({"--io-map", "N", kNoFile,
+               "system I/O map 0 to 6 (other codes up to 255 are the native map; default: the stored one)",
                [](Session& s, const std::vector<std::string>& a) {
                    uint64_t map = 0;
                    if (!ParseUnsigned(a[0], 255, map)) return std::string("a number 0 to 255");
@@ -44,7 +45,8 @@ void AddCoreOptions(OptionTable& table, Session&) {
                        return std::string("a decimal number up to 18446744073709551615");
                    return std::string();
                }});
-    table.Add({"--settings", "FILE.ini", InputFile(), "read a settings file (as a profile's INI) before initialisation; options override its main settings",
+    table.Add({"--settings", "FILE.ini", InputFile(),
+               "read a settings file (as a profile's INI) before initialisation; options override its main settings",
                [](Session& s, const std::vector<std::string>& a) {
                    s.SettingsFiles.push_back(a[0]);
                    return std::string();

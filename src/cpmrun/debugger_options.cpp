@@ -161,7 +161,8 @@ void AddDebuggerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--break", "ADDR", kNoFile, "arm the next of the four breakpoints at ADDR (hex), as the breakpoint editor does",
+    table.Add({"--break", "ADDR", kNoFile,
+               "arm the next of the four breakpoints at ADDR (hex), as the breakpoint editor does",
                [&d](Session& s, const std::vector<std::string>& a) {
                    if (!IsHexText(a[0], 4)) return std::string("1 to 4 hex digits");
                    if (d.Breaks.size() == 4) return std::string("at most four breakpoints");
@@ -179,7 +180,8 @@ void AddDebuggerOptions(OptionTable& table, Session& session) {
                    }
                    return std::string();
                }});
-    table.Add({"--dialog-answer", "PATH", {FileRole::Answer}, "answer the next file dialog with PATH (once they run out: cancelled)",
+    table.Add({"--dialog-answer", "PATH", {FileRole::Answer},
+               "answer the next file dialog with PATH (once they run out: cancelled)",
                [&d](Session&, const std::vector<std::string>& a) {
                    d.Control.Answers.push_back(a[0]);
                    return std::string();

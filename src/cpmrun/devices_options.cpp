@@ -171,7 +171,8 @@ void Attach(Session& s, int type, int device, T* console) {
 void AddDeviceOptions(OptionTable& table, Session& session) {
     Devices& d = session.Own<Devices>(session);
 
-    table.Add({"--printer", "N=FILE", OutputFile(0, PathAfterEquals), "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
+    table.Add({"--printer", "N=FILE", OutputFile(0, PathAfterEquals),
+               "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
@@ -228,7 +229,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--spool", "N=DEST", OutputFile(0, SpoolFilePath), "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
+    table.Add({"--spool", "N=DEST", OutputFile(0, SpoolFilePath),
+               "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string dest;
@@ -264,7 +266,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--net", "N=MODE", kNoFile, "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
+    table.Add({"--net", "N=MODE", kNoFile,
+               "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string mode;
@@ -306,7 +309,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--main-listen", "PORT", kNoFile, "the main network listener on PORT hands connections to child network ports",
+    table.Add({"--main-listen", "PORT", kNoFile,
+               "the main network listener on PORT hands connections to child network ports",
                [&d](Session& s, const std::vector<std::string>& a) {
                    uint64_t port = 0;
                    if (!ParseUnsigned(a[0], 65535, port) || port == 0) return std::string("a port 1 to 65535");

@@ -135,7 +135,8 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    s.RunGuest = false;
                    return std::string();
                }});
-    table.Add({"--load-address", "A[/B]", kNoFile, "load address and bank (hex) of binary images (default: the stored ones, 100/0 in a fresh profile)",
+    table.Add({"--load-address", "A[/B]", kNoFile,
+               "load address and bank (hex) of binary images (default: the stored ones, 100/0 in a fresh profile)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t address = 0;
                    int bank = -1;  // none given: the bank stays the stored one
@@ -155,7 +156,8 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--load", "FILE", InputFile(), "load by extension: .hex .ihx .mx .ent, .dad .iom .iomap .rwe, else binary",
+    table.Add({"--load", "FILE", InputFile(),
+               "load by extension: .hex .ihx .mx .ent, .dad .iom .iomap .rwe, else binary",
                [&d](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([&d, file = a[0]](Session& s) { return Load(s, d, file); });
                    return std::string();
@@ -227,7 +229,8 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    int bank = 0;
                    return ParseAddress(word, address, bank);
                }});
-    table.Add({"--list", "START[/B] COUNT", kNoFile, "print COUNT disassembled lines from START: address, two blanks, line",
+    table.Add({"--list", "START[/B] COUNT", kNoFile,
+               "print COUNT disassembled lines from START: address, two blanks, line",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t start = 0;
                    int bank = 0;

@@ -32,7 +32,8 @@ std::string DriveImagePath(const std::string& word) {
 }  // namespace
 
 void AddDiskOptions(OptionTable& table, Session&) {
-    table.Add({"--drive", "X=IMAGE[,ro]", InputFile(0, DriveImagePath), "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
+    table.Add({"--drive", "X=IMAGE[,ro]", InputFile(0, DriveImagePath),
+               "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
                    if (arg.size() < 3 || arg[1] != '=' || std::toupper(static_cast<unsigned char>(arg[0])) < 'A' ||

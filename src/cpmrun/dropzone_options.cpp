@@ -84,8 +84,10 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
             return std::string();
         };
     };
-    table.Add({"--download", "FILE", InputFile(), "open FILE as the download file the guest reads (ports A0h, A1h)", open(false)});
-    table.Add({"--upload", "FILE", OutputFile(), "create FILE as the upload file the guest writes (ports A2h, A3h)", open(true)});
+    table.Add({"--download", "FILE", InputFile(),
+               "open FILE as the download file the guest reads (ports A0h, A1h)", open(false)});
+    table.Add({"--upload", "FILE", OutputFile(),
+               "create FILE as the upload file the guest writes (ports A2h, A3h)", open(true)});
 }
 
 }  // namespace navo::cpmrun

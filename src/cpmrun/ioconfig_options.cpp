@@ -107,7 +107,8 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-ida", "FILE.ida", OutputFile(), "save the live interrupt device assignments as the interrupt dialog does",
+    table.Add({"--save-ida", "FILE.ida", OutputFile(),
+               "save the live interrupt device assignments as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptConfigModel dialog(LiveTargets(s));
@@ -117,7 +118,8 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-irs", "FILE.irs", OutputFile(), "save the live interrupt reset settings as the interrupt dialog does",
+    table.Add({"--save-irs", "FILE.irs", OutputFile(),
+               "save the live interrupt reset settings as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptConfigModel dialog(LiveTargets(s));
@@ -140,7 +142,8 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-device-props", "N FILE.pio", OutputFile(1), "\"Save To File\" from device N's I/O properties dialog",
+    table.Add({"--save-device-props", "N FILE.pio", OutputFile(1),
+               "\"Save To File\" from device N's I/O properties dialog",
                [](Session& s, const std::vector<std::string>& a) {
                    int device = 0;
                    if (std::string e = DeviceArgument(a[0], device); !e.empty()) return e;

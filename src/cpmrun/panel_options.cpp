@@ -60,7 +60,8 @@ PanelSet& ThePanelSet(Session& s, PanelSet*& set) {
 
 void AddPanelOptions(OptionTable& table, Session& session) {
     auto set = std::make_shared<PanelSet*>(nullptr);
-    table.Add({"--panels", "FILE.iop", InputFile(), "read a hand-operated panel set (.iop/.iopanel) and bind it to its ports",
+    table.Add({"--panels", "FILE.iop", InputFile(),
+               "read a hand-operated panel set (.iop/.iopanel) and bind it to its ports",
                [set](Session& s, const std::vector<std::string>& a) {
                    PanelSet& panels = ThePanelSet(s, *set);
                    s.InitSteps.push_back([&panels, path = a[0]](Session& s) {

@@ -134,7 +134,8 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
         return t.CurrentType != ConsoleCRT ? std::string(what) + " needs --crt N before it" : std::string();
     };
 
-    table.Add({"--crt", "N", kNoFile, "device N is a CRT console (ANSI or table-driven); the options after it act on it",
+    table.Add({"--crt", "N", kNoFile,
+               "device N is a CRT console (ANSI or table-driven); the options after it act on it",
                [&t](Session& s, const std::vector<std::string>& a) { return TakeConsole(s, t, a[0], ConsoleCRT); }});
     table.Add({"--tty", "N", kNoFile, "device N is a TTY console; the options after it act on it",
                [&t](Session& s, const std::vector<std::string>& a) { return TakeConsole(s, t, a[0], ConsoleTTY); }});
