@@ -33,7 +33,7 @@ void AddBoardOptions(OptionTable& table, Session& session) {
         s.Io.Wait.Arrival = &s.Own<ConsoleArrival>(s);
         return true;
     });
-    table.Add({"--console-device", "N",
+    table.Add({"--console-device", "N", kNoFile,
                "the device (0 to 15) standard input and output serve, set before initialisation (default 0)",
                [](Session& s, const std::vector<std::string>& a) {
                    uint64_t device = 0;

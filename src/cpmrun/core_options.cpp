@@ -17,18 +17,19 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
 }
 
 void AddCoreOptions(OptionTable& table, Session&) {
-    table.Add({"--help", "", "print this help and exit",
+    table.Add({"--help", "", kNoFile, "print this help and exit",
                [](Session& s, const std::vector<std::string>&) {
                    s.HelpAsked = true;
                    return std::string();
                }});
-    table.Add({"--cpu", "z80|8080", "the processor (default: the stored one, z80 in a fresh profile)",
+    table.Add({"--cpu", "z80|8080", kNoFile, "the processor (default: the stored one, z80 in a fresh profile)",
                [](Session& s, const std::vector<std::string>& a) {
                    if (a[0] != "z80" && a[0] != "8080") return std::string("z80 or 8080");
                    s.Cpu = a[0];
                    return std::string();
                }});
-    table.Add({"--io-map", "N", "system I/O map 0 to 6 (other codes up to 255 are the native map; default: the stored one)",
+    table.Add({"--io-map", "N", kNoFile,
+               "system I/O map 0 to 6 (other codes up to 255 are the native map; default: the stored one)",
                [](Session& s, const std::vector<std::string>& a) {
                    uint64_t map = 0;
                    if (!ParseUnsigned(a[0], 255, map)) return std::string("a number 0 to 255");
@@ -38,18 +39,19 @@ void AddCoreOptions(OptionTable& table, Session&) {
                    });
                    return std::string();
                }});
-    table.Add({"--max-instructions", "N", "end the run after N instructions (exit code 3)",
+    table.Add({"--max-instructions", "N", kNoFile, "end the run after N instructions (exit code 3)",
                [](Session& s, const std::vector<std::string>& a) {
                    if (!ParseUnsigned(a[0], UINT64_MAX, s.MaxInstructions))
                        return std::string("a decimal number up to 18446744073709551615");
                    return std::string();
                }});
-    table.Add({"--settings", "FILE.ini", "read a settings file (as a profile's INI) before initialisation; options override its main settings",
+    table.Add({"--settings", "FILE.ini", InputFile(),
+               "read a settings file (as a profile's INI) before initialisation; options override its main settings",
                [](Session& s, const std::vector<std::string>& a) {
                    s.SettingsFiles.push_back(a[0]);
                    return std::string();
                }});
-    table.Add({"--setting", "SECTION/KEY=VALUE", "store one setting before initialisation (after the files)",
+    table.Add({"--setting", "SECTION/KEY=VALUE", kNoFile, "store one setting before initialisation (after the files)",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::size_t slash = a[0].find('/');
                    const std::size_t equals = a[0].find('=');

@@ -18,7 +18,7 @@ constexpr uint64_t kSlicePasses = 1u << 20;
 }  // namespace
 
 void CpmRunnerPlatform::DeviceFailed(const DeviceFailure& failure) {
-    (failure.Way == FailedWay::Output ? outputFailed_ : inputFailed_) = true;
+    if (OnDeviceFailed) OnDeviceFailed(failure);
     if (!failure.TakesNoMore || !stopping_.Device.empty()) return;
     stopping_ = failure;
     if (stopping_.Device.empty()) stopping_.Device = "a device";

@@ -40,10 +40,10 @@ struct CpmRunResult {
     int Signal = 0;                     // for Interrupted
 };
 
-// The runner's host: headless, its yields run the hook a run with windows sets. It is the
-// one place that learns how the run fares beside the guest: the devices' failures
-// (Platform::DeviceFailed) and an interrupting signal. A device that takes no more, or the
-// signal, ends the run of the machine it serves at its next step; every yield and wait
+// The runner's host: headless, its yields run the hook a run with windows sets. It learns
+// how the run fares beside the guest: the devices' failures (Platform::DeviceFailed), which
+// it hands on to OnDeviceFailed, and an interrupting signal. A device that takes no more, or
+// the signal, ends the run of the machine it serves at its next step; every yield and wait
 // first hands the devices' buffered output to their files (OnSettle).
 class CpmRunnerPlatform : public HeadlessPlatform {
 public:
@@ -70,6 +70,8 @@ public:
 
     static constexpr int kWaitMs = 5;
     std::function<void()> OnSettle;
+    // Every failure a device told, as it told it.
+    std::function<void(const DeviceFailure&)> OnDeviceFailed;
 
     // The machine whose run a device that takes no more, or an interrupt, ends.
     void EndsRunOf(RunState& run) { run_ = &run; }
@@ -77,8 +79,6 @@ public:
     void WatchInterrupt(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
     // The number of the signal that interrupted the program, 0 while none has.
     int InterruptSignal() const { return interrupt_ != nullptr ? static_cast<int>(*interrupt_) : 0; }
-    bool OutputFailed() const { return outputFailed_; }
-    bool InputFailed() const { return inputFailed_; }
     // The first device that took no more; empty Device while none has.
     const DeviceFailure& Stopping() const { return stopping_; }
 
@@ -89,8 +89,6 @@ private:
     YieldGate portYields_{kPortYieldInterval};
     RunState* run_ = nullptr;
     const volatile std::sig_atomic_t* interrupt_ = nullptr;
-    bool outputFailed_ = false;
-    bool inputFailed_ = false;
     DeviceFailure stopping_;
 };
 

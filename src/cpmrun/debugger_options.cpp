@@ -74,16 +74,15 @@ private:
 // The console's screen on standard output: every text it appends.
 class ScreenToStdout : public RichText::Observer {
 public:
-    explicit ScreenToStdout(const RichText& screen) : screen_(screen) {}
+    ScreenToStdout(const RichText& screen, StandardOutput& out) : screen_(screen), out_(out) {}
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t) override {
-        if (!inserted.empty() && position + static_cast<int>(inserted.size()) == screen_.Length()) {
-            const std::string utf8 = Windows1252ToUtf8(inserted);
-            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        }
+        if (!inserted.empty() && position + static_cast<int>(inserted.size()) == screen_.Length())
+            out_.Write(Windows1252ToUtf8(inserted));
     }
 
 private:
     const RichText& screen_;
+    StandardOutput& out_;
 };
 
 struct DebuggerRun {
@@ -107,7 +106,7 @@ void RunAfterCommand(Session& s) {
         m.Run.Running = false;
         m.Panel->SetStatusText(std::string("Stopped @ ") + PCText(m));
     }
-    std::fflush(stdout);
+    s.Out.Flush();
     std::fprintf(stderr, "status: %s\n", s.Host.StatusText().c_str());
 }
 
@@ -116,8 +115,7 @@ void RunAfterCommand(Session& s) {
 bool RunScript(Session& s, DebuggerRun& d) {
     const auto unreadable = [&](const std::string& why) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", why.c_str());
-        s.ExitCode = kExitNoInput;
-        return false;
+        return s.Refuse(kExitNoInput);
     };
     // Opened without waiting: a pipe whose writer has not come yet does not hold the start.
     const OpenedInput opened = OpenForReading(d.Script, InputKinds::Stream);
@@ -126,22 +124,23 @@ bool RunScript(Session& s, DebuggerRun& d) {
     std::istream script(&buffer);
     if (!s.Program.empty() && !LoadProgram(s)) return false;
     DebugConsole console(s.M, s.System.Disasm, d.Control);
-    ScreenToStdout out(console.Screen);
+    ScreenToStdout out(console.Screen, s.Out);
     console.Screen.View = &out;
     console.Load();
     bool ok = true;
     std::string line;
     for (uint64_t number = 1; script.peek() != std::char_traits<char>::eof(); ++number) {
         if (!ReadTextLine(script, line, kScriptLineLimit)) {
-            std::fflush(stdout);
+            s.Out.Flush();
             std::fprintf(stderr, "navo-cpmrun: %s: line %llu is longer than %zu bytes: the script ends there\n",
                          d.Script.c_str(), static_cast<unsigned long long>(number), kScriptLineLimit);
-            s.ExitCode = kExitStopped;
-            ok = false;
+            ok = s.Refuse(kExitStopped);
             break;
         }
         console.TypeLine(Utf8ToWindows1252(line));
         RunAfterCommand(s);
+        // A device or standard output that takes no more ends the script as it ends a run.
+        if (s.Outcome.RunEnds()) break;
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
     if (ok && script.bad()) return unreadable("cannot read " + d.Script);
@@ -152,7 +151,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
 
 void AddDebuggerOptions(OptionTable& table, Session& session) {
     DebuggerRun& d = session.Own<DebuggerRun>(session);
-    table.Add({"--console-script", "FILE",
+    table.Add({"--console-script", "FILE", InputFile(),
                "type each line of FILE into the debug console as it is read (the program is loaded, not started; "
                "a line of more than 65536 bytes ends the script: exit code 1)",
                [&d](Session& s, const std::vector<std::string>& a) {
@@ -166,7 +165,8 @@ void AddDebuggerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--break", "ADDR", "arm the next of the four breakpoints at ADDR (hex), as the breakpoint editor does",
+    table.Add({"--break", "ADDR", kNoFile,
+               "arm the next of the four breakpoints at ADDR (hex), as the breakpoint editor does",
                [&d](Session& s, const std::vector<std::string>& a) {
                    if (!IsHexText(a[0], 4)) return std::string("1 to 4 hex digits");
                    if (d.Breaks.size() == 4) return std::string("at most four breakpoints");
@@ -184,7 +184,8 @@ void AddDebuggerOptions(OptionTable& table, Session& session) {
                    }
                    return std::string();
                }});
-    table.Add({"--dialog-answer", "PATH", "answer the next file dialog with PATH (once they run out: cancelled)",
+    table.Add({"--dialog-answer", "PATH", {FileRole::Answer},
+               "answer the next file dialog with PATH (once they run out: cancelled)",
                [&d](Session&, const std::vector<std::string>& a) {
                    d.Control.Answers.push_back(a[0]);
                    return std::string();

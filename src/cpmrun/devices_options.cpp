@@ -11,10 +11,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -82,6 +84,31 @@ struct Devices {
     bool FlushStepAdded = false;
 };
 
+constexpr std::string_view kSpoolFile = "file:", kSpoolPrinter = "printer:", kSpoolAppend = ",append";
+
+// A spooler's destination: "file:PATH[,append]" or "printer:NAME".
+struct SpoolTarget {
+    bool ToFile = false;
+    bool Append = false;
+    std::string Target;  // the path or the printer's name
+};
+SpoolTarget SpoolTargetOf(const std::string& dest) {
+    SpoolTarget t;
+    t.ToFile = dest.starts_with(kSpoolFile);
+    t.Target = dest.substr(t.ToFile ? kSpoolFile.size() : std::min(dest.size(), kSpoolPrinter.size()));
+    if (t.ToFile && t.Target.size() > kSpoolAppend.size() && t.Target.ends_with(kSpoolAppend)) {
+        t.Append = true;
+        t.Target.resize(t.Target.size() - kSpoolAppend.size());
+    }
+    return t;
+}
+
+// The file of "N=file:PATH[,append]"; empty for a printer.
+std::string SpoolFilePath(const std::string& word) {
+    const SpoolTarget t = SpoolTargetOf(PathAfterEquals(word));
+    return t.ToFile ? t.Target : std::string();
+}
+
 // "N=REST" of `option`: the device number, which the option then holds, and the rest.
 std::string SplitDevice(Session& s, const char* option, const std::string& word, int& device, std::string& rest) {
     const auto eq = word.find('=');
@@ -144,7 +171,8 @@ void Attach(Session& s, int type, int device, T* console) {
 void AddDeviceOptions(OptionTable& table, Session& session) {
     Devices& d = session.Own<Devices>(session);
 
-    table.Add({"--printer", "N=FILE", "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
+    table.Add({"--printer", "N=FILE", OutputFile(0, PathAfterEquals),
+               "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string path;
@@ -167,7 +195,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--serial", "N=PATH",
+    table.Add({"--serial", "N=PATH", InputFile(0, PathAfterEquals),
                "device N is a serial port on the host port PATH (a tty or pty; PATH wins over a SerialN/PortName "
                "setting), opened at the start; what the guest wrote leaves before it closes",
                [&d](Session& s, const std::vector<std::string>& a) {
@@ -190,8 +218,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([p](Session& s) {
                        p->OpenClose();
                        if (p->PortOpen()) return true;
-                       s.ExitCode = kExitNoInput;
-                       return false;
+                       return s.Refuse(kExitNoInput);
                    });
                    // The port closes as its window does: what the guest wrote leaves first
                    // (bytes that cannot are told to the host by the port).
@@ -202,18 +229,17 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--spool", "N=DEST", "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
+    table.Add({"--spool", "N=DEST", OutputFile(0, SpoolFilePath),
+               "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string dest;
                    if (std::string e = SplitDevice(s, "--spool", a[0], n, dest); !e.empty()) return e;
-                   bool toFile = dest.rfind("file:", 0) == 0, append = false;
-                   if (!toFile && dest.rfind("printer:", 0) != 0) return std::string("file:PATH[,append] or printer:NAME");
-                   std::string target = dest.substr(toFile ? 5 : 8);
-                   if (toFile && target.size() > 7 && target.compare(target.size() - 7, 7, ",append") == 0) {
-                       append = true;
-                       target.resize(target.size() - 7);
-                   }
+                   const SpoolTarget spool = SpoolTargetOf(dest);
+                   if (!spool.ToFile && dest.rfind(kSpoolPrinter, 0) != 0)
+                       return std::string("file:PATH[,append] or printer:NAME");
+                   const bool toFile = spool.ToFile, append = spool.Append;
+                   const std::string target = spool.Target;
                    if (target.empty()) return std::string("a file path or printer name");
                    NeedApplication(s, d);
                    auto& slot = d.Spoolers[n];
@@ -231,8 +257,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                        }
                        p->Command();
                        if (p->HostLineOpen()) return true;
-                       s.ExitCode = kExitOutputFailed;
-                       return false;
+                       return s.Refuse(kExitOutputFailed);
                    });
                    s.EndSteps.push_back([p](Session&) {
                        p->Unload();  // closes the file, or sends the job; a failure is told to the host
@@ -241,7 +266,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--net", "N=MODE", "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
+    table.Add({"--net", "N=MODE", kNoFile,
+               "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string mode;
@@ -283,7 +309,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--main-listen", "PORT", "the main network listener on PORT hands connections to child network ports",
+    table.Add({"--main-listen", "PORT", kNoFile,
+               "the main network listener on PORT hands connections to child network ports",
                [&d](Session& s, const std::vector<std::string>& a) {
                    uint64_t port = 0;
                    if (!ParseUnsigned(a[0], 65535, port) || port == 0) return std::string("a port 1 to 65535");
@@ -302,8 +329,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                        });
                        d.Listener.StartMainServer();
                        if (d.Listener.Listening()) return true;
-                       s.ExitCode = kExitNoInput;
-                       return false;
+                       return s.Refuse(kExitNoInput);
                    });
                    return std::string();
                }});

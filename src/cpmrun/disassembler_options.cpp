@@ -96,7 +96,7 @@ bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
         std::fprintf(stderr, "navo-cpmrun: loaded %s\n", file.c_str());
     } else {
         std::fprintf(stderr, "navo-cpmrun: %s was not loaded\n", file.c_str());
-        s.Failed = true;
+        s.Outcome.StepFailed();
     }
     return true;
 }
@@ -130,12 +130,13 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
 void AddDisassemblerOptions(OptionTable& table, Session& session) {
     DisassemblerRun& d = session.Own<DisassemblerRun>(session);
 
-    table.Add({"--no-run", "", "do not run a program",
+    table.Add({"--no-run", "", kNoFile, "do not run a program",
                [](Session& s, const std::vector<std::string>&) {
                    s.RunGuest = false;
                    return std::string();
                }});
-    table.Add({"--load-address", "A[/B]", "load address and bank (hex) of binary images (default: the stored ones, 100/0 in a fresh profile)",
+    table.Add({"--load-address", "A[/B]", kNoFile,
+               "load address and bank (hex) of binary images (default: the stored ones, 100/0 in a fresh profile)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t address = 0;
                    int bank = -1;  // none given: the bank stays the stored one
@@ -147,7 +148,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--rom", "", "the loads that follow mark their pages write-protected",
+    table.Add({"--rom", "", kNoFile, "the loads that follow mark their pages write-protected",
                [&d](Session& s, const std::vector<std::string>&) {
                    s.InitSteps.push_back([&d](Session&) {
                        d.AsROM = true;
@@ -155,12 +156,13 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--load", "FILE", "load by extension: .hex .ihx .mx .ent, .dad .iom .iomap .rwe, else binary",
+    table.Add({"--load", "FILE", InputFile(),
+               "load by extension: .hex .ihx .mx .ent, .dad .iom .iomap .rwe, else binary",
                [&d](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([&d, file = a[0]](Session& s) { return Load(s, d, file); });
                    return std::string();
                }});
-    table.Add({"--exec-address", "A[/B]",
+    table.Add({"--exec-address", "A[/B]", kNoFile,
                "the go-to address and bank (hex): the hex and S-record writers end with it, the console's go "
                "starts there (default: the stored ones; a loaded file's execution address replaces the address)",
                [](Session& s, const std::vector<std::string>& a) {
@@ -177,7 +179,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--create-symbols", "", "run the five symbol passes over the range the last load wrote",
+    table.Add({"--create-symbols", "", kNoFile, "run the five symbol passes over the range the last load wrote",
                [&d](Session& s, const std::vector<std::string>&) {
                    s.InitSteps.push_back([&d](Session& s) {
                        d.Dis.CreateSymbolsSequence(s.M.LoadedLowAddress, s.M.LoadedHighAddress, d.Values.LoadBank,
@@ -187,7 +189,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--intel", "", "list Intel-style lines (default: the stored style, Zilog in a fresh profile)",
+    table.Add({"--intel", "", kNoFile, "list Intel-style lines (default: the stored style, Zilog in a fresh profile)",
                [&d](Session& s, const std::vector<std::string>&) {
                    s.InitSteps.push_back([&d](Session&) {
                        d.Dis.UseZilogMnemonics = false;
@@ -195,7 +197,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save", "FILE [START[/B] END]",
+    table.Add({"--save", "FILE [START[/B] END]", OutputFile(),
                "save by extension (.hex .ihx .mx .bin .com .dasm .dlst .dump, .dad .iom .rwe); "
                "default range: the last load's",
                [&d](Session& s, const std::vector<std::string>& a) {
@@ -215,7 +217,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                        d.Values.SaveSize = d.Values.SaveEnd - d.Values.SaveAddress + 1;
                        if (KindOf(file) == Kind::Memory && d.Values.SaveSize < 1) {
                            std::fprintf(stderr, "navo-cpmrun: %s: no range to save\n", file.c_str());
-                           s.Failed = true;
+                           s.Outcome.StepFailed();
                            return true;
                        }
                        return Save(s, d, file);
@@ -227,25 +229,26 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    int bank = 0;
                    return ParseAddress(word, address, bank);
                }});
-    table.Add({"--list", "START[/B] COUNT", "print COUNT disassembled lines from START: address, two blanks, line",
+    table.Add({"--list", "START[/B] COUNT", kNoFile,
+               "print COUNT disassembled lines from START: address, two blanks, line",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t start = 0;
                    int bank = 0;
                    uint64_t count = 0;
                    if (!ParseAddress(a[0], start, bank) || !ParseUnsigned(a[1], 65536, count))
                        return std::string("hex START[/B], decimal COUNT up to 65536");
-                   s.InitSteps.push_back([&d, start, bank, count](Session&) {
+                   s.InitSteps.push_back([&d, start, bank, count](Session& s) {
                        int32_t address = start;
                        for (uint64_t i = 0; i < count; ++i) {
                            const std::string line = d.Dis.DisassembleInstruction(address, -1, bank);
-                           std::printf("%s  %s\n", HexWord(address).c_str(), line.c_str());
+                           s.Out.Write(HexWord(address) + "  " + line + "\n");
                            address = d.Dis.NextAddress;
                        }
                        return true;
                    });
                    return std::string();
                }});
-    table.Add({"--dump", "START[/B] END", "print the hex dump of START to END",
+    table.Add({"--dump", "START[/B] END", kNoFile, "print the hex dump of START to END",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int32_t start = 0, end = 0;
                    int bank = 0, ignored = 0;
@@ -253,7 +256,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                        return std::string("hex START[/B] END, END not below START");
                    s.InitSteps.push_back([start, end, bank](Session& s) {
                        for (int32_t address = start; address <= end; address += 16)
-                           std::printf("%s\n", DumpLine(s.M.Mem, address, std::min(16, end - address + 1), bank).c_str());
+                           s.Out.Write(DumpLine(s.M.Mem, address, std::min(16, end - address + 1), bank) + "\n");
                        return true;
                    });
                    return std::string();

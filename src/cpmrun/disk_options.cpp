@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -13,47 +14,58 @@
 
 namespace navo::cpmrun {
 
+namespace {
+
+constexpr std::string_view kReadOnlyMark = ",ro";
+
+bool MarkedReadOnly(const std::string& path) {
+    return path.size() > kReadOnlyMark.size() && path.ends_with(kReadOnlyMark);
+}
+
+// The image of "X=IMAGE[,ro]".
+std::string DriveImagePath(const std::string& word) {
+    std::string path = word.substr(2);
+    if (MarkedReadOnly(path)) path.resize(path.size() - kReadOnlyMark.size());
+    return path;
+}
+
+}  // namespace
+
 void AddDiskOptions(OptionTable& table, Session&) {
-    table.Add({"--drive", "X=IMAGE[,ro]", "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
+    table.Add({"--drive", "X=IMAGE[,ro]", InputFile(0, DriveImagePath),
+               "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
                    if (arg.size() < 3 || arg[1] != '=' || std::toupper(static_cast<unsigned char>(arg[0])) < 'A' ||
                        std::toupper(static_cast<unsigned char>(arg[0])) > 'P')
                        return std::string("X=IMAGE[,ro] with a drive letter A to P");
                    const int drive = std::toupper(static_cast<unsigned char>(arg[0])) - 'A' + 1;
-                   std::string path = arg.substr(2);
-                   bool readOnly = false;
-                   if (path.size() > 3 && path.compare(path.size() - 3, 3, ",ro") == 0) {
-                       readOnly = true;
-                       path.resize(path.size() - 3);
-                   }
+                   const std::string path = DriveImagePath(arg);
+                   const bool readOnly = MarkedReadOnly(arg.substr(2));
                    s.InitSteps.push_back([drive, path, readOnly](Session& s) {
                        DiskSystem& d = s.System.Disks;
                        if (drive > d.MaxDrives()) {
                            std::fprintf(stderr, "navo-cpmrun: drive %c: is beyond MaxDrives (%d)\n", 'A' + drive - 1,
                                         d.MaxDrives());
-                           s.ExitCode = kExitUsage;
-                           return false;
+                           return s.Refuse(kExitUsage);
                        }
                        const std::string title = std::filesystem::path(path).filename().string();
                        if (!d.MountDrive(drive, path, title, readOnly)) {
-                           s.ExitCode = kExitNoInput;
-                           return false;
+                           return s.Refuse(kExitNoInput);
                        }
                        return true;
                    });
                    return std::string();
                }});
 
-    table.Add({"--boot", "", "boot drive A: as the Boot button does (no program file then)",
+    table.Add({"--boot", "", kNoFile, "boot drive A: as the Boot button does (no program file then)",
                [](Session& s, const std::vector<std::string>&) {
                    s.ProgramNeeded = false;
                    s.Start = [](Session& s) {
                        const BootOutcome out = s.System.BootDriveA(BootValuesOf(s.System.Settings));
                        if (out.Result != BootResult::Loaded) {
                            static_cast<Platform&>(s.Host).MessageBox(out.Message, texts::kTitleBootError);
-                           s.ExitCode = kExitStopped;
-                           return false;
+                           return s.Refuse(kExitStopped);
                        }
                        return true;
                    };

@@ -36,7 +36,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
     // without it (its exit code is then 1). A dropped file the guest could not read (gone
     // since the drop, say) is named after the run, which ends as for an input that cannot
     // be read.
-    table.Add({"--drop", "FILE",
+    table.Add({"--drop", "FILE", InputFile(),
                "drop a host file on the drop zone in the stored DropFor style, user 0 (repeatable: one drop); "
                "a file it does not take (too large, no valid name, not a regular file, ...) is reported; "
                "one the guest could not read ends the run with 66",
@@ -46,7 +46,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                            for (const RefusedDrop& r : s.System.Drops.TakeDrop(side.Drop)) {
                                std::fprintf(stderr, "navo-cpmrun: --drop %s: not taken: %s\n", r.HostPath.c_str(),
                                             r.Reason.c_str());
-                               s.Failed = true;
+                               s.Outcome.StepFailed();
                            }
                            return true;
                        });
@@ -72,11 +72,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                 TransferFiles& transfers = s.System.Transfers;
                 const bool opened = upload ? transfers.OpenUpload(path, TitleOf(path))
                                            : transfers.OpenDownload(path, TitleOf(path));
-                if (!opened) {
-                    s.ExitCode = upload ? kExitOutputFailed : kExitNoInput;
-                    return false;
-                }
-                return true;
+                return opened || s.Refuse(upload ? kExitOutputFailed : kExitNoInput);
             });
             // A failed write is told to the host by the transfer files.
             if (upload) {
@@ -88,8 +84,10 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
             return std::string();
         };
     };
-    table.Add({"--download", "FILE", "open FILE as the download file the guest reads (ports A0h, A1h)", open(false)});
-    table.Add({"--upload", "FILE", "create FILE as the upload file the guest writes (ports A2h, A3h)", open(true)});
+    table.Add({"--download", "FILE", InputFile(),
+               "open FILE as the download file the guest reads (ports A0h, A1h)", open(false)});
+    table.Add({"--upload", "FILE", OutputFile(),
+               "create FILE as the upload file the guest writes (ports A2h, A3h)", open(true)});
 }
 
 }  // namespace navo::cpmrun

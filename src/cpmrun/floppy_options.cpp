@@ -21,7 +21,7 @@ bool ParseHexByte(std::string_view text, unsigned& value) {
 }  // namespace
 
 void AddFloppyOptions(OptionTable& table, Session& session) {
-    table.Add({"--dsfdc1-options", "HEX",
+    table.Add({"--dsfdc1-options", "HEX", kNoFile,
                "after initialisation set the DSfdc1's option byte (not kept in the settings): 01 boot on "
                "reset, 02 a read of 7Eh resets the machine, 04 a read of 7Dh does, 80 writes move nothing",
                [](Session& s, const std::vector<std::string>& a) {
@@ -33,7 +33,7 @@ void AddFloppyOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--remap", "LO[-HI]=MAP",
+    table.Add({"--remap", "LO[-HI]=MAP", kNoFile,
                "after initialisation route the hex ports LO to HI to themselves through map MAP (0 to 6), "
                "as a remap file does; repeatable",
                [](Session& s, const std::vector<std::string>& a) {

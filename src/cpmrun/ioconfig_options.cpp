@@ -78,11 +78,6 @@ bool NmiSourceWired(Session& s) {
     return std::any_of(sources.begin(), sources.end(), [&](int stub) { return IsValidStub(stub) && feedsNmi[stub]; });
 }
 
-bool Fail(Session& s, int code) {
-    s.ExitCode = code;
-    return false;
-}
-
 std::string DeviceArgument(const std::string& text, int& device) {
     uint64_t n = 0;
     if (!ParseUnsigned(text, kDeviceCount - 1, n)) return "a device number 0 to 15";
@@ -96,43 +91,45 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
     // A run whose processor halts with interrupts disabled and no NMI source wired ends.
     session.Runner.EndHaltsThatCannotWake([&session] { return NmiSourceWired(session); });
 
-    table.Add({"--load-ida", "FILE.ida", "load interrupt device assignments straight into the machine",
+    table.Add({"--load-ida", "FILE.ida", InputFile(), "load interrupt device assignments straight into the machine",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptTargets live = LiveTargets(s);
-                       return LoadAssignmentsDirect(s.Host, live, path) || Fail(s, kExitNoInput);
+                       return LoadAssignmentsDirect(s.Host, live, path) || s.Refuse(kExitNoInput);
                    });
                    return std::string();
                }});
-    table.Add({"--load-irs", "FILE.irs", "load interrupt reset settings straight into the stubs",
+    table.Add({"--load-irs", "FILE.irs", InputFile(), "load interrupt reset settings straight into the stubs",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptTargets live = LiveTargets(s);
-                       return LoadResetSettingsDirect(s.Host, live, path) || Fail(s, kExitNoInput);
+                       return LoadResetSettingsDirect(s.Host, live, path) || s.Refuse(kExitNoInput);
                    });
                    return std::string();
                }});
-    table.Add({"--save-ida", "FILE.ida", "save the live interrupt device assignments as the interrupt dialog does",
+    table.Add({"--save-ida", "FILE.ida", OutputFile(),
+               "save the live interrupt device assignments as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptConfigModel dialog(LiveTargets(s));
                        dialog.Fill();
                        return dialog.SaveAssignmentsToFile(s.Host, [&] { return path; }) ||
-                              Fail(s, kExitOutputFailed);
+                              s.Refuse(kExitOutputFailed);
                    });
                    return std::string();
                }});
-    table.Add({"--save-irs", "FILE.irs", "save the live interrupt reset settings as the interrupt dialog does",
+    table.Add({"--save-irs", "FILE.irs", OutputFile(),
+               "save the live interrupt reset settings as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
                        InterruptConfigModel dialog(LiveTargets(s));
                        dialog.Fill();
                        return dialog.SaveResetSettingsToFile(s.Host, [&] { return path; }) ||
-                              Fail(s, kExitOutputFailed);
+                              s.Refuse(kExitOutputFailed);
                    });
                    return std::string();
                }});
-    table.Add({"--device-props", "N FILE.pio",
+    table.Add({"--device-props", "N FILE.pio", InputFile(1),
                "load a .pio file into device N's I/O properties dialog and press OK when it loaded",
                [](Session& s, const std::vector<std::string>& a) {
                    int device = 0;
@@ -141,11 +138,12 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
                        const std::string title = std::filesystem::path(path).filename().string();
                        return WithDeviceProps(s, device,
                                               [&](IOPropsModel& m) { return m.LoadFromFile(s.Host, path, title); }) ||
-                              Fail(s, kExitNoInput);
+                              s.Refuse(kExitNoInput);
                    });
                    return std::string();
                }});
-    table.Add({"--save-device-props", "N FILE.pio", "\"Save To File\" from device N's I/O properties dialog",
+    table.Add({"--save-device-props", "N FILE.pio", OutputFile(1),
+               "\"Save To File\" from device N's I/O properties dialog",
                [](Session& s, const std::vector<std::string>& a) {
                    int device = 0;
                    if (std::string e = DeviceArgument(a[0], device); !e.empty()) return e;
@@ -155,7 +153,7 @@ void AddIoConfigOptions(OptionTable& table, Session& session) {
                            saved = m.CheckBeforeSave(s.Host) && m.SaveToFile(s.Host, path);
                            return false;  // then Cancel: the device keeps its values
                        });
-                       return saved || Fail(s, kExitOutputFailed);
+                       return saved || s.Refuse(kExitOutputFailed);
                    });
                    return std::string();
                }});

@@ -6,6 +6,7 @@
 // console on standard input and output (data port 20h, status 21h on the native map). The
 // CP/M call stub (BDOS 2 and 9 through 0005h) works beside it on ports FEh and FFh.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     using namespace navo::cpmrun;
+    // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
+    // standard output ends the run through its end steps as any other output does.
+    std::signal(SIGPIPE, SIG_IGN);
     Session session;
     OptionTable options;
     AddAllOptions(options, session);

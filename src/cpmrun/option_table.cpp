@@ -21,6 +21,8 @@ int OptionalArgumentCount(const std::string& arguments) {
     return count - ArgumentCount(arguments);
 }
 
+std::string PathAfterEquals(const std::string& word) { return word.substr(word.find('=') + 1); }
+
 void OptionTable::Add(Option option) { options_.push_back(std::move(option)); }
 
 const Option* OptionTable::Find(const std::string& name) const {
@@ -46,8 +48,16 @@ std::string OptionTable::Parse(Session& session, const std::vector<std::string>&
             i += count;
             const std::string error = option->Take(session, args);
             if (!error.empty()) return word + ": " + error;
+            const FileArgument& file = option->File;
+            if (file.Role != FileRole::None && file.Index < args.size()) {
+                const std::string path = file.PathOf != nullptr ? file.PathOf(args[file.Index]) : args[file.Index];
+                std::string named = word;
+                for (const std::string& a : args) named += " " + a;
+                if (!path.empty()) session.Files.Add(file.Role, named, path);
+            }
         } else if (session.Program.empty()) {
             session.Program = word;
+            session.Files.Add(FileRole::Input, "the program file " + word, word);
         } else {
             return "more than one program file: " + word;
         }
@@ -70,8 +80,12 @@ std::string OptionTable::HelpText() const {
     text << "Each device number takes one device option (--crt, --tty, --printer, --serial, --spool,\n"
             "--net, --console-device); a second one is refused (exit code 64). --crt N or --tty N\n"
             "given again selects the same console; --main-listen is given once at most.\n"
-            "An output device that can take no more while the guest runs (a spool file that cannot\n"
-            "be written, a serial port closed by an error) ends the run at once (exit code 74).\n"
+            "An output that can take no more while the guest runs (standard output, whose reader\n"
+            "may go: SIGPIPE is ignored; a spool or upload file that cannot be written; a serial\n"
+            "port closed by an error) ends the run at once, through its end steps (exit code 74).\n"
+            "Before anything is read or written, an output that is the same file as an input or as\n"
+            "another output (links followed) refuses the run (exit code 64), and so does an output\n"
+            "whose folder does not exist (74); a pipe or a device is the same file as nothing.\n"
             "Standard input is polled while the guest waits for a key: its other devices and the\n"
             "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
             "the guest waits on the console alone (four status reads, no other port between them).\n"

@@ -3,17 +3,41 @@
 // line and what it does. Every subsystem adds its options from its own file, so the help
 // text and the parser never drift apart.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "cpmrun/run_files.h"
 
 namespace navo::cpmrun {
 
 struct Session;
 
+// The file an option's argument names, if any: every table entry states it, so that every
+// file the command line names is checked against the others before the run (RunFiles).
+struct FileArgument {
+    FileRole Role = FileRole::None;
+    std::size_t Index = 0;  // the argument that names it
+    // The path within that argument where it is not the whole word ("A=disk.dsk,ro" gives
+    // "disk.dsk"); empty when this argument names no file ("3=printer:NAME"). Null: the
+    // whole word. Called only on arguments the option took.
+    std::string (*PathOf)(const std::string& word) = nullptr;
+};
+inline constexpr FileArgument kNoFile{};
+constexpr FileArgument InputFile(std::size_t index = 0, std::string (*pathOf)(const std::string&) = nullptr) {
+    return {FileRole::Input, index, pathOf};
+}
+constexpr FileArgument OutputFile(std::size_t index = 0, std::string (*pathOf)(const std::string&) = nullptr) {
+    return {FileRole::Output, index, pathOf};
+}
+// "N=PATH": the part after the first "=".
+std::string PathAfterEquals(const std::string& word);
+
 struct Option {
     std::string Name;       // "--drive"
     std::string Arguments;  // as the help shows them ("X=IMAGE[,ro]"); one word per argument
+    FileArgument File;      // kNoFile, InputFile(...) or OutputFile(...)
     std::string Help;       // one line
     // Takes the option's arguments while the command line is read; returns an error text,
     // empty when they are accepted. Most options record a step on the session here.
@@ -28,8 +52,9 @@ public:
     void Add(Option option);
     const std::vector<Option>& Options() const { return options_; }
 
-    // Reads the words after the program name: options, and at most one program file.
-    // Returns an error text, empty on success.
+    // Reads the words after the program name: options, and at most one program file, each
+    // file named recorded in the session's RunFiles. Returns an error text, empty on
+    // success.
     std::string Parse(Session& session, const std::vector<std::string>& words) const;
     // The usage line and one line per option.
     std::string HelpText() const;

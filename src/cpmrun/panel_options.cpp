@@ -60,23 +60,22 @@ PanelSet& ThePanelSet(Session& s, PanelSet*& set) {
 
 void AddPanelOptions(OptionTable& table, Session& session) {
     auto set = std::make_shared<PanelSet*>(nullptr);
-    table.Add({"--panels", "FILE.iop", "read a hand-operated panel set (.iop/.iopanel) and bind it to its ports",
+    table.Add({"--panels", "FILE.iop", InputFile(),
+               "read a hand-operated panel set (.iop/.iopanel) and bind it to its ports",
                [set](Session& s, const std::vector<std::string>& a) {
                    PanelSet& panels = ThePanelSet(s, *set);
                    s.InitSteps.push_back([&panels, path = a[0]](Session& s) {
                        if (panels.Panels.LoadFromFile(path)) return true;
-                       s.ExitCode = kExitNoInput;
-                       return false;
+                       return s.Refuse(kExitNoInput);
                    });
                    return std::string();
                }});
-    table.Add({"--save-panels", "FILE.iop", "write the panel set with its values after the run",
+    table.Add({"--save-panels", "FILE.iop", OutputFile(), "write the panel set with its values after the run",
                [set](Session& s, const std::vector<std::string>& a) {
                    PanelSet& panels = ThePanelSet(s, *set);
                    s.EndSteps.push_back([&panels, path = a[0]](Session& s) {
                        if (panels.Panels.SaveToFile(path)) return true;
-                       s.ExitCode = kExitOutputFailed;
-                       return false;
+                       return s.Refuse(kExitOutputFailed);
                    });
                    return std::string();
                }});

@@ -29,23 +29,32 @@ ConsoleDevice* ConsoleTable::ConsoleWindow(int type, int device) {
     return nullptr;
 }
 
-Session::Session()
-    : System(Host),
-      Runner(System.M, Host, [](char ch) { std::fputc(ch, stdout); }),
+Session::Session(int output)
+    : Out(output),
+      System(Host),
+      Runner(System.M, Host, [this](char ch) { Out.Put(ch); }),
       M(System.M),
       Io(System.Io),
-      Stdio(Io.Devices, STDIN_FILENO, stdout) {
+      Stdio(Io.Devices, STDIN_FILENO, Out) {
+    // Standard output is an output like any other: the first write that fails ends the run
+    // through its end steps, told once with its cause.
+    Out.OnFailed = [this](int error) {
+        Host.DeviceFailed({FailedWay::Output, std::string("standard output (") + std::strerror(error) + ")", true});
+    };
+    Host.OnDeviceFailed = [this](const DeviceFailure& failure) { Outcome.DeviceFailed(failure); };
     Io.Devices.ConsoleWindows = &Consoles;
     // Nobody flips a panel's switches in a run without windows (--window says otherwise).
     System.Panels.WaitsForUser = false;
     Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
     Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
     Stdio.OnInputEnd = [this] { Runner.Finish(); };
-    // What the guest wrote reaches the files as it waits, not only at the end.
-    Host.OnSettle = [this] { System.FlushOutputs(); };
+    // What the guest wrote reaches the files and standard output as it waits, not only at
+    // the end.
+    Host.OnSettle = [this] {
+        System.FlushOutputs();
+        Out.Flush();
+    };
 }
-
-void Session::OutputFailed(const std::string& what) { Host.DeviceFailed({FailedWay::Output, what}); }
 
 // What the options made goes newest first, before the machine.
 Session::~Session() {
@@ -98,52 +107,45 @@ bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
             return false;
         }
         std::fprintf(stderr, "navo-cpmrun: %s\n", message.c_str());
-        s.Failed = true;
+        s.Outcome.StepFailed();
         return true;
     }
 }
 
-// Runs the steps in order; false, with ExitCode set, at the first that fails.
+// Runs one step; false when it refused (a step that reported nothing refused with
+// kExitStopped).
+bool RunStep(Session& s, Session::Step& step) {
+    s.Out.Flush();  // before a step that writes through standard output's descriptor itself
+    const int reports = s.Outcome.Reports();
+    if (Guarded(s, [&] { return step(s); })) return true;
+    if (s.Outcome.Reports() == reports) s.Outcome.Refused(kExitStopped);
+    return false;
+}
+
+// Runs the steps in order; false at the first that refuses.
 bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
-    for (Session::Step& step : steps) {
-        s.ExitCode = kExitStopped;
-        if (!Guarded(s, [&] { return step(s); })) {
-            if (s.ExitCode == kExitOutputFailed) s.OutputFailed("an output");
-            return false;
-        }
-    }
-    s.ExitCode = kExitFinished;
+    for (Session::Step& step : steps)
+        if (!RunStep(s, step)) return false;
     return true;
 }
 
-// Runs every end step; the code of the first that fails, else kExitFinished.
-int RunEndSteps(Session& s) {
-    int code = kExitFinished;
-    for (Session::Step& step : s.EndSteps) {
-        s.ExitCode = kExitStopped;
-        if (step(s)) continue;
-        if (s.ExitCode == kExitOutputFailed) s.OutputFailed("an output");
-        if (code == kExitFinished) code = s.ExitCode;
-    }
-    return code;
+// Runs every end step, also after one that failed.
+void RunEndSteps(Session& s) {
+    for (Session::Step& step : s.EndSteps) RunStep(s, step);
 }
 
-// Every way out of a run: standard output flushed and checked; a failed output outranks
-// `code`, a device's failed input comes next, then an interrupting signal.
-int Ending(Session& s, int code) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "navo-cpmrun: writing standard output failed\n");
-        s.OutputFailed("standard output");
-    }
-    if (s.Host.OutputFailed()) return kExitOutputFailed;
-    if (s.Host.InputFailed()) return kExitNoInput;
-    if (const int signal = s.Host.InterruptSignal(); signal != 0) return kExitSignalBase + signal;
-    return code;
+// Every way out of a run: standard output written out, the signal noted; the record ranks.
+int Ending(Session& s) {
+    s.Out.Flush();
+    s.Outcome.Interrupted(s.Host.InterruptSignal());
+    return s.Outcome.ExitCode();
 }
 
+// Runs the guest; its own ending's code. A device that takes no more and a signal are in the
+// record already.
 int Guest(Session& s) {
     const CpmRunResult result = s.Runner.Run(s.MaxInstructions);
-    std::fflush(stdout);
+    s.Out.Flush();
     const double mips = result.Seconds > 0 ? result.Instructions / result.Seconds / 1e6 : 0;
     std::fprintf(stderr, "instructions=%llu tstates=%llu seconds=%.3f mips=%.1f\n",
                  static_cast<unsigned long long>(result.Instructions),
@@ -161,10 +163,7 @@ int Guest(Session& s) {
                          "nothing can wake the processor\n",
                          PCText(s.M).c_str());
             return kExitHaltedForGood;
-        case CpmRunEnd::DeviceFailed:
-            std::fprintf(stderr, "navo-cpmrun: %s can %s: the run ended\n", result.Message.c_str(),
-                         result.Way == FailedWay::Output ? "take no more output" : "give no more input");
-            return result.Way == FailedWay::Output ? kExitOutputFailed : kExitNoInput;
+        case CpmRunEnd::DeviceFailed: return kExitStopped;
         case CpmRunEnd::Interrupted:
             std::fprintf(stderr, "navo-cpmrun: interrupted by signal %d (%s): the run ended\n", result.Signal,
                          strsignal(result.Signal));
@@ -183,24 +182,31 @@ bool LoadProgram(Session& s) {
     if (!Guarded(s, [&] { return ReadFileStart(s.Program, CpmRunner::kMaxProgramSize + 1, program, error); },
                  &error)) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-        s.ExitCode = kExitNoInput;
-        return false;
+        return s.Refuse(kExitNoInput);
     }
     if (!s.Runner.Load(program, error)) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-        s.ExitCode = kExitBadProgram;
-        return false;
+        return s.Refuse(kExitBadProgram);
     }
     return true;
 }
 
 int RunSession(Session& s) {
+    // Before anything is read or written: no output is a file the run reads or another
+    // output writes, and every output's folder is there.
+    s.Files.AddDescriptor(FileRole::Input, "standard input", STDIN_FILENO);
+    s.Files.AddDescriptor(FileRole::Output, "standard output", s.Out.Descriptor());
+    if (const int refused = s.Files.Check(); refused != 0) {
+        s.Outcome.Refused(refused);
+        return Ending(s);
+    }
     for (const std::string& file : s.SettingsFiles) {
         std::string error;
         Guarded(s, [&] { return (error = LoadSettingsFile(s, file)).empty(); }, &error);
         if (!error.empty()) {
             std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-            return kExitNoInput;
+            s.Outcome.Refused(kExitNoInput);
+            return Ending(s);
         }
     }
     for (const auto& [section, key, value] : s.SettingValues) s.Host.WriteSetting(section, key, value);
@@ -208,19 +214,21 @@ int RunSession(Session& s) {
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
-    if (!RunSteps(s, s.AttachSteps)) return Ending(s, s.ExitCode);
+    // A step that refuses ends the run at once, before its end steps; an output that takes
+    // no more (standard output under a --dump) keeps the guest from running, and the run
+    // ends through its end steps.
+    if (!RunSteps(s, s.AttachSteps)) return Ending(s);
     s.System.InitMachine();
     s.Runner.AttachPortBus(&s.Io.Router);
     if (!s.Cpu.empty()) s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
-    if (!RunSteps(s, s.InitSteps)) return Ending(s, s.ExitCode);
-
-    int code = kExitFinished;
-    if (s.RunGuest) {
-        if (s.Start ? !s.Start(s) : !LoadProgram(s)) return Ending(s, s.ExitCode);
-        code = Guest(s);
+    if (!RunSteps(s, s.InitSteps)) return Ending(s);
+    if (s.RunGuest && !s.Outcome.RunEnds()) {
+        Session::Step start = s.Start ? s.Start : Session::Step(LoadProgram);
+        if (!RunStep(s, start)) return Ending(s);
+        s.Outcome.GuestEnded(Guest(s));
     }
-    if (const int end = RunEndSteps(s); end != kExitFinished) return Ending(s, end);
-    return Ending(s, s.Failed && code == kExitFinished ? kExitStopped : code);
+    RunEndSteps(s);
+    return Ending(s);
 }
 
 }  // namespace navo::cpmrun

@@ -22,7 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cpmrun/cpm_runner.h"
+#include "cpmrun/run_files.h"
+#include "cpmrun/run_outcome.h"
+#include "cpmrun/standard_output.h"
 #include "cpmrun/stdio_console.h"
 #include "iobus/io_system.h"
 #include "system/navo_system.h"
@@ -44,22 +49,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Exit codes of the run. A failed output outranks every other ending: the run's own code
-// (the instruction limit, say) never hides a file that was not written. A device's input
-// that failed comes next, then an interrupting signal (128 + its number).
-enum ExitCode : int {
-    kExitFinished = 0,         // the program ended (or the run's own end rule was met)
-    kExitStopped = 1,          // the machine stopped (breakpoint, halt, a failing step)
-    kExitUnhandledCall = 2,    // a CP/M call the stub does not serve
-    kExitInstructionLimit = 3, // --max-instructions reached
-    kExitHaltedForGood = 4,    // halted with interrupts disabled and nothing that could wake it
-    kExitUsage = 64,
-    kExitBadProgram = 65,
-    kExitNoInput = 66,
-    kExitOutputFailed = 74,
-    kExitSignalBase = 128,  // + the number of the signal that interrupted the run
-};
-
 // The exit codes as --help and the README list them.
 struct ExitCodeText {
     int Code;
@@ -72,26 +61,32 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitUnhandledCall, "a CP/M call the stub does not serve"},
     {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
     {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
-    {kExitUsage, "a wrong command line"},
+    {kExitUsage, "a wrong command line, or an output that is the same file as an input or another output"},
     {kExitBadProgram, "a program that does not fit"},
-    {kExitNoInput, "a file that cannot be read (also a device's host file while the guest reads it)"},
+    {kExitNoInput,
+     "a file that cannot be read (also a host file while the guest reads it: a disk image, the download file, a "
+     "dropped file)"},
     {kExitOutputFailed,
-     "an output could not be written (standard output, any file, an output device; outranks every other code)"},
+     "an output could not be written, or its folder does not exist (standard output, any file, an output device, a "
+     "disk image; outranks every other code)"},
     {kExitSignalBase, "ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143), after the end steps; 74 and 66 outrank it",
      "+N"},
 };
 
 struct Session {
-    Session();
+    // `output`: the descriptor of standard output.
+    explicit Session(int output = STDOUT_FILENO);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A step returns false to end the run; it sets ExitCode (default kExitStopped) and
-    // writes its own message to standard error. An end step that fails does not keep the
-    // end steps after it from running.
+    // A step returns false to end the run, after writing its own message to standard error
+    // and reporting into Outcome (Refuse); one that reported nothing refused with
+    // kExitStopped. An end step that fails does not keep the end steps after it from running.
     using Step = std::function<bool(Session&)>;
 
+    RunOutcome Outcome;    // what failed, ranked into the exit code
+    StandardOutput Out;    // the one writer of standard output
     CpmRunnerPlatform Host;
     NavoSystem System;  // the machine with its bus, disks, controllers, disassembler and panels
     CpmRunner Runner;
@@ -101,6 +96,7 @@ struct Session {
     StdioConsole Stdio;    // standard input and output as a console
     int StdioDevice = 0;   // the device number it serves (as a TTY)
 
+    RunFiles Files;             // every file the command line names, checked before the run
     std::string Program;        // the .COM file
     bool ProgramNeeded = true;  // false once an option starts the guest another way
     bool RunGuest = true;       // false: --no-run
@@ -114,13 +110,16 @@ struct Session {
     // The device option that took each device number ("--net", ...); empty: none.
     std::array<std::string, kDeviceCount> DeviceOwners;
     Step Start;  // null: load Program under the call stub
-    int ExitCode = kExitFinished;
-    // A step reported a failure and let the run go on; the run then ends with kExitStopped.
-    bool Failed = false;
 
-    // An output of the run (`what`: a file, standard output) could not be written: told to
-    // the host as every device's failure is, and the run then ends with kExitOutputFailed.
-    void OutputFailed(const std::string& what);
+    // Records the refusal of a step with `code` (Outcome.Refused); gives false, for
+    // "return s.Refuse(kExitNoInput);".
+    bool Refuse(int code) {
+        Outcome.Refused(code);
+        return false;
+    }
+    // An output of the run (`what`: a file) could not be written; the run goes on and then
+    // ends with kExitOutputFailed.
+    void OutputFailed(const std::string& what) { Outcome.DeviceFailed({FailedWay::Output, what}); }
 
     // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.
     template <class T, class... Args>
@@ -141,7 +140,8 @@ private:
 std::string ClaimDevice(Session& session, int device, const std::string& option, bool again = false);
 
 // Loads the program file under the call stub. False, with the message on standard error
-// and ExitCode set, when it cannot be read (kExitNoInput) or does not fit (kExitBadProgram).
+// and the refusal reported, when it cannot be read (kExitNoInput) or does not fit
+// (kExitBadProgram).
 bool LoadProgram(Session& session);
 
 // Runs the session through the order above; returns the exit code.

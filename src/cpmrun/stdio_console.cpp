@@ -26,7 +26,7 @@ void StdioConsole::CountPoll() {
 }
 
 void StdioConsole::Fill(int ms) {
-    std::fflush(out_);  // the prompt first
+    out_.Flush();  // the prompt first
     pollfd p{in_, POLLIN, 0};
     const int ready = ::poll(&p, 1, ms);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return;
@@ -86,7 +86,7 @@ uint8_t StdioConsole::InputByte() {
 }
 
 void StdioConsole::OutPutByte(uint8_t& value) {
-    std::fputc(value, out_);
+    out_.Put(static_cast<char>(value));
     polls_ = 0;
     alone_ = 0;
     SetStatus(StatusTxEmpty);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "cpmrun/standard_output.h"
 #include "iobus/console_device.h"
 
 namespace navo {
@@ -34,8 +35,8 @@ public:
     static constexpr uint32_t kIdleStride = 1024;
     static constexpr int kIdleWaitMs = 1;
 
-    // `in`: the file descriptor of the input (standard input); `out`: the output stream.
-    StdioConsole(DeviceLayer& devices, int in, std::FILE* out) : DeviceConsole(devices), in_(in), out_(out) {}
+    // `in`: the file descriptor of the input (standard input); `out`: the output's writer.
+    StdioConsole(DeviceLayer& devices, int in, StandardOutput& out) : DeviceConsole(devices), in_(in), out_(out) {}
 
     // The machine's counts of OUT instructions and of all port accesses: any change of the
     // first between two status reads is output, any access besides the status read itself
@@ -64,7 +65,7 @@ private:
     void Fill(int ms);
 
     int in_;
-    std::FILE* out_;
+    StandardOutput& out_;
     const uint64_t* outputs_ = nullptr;
     const uint64_t* accesses_ = nullptr;
     uint64_t lastOutputs_ = 0;

@@ -77,8 +77,7 @@ bool WriteOut(Session& s, const std::string& path, const std::string& bytes) {
     if (WriteFileReplacing(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error))
         return true;
     std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-    s.ExitCode = kExitOutputFailed;
-    return false;
+    return s.Refuse(kExitOutputFailed);
 }
 
 // One console option: `device` from the command line, served by a model made now.
@@ -137,12 +136,13 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
         return t.CurrentType != ConsoleCRT ? std::string(what) + " needs --crt N before it" : std::string();
     };
 
-    table.Add({"--crt", "N", "device N is a CRT console (ANSI or table-driven); the options after it act on it",
+    table.Add({"--crt", "N", kNoFile,
+               "device N is a CRT console (ANSI or table-driven); the options after it act on it",
                [&t](Session& s, const std::vector<std::string>& a) { return TakeConsole(s, t, a[0], ConsoleCRT); }});
-    table.Add({"--tty", "N", "device N is a TTY console; the options after it act on it",
+    table.Add({"--tty", "N", kNoFile, "device N is a TTY console; the options after it act on it",
                [&t](Session& s, const std::vector<std::string>& a) { return TakeConsole(s, t, a[0], ConsoleTTY); }});
 
-    table.Add({"--crt-load", "FILE", "read a CRT definition file (.tab, .kbd or .fky) before the run",
+    table.Add({"--crt-load", "FILE", InputFile(), "read a CRT definition file (.tab, .kbd or .fky) before the run",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--crt-load"); !e.empty()) return e;
                    const std::string path = a[0], ext = Extension(path);
@@ -153,8 +153,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        const OpenedInput in = OpenForReading(path, InputKinds::Regular);
                        if (in.Fd < 0) {
                            std::fprintf(stderr, "navo-cpmrun: %s\n", in.Message.c_str());
-                           s.ExitCode = kExitNoInput;
-                           return false;
+                           return s.Refuse(kExitNoInput);
                        }
                        ::close(in.Fd);
                        CrtConsole& crt = *t.Crt(n);
@@ -174,7 +173,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--crt-save", "FILE", "write a CRT definition file (.tab, .kbd or .fky) after the run",
+    table.Add({"--crt-save", "FILE", OutputFile(), "write a CRT definition file (.tab, .kbd or .fky) after the run",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--crt-save"); !e.empty()) return e;
                    const std::string path = a[0], ext = Extension(path);
@@ -185,12 +184,11 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        const bool saved = ext == ".tab"   ? SaveTerminalAbilities(s.Host, path, d)
                                           : ext == ".kbd" ? SaveKeyboardDefinitions(s.Host, path, d)
                                                           : SaveFunctionKeyDefinitions(s.Host, path, d);
-                       if (!saved) s.ExitCode = kExitOutputFailed;
-                       return saved;
+                       return saved || s.Refuse(kExitOutputFailed);
                    });
                    return std::string();
                }});
-    table.Add({"--paste", "FILE",
+    table.Add({"--paste", "FILE", InputFile(),
                "\"Paste as Input\" of the file's bytes (character codes, at most 16 MiB) before the run",
                [&t, needConsole](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needConsole("--paste"); !e.empty()) return e;
@@ -201,8 +199,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        std::string error;
                        if (!ReadFileStart(path, kMaxPaste + 1, bytes, error, InputKinds::Stream)) {
                            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-                           s.ExitCode = kExitNoInput;
-                           return false;
+                           return s.Refuse(kExitNoInput);
                        }
                        if (bytes.size() > kMaxPaste) {
                            std::fprintf(stderr, "navo-cpmrun: --paste %s: more than %zu bytes, too large to paste\n",
@@ -219,7 +216,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--screen-dump", "FILE",
+    table.Add({"--screen-dump", "FILE", OutputFile(),
                "after the run write the CRT's Copy Screen text or the TTY page as character codes; "
                "columns=C lines=L cursor=X,Y on standard error",
                [&t, needConsole](Session& s, const std::vector<std::string>& a) {
@@ -242,7 +239,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--attr-dump", "FILE",
+    table.Add({"--attr-dump", "FILE", OutputFile(),
                "after the run write the CRT's cell attributes, 4 hex digits a cell, a line per screen line",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--attr-dump"); !e.empty()) return e;
@@ -262,7 +259,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--window", "", "the consoles' real windows serve them (needs a display), to be typed into",
+    table.Add({"--window", "", kNoFile, "the consoles' real windows serve them (needs a display), to be typed into",
                [&t](Session& s, const std::vector<std::string>&) {
                    if (!HasDisplay()) return std::string("--window needs a display (DISPLAY is not set)");
                    if (t.Window) return std::string();

@@ -26,7 +26,7 @@ ByteStream::Read ByteStream::ReadByte(ImageFile& file, uint8_t& out) {
         // The size is asked again at every block, so a file that grew is read on.
         block_.clear();
         const int64_t size = file.Size();
-        if (size < 0) return Read::Failed;
+        if (size < 0) return HostFailed();
         if (position_ >= size) {
             pastEnd_ = true;
             return Read::End;
@@ -34,13 +34,20 @@ ByteStream::Read ByteStream::ReadByte(ImageFile& file, uint8_t& out) {
         block_.resize(static_cast<std::size_t>(std::min(kBlockSize, size - position_)));
         if (!file.ReadAt(position_, block_)) {
             block_.clear();
-            return Read::Failed;
+            return HostFailed();
         }
         blockAt_ = position_;
     }
     out = block_[static_cast<std::size_t>(position_ - blockAt_)];
     ++position_;
     return Read::Byte;
+}
+
+// The file's bytes from here on are lost: the stream ends there, so a guest that reads
+// until the end stops instead of asking for ever for bytes that do not come.
+ByteStream::Read ByteStream::HostFailed() {
+    pastEnd_ = true;
+    return Read::Failed;
 }
 
 bool ByteStream::WriteByte(ImageFile& file, uint8_t value) {

@@ -26,7 +26,8 @@ public:
         block_.clear();
     }
     // The next byte into `out`; End (out = 26) once the end has been passed; Failed on a
-    // host failure (the file's LastError tells it; out = 26).
+    // host failure (the file's LastError tells it; out = 26), which also ends the stream:
+    // PastEnd from then on, every later read End, until a rewind.
     Read ReadByte(ImageFile& file, uint8_t& out);
     // Writes at the position and moves on; false on a host failure (of this byte or of
     // the buffered ones it sends on).
@@ -39,6 +40,8 @@ public:
     int64_t Position() const { return position_; }
 
 private:
+    Read HostFailed();
+
     int64_t position_ = 0;
     bool pastEnd_ = false;
     std::vector<uint8_t> block_;  // the file's bytes from blockAt_ on, as last read

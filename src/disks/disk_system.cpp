@@ -76,6 +76,7 @@ bool DiskSystem::MountDrive(int drive, const std::string& path, const std::strin
         return false;
     }
     r.DriveReadOnly = readOnly;
+    r.ReadOnlyAsked = readOnly;
     bool opened = file.Open(path, readOnly);
     if (!opened && !readOnly && file.AccessDenied()) {
         r.DriveReadOnly = true;
@@ -170,6 +171,7 @@ void DiskSystem::ResetDisks() {
         CloseDrive(d);
         Drives[d].ImagePath.clear();
         Drives[d].DriveReadOnly = false;
+        Drives[d].ReadOnlyAsked = false;
     }
     CloseDloadFile();
     CloseUloadFile();

@@ -108,6 +108,10 @@ public:
     void BeginWriteTransfer(int32_t n);
     // Writes SectorWriteBuffer at ImageOffset of the request's drive.
     uint8_t WriteSectorFromBuffer();
+    // A guest's write that the read-only drive did not take: unless the user mounted it
+    // read-only (or it holds no image), the host is told that an output was lost
+    // (Platform::DeviceFailed).
+    void WriteRefused(int drive);
 
     // Fills and shows the disk report; gives the answer (0 when error reports are off).
     int16_t DisplayDiskError(const std::string& message, std::string_view title, int16_t reportKind,
@@ -145,11 +149,16 @@ private:
     void Login();
     uint8_t ReadSector(bool fixedBank);
     uint8_t ReadFailed(bool fixedBank);
+    // A read of the image that failed on the host: the guest's read error, and the host is
+    // told that an input was lost.
+    uint8_t ImageReadFailed(const ImageFile& file, bool fixedBank);
+    // "the image of drive A:", as a failure names it.
+    std::string ImageName(int drive) const;
     uint8_t PrepareSectorWrite();
     uint8_t WriteSectorFixedBank();
     uint8_t WriteProtected();
     // A write the host refused: the write fault for the guest, the failure for the host.
-    uint8_t ImageWriteFailed();
+    uint8_t ImageWriteFailed(const ImageFile& file);
     uint8_t ReadLoginFile(const std::string& path);
     void FillReadBuffer(uint8_t value, int32_t n);
     void CopyReadBufferToMemory();

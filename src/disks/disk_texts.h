@@ -26,6 +26,8 @@ inline constexpr std::string_view kUnableToWrite = "Unable to Write Drive ";
 inline constexpr std::string_view kUnableToWriteFixed = "Unable to write Drive ";
 // A drive's image as a failure names it in a sentence, followed by the drive's letter and ":".
 inline constexpr std::string_view kImageOfDrive = "the image of drive ";
+// After that name: a drive read-only though the user did not mount it so.
+inline constexpr std::string_view kMountedReadOnly = " (read-only)";
 inline constexpr std::string_view kCommandProcessed = "Disk Interface command processed";
 inline constexpr std::string_view kNotInImage = " is not in the IMD image";
 inline constexpr std::string_view kBeyondDisk = " is beyond the disk the geometry defines";

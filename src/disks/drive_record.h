@@ -31,6 +31,7 @@ struct DriveRecord {
     int32_t Flag00 = 0;
     bool OverRideBios = false;
     bool DriveReadOnly = false;
+    bool ReadOnlyAsked = false;  // the user mounted it read-only (else the host or the image made it so)
     int16_t Kind = 0, KindT0 = 0, KindSYS = 0;
     int16_t Density = 0, DensityT0 = 0, DensitySys = 0;
     int32_t SectorsPerTrack = 72, SectorsPerTrack0 = 72, SectorsPerSystemTrack = 72;

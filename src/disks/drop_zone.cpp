@@ -80,14 +80,18 @@ uint8_t DropZone::DropFileSizeByte(int k) {
 }
 
 void DropZone::Report(std::string_view message) {
-    const std::string& path = list_[selected_].HostPath;
-    const bool first = selected_ > 0 && std::find(unread_.begin(), unread_.end(), path) == unread_.end();
-    if (first) unread_.push_back(path);
     disks_.LastHostError = file_.LastError();
     disks_.DisplayDiskError(std::string(message) + kCrLf + list_[selected_].HostPath, texts::kTitleDownloadError,
                             ReportNdi, DiskReportUse::Notice, {.File = true});
-    // The host learns of each file the guest could not read once, as a lost input.
-    if (first) host_.DeviceFailed({FailedWay::Input, std::string(texts::kDroppedFileName) + path});
+    NoteUnread();
+}
+
+// The host learns of each file the guest could not read once, as a lost input.
+void DropZone::NoteUnread() {
+    const std::string& path = list_[selected_].HostPath;
+    if (selected_ == 0 || std::find(unread_.begin(), unread_.end(), path) != unread_.end()) return;
+    unread_.push_back(path);
+    host_.DeviceFailed({FailedWay::Input, std::string(texts::kDroppedFileName) + path});
 }
 
 uint8_t DropZone::ReadDropFileByte() {
@@ -102,7 +106,11 @@ uint8_t DropZone::DropFileAtEOF() {
         Report(texts::kStatusDropFile);
         return 1;  // a guest waiting for the end stops
     }
-    return stream_.PastEnd() ? 1 : 0;
+    if (!stream_.PastEnd()) return 0;
+    // Fewer bytes than the drop measured: the file was cut short or emptied since, and the
+    // guest refuses the copy as it refuses a file it could not read.
+    if (const int32_t measured = list_[selected_].Size; measured >= 0 && stream_.Position() < measured) NoteUnread();
+    return 1;
 }
 
 std::string DropZone::AddDropZoneFile(std::string name) {

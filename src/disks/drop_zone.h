@@ -72,8 +72,9 @@ public:
     // The caption of the current style's menu item.
     std::string_view StyleCaption() const;
     // The host paths of selected files whose bytes the guest could not read (the read or
-    // the end test failed: the file gone since the drop, say), each once, in order; kept
-    // across resets.
+    // the end test failed: the file gone since the drop, say; or it ended before the size
+    // the drop measured: cut short or emptied since), each once, in order; kept across
+    // resets.
     const std::vector<std::string>& UnreadFiles() const { return unread_; }
 
     // ---- DropZonePorts -----------------------------------------------------------------
@@ -94,6 +95,7 @@ private:
     std::string GuestStyleName(const std::string& path, int64_t length, std::string& why);
     static uint8_t NextChar(const std::string& text, std::size_t& cursor);
     void Report(std::string_view message);
+    void NoteUnread();
 
     Platform& host_;
     DiskSystem& disks_;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/util/host_calls.h"
 #include "core/util/input_opening.h"
 #include "core/util/replacing_file.h"
 
@@ -106,7 +107,7 @@ bool ImageFile::ReadAt(int64_t position, std::span<uint8_t> out) {
     if (!Usable(position, false) || !Flush()) return false;
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(position + done));
+        const ssize_t n = HostPread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(position + done));
         if (n == 0) break;  // the end of the file: the rest stays 0
         if (!Advance(n, done)) return false;
     }
@@ -135,9 +136,9 @@ bool ImageFile::Flush() {
 bool ImageFile::WriteOut(int64_t position, std::span<const uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = sequential_ ? ::write(fd_, data.data() + done, data.size() - done)
-                                      : ::pwrite(fd_, data.data() + done, data.size() - done,
-                                                 static_cast<off_t>(position + done));
+        const ssize_t n = sequential_ ? HostWrite(fd_, data.data() + done, data.size() - done)
+                                      : HostPwrite(fd_, data.data() + done, data.size() - done,
+                                                   static_cast<off_t>(position + done));
         if (!Advance(n, done)) return false;
     }
     if (sequential_) sequentialSize_ += static_cast<int64_t>(data.size());

@@ -219,10 +219,7 @@ uint8_t DiskSystem::ReadSector(bool fixedBank) {
             }
             FillReadBuffer(0, SectorLength);
         } else if (IsDataRecord(type)) {
-            if (!file.ReadAt(ImageOffset, SectorReadBuffer)) {
-                LastHostError = file.LastError();
-                return ReadFailed(fixedBank);
-            }
+            if (!file.ReadAt(ImageOffset, SectorReadBuffer)) return ImageReadFailed(file, fixedBank);
         } else if (IsCompressedRecord(type)) {
             FillReadBuffer(imd.IMDSectorFill(), SectorLength);
         } else {
@@ -230,8 +227,7 @@ uint8_t DiskSystem::ReadSector(bool fixedBank) {
             return ReadFailed(fixedBank);
         }
     } else if (!file.ReadAt(ImageOffset, SectorReadBuffer)) {
-        LastHostError = file.LastError();
-        return ReadFailed(fixedBank);
+        return ImageReadFailed(file, fixedBank);
     }
     if (UseDMA) {
         if (fixedBank) {
@@ -252,22 +248,43 @@ uint8_t DiskSystem::ReadFailed(bool fixedBank) {
     return NdiReadError;
 }
 
+// After the report (which may be switched off): the guest gets its read error, and the host
+// is told that an input was lost, whatever the report showed. A drive without an image has
+// lost nothing of the host's.
+uint8_t DiskSystem::ImageReadFailed(const ImageFile& file, bool fixedBank) {
+    LastHostError = file.LastError();
+    const uint8_t status = ReadFailed(fixedBank);
+    if (file.IsOpen()) m_.Host.DeviceFailed({FailedWay::Input, ImageName(Request.Drive)});
+    return status;
+}
+
 uint8_t DiskSystem::WriteProtected() {
     Request.Status0 = NdiWriteError;
     DisplayDiskError(std::string(texts::kReadOnly), texts::kTitleWriteError, ReportNdi, DiskReportUse::Error,
                      {.Drive = true, .Request = true});
     Request.Status1 |= kStatus1WriteProtected;
+    WriteRefused(Request.Drive);
     return NdiWriteError;
 }
 
+void DiskSystem::WriteRefused(int drive) {
+    if (drive < kFirstDrive || drive > kLastDrive || Drives[drive].ReadOnlyAsked || !IsMounted(drive)) return;
+    m_.Host.DeviceFailed({FailedWay::Output, ImageName(drive) + std::string(texts::kMountedReadOnly)});
+}
+
+std::string DiskSystem::ImageName(int drive) const {
+    const std::string name = drive >= kFirstDrive && drive <= kLastDrive
+                                 ? std::string(1, static_cast<char>('A' + drive - 1))
+                                 : std::to_string(drive);
+    return std::string(texts::kImageOfDrive) + name + ":";
+}
+
 // After the report (which may be switched off): the guest gets its write fault, and the
-// host is told that an output was lost, whatever the report showed.
-uint8_t DiskSystem::ImageWriteFailed() {
+// host is told that an output was lost, whatever the report showed. A drive without an
+// image has lost nothing of the host's.
+uint8_t DiskSystem::ImageWriteFailed(const ImageFile& file) {
     Request.Status1 |= kStatus1WriteFault | kStatus1RecordNotFound;
-    const int drive = Request.Drive;
-    const std::string name = drive >= 1 && drive <= kLastDrive ? std::string(1, static_cast<char>('A' + drive - 1))
-                                                                : std::to_string(drive);
-    m_.Host.DeviceFailed({FailedWay::Output, std::string(texts::kImageOfDrive) + name + ":"});
+    if (file.IsOpen()) m_.Host.DeviceFailed({FailedWay::Output, ImageName(Request.Drive)});
     return NdiWriteError;
 }
 
@@ -287,7 +304,7 @@ uint8_t DiskSystem::WriteSectorFromBuffer() {
         Request.Status0 = NdiWriteError;
         DisplayDiskError(std::string(texts::kUnableToWrite), texts::kTitleImageFileError, ReportNdi,
                          DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
-        return ImageWriteFailed();
+        return ImageWriteFailed(file);
     }
     Request.Status0 = NdiOk;
     return NdiOk;
@@ -310,7 +327,7 @@ uint8_t DiskSystem::WriteSectorFixedBank() {
         Request.Status0 = NdiWriteError;
         DisplayDiskError(std::string(texts::kUnableToWriteFixed), texts::kTitleImageFileError, ReportNdi,
                          DiskReportUse::Error, {.Drive = true, .Request = true, .File = true});
-        return ImageWriteFailed();
+        return ImageWriteFailed(file);
     }
     return NdiOk;
 }

@@ -16,7 +16,10 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
                          std::string_view errorTitle) {
     DriveRecord& r = disks_.Drives[record];
     ImageFile& file = disks_.Files[record];
-    if (record == kUploadFile) FlushUpload();
+    if (record == kUploadFile) {
+        FlushUpload();
+        uploadStopped_ = false;
+    }
     file.Close();
     r.ImagePath = path;
     r.ImageTitle = title;
@@ -47,7 +50,7 @@ bool TransferFiles::OpenUpload(const std::string& path, const std::string& title
     return Open(kUploadFile, path, title, texts::kTitleError);
 }
 
-void TransferFiles::Report(int record, std::string_view message, std::string_view title) {
+void TransferFiles::Report(int record, std::string_view message, std::string_view title, bool takesNoMore) {
     const ImageFile& file = disks_.Files[record];
     disks_.LastHostError = file.LastError();
     disks_.DisplayDiskError(std::string(message), title, ReportNdi, DiskReportUse::Notice, {.File = true});
@@ -55,7 +58,12 @@ void TransferFiles::Report(int record, std::string_view message, std::string_vie
     if (!file.IsOpen()) return;
     const bool upload = record == kUploadFile;
     host_.DeviceFailed({upload ? FailedWay::Output : FailedWay::Input,
-                        std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName)});
+                        std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName), takesNoMore});
+}
+
+void TransferFiles::UploadWriteFailed() {
+    uploadStopped_ = disks_.Files[kUploadFile].IsOpen();
+    Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError, true);
 }
 
 uint8_t TransferFiles::ReadDownloadByte() {
@@ -86,8 +94,8 @@ void TransferFiles::RewindDownloadFile(uint8_t value) {
 }
 
 void TransferFiles::WriteUploadByte(uint8_t value) {
-    if (!upload_.WriteByte(disks_.Files[kUploadFile], value))
-        Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
+    if (uploadStopped_) return;
+    if (!upload_.WriteByte(disks_.Files[kUploadFile], value)) UploadWriteFailed();
 }
 
 uint8_t TransferFiles::UploadNotAtEOF() {
@@ -100,9 +108,10 @@ uint8_t TransferFiles::UploadNotAtEOF() {
 }
 
 bool TransferFiles::FlushUpload() {
+    if (uploadStopped_) return false;
     ImageFile& file = disks_.Files[kUploadFile];
     if (!file.IsOpen() || file.Flush()) return true;
-    Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError);
+    UploadWriteFailed();
     return false;
 }
 

@@ -38,6 +38,9 @@ public:
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
     // Writes out what the guest wrote to the upload file and still sits in its buffer; a
     // failure is reported as a failed write. True when nothing is left unwritten.
+    // After a failed write the upload takes no more bytes until it is opened again: the
+    // failure is told once (the host hears that the device takes no more), and the file
+    // never holds the bytes after a gap.
     bool FlushUpload();
 
     // ---- TransferFilePorts -------------------------------------------------------------
@@ -50,11 +53,13 @@ public:
 
 private:
     bool Open(int record, const std::string& path, const std::string& title, std::string_view errorTitle);
-    void Report(int record, std::string_view message, std::string_view title);
+    void Report(int record, std::string_view message, std::string_view title, bool takesNoMore = false);
+    void UploadWriteFailed();
 
     Platform& host_;
     DiskSystem& disks_;
     ByteStream download_, upload_;
+    bool uploadStopped_ = false;  // a write failed since the upload was opened
 };
 
 }  // namespace navo

@@ -378,6 +378,7 @@ void Wd179x::WriteTrack() {
     }
     Regs.HeadLoadBit = kHeadLoaded;
     if (UpdateWriteProtect()) {
+        disks_.WriteRefused(Regs.CurrentDrive);
         WDSetIntrq(true);
         return;
     }

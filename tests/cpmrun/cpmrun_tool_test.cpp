@@ -222,22 +222,26 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         {"--save-ida {ok}/wiring.ida", "wiring.ida"},
     };
     constexpr int kStdout = -1;
-    // One output failing in place of its good options ({missing}: a folder that does not
-    // exist); `After` when the run goes on and writes every other output.
+    // One output failing in place of its good options. On a full device the run goes on
+    // (or ends at once, for an output the guest writes) and every other output is written;
+    // in a folder that does not exist ({missing}) the run is refused before anything is
+    // written.
     const struct {
         int Output;
         const char* Options;
-        bool After;
+        bool After;  // every other output is written; else none is
     } failures[] = {
-        {0, "--save {missing}/mem.bin 100 10F", true},
-        {1, "--spool 3=file:/dev/full", true},  // the byte fails as the file closes
+        {0, "--save /dev/full 100 10F", true},
+        {0, "--save {missing}/mem.bin 100 10F", false},
+        {1, "--spool 3=file:/dev/full", true},  // the byte fails as it is written out
         {2, "--upload /dev/full", true},        // the guest's write fails
         {2, "--upload {missing}/up.bin", false},
-        {3, "--printer 4={missing}/page.txt", true},
-        {4, "--crt 5 --screen-dump {missing}/screen.txt", true},
-        {5, "--crt 5 --attr-dump {missing}/attrs.txt", true},
-        {6, "--crt 5 --crt-save {missing}/crt.tab", true},
-        {7, "--save-panels {missing}/panels.iop", true},
+        {3, "--printer 4={missing}/page.txt", false},
+        {4, "--crt 5 --screen-dump /dev/full", true},
+        {4, "--crt 5 --screen-dump {missing}/screen.txt", false},
+        {5, "--crt 5 --attr-dump {missing}/attrs.txt", false},
+        {6, "--crt 5 --crt-save {missing}/crt.tab", false},
+        {7, "--save-panels {missing}/panels.iop", false},
         {8, "--save-ida {missing}/wiring.ida", false},
         {kStdout, "", true},
     };
@@ -263,13 +267,122 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         const std::string options = f.Output == kStdout ? "standard output" : f.Options;
         const RunResult r = run(f.Output, f.Output == kStdout ? "/dev/full" : f.Options);
         EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
-        if (!f.After) continue;
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
             if (i != f.Output) {
-                EXPECT_TRUE(std::filesystem::exists(ok + "/" + outputs[i].File)) << options << ": " << outputs[i].File;
+                EXPECT_EQ(std::filesystem::exists(ok + "/" + outputs[i].File), f.After)
+                    << options << ": " << outputs[i].File;
             }
         }
     }
+}
+
+// Standard output is an output like any other. Read by a program that stops early
+// (`| head -c 10`) or on a full device, its first failed write ends a guest that prints for
+// ever through the end steps with 74, named once on standard error: SIGPIPE does not kill
+// the program, and the spool, upload and printer files hold what the guest sent them before.
+TEST(CpmRunTool, AFailingStandardOutputEndsTheRunThroughItsEndSteps) {
+    // 'S' to device 3 (a spooler), the upload file and device 4 (a printer), then 'x' to the
+    // console through the CP/M call, for ever.
+    const std::string program = WriteProgram("endless.com", {0x3E, 'S', 0xD3, 0x2C, 0xD3, 0xA2, 0xD3, 0x30, 0x1E, 'x',
+                                                             0x0E, 0x02, 0xCD, 0x05, 0x00, 0x18, 0xF7});
+    const std::string dir = TempPath("out");
+    const struct {
+        const char* Into;  // after the command in the shell
+        const char* Cause;
+    } cases[] = {
+        {"| head -c 10 >/dev/null", "Broken pipe"},
+        {">/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string line = std::string("\"$0\" --max-instructions 2000000000 --spool 3=file:$2/spool.prn --upload "
+                                             "$2/up.bin --printer 4=$2/page.txt \"$1\" 2>$2/err ") +
+                                 c.Into + "; exit ${PIPESTATUS[0]}";
+        const RunResult r = RunTool({"bash", "-c", line, NAVO_CPMRUN, program, dir}, RunOptions().Timeout(60));
+        const std::string err = FileText(dir + "/err");
+        EXPECT_EQ(r.Code, 74) << c.Into << "\n" << err;
+        const std::string told = std::string("navo-cpmrun: standard output (") + c.Cause +
+                                 ") can take no more output: the run ended\n";
+        EXPECT_NE(err.find(told), std::string::npos) << err;
+        EXPECT_EQ(err.find("standard output"), err.rfind("standard output")) << "named once\n" << err;
+        EXPECT_EQ(FileText(dir + "/spool.prn"), "S") << c.Into;
+        EXPECT_EQ(FileText(dir + "/up.bin"), "S") << c.Into;
+        EXPECT_EQ(FileText(dir + "/page.txt").substr(0, 1), "S") << c.Into;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// An output that names a file the run reads or mounts, or one another output writes (the
+// same device and inode, links followed), refuses the run before anything is read or
+// written (64), naming both options, as `cp a a` refuses; an output whose folder does not
+// exist, or that is a folder, refuses it too (74). A pipe or device is the same file as
+// nothing, and outputs that write through the program's own descriptors take their bytes
+// in turn.
+TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
+    const std::string dir = TempPath("same");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string image = dir + "/mine.dsk", kept(80 * 2 * 72 * 128, '\xE5');
+    std::ofstream(image, std::ios::binary) << kept;
+    std::filesystem::create_symlink(image, dir + "/link.dsk");
+    std::filesystem::create_hard_link(image, dir + "/hard.dsk");
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    std::ofstream(dir + "/data.hex") << ":00000001FF\n";
+    const struct {
+        std::string Options;  // {d}: the folder; {p}: the program
+        int Code;
+        const char* Says;  // on standard error
+    } cases[] = {
+        {"--drive A={d}/mine.dsk --upload {d}/mine.dsk", 64,
+         "--drive A={d}/mine.dsk and --upload {d}/mine.dsk name the same file: the run would write over a file it reads"},
+        {"--drive A={d}/mine.dsk,ro --spool 3=file:{d}/mine.dsk", 64, "and --spool 3=file:{d}/mine.dsk name the same"},
+        {"--drive A={d}/mine.dsk --printer 3={d}/link.dsk", 64, "and --printer 3={d}/link.dsk name the same file"},
+        {"--drive B={d}/link.dsk --save {d}/mine.dsk 100 200", 64, "and --save {d}/mine.dsk 100 200 name the same"},
+        {"--drive A={d}/hard.dsk --upload {d}/mine.dsk", 64, "and --upload {d}/mine.dsk name the same"},
+        {"--drive A={d}/mine.dsk --crt 1 --attr-dump {d}/mine.dsk", 64, "and --attr-dump {d}/mine.dsk name the same"},
+        {"--drive A={d}/mine.dsk --save-panels {d}/link.dsk", 64, "and --save-panels {d}/link.dsk name the same"},
+        {"--load {d}/data.hex --save {d}/data.hex", 64, "--load {d}/data.hex and --save {d}/data.hex name the same"},
+        {"--save {p} 100 102", 64, "--save {p} 100 102 and the program file {p} name the same"},
+        {"--drop {d}/data.hex --crt 1 --screen-dump {d}/data.hex", 64, "name the same file"},
+        {"--save {d}/new.bin 100 101 --upload {d}/new.bin", 64, "name the same file: one output would replace the other"},
+        {"--printer 3={d}/page.txt --printer 4={d}/./page.txt", 64, "one output would replace the other"},
+        {"--dialog-answer {d}/mine.dsk --drive A={d}/mine.dsk", 64, "name the same file"},
+        {"--upload {d}/missing/up.bin", 74, "navo-cpmrun: --upload {d}/missing/up.bin: the folder {d}/missing does not exist"},
+        {"--save {d} 100 101", 74, "a folder, not a file"},
+        // No clash: devices, pipes, the program's own descriptors, distinct files.
+        {"--drive A={d}/mine.dsk --upload /dev/null --printer 3=/dev/null", 0, ""},
+        {"--drive A={d}/mine.dsk --upload /dev/stdout --save /dev/stdout 100 101", 0, ""},
+        {"--drive A={d}/mine.dsk --drive B={d}/link.dsk --upload {d}/up.bin", 0, ""},
+    };
+    const auto fill = [&](std::string text) {
+        return Replace(Replace(text, "{d}", dir), "{p}", program);
+    };
+    for (const auto& c : cases) {
+        std::ofstream(image, std::ios::binary) << kept;
+        std::vector<std::string> args;
+        for (const std::string& word : Words(fill(c.Options))) args.push_back(word);
+        args.push_back(program);
+        const RunResult r = RunCpmRun(args, RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << c.Options << "\n" << r.Err;
+        EXPECT_NE(r.Err.find(fill(c.Says)), std::string::npos) << c.Options << "\n" << r.Err;
+        EXPECT_EQ(FileText(image), kept) << c.Options;
+        if (c.Code != 0) {
+            EXPECT_EQ(r.Err.find("instructions="), std::string::npos) << "nothing runs\n" << r.Err;
+        }
+    }
+
+    // Standard output appended to the mounted image is an output into it, /dev/stdout too.
+    for (const std::string option : {"", "--upload /dev/stdout"}) {
+        const std::string line = "\"$0\" --drive A=\"$1\" " + option + " \"$2\" >>\"$1\"";
+        const RunResult r = RunTool({"bash", "-c", line, NAVO_CPMRUN, image, program}, RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, 64) << option << "\n" << r.Err;
+        const std::string named = option.empty() ? "standard output" : option;
+        EXPECT_NE(r.Err.find("--drive A=" + image + " and " + named + " name the same file"), std::string::npos)
+            << r.Err;
+        EXPECT_EQ(FileText(image), kept) << option;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A processor halted with interrupts disabled ends the run (4) when no interrupt source is
@@ -397,7 +510,7 @@ TEST(CpmRunTool, ASignalEndsTheRunThroughItsEndSteps) {
         {SIGINT, "--spool 3=file:{d}/spool.prn,append", "spool.prn", true, 130},
         {SIGINT, "--printer 3={d}/page.txt", "page.txt", false, 130},
         {SIGHUP, "--tty 3 --screen-dump {d}/screen.txt", "screen.txt", false, 129},
-        {SIGTERM, "--printer 3={d}/page.txt --printer 4={d}/missing/page.txt", "page.txt", false, 74},
+        {SIGTERM, "--printer 3={d}/page.txt --crt 4 --screen-dump /dev/full", "page.txt", false, 74},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir);
@@ -560,7 +673,8 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     ASSERT_EQ(::pipe(pipeEnds), 0);
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    StdioConsole console(io.Devices, pipeEnds[0], out);
+    StandardOutput writer(::fileno(out));
+    StdioConsole console(io.Devices, pipeEnds[0], writer);
     uint64_t outputs = 0, accesses = 0;
     console.PaceBy(&outputs, &accesses);
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
@@ -606,6 +720,7 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     EXPECT_EQ(status(), 0x01);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');  // an empty device repeats its last byte
+    ASSERT_TRUE(writer.Flush());
     std::rewind(out);
     char text[8] = {};
     ASSERT_EQ(std::fread(text, 1, sizeof text - 1, out), 1u);

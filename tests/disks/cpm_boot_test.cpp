@@ -133,13 +133,21 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
 }
 
+// An image nobody may write mounts read-only on its own: the guest's write is refused and
+// the image stays as it was. The user did not ask for a read-only drive, so the refused
+// write is a lost output (74); mounted with ",ro" the refusal is the user's choice (0).
 TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
     ASSERT_EQ(::chmod(dir.File("sys.dsk").c_str(), 0444), 0);
     const auto before = ScratchDir::Read(dir.File("sys.dsk"));
     const RunResult r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, "SAVE 1 S.COM\r");
-    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Code, 74) << r.Err;
     EXPECT_NE(r.Err.find("[File has no write access] Opened file as R/O - sys.dsk"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("Write Error\nR/O"), std::string::npos) << r.Err;
+    EXPECT_EQ(ScratchDir::Read(dir.File("sys.dsk")), before);
+
+    const RunResult asked = CpmRun(dir, {"--drive", "A=sys.dsk,ro", "--boot"}, "SAVE 1 S.COM\r");
+    EXPECT_EQ(asked.Code, 0) << asked.Err;
+    EXPECT_NE(asked.Err.find("Write Error\nR/O"), std::string::npos) << asked.Err;
     EXPECT_EQ(ScratchDir::Read(dir.File("sys.dsk")), before);
 }
 

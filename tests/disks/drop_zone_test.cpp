@@ -188,6 +188,46 @@ TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFreeAndIsNamedOnceRead)
     EXPECT_EQ(zone.UnreadFiles().size(), 2u);  // kept for the run's end
 }
 
+// A file cut short or emptied since the drop ends before the size the drop measured: the
+// guest refuses the copy, and the host hears of it once as of a file the guest could not
+// read. One that grew since, or is read as it was dropped, lost nothing.
+TEST_F(DropZoneTest, AFileCutShortSinceTheDropIsALostInput) {
+    zone.Naming.DropFor = kDropForCpm2;
+    const struct {
+        const char* Case;
+        std::size_t Size;  // after the drop of 5000 bytes
+        bool Lost;
+    } cases[] = {
+        {"cut short", 2500, true},
+        {"emptied", 0, true},
+        {"as dropped", 5000, false},
+        {"grown", 6000, false},
+    };
+    char name = 'A';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        // A file of its own each: the host hears of a path once.
+        const std::string path = dir.Write(std::string(1, name++) + ".BIN", std::vector<uint8_t>(5000, 0x55));
+        zone.ResetDropZone();
+        host.Failures.clear();
+        zone.TakeDrop({path});
+        std::filesystem::resize_file(path, c.Size);
+        zone.SelectDropFile(1);
+        std::size_t read = 0;
+        for (; zone.DropFileAtEOF() == 0 && read < 10000; ++read) zone.ReadDropFileByte();
+        EXPECT_EQ(read, c.Size + 1);  // the end is seen by the read past it
+        EXPECT_EQ(zone.DropFileAtEOF(), 1);  // asked again: told once
+        if (!c.Lost) {
+            EXPECT_TRUE(host.Failures.empty());
+            continue;
+        }
+        ASSERT_EQ(host.Failures.size(), 1u);
+        EXPECT_EQ(host.Failures[0].Way, FailedWay::Input);
+        EXPECT_EQ(host.Failures[0].Device, "the dropped file " + path);
+        EXPECT_EQ(zone.UnreadFiles().back(), path);
+    }
+}
+
 // A named pipe, a link to one, a socket or a device is refused at once with a box in every
 // style: never opened, since a pipe would wait for a writer (for ever).
 TEST_F(DropZoneTest, SpecialFilesAreRefusedAtOnceWithABox) {

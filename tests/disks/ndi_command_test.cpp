@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "disk_fixture.h"
 #include "disks/disk_codes.h"
+#include "testkit/host_fault.h"
 
 namespace navo {
 namespace {
@@ -103,6 +107,59 @@ TEST_F(NdiCommandTest, WritesReachTheFileAndReadOnlyDrivesRefuseThem) {
     ASSERT_FALSE(reports.Shown.empty());
     EXPECT_EQ(reports.Shown.back().Message, "R/O");
     EXPECT_EQ(reports.Shown.back().Caption, " Write Error");
+}
+
+// The host hears of every transfer a drive's image lost, once each, after the guest has its
+// status: a read or write that fails on the host (EIO here), and a write that a read-only
+// drive refused, unless the user mounted it read-only (then the guest lost nothing the user
+// meant to keep).
+TEST_F(NdiCommandTest, TheHostHearsOfEveryTransferTheImageLost) {
+    const auto image = PatternImage(kDiskSize);
+    const struct {
+        const char* Case;
+        bool MountedReadOnly;
+        mode_t Mode;  // of the image file; 0: none is mounted
+        uint8_t Command;
+        std::optional<HostCall> Fails;
+        uint8_t Status;
+        const char* Told;  // the failure the host hears of; null: none
+        FailedWay Way = FailedWay::Output;
+    } cases[] = {
+        {"a read that fails", false, 0644, 1, HostCall::Read, NdiReadError, "the image of drive A:", FailedWay::Input},
+        {"a write that fails", false, 0644, 2, HostCall::Write, NdiWriteError, "the image of drive A:"},
+        {"a write to an image nobody may write", false, 0444, 2, {}, NdiWriteError,
+         "the image of drive A: (read-only)"},
+        {"a fixed-bank write to it", false, 0444, 32, {}, NdiWriteError, "the image of drive A: (read-only)"},
+        {"a write to a drive mounted read-only", true, 0644, 2, {}, NdiWriteError, nullptr},
+        {"a read of an image nobody may write", false, 0444, 1, {}, NdiOk, nullptr},
+        // A drive without an image: the guest has its error, the host lost nothing.
+        {"a read of an empty drive", false, 0, 1, {}, NdiReadError, nullptr},
+        {"a write to an empty drive", false, 0, 2, {}, NdiWriteError, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string path = dir.Write("lost.dsk", image);
+        ASSERT_EQ(::chmod(path.c_str(), c.Mode == 0 ? 0644 : c.Mode), 0);
+        if (c.Mode != 0) ASSERT_TRUE(disks.MountDrive(1, path, "lost.dsk", c.MountedReadOnly));
+        host.Failures.clear();
+        Ask(1, 1, 1, 0x2000);
+        {
+            std::optional<testing::FailingHostCalls> fault;
+            if (c.Fails) fault.emplace("lost.dsk", *c.Fails);
+            EXPECT_EQ(disks.DiskCommand(c.Command, true, false), c.Status);
+        }
+        disks.UnmountDrive(1);
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(ScratchDir::Read(path), image);
+        if (c.Told == nullptr) {
+            EXPECT_TRUE(host.Failures.empty());
+            continue;
+        }
+        ASSERT_EQ(host.Failures.size(), 1u);
+        EXPECT_EQ(host.Failures[0].Device, c.Told);
+        EXPECT_EQ(host.Failures[0].Way, c.Way);
+        EXPECT_FALSE(host.Failures[0].TakesNoMore);  // the guest has its error and goes on
+    }
 }
 
 TEST_F(NdiCommandTest, ReadsPastTheEndOfTheFileGiveZeros) {

@@ -87,7 +87,9 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
 }
 
 // Bytes still in the upload's buffer are written out, and a failure reported, before the
-// file closes from the menu (FlushUpload) and before another upload file opens.
+// file closes from the menu (FlushUpload) and before another upload file opens. After a
+// failed write the upload takes no more until it is opened again: the failure is told once,
+// and no later byte lands after the gap.
 TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileCloses) {
     reports.Answer = AnswerOk;
     ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
@@ -99,7 +101,11 @@ TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileClose
     ASSERT_EQ(host.Failures.size(), 1u);  // the host learns of it once, as a lost output
     EXPECT_EQ(host.Failures[0].Way, FailedWay::Output);
     EXPECT_EQ(host.Failures[0].Device, "the upload file");
-    EXPECT_FALSE(host.Failures[0].TakesNoMore);
+    EXPECT_TRUE(host.Failures[0].TakesNoMore);
+    for (int i = 0; i < 70000; ++i) transfers.WriteUploadByte(3);  // more than the buffer holds
+    EXPECT_FALSE(transfers.FlushUpload());
+    EXPECT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(host.Failures.size(), 1u);
 
     ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
     transfers.WriteUploadByte(2);

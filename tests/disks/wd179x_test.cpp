@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "floppy_fixture.h"
@@ -382,6 +384,31 @@ TEST_F(Wd179xTest, WriteTrackOnAProtectedDriveEndsAtOnce) {
     EXPECT_EQ(Command(0xF0), 0x40);
     EXPECT_TRUE(Intrq());
     EXPECT_FALSE(wd.Regs.TrackCommandActive);
+}
+
+// A write that the read-only drive refused, by Write Sector or Write Track, is a lost output
+// the host hears of once, unless the user mounted the drive read-only.
+TEST_F(Wd179xTest, AWriteTheReadOnlyDriveRefusedIsToldUnlessTheUserAskedForIt) {
+    for (const uint8_t command : {uint8_t{0xA0}, uint8_t{0xF0}}) {
+        for (const bool asked : {true, false}) {
+            SCOPED_TRACE(std::to_string(command) + (asked ? " mounted read-only" : " nobody may write the image"));
+            const std::string path = dir.Write("p.dsk", std::vector<uint8_t>(kSsSdSize, 0xE5));
+            if (!asked) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            ASSERT_TRUE(disks.MountDrive(1, path, "p.dsk", asked));
+            host.Failures.clear();
+            EXPECT_NE(Command(command) & 0x40, 0);  // write protect
+            disks.UnmountDrive(1);
+            ::chmod(path.c_str(), 0644);
+            EXPECT_EQ(testing::ScratchDir::Read(path), std::vector<uint8_t>(kSsSdSize, 0xE5));
+            if (asked) {
+                EXPECT_TRUE(host.Failures.empty());
+                continue;
+            }
+            ASSERT_EQ(host.Failures.size(), 1u);
+            EXPECT_EQ(host.Failures[0].Way, FailedWay::Output);
+            EXPECT_EQ(host.Failures[0].Device, "the image of drive A: (read-only)");
+        }
+    }
 }
 
 TEST_F(Wd179xTest, DebugModeReportsEveryCommandWithTheWdLines) {

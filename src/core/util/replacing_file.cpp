@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/util/host_calls.h"
+
 namespace navo {
 
 namespace {
@@ -91,6 +93,12 @@ bool LinkNew(const std::string& temp, const std::string& target) {
 bool IsInPlaceFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int OwnDescriptorOf(const std::string& path) {
+    std::string target;
+    int descriptor = -1;
+    return FollowLinks(path, target, descriptor) == 0 ? descriptor : -1;
 }
 
 InPlaceFile OpenInPlaceForWriting(const std::string& path) {
@@ -185,7 +193,7 @@ bool ReplacingFile::OpenInPlace() {
 
 bool ReplacingFile::WriteOut(const uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
+        const ssize_t n = HostWrite(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Fail(errno, ReplaceStep::Write, "Cannot write the file");

@@ -45,6 +45,9 @@ struct InPlaceFile {
 };
 // Whether the path names such a file: it exists and is neither a regular file nor a folder.
 bool IsInPlaceFile(const std::string& path);
+// The process's own descriptor that the path leads into (/dev/stdout, /dev/fd/N, by any
+// link), which a writer then writes through; -1 when it leads into none.
+int OwnDescriptorOf(const std::string& path);
 // Opens such a file for writing without waiting for a reader: a pipe that nobody reads is
 // refused at once ("no program reads from the pipe") instead of blocking the program.
 InPlaceFile OpenInPlaceForWriting(const std::string& path);

@@ -1,0 +1,45 @@
+#pragma once
+// The files a run reads and writes, as its command line names them. Every option states in
+// its table entry whether an argument names a file and which way it goes (FileArgument), the
+// command line records each here, and Check compares them all before anything is read or
+// written:
+//
+// - an output that is the same file as an input (the same device and inode, links followed:
+//   the mounted image, the program, a file loaded) or as another output refuses the run
+//   (exit code 64), naming both options;
+// - an output whose folder does not exist, or that is a folder, refuses it too (74).
+//
+// A pipe or device is the same file as nothing, and outputs that write through one of the
+// program's own descriptors (/dev/stdout, /dev/fd/N) take their bytes in order one after the
+// other, so they never clash with each other nor with standard output.
+
+#include <string>
+#include <vector>
+
+namespace navo::cpmrun {
+
+// Which way a file named on the command line goes. Answer: a path the debug console's file
+// dialogs get, to read or to write; it counts as an output, but answers may repeat a path.
+enum class FileRole { None, Input, Output, Answer };
+
+struct FileUse {
+    FileRole Role = FileRole::None;
+    std::string Name;     // the option and its argument as the message names them
+    std::string Path;     // empty for a descriptor of the program's own
+    int Descriptor = -1;  // standard input or output
+};
+
+class RunFiles {
+public:
+    void Add(FileRole role, std::string name, std::string path);
+    void AddDescriptor(FileRole role, std::string name, int descriptor);
+    const std::vector<FileUse>& Uses() const { return uses_; }
+
+    // The refusal on standard error and its exit code; 0 when the files may be used.
+    int Check() const;
+
+private:
+    std::vector<FileUse> uses_;
+};
+
+}  // namespace navo::cpmrun

@@ -1,0 +1,59 @@
+// Fails the program's own host calls of one kind (SetHostFault, core/util/host_calls.h) on
+// every file whose path holds a given part, while in scope: EIO of a failing disk without a
+// broken disk. The first `pass` such calls are made as usual (a mount's own read, say).
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "core/util/host_calls.h"
+
+namespace navo::testing {
+
+class FailingHostCalls {
+public:
+    FailingHostCalls(std::string pathPart, HostCall call, int pass = 0, int error = EIO) {
+        State& s = Current();
+        s = {std::move(pathPart), call, pass, error, 0};
+        before_ = SetHostFault(&Fault);
+    }
+    ~FailingHostCalls() { SetHostFault(before_); }
+    FailingHostCalls(const FailingHostCalls&) = delete;
+    FailingHostCalls& operator=(const FailingHostCalls&) = delete;
+
+    // The calls it failed.
+    int Failed() const { return Current().Failed; }
+
+private:
+    struct State {
+        std::string Part;
+        HostCall Call = HostCall::Read;
+        int Pass = 0;
+        int Error = EIO;
+        int Failed = 0;
+    };
+    static State& Current() {
+        static State state;
+        return state;
+    }
+    static int Fault(int fd, HostCall call) {
+        State& s = Current();
+        if (call != s.Call) return 0;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        if (n < 0 || std::string(target, static_cast<std::size_t>(n)).find(s.Part) == std::string::npos) return 0;
+        if (s.Pass > 0) {
+            --s.Pass;
+            return 0;
+        }
+        ++s.Failed;
+        return s.Error;
+    }
+
+    navo::HostFault before_ = nullptr;
+};
+
+}  // namespace navo::testing

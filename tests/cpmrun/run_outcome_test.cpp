@@ -1,0 +1,298 @@
+// How a run ends when one of its outputs or host inputs fails, in-process: every kind of
+// output (standard output, the printer page, the spool file, the upload file, a --save, the
+// mounted image) and of host input (the image, the download file, a dropped file) against
+// each way it fails (a pipe whose reader has gone, a full device, an I/O error of the host,
+// a missing folder, a read-only image). Each row checks the exit code, what standard error
+// says, and that every other output holds what the guest sent it: whole when the run went
+// on to its end, whole up to the failure when the failure ended the run at once, nothing
+// when the run was refused before it began.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cpmrun/options.h"
+#include "cpmrun/session.h"
+#include "testkit/file_bytes.h"
+#include "testkit/host_fault.h"
+#include "testkit/run_program.h"
+
+namespace navo::testing {
+namespace {
+
+using cpmrun::Session;
+
+// A folder of the running test's own, emptied at the start.
+std::string Folder() {
+    const std::string path = ::testing::TempDir() + "navo_outcome_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(::getpid());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+struct InProcessRun {
+    int Code = -1;
+    std::string Err;
+};
+
+// Runs navo-cpmrun's session in this process with `words` as its command line and standard
+// output on `out`; `afterParse` may add steps. Standard error is captured.
+InProcessRun RunInProcess(const std::vector<std::string>& words, int out,
+                          const std::function<void(Session&)>& afterParse = {}) {
+    std::fflush(stderr);
+    std::FILE* err = std::tmpfile();
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(err), STDERR_FILENO);
+    InProcessRun run;
+    {
+        Session session(out);
+        cpmrun::OptionTable options;
+        cpmrun::AddAllOptions(options, session);
+        const std::string error = options.Parse(session, words);
+        EXPECT_EQ(error, "");
+        if (afterParse) afterParse(session);
+        run.Code = cpmrun::RunSession(session);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::rewind(err);
+    for (int c; (c = std::fgetc(err)) != EOF;) run.Err.push_back(static_cast<char>(c));
+    std::fclose(err);
+    return run;
+}
+
+// A pipe whose reader has gone: a write to it fails with EPIPE (SIGPIPE is ignored, as the
+// program ignores it), and opening it by its /dev/fd name finds no reader.
+struct ClosedPipe {
+    ClosedPipe() {
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        ::close(ends[0]);
+        Fd = ends[1];
+    }
+    ~ClosedPipe() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    std::string Path() const { return "/dev/fd/" + std::to_string(Fd); }
+    int Fd = -1;
+};
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+bool IsPrefix(const std::string& part, const std::string& whole) { return whole.compare(0, part.size(), part) == 0; }
+
+class RunOutcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override { oldPipe_ = ::signal(SIGPIPE, SIG_IGN); }
+    void TearDown() override { ::signal(SIGPIPE, oldPipe_); }
+
+    // The outputs of the guest every_output, in the order it reaches them; --save writes
+    // before the guest runs, the printer page after it.
+    enum Output { Save, Printer, Spool, Upload, Image, Stdout, None };
+
+    std::string d = Folder();
+    std::string text = "every output\r\n";
+    std::string program = FileText(std::string(NAVO_GUESTS) + "/every_output.com");
+    std::string image = [] {
+        std::string bytes(80 * 2 * 72 * 128, '\0');
+        bytes.replace(0, 9, "SECTOR ONE");
+        return bytes;
+    }();
+    std::string console = [] {
+        std::string lines;
+        for (int i = 0; i < 128; ++i) lines += "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+        return lines;
+    }();
+
+private:
+    sighandler_t oldPipe_ = SIG_DFL;
+};
+
+TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthersWhole) {
+    ASSERT_FALSE(program.empty()) << "every_output.com was not assembled";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ClosedPipe closed;
+    ASSERT_GE(closed.Fd, 0);
+    const std::string missing = d + "/missing/folder";
+    enum Ending {
+        Whole,       // the run went on to its end: every other output whole
+        AtOnce,      // the failure may end the run: the outputs before it whole, the later ones cut
+        NothingRun,  // refused before the guest ran
+    };
+    enum class Out { File, Closed, Full };
+    const struct {
+        const char* Case;
+        Output Failing;
+        std::string Option;  // replaces the failing output's own option; empty: it stays
+        Out StdoutTo = Out::File;
+        const char* FaultOn = nullptr;  // a part of the path whose host calls fail (EIO)
+        HostCall Call = HostCall::Write;
+        int Code = 74;
+        Ending End = Whole;
+        const char* Says = "";  // on standard error, once
+    } cases[] = {
+        {"standard output: a pipe whose reader has gone", Stdout, "", Out::Closed, nullptr, HostCall::Write, 74, Whole,
+         "navo-cpmrun: standard output (Broken pipe) can take no more output: the run ended\n"},
+        {"standard output: full", Stdout, "", Out::Full, nullptr, HostCall::Write, 74, Whole,
+         "navo-cpmrun: standard output (No space left on device) can take no more output"},
+        {"standard output: I/O error", Stdout, "", Out::File, "stdout.txt", HostCall::Write, 74, Whole,
+         "navo-cpmrun: standard output (Input/output error) can take no more output"},
+        {"printer page: a pipe whose reader has gone", Printer, "--printer 4=" + closed.Path(), Out::File, nullptr,
+         HostCall::Write, 74, Whole, "Broken pipe"},
+        {"printer page: full", Printer, "--printer 4=/dev/full", Out::File, nullptr, HostCall::Write, 74, Whole,
+         "No space left on device"},
+        {"printer page: I/O error", Printer, "", Out::File, "page.txt", HostCall::Write, 74, Whole,
+         "Input/output error"},
+        {"printer page: missing folder", Printer, "--printer 4=" + missing + "/page.txt", Out::File, nullptr,
+         HostCall::Write, 74, NothingRun, "does not exist"},
+        // The spool's bytes fail as they are written out: while the guest runs (the run
+        // ends at once) or as the file closes after it.
+        {"spool file: a pipe whose reader has gone", Spool, "--spool 3=file:" + closed.Path(), Out::File, nullptr,
+         HostCall::Write, 74, AtOnce, "Broken pipe"},
+        {"spool file: full", Spool, "--spool 3=file:/dev/full", Out::File, nullptr, HostCall::Write, 74, AtOnce,
+         "No space left on device"},
+        {"spool file: missing folder", Spool, "--spool 3=file:" + missing + "/spool.prn", Out::File, nullptr,
+         HostCall::Write, 74, NothingRun, "does not exist"},
+        {"upload: a pipe whose reader has gone", Upload, "--upload " + closed.Path(), Out::File, nullptr,
+         HostCall::Write, 74, AtOnce, "navo-cpmrun: the upload file can take no more output: the run ended\n"},
+        {"upload: full", Upload, "--upload /dev/full", Out::File, nullptr, HostCall::Write, 74, AtOnce,
+         "navo-cpmrun: the upload file can take no more output: the run ended\n"},
+        {"upload: I/O error", Upload, "", Out::File, "up.bin", HostCall::Write, 74, AtOnce,
+         "navo-cpmrun: the upload file can take no more output: the run ended\n"},
+        {"upload: missing folder", Upload, "--upload " + missing + "/up.bin", Out::File, nullptr, HostCall::Write, 74,
+         NothingRun, "does not exist"},
+        {"save: full", Save, "--save /dev/full 100 10F", Out::File, nullptr, HostCall::Write, 74, Whole,
+         "No space left on device"},
+        {"save: I/O error", Save, "", Out::File, "mem.bin", HostCall::Write, 74, Whole, "Input/output error"},
+        {"save: missing folder", Save, "--save " + missing + "/mem.bin 100 10F", Out::File, nullptr, HostCall::Write,
+         74, NothingRun, "does not exist"},
+        {"image write: I/O error", Image, "", Out::File, "disk.img", HostCall::Write, 74, Whole, "Input/output error"},
+        {"image write: read-only image", Image, "", Out::File, nullptr, HostCall::Write, 74, Whole,
+         "Opened file as R/O"},
+        // Host inputs: the guest gets its read error or end of file and goes on.
+        {"image read: I/O error", None, "", Out::File, "disk.img", HostCall::Read, 66, Whole, "Input/output error"},
+        {"download: I/O error", None, "", Out::File, "down.bin", HostCall::Read, 66, Whole, "Input/output error"},
+        {"dropped file: I/O error", None, "", Out::File, "DROP.BIN", HostCall::Read, 66, Whole,
+         "the guest could not read it"},
+        {"dropped file: cut short since the drop", None, "", Out::File, nullptr, HostCall::Read, 66, Whole,
+         "the guest could not read it"},
+        {"nothing fails", None, "", Out::File, nullptr, HostCall::Read, 0, Whole, ""},
+    };
+    const std::string prog = d + "/every.com", disk = d + "/disk.img", down = d + "/down.bin", drop = d + "/DROP.BIN";
+    const std::map<Output, std::string> own = {
+        {Save, "--save " + d + "/mem.bin 100 10F"}, {Printer, "--printer 4=" + d + "/page.txt"},
+        {Spool, "--spool 3=file:" + d + "/spool.prn"}, {Upload, "--upload " + d + "/up.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        for (const auto& entry : std::filesystem::directory_iterator(d)) std::filesystem::remove_all(entry.path());
+        std::ofstream(prog, std::ios::binary) << program;
+        std::ofstream(disk, std::ios::binary) << image;
+        std::ofstream(down, std::ios::binary) << std::string(300, 'D');
+        std::ofstream(drop, std::ios::binary) << std::string(300, 'P');
+        const bool readOnlyImage = std::string(c.Case) == "image write: read-only image";
+        if (readOnlyImage) ::chmod(disk.c_str(), 0444);
+
+        std::vector<std::string> words = Words("--load-address 100 --load " + prog);
+        for (const auto& [output, option] : own)
+            for (const std::string& w : Words(output == c.Failing && !c.Option.empty() ? c.Option : option))
+                words.push_back(w);
+        for (const std::string& w :
+             Words("--download " + down + " --drop " + drop + " --drive A=" + disk + " --remap 0A-11=1 " + prog))
+            words.push_back(w);
+
+        const std::string stdoutPath = d + "/stdout.txt";
+        const int out = c.StdoutTo == Out::Full     ? ::open("/dev/full", O_WRONLY | O_CLOEXEC)
+                        : c.StdoutTo == Out::Closed ? ::dup(closed.Fd)
+                                                    : ::open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(out, 0);
+        InProcessRun r;
+        {
+            std::optional<FailingHostCalls> fault;
+            // The mount reads the image's first bytes for an IMD header: that read passes.
+            const bool mountReads = c.FaultOn != nullptr && std::string(c.FaultOn) == "disk.img" && c.Call == HostCall::Read;
+            if (c.FaultOn != nullptr) fault.emplace(c.FaultOn, c.Call, mountReads ? 1 : 0);
+            r = RunInProcess(words, out, [&](Session& s) {
+                if (std::string(c.Case) != "dropped file: cut short since the drop") return;
+                s.InitSteps.push_back([&](Session&) {  // after the drop measured it
+                    std::filesystem::resize_file(drop, 100);
+                    return true;
+                });
+            });
+            if (fault) EXPECT_GT(fault->Failed(), 0) << "the fault never hit";
+        }
+        ::close(out);
+        if (readOnlyImage) ::chmod(disk.c_str(), 0644);
+
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        if (*c.Says != '\0') EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
+        EXPECT_LE(Count(r.Err, "can take no more"), 1) << r.Err;
+
+        // Each output as the guest left it: whole, cut at the failure, or not written.
+        std::string written = image;
+        written.replace(128, 20, "WRITTEN BY THE GUEST");
+        const struct {
+            Output Kind;
+            std::string Got, Whole;
+        } outputs[] = {
+            {Save, FileText(d + "/mem.bin"), program.substr(0, 16)},
+            {Printer, FileText(d + "/page.txt"), "every output\n"},
+            {Spool, FileText(d + "/spool.prn"), text},
+            {Upload, FileText(d + "/up.bin"), text},
+            {Image, FileText(disk), written},
+            {Stdout, FileText(stdoutPath), console},
+        };
+        for (const auto& o : outputs) {
+            if (o.Kind == c.Failing) continue;
+            SCOPED_TRACE("output " + std::to_string(o.Kind));
+            if (c.End == NothingRun) {
+                EXPECT_TRUE(o.Kind == Image ? o.Got == image : o.Kind == Save || o.Got.empty()) << o.Got.size();
+            } else if (c.End == Whole || o.Kind < c.Failing) {
+                EXPECT_EQ(o.Got, o.Whole);
+            } else if (o.Kind == Image) {
+                EXPECT_TRUE(o.Got == image || o.Got == written);
+            } else {
+                EXPECT_TRUE(IsPrefix(o.Got, o.Whole)) << o.Got;
+            }
+        }
+    }
+}
+
+// Every option whose argument names a file (its help word says FILE, IMAGE, PATH or DEST)
+// states in its table entry which way the file goes, so that no file the command line
+// names escapes the check of the run's files; an option that names none states none.
+TEST(RunFiles, EveryOptionThatNamesAFileSaysWhichWayItGoes) {
+    Session session;
+    cpmrun::OptionTable table;
+    cpmrun::AddAllOptions(table, session);
+    int files = 0;
+    for (const cpmrun::Option& o : table.Options()) {
+        bool names = false;
+        for (const char* word : {"FILE", "IMAGE", "PATH", "DEST"}) names = names || o.Arguments.find(word) != std::string::npos;
+        EXPECT_EQ(o.File.Role != cpmrun::FileRole::None, names) << o.Name << " " << o.Arguments;
+        files += names;
+    }
+    EXPECT_GE(files, 20);
+}
+
+}  // namespace
+}  // namespace navo::testing
