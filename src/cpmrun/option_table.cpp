@@ -73,8 +73,9 @@ std::string OptionTable::HelpText() const {
             "An output device that can take no more while the guest runs (a spool file that cannot\n"
             "be written, a serial port closed by an error) ends the run at once (exit code 74).\n"
             "Standard input is polled while the guest waits for a key: its other devices and the\n"
-            "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
-            "the guest waits on the console alone (four status reads, no other port between them).\n"
+            "instruction limit go on. A guest that waits for a byte nothing can send (standard input\n"
+            "at its end, a --tty or --crt console without --window, a generic device) ends the run\n"
+            "(exit code 0): four looks at the device's input, no other port between them.\n"
             "SIGINT, SIGTERM or SIGHUP end the run as a stop: the end steps still write their files\n"
             "and drain the serial ports (a second such signal ends the program at once).\n"
             "Exit codes:\n";

@@ -40,7 +40,6 @@ Session::Session()
     System.Panels.WaitsForUser = false;
     Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
     Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
-    Stdio.OnInputEnd = [this] { Runner.Finish(); };
     // What the guest wrote reaches the files as it waits, not only at the end.
     Host.OnSettle = [this] { System.FlushOutputs(); };
 }

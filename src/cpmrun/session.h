@@ -100,6 +100,8 @@ struct Session {
     ConsoleTable Consoles;
     StdioConsole Stdio;    // standard input and output as a console
     int StdioDevice = 0;   // the device number it serves (as a TTY)
+    // The devices whose console window (--window) the user can type into.
+    std::array<bool, kDeviceCount> TypedInto{};
 
     std::string Program;        // the .COM file
     bool ProgramNeeded = true;  // false once an option starts the guest another way
