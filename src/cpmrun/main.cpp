@@ -13,9 +13,12 @@
 #include "cpmrun/interrupt_signals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
+#include "cpmrun/terminal_input.h"
 
 int main(int argc, char** argv) {
     using namespace navo::cpmrun;
+    // First: a signal while the machine is built is noted too, and ends the run at its start.
+    InstallInterruptHandlers();
     Session session;
     OptionTable options;
     AddAllOptions(options, session);
@@ -31,7 +34,7 @@ int main(int argc, char** argv) {
                      options.HelpText().c_str());
         return kExitUsage;
     }
-    InstallInterruptHandlers();
     session.Host.WatchInterrupt(InterruptFlag());
+    TakeTerminalInput();
     return RunSession(session);
 }
