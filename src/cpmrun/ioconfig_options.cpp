@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cpmrun/interrupt_sources.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "ioconfig/interrupt_config_model.h"
@@ -54,30 +55,6 @@ bool WithDeviceProps(Session& s, int device, const std::function<bool(IOPropsMod
     return succeeded;
 }
 
-// True when some interrupt source is wired to the NMI (stub 0), straight or through chained
-// stubs: only then can a processor halted with interrupts disabled wake. The front panel's
-// NMI button, the one source left out, has no panel to be pressed in a headless run.
-bool NmiSourceWired(Session& s) {
-    const InterruptController& ic = s.M.Ints;
-    std::array<bool, kInterruptStubCount> feedsNmi{};
-    feedsNmi[0] = true;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int n = 1; n < kInterruptStubCount; ++n) {
-            const InterruptStub& stub = ic.InterruptStubs[n];
-            const bool chained = stub.AckMode == AckChained || stub.AckMode == AckChainedEnabled;
-            if (!feedsNmi[n] && chained && IsValidStub(stub.Vector) && feedsNmi[stub.Vector]) feedsNmi[n] = grew = true;
-        }
-    }
-    const InterruptWiring w = LiveTargets(s).ReadWiring();
-    std::vector<int> sources = {w.WD,        w.Ndi,       w.SensA, w.SensB,
-                                w.IntelFDC0, w.IntelFDC1, s.Io.Assignments.DSfdc1Interrupt};
-    sources.insert(sources.end(), w.Rx.begin(), w.Rx.end());
-    sources.insert(sources.end(), w.Tx.begin(), w.Tx.end());
-    sources.insert(sources.end(), w.Timer.begin(), w.Timer.end());
-    return std::any_of(sources.begin(), sources.end(), [&](int stub) { return IsValidStub(stub) && feedsNmi[stub]; });
-}
-
 std::string DeviceArgument(const std::string& text, int& device) {
     uint64_t n = 0;
     if (!ParseUnsigned(text, kDeviceCount - 1, n)) return "a device number 0 to 15";
@@ -88,8 +65,9 @@ std::string DeviceArgument(const std::string& text, int& device) {
 }  // namespace
 
 void AddIoConfigOptions(OptionTable& table, Session& session) {
-    // A run whose processor halts with interrupts disabled and no NMI source wired ends.
-    session.Runner.EndHaltsThatCannotWake([&session] { return NmiSourceWired(session); });
+    // A run whose processor halts with interrupts disabled and no NMI source wired ends. The
+    // front panel's NMI button, the one source left out, has no panel to be pressed here.
+    session.Runner.EndHaltsThatCannotWake([&session] { return SourceWiredTo(session, 0); });
 
     table.Add({"--load-ida", "FILE.ida", InputFile(), "load interrupt device assignments straight into the machine",
                [](Session& s, const std::vector<std::string>& a) {

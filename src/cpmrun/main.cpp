@@ -15,10 +15,13 @@
 #include "cpmrun/interrupt_signals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
+#include "cpmrun/terminal_input.h"
 
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     using namespace navo::cpmrun;
+    // First: a signal while the machine is built is noted too, and ends the run at its start.
+    InstallInterruptHandlers();
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
     // standard output ends the run through its end steps as any other output does.
     std::signal(SIGPIPE, SIG_IGN);
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
                      options.HelpText().c_str());
         return kExitUsage;
     }
-    InstallInterruptHandlers();
     session.Host.WatchInterrupt(InterruptFlag());
+    TakeTerminalInput();
     return RunSession(session);
 }

@@ -87,10 +87,14 @@ std::string OptionTable::HelpText() const {
             "another output (links followed) refuses the run (exit code 64), and so does an output\n"
             "whose folder does not exist (74); a pipe or a device is the same file as nothing.\n"
             "Standard input is polled while the guest waits for a key: its other devices and the\n"
-            "instruction limit go on. Once standard input has ended, the run ends (exit code 0) when\n"
-            "the guest waits on the console alone (four status reads, no other port between them).\n"
+            "instruction limit go on. A guest that waits for a byte nothing can send (standard input\n"
+            "at its end, a --tty or --crt console without --window, a generic device) ends the run\n"
+            "(exit code 0): four looks at the device's input, no other port between them.\n"
+            "On a terminal, keys reach the guest as typed, without the terminal's echo (the guest\n"
+            "echoes); Ctrl-C ends the run. The terminal's mode comes back on every way out.\n"
             "SIGINT, SIGTERM or SIGHUP end the run as a stop: the end steps still write their files\n"
-            "and drain the serial ports (a second such signal ends the program at once).\n"
+            "and drain the serial ports. A second one of them, of any kind, ends the program at\n"
+            "once; one ignored when the program started stays ignored.\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts) {
         const std::string code = std::to_string(e.Code) + e.Suffix;

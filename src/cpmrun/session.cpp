@@ -47,7 +47,6 @@ Session::Session(int output)
     System.Panels.WaitsForUser = false;
     Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
     Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
-    Stdio.OnInputEnd = [this] { Runner.Finish(); };
     // What the guest wrote reaches the files and standard output as it waits, not only at
     // the end.
     Host.OnSettle = [this] {

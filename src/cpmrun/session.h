@@ -95,6 +95,8 @@ struct Session {
     ConsoleTable Consoles;
     StdioConsole Stdio;    // standard input and output as a console
     int StdioDevice = 0;   // the device number it serves (as a TTY)
+    // The devices whose console window (--window) the user can type into.
+    std::array<bool, kDeviceCount> TypedInto{};
 
     RunFiles Files;             // every file the command line names, checked before the run
     std::string Program;        // the .COM file

@@ -59,10 +59,6 @@ void StdioConsole::Offer() {
 bool StdioConsole::InputReady(bool pending) {
     CountPoll();
     if (polls_ >= kWaitPolls && !waiting_) Offer();
-    if (AtEnd() && !endTold_ && alone_ >= kWaitPolls) {
-        endTold_ = true;
-        if (OnInputEnd) OnInputEnd();
-    }
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
     if (waiting_ && !pending) SetStatus(StatusRxFull);
     return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;

@@ -12,16 +12,16 @@
 // Standard input is never read with a blocking read: it is polled, and read only when it
 // has bytes, so a guest that waits for a key while it also serves other devices (a serial
 // port, a timer) runs on, and so do the instruction limit and the host's events. Once the
-// input has ended, OnInputEnd is called when the guest waits on the console alone: kWaitPolls
-// status reads in a row with no other port access (IN or OUT, when a counter of them is
-// given) and no byte taken between them. A guest that waits on the console alone for long
-// (kIdlePolls status reads) looks at standard input once every kIdleStride reads from then
-// on, waiting up to kIdleWaitMs for it, so an idle prompt does not take a whole processor.
+// input has ended and every byte of it is taken (AtEnd), no byte can come any more: the
+// host ends a guest's wait for one as it ends any wait nothing can serve (ConsoleWaits).
+// A guest that waits on the console alone for long (kIdlePolls status reads in a row with
+// no other port access, IN or OUT, when a counter of them is given) looks at standard input
+// once every kIdleStride reads from then on, waiting up to kIdleWaitMs for it, so an idle
+// prompt does not take a whole processor.
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 
 #include "cpmrun/standard_output.h"
 #include "iobus/console_device.h"
@@ -45,8 +45,6 @@ public:
         outputs_ = outputs;
         accesses_ = accesses;
     }
-    std::function<void()> OnInputEnd;
-
     bool InputReady(bool pending) override;
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
@@ -74,7 +72,6 @@ private:
     uint64_t alone_ = 0;    // status reads in a row with no other port access between them
     bool waiting_ = false;  // a byte has been offered and not yet taken
     bool atEnd_ = false;
-    bool endTold_ = false;
     uint8_t byte_ = 0;      // the offered byte, or the last one taken
     std::array<uint8_t, 4096> buffer_{};
     std::size_t head_ = 0, tail_ = 0;  // the bytes read and not yet offered

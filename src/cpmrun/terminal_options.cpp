@@ -102,6 +102,7 @@ std::string TakeConsole(Session& s, Terminals& t, const std::string& word, int t
         s.Consoles.Serve(type, n, console);
         s.Io.Devices.ConsoleTypes[n] = type;
         if (!t.Window) return true;
+        s.TypedInto[static_cast<std::size_t>(n)] = true;
         if (type == ConsoleCRT) {
             t.Windows.push_back(
                 std::make_unique<CrtWindow>(*t.Crt(n), s.Host, t.Services, StandardCrtDialogs(s.Host, t.Services)));

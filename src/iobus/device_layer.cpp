@@ -72,6 +72,12 @@ uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* 
     return ComposeStatusByte(io.DeviceTable[device], InputReadyOf(io, device, server, window),
                              OutputReadyOf(io, device, server, window));
 }
+// The guest's look at a device's input: its ready state, told to the watch.
+bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+    const bool ready = InputReadyOf(io, device, server, window);
+    if (io.InputLooks != nullptr) io.InputLooks->InputLooked(device, ready);
+    return ready;
+}
 }  // namespace
 
 uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
@@ -83,9 +89,11 @@ uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
     if (server == Server::Invalid) return 0;
     switch (reg) {
         case DeviceData: return server == Server::Generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
-        case DeviceStatusControl:
+        case DeviceStatusControl: {
             if (window != nullptr) window->StatusPolled();
-            return StatusByteOf(*this, device, server, window);
+            const bool input = LookAtInput(*this, device, server, window);
+            return ComposeStatusByte(rec, input, OutputReadyOf(*this, device, server, window));
+        }
         case DeviceVector: return DeviceReadVector(device);
         default: return 0xFF;
     }
@@ -111,7 +119,7 @@ bool DeviceLayer::DeviceIsInputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
-    return InputReadyOf(*this, device, server, window);
+    return LookAtInput(*this, device, server, window);
 }
 
 bool DeviceLayer::DeviceIsOutputReady(int device) {

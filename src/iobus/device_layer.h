@@ -26,6 +26,16 @@ struct ConsoleSlot {
     int32_t Type = ConsoleGeneric;
 };
 
+// Told of every look the guest takes at a device's input: a read of its status register, a
+// board port's ready test, each turn of an input wait. A headless run watches them to find
+// a guest that waits for a byte nothing can send.
+class InputLookWatch {
+public:
+    virtual ~InputLookWatch() = default;
+    // `ready`: what the look found.
+    virtual void InputLooked(int device, bool ready) = 0;
+};
+
 class DeviceLayer {
 public:
     explicit DeviceLayer(Machine& m);
@@ -74,6 +84,7 @@ public:
     // The views of other parts, attached by the program; null = absent.
     ConsoleWindowFactory* ConsoleWindows = nullptr;  // null: every device is the generic device
     DevicePropsDialog* PropsDialog = nullptr;        // null: no dialog, the values stay
+    InputLookWatch* InputLooks = nullptr;            // null: nobody watches the guest's looks
 
 private:
     Machine& m_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cpmrun/stdio_console.h"
+#include "cpmrun_test_files.h"
 #include "system/navo_system.h"
 #include "testkit/fake_platform.h"
 #include "testkit/file_bytes.h"
@@ -38,13 +39,6 @@ std::vector<uint8_t> EchoProgram() {
     p.resize(0x30);
     for (char ch : std::string("HI\0|done$", 9)) p.push_back(static_cast<uint8_t>(ch));
     return p;
-}
-
-// A file name of the running test's own: ctest runs the tests as parallel processes, and
-// other checkouts on the same machine run the same tests.
-std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-           std::to_string(::getpid()) + "_" + name;
 }
 
 // Runs the echo program with the arguments (words separated by spaces) and the input.
@@ -93,7 +87,7 @@ TEST(CpmRunTool, GuestsOfTheBoardMaps) {
     } cases[] = {
         {"d80_echo", "--io-map 1", "Q", 0, "Q"},                          // IN 1 waits, OUT 1
         {"d80_echo", "--io-map 1", "", 0, ""},   // standard input has ended: the IN returns, the run ends
-        {"d80_wait_end", "--io-map 1 --console-device 8", "x", 0, "|returned"},  // device 0 gets nothing
+        {"d80_wait_end", "--io-map 1 --console-device 8", "x", 0, ""},  // device 0 gets nothing: the run ends
         {"d80_wait_end", "--io-map 1 --setting Main/D80ideIOWaitEnabled=False", "", 0, "|returned"},
         {"pri_byte", "--io-map 6 --console-device 8", "", 0, "P"},        // PRI is device 8
         {"pri_byte", "--io-map 6 --max-instructions 20000", "", 3, ""},   // a generic device 8 is never ready
@@ -183,21 +177,9 @@ TEST(CpmRunTool, FailedOutputIsAnError) {
     EXPECT_EQ(RunCpmRun({com}, RunOptions().Stdin("ok").StdoutTo("/dev/full")).Code, 74);
 }
 
-// Writes a program file of the test's own; returns its path.
-std::string WriteProgram(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return path;
-}
-
 // Runs the tool with `args` (standard output to the file `out`).
 RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out) {
     return RunCpmRun(args, RunOptions().StdoutTo(out).Timeout(60));
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
-    return text;
 }
 
 // Every output that fails ends the run with 74, above the run's own code (here the
@@ -554,26 +536,6 @@ TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
     std::filesystem::remove_all(folder);
 }
 
-// A named pipe this process holds open for writing and never writes to: standard input
-// that neither sends a byte nor ends.
-class SilentPipe {
-public:
-    SilentPipe() : path_(TempPath("silent.fifo")) {
-        ::unlink(path_.c_str());
-        if (::mkfifo(path_.c_str(), 0600) == 0) fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    }
-    ~SilentPipe() {
-        if (fd_ >= 0) ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-    bool Open() const { return fd_ >= 0; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
-
 // Waiting for a key never stops the run: standard input is polled, never read with a
 // blocking read, so the instruction limit ends a run whose input sends nothing. The end of
 // standard input ends the run only while the guest waits on the console alone: a guest that
@@ -664,7 +626,7 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
 
 // The console class alone, on a pipe: input is offered only to a guest that waits (the
 // fourth status read in a row), a pipe that sends nothing holds no status read, and the end
-// of input is told once the guest waits on the console alone.
+// of input is found as the guest waits, once every byte of it is taken.
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
     NavoSystem sys(host);
@@ -681,8 +643,6 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
     sys.InitMachine();
-    int ends = 0;
-    console.OnInputEnd = [&] { ++ends; };
     // A status read, after `others` accesses to other ports.
     const auto status = [&](int others = 0) {
         accesses += static_cast<uint64_t>(others) + 1;
@@ -711,15 +671,18 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     ++accesses;
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
 
+    // The end is found as the guest waits, and once every byte is taken.
+    ASSERT_EQ(::write(pipeEnds[1], "c", 1), 1);
     ::close(pipeEnds[1]);
-    for (int i = 0; i < 3 * StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(1), 0x01) << i;
-    EXPECT_EQ(ends, 0);  // the guest serves another port too
-    for (int i = 2; i < StdioConsole::kWaitPolls; ++i) status();
-    EXPECT_EQ(ends, 0);
-    EXPECT_EQ(status(), 0x01);  // the fourth read in a row of the console alone: never ready again, and told once
-    EXPECT_EQ(status(), 0x01);
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');  // an empty device repeats its last byte
+    waitFor();
+    EXPECT_EQ(status(), 0x03);  // offers 'c'
+    EXPECT_FALSE(console.AtEnd());
+    ++accesses;
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');
+    for (int i = 0; i < 2 * StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(), 0x01) << i;
+    EXPECT_TRUE(console.AtEnd());
+    EXPECT_FALSE(console.AwaitInput(1000));  // at once: nothing can come
+    EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');  // an empty device repeats its last byte
     ASSERT_TRUE(writer.Flush());
     std::rewind(out);
     char text[8] = {};

@@ -320,11 +320,14 @@ TEST(DeviceGuests, ADeviceNumberTakesOneDeviceOption) {
     EXPECT_FALSE(peer.waitForNewConnection(200));
     for (const QString& file : {p1, p2, s1, s2}) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
 
-    // --crt N given again selects the same console: the run goes on to its limit.
+    // --crt N given again selects the same console: the run goes on, until the guest waits
+    // for a key on that console, which nobody can type into without --window.
     QProcess run;
     run.start(NAVO_CPMRUN, {"--crt", "3", "--crt", "3", "--max-instructions", "100000", Guest("net_echo")});
     ASSERT_TRUE(run.waitForFinished(20000));
-    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
+    const std::string err = run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << err;
+    EXPECT_NE(err.find("the guest waits for a byte on device 3, which nothing can send"), std::string::npos) << err;
 }
 
 }  // namespace

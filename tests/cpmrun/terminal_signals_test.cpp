@@ -1,0 +1,289 @@
+// navo-cpmrun and its signals and terminal: a second interrupting signal of any kind ends
+// it at once, a signal ignored at its start stays ignored, and on a terminal (a
+// pseudo-terminal here, as from an interactive shell) keys reach the guest as typed, echoed
+// once by the guest, with the terminal's own mode back on every way out.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cpmrun_test_files.h"
+#include "testkit/run_program.h"
+
+namespace navo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string Guest(const char* name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
+
+// True while the child has not ended (it is not reaped).
+bool Running(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Waits up to `limit` for `done`.
+bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    for (const auto end = Clock::now() + limit; !done(); std::this_thread::sleep_for(10ms))
+        if (Clock::now() >= end) return false;
+    return true;
+}
+
+// The first of SIGINT, SIGTERM and SIGHUP asks for the end steps, which wait for the
+// upload's write; a second one of any kind ends the program at once with 128 + its number.
+TEST(CpmRunSignals, ASecondSignalOfAnyKindEndsTheProgramAtOnce) {
+    const struct {
+        int First, Second;
+    } cases[] = {{SIGINT, SIGINT}, {SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.First)) + " then " + strsignal(c.Second));
+        SilentPipe pipe;
+        ASSERT_TRUE(pipe.Open());
+        bool blocked = false;
+        Clock::time_point second{};
+        const RunResult r = RunCpmRun({"--upload", pipe.Path(), Guest("upload_forever")},
+                                      RunOptions().StdinStaysOpen().Timeout(30).During([&](pid_t child) {
+                                          std::this_thread::sleep_for(1s);
+                                          ::kill(child, c.First);
+                                          std::this_thread::sleep_for(500ms);
+                                          blocked = Running(child);
+                                          second = Clock::now();
+                                          ::kill(child, c.Second);
+                                      }));
+        ASSERT_TRUE(blocked) << "the first signal already ended the run: " << r.Code;
+        EXPECT_LT(Clock::now() - second, 3s);
+        EXPECT_EQ(r.Code, 128 + c.Second) << r.Err;
+    }
+}
+
+// A signal the program was started with ignored (nohup, a background job of a script) stays
+// ignored; the others still end the run through its end steps.
+TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    const std::string spin = WriteProgram("spin.com", {0x18, 0xFE});  // JR $
+    const struct {
+        int Ignored, Other;
+    } cases[] = {{SIGHUP, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.Ignored));
+        struct sigaction ignore {}, before{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(c.Ignored, &ignore, &before);  // the child starts with it ignored
+        bool survived = false;
+        const RunResult r = RunCpmRun({"--max-instructions", "400000000000", spin},
+                                      RunOptions().StdinStaysOpen().Timeout(30).During([&](pid_t child) {
+                                          std::this_thread::sleep_for(500ms);
+                                          ::kill(child, c.Ignored);
+                                          std::this_thread::sleep_for(500ms);
+                                          survived = Running(child);
+                                          ::kill(child, c.Other);
+                                      }));
+        ::sigaction(c.Ignored, &before, nullptr);
+        EXPECT_TRUE(survived);
+        EXPECT_EQ(r.Code, 128 + c.Other) << r.Err;
+    }
+    ::unlink(spin.c_str());
+}
+
+// navo-cpmrun on a new pseudo-terminal whose controlling process it is, as an interactive
+// shell starts it (in the foreground, or in the background of the terminal).
+class PtyRun {
+public:
+    PtyRun(std::vector<std::string> args, bool background = false) {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        ::tcgetattr(slave_, &before_);
+        args.insert(args.begin(), NAVO_CPMRUN);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(master_);
+            if (::login_tty(slave_) != 0) ::_exit(120);
+            if (background) {
+                // Another job takes the terminal's foreground (it waits there until the
+                // terminal hangs up as this process ends).
+                const pid_t job = ::fork();
+                if (job == 0) {
+                    ::setpgid(0, 0);
+                    for (;;) ::pause();
+                }
+                ::setpgid(job, job);
+                ::signal(SIGTTOU, SIG_IGN);
+                ::tcsetpgrp(STDIN_FILENO, job);
+                ::signal(SIGTTOU, SIG_DFL);
+            }
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(122);
+        }
+    }
+    ~PtyRun() {
+        if (child_ > 0 && Running(child_)) ::kill(child_, SIGKILL);
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+
+    bool Started() const { return child_ > 0; }
+    pid_t Child() const { return child_; }
+    // The terminal's mode before the run, and now.
+    const termios& Before() const { return before_; }
+    termios Mode() const {
+        termios now{};
+        ::tcgetattr(slave_, &now);
+        return now;
+    }
+    bool Echoes() const { return (Mode().c_lflag & ECHO) != 0; }
+    // The run took the terminal within 10 s (it no longer echoes).
+    bool Taken() const {
+        return Within(10s, [&] { return !Echoes(); });
+    }
+    void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // What the terminal showed, read until it holds `text` or 10 s have passed.
+    std::string ShownUntil(const std::string& text) {
+        Within(10s, [&] {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 10) == 1) {
+                char buffer[256];
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n > 0) shown_.append(buffer, static_cast<std::size_t>(n));
+            }
+            return shown_.find(text) != std::string::npos;
+        });
+        return shown_;
+    }
+    // The exit status, waiting at most 20 s.
+    int Status() {
+        int status = -1;
+        if (!Within(20s, [&] { return !Running(child_); })) ::kill(child_, SIGKILL);
+        ::waitpid(child_, &status, 0);
+        child_ = -1;
+        return status;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    pid_t child_ = -1;
+    termios before_{};
+    std::string shown_;
+};
+
+bool SameMode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Ctrl-C ends the run with 130, the terminal's own mode back.
+void EndByCtrlC(PtyRun& run) {
+    run.Type("\x03");
+    const int status = run.Status();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+}
+
+// Keys reach the guest as they are typed, without Enter and without the terminal's echo:
+// the guest's brackets alone show, Enter as CR; Ctrl-S, Ctrl-Z and Ctrl-\ reach it as their
+// codes, Ctrl-C ends the run (130).
+TEST(CpmRunTerminal, KeysReachTheGuestAsTypedAndCtrlCEndsTheRun) {
+    PtyRun run({Guest("keys")});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Taken()) << "the terminal still echoes";
+    const termios during = run.Mode();
+    EXPECT_EQ(during.c_lflag & ICANON, 0u);
+    EXPECT_NE(during.c_lflag & ISIG, 0u);
+    run.Type("ab");
+    EXPECT_EQ(run.ShownUntil("[b]"), "[a][b]");
+    run.Type("\r\x13\x1a\x1c");
+    EXPECT_EQ(run.ShownUntil("[\x1c]"), "[a][b][\r][\x13][\x1a][\x1c]");
+    EndByCtrlC(run);
+}
+
+// A stopped run gives the terminal its own mode back, and takes it again once continued.
+TEST(CpmRunTerminal, AStopGivesTheTerminalBackUntilTheRunGoesOn) {
+    PtyRun run({Guest("keys")});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Taken());
+    ::kill(run.Child(), SIGTSTP);
+    ASSERT_TRUE(Within(10s, [&] {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(run.Child()), &info, WSTOPPED | WNOHANG) == 0 && info.si_pid != 0;
+    })) << "not stopped";
+    EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+    ::kill(run.Child(), SIGCONT);
+    EXPECT_TRUE(run.Taken()) << "not taken again";
+    run.Type("k");
+    EXPECT_EQ(run.ShownUntil("[k]"), "[k]");
+    EndByCtrlC(run);
+}
+
+// The terminal's own mode comes back however the run ends.
+TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
+    SilentPipe pipe;
+    ASSERT_TRUE(pipe.Open());
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::function<void(pid_t)> Act;  // once the terminal was taken
+        bool Exited;
+        int Code;  // the exit code, or the signal it died of
+    } cases[] = {
+        {"its own end", {"--max-instructions", "2000000", Guest("keys")}, nullptr, true, 3},
+        {"a file that cannot be read", {"--settings", TempPath("missing.ini"), Guest("keys")}, nullptr, true, 66},
+        {"a signal, through the end steps", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGTERM); }, true, 143},
+        {"a second signal, at once",
+         {"--upload", pipe.Path(), Guest("upload_forever")},
+         [](pid_t p) {
+             std::this_thread::sleep_for(500ms);
+             ::kill(p, SIGTERM);
+             std::this_thread::sleep_for(300ms);
+             ::kill(p, SIGHUP);
+         },
+         true, 129},
+        {"a signal that kills it", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGUSR1); }, false, SIGUSR1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PtyRun run(c.Args);
+        ASSERT_TRUE(run.Started());
+        if (c.Act) {
+            ASSERT_TRUE(run.Taken());
+            c.Act(run.Child());
+        }
+        const int status = run.Status();
+        EXPECT_EQ(WIFEXITED(status), c.Exited) << status;
+        EXPECT_EQ(c.Exited ? WEXITSTATUS(status) : WTERMSIG(status), c.Code) << status;
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+    }
+}
+
+// A run in the background of its terminal leaves the terminal as it is (and is not
+// stopped for changing it).
+TEST(CpmRunTerminal, ARunInTheBackgroundLeavesTheTerminalAlone) {
+    PtyRun run({Guest("keys")}, true);
+    ASSERT_TRUE(run.Started());
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+    ::kill(run.Child(), SIGTERM);
+    const int status = run.Status();
+    ASSERT_TRUE(WIFEXITED(status)) << status;  // not stopped
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+}
+
+}  // namespace
+}  // namespace navo::testing
