@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/end_signals.h"
 #include "core/util/standard_streams.h"
-#include "cpmrun/interrupt_signals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "cpmrun/terminal_input.h"
@@ -20,8 +20,10 @@
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     using namespace navo::cpmrun;
-    // First: a signal while the machine is built is noted too, and ends the run at its start.
-    InstallInterruptHandlers();
+    // First: a signal while the machine is built is noted too, and ends the run at its start;
+    // the run loop polls the note. A second one gives the terminal its mode back as it ends
+    // the program at once.
+    const navo::EndSignals endSignals(RestoreTerminalInput);
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
     // standard output ends the run through its end steps as any other output does.
     std::signal(SIGPIPE, SIG_IGN);
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
                      options.HelpText().c_str());
         return kExitUsage;
     }
-    session.Host.WatchInterrupt(InterruptFlag());
+    session.Host.WatchInterrupt(navo::EndSignalFlag());
     TakeTerminalInput();
     return RunSession(session);
 }

@@ -12,11 +12,11 @@
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
+#include "core/util/end_signals.h"
 #include "core/util/ui/window_place.h"
 #include "devices/ui/device_windows.h"
 #include "devices/ui/devices_menu.h"
 #include "ioconfig/ui/ioconfig_windows.h"
-#include "mainwindow/end_signals.h"
 #include "mainwindow/host_system.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/end_signals.h"
+#include "core/util/end_signals.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,9 +12,13 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;  // the first signal that came, 0 while none has
 int g_noticeWrite = -1;                   // the socket end the handler writes
+void (*g_atOnce)() = nullptr;             // the program's step before an at-once end
 
 extern "C" void NoteEndSignal(int signal) {
-    if (g_signal != 0) ::_exit(128 + signal);  // the second one, of whatever kind: at once
+    if (g_signal != 0) {  // the second one, of whatever kind: at once
+        if (g_atOnce != nullptr) g_atOnce();
+        ::_exit(128 + signal);
+    }
     g_signal = signal;
     const int saved = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
@@ -25,19 +29,23 @@ extern "C" void NoteEndSignal(int signal) {
 
 }  // namespace
 
-EndSignals::EndSignals() {
+EndSignals::EndSignals(void (*atOnce)()) {
     g_signal = 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, notice_) != 0) {
         notice_[0] = notice_[1] = -1;
         return;
     }
     g_noticeWrite = notice_[1];
+    g_atOnce = atOnce;
     struct sigaction action {};
     action.sa_handler = NoteEndSignal;
     // One handler at a time: a second signal that comes while the first is noted waits,
     // then finds it noted.
     sigemptyset(&action.sa_mask);
     for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
+    // A call the signal interrupts goes on, wherever the program or a library made it: a
+    // wait that is to end on the signal polls (poll() is never restarted), and its loop
+    // looks at the note.
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         Watched& w = watched_[i];
@@ -50,6 +58,8 @@ EndSignals::~EndSignals() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (watched_[i].Installed) ::sigaction(kSignals[i], &watched_[i].Before, nullptr);
     g_noticeWrite = -1;
+    g_atOnce = nullptr;
+    g_signal = 0;
     for (const int fd : notice_)
         if (fd >= 0) ::close(fd);
 }
@@ -61,5 +71,7 @@ int EndSignals::Take() {
         }
     return static_cast<int>(g_signal);
 }
+
+const volatile std::sig_atomic_t* EndSignalFlag() { return &g_signal; }
 
 }  // namespace navo

@@ -1,12 +1,14 @@
-// SIGINT, SIGTERM and SIGHUP as navo takes them: the first is noted for the event loop
-// (its notice readable), any second ends the program at once with 128 + its number, one that
-// was ignored at the start stays ignored, and the earlier actions come back afterwards.
-// Each case runs in a child process, which ends with the number of the signal noted (0:
-// none), or 99 when the notice and the note disagree.
-#include "mainwindow/end_signals.h"
+// SIGINT, SIGTERM and SIGHUP as navo and navo-cpmrun take them: the first is noted (the
+// flag a run loop polls, and the notice an event loop watches), any second ends the program
+// at once with 128 + its number after the program's own at-once step, one that was ignored
+// at the start stays ignored, and the earlier actions come back afterwards. Each case runs
+// in a child process, which ends with the number of the signal noted (0: none), or 99 when
+// the notice, the flag and the note disagree.
+#include "core/util/end_signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,8 +23,9 @@ void RaiseAndExit(int ignoredAtStart, const std::vector<int>& sent) {
     for (const int s : sent) std::raise(s);
     pollfd notice{ends.NoticeFd(), POLLIN, 0};
     const bool readable = ::poll(&notice, 1, 0) == 1;
+    const int flagged = *EndSignalFlag();
     const int noted = ends.Take();
-    std::_Exit(readable == (noted != 0) ? noted : 99);
+    std::_Exit(readable == (noted != 0) && flagged == noted ? noted : 99);
 }
 
 TEST(EndSignals, FirstIsNotedSecondEndsAtOnceIgnoredStaysIgnored) {
@@ -48,6 +51,25 @@ TEST(EndSignals, FirstIsNotedSecondEndsAtOnceIgnoredStaysIgnored) {
     };
     for (const Case& c : cases)
         EXPECT_EXIT(RaiseAndExit(c.ignoredAtStart, c.sent), ::testing::ExitedWithCode(c.exitCode), "") << c.what;
+}
+
+// The program's own step runs before a second signal's at-once end (here it ends the
+// program itself, with a code of its own), and never for a first one.
+TEST(EndSignals, TheAtOnceStepRunsBeforeTheSecondSignalEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        std::vector<int> Sent;
+        int ExitCode;
+    } cases[] = {{{SIGTERM}, 0}, {{SIGTERM, SIGHUP}, 42}, {{SIGINT, SIGINT}, 42}};
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                EndSignals ends([] { ::_exit(42); });
+                for (const int s : c.Sent) std::raise(s);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.ExitCode), "")
+            << c.Sent.size() << " signals";
 }
 
 TEST(EndSignals, EarlierActionsComeBack) {
