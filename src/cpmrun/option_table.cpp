@@ -93,8 +93,11 @@ std::string OptionTable::HelpText() const {
             "On a terminal, keys reach the guest as typed, without the terminal's echo (the guest\n"
             "echoes); Ctrl-C ends the run. The terminal's mode comes back on every way out.\n"
             "SIGINT, SIGTERM or SIGHUP end the run as a stop: the end steps still write their files\n"
-            "and drain the serial ports. A second one of them, of any kind, ends the program at\n"
-            "once; one ignored when the program started stays ignored.\n"
+            "and drain the serial ports. From the first one on, an output that waits for a reader\n"
+            "that stopped reading (a pipe, standard output too) takes what fits at once and loses\n"
+            "the rest (exit code 74), and a --paste or --console-script pipe that sends nothing\n"
+            "ends there. A second one of them, of any kind, ends the program at once; one ignored\n"
+            "when the program started stays ignored.\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts) {
         const std::string code = std::to_string(e.Code) + e.Suffix;

@@ -5,9 +5,10 @@
 // full and at every Flush (a run flushes as the guest waits and yields, and at its end).
 //
 // The first write that fails (a pipe whose reader has gone: EPIPE, which needs SIGPIPE
-// ignored; a full disk: ENOSPC; a failing disk: EIO) is told once through OnFailed with its
-// errno, and every byte after it is dropped: a standard output that takes no more never
-// holds the run up nor repeats its failure.
+// ignored; a full disk: ENOSPC; a failing disk: EIO; a pipe whose reader stopped reading
+// once the program was asked to end: EINTR, host_calls.h) is told once through OnFailed
+// with its errno, and every byte after it is dropped: a standard output that takes no more
+// never holds the run up nor repeats its failure.
 
 #include <functional>
 #include <string>

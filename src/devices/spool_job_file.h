@@ -9,7 +9,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "core/util/buffered_writer.h"
 
 namespace navo {
 
@@ -30,15 +31,13 @@ public:
 
     const std::string& Path() const { return path_; }
     int64_t Size() const { return size_; }
-    std::size_t BytesInMemory() const { return buffer_.size(); }
+    std::size_t BytesInMemory() const { return out_.Buffered(); }
 
 private:
     bool Fail(const char* what, std::string& error);
-    bool WriteBuffer(std::string& error);
 
-    int fd_ = -1;
+    BufferedWriter out_;
     std::string path_;
-    std::vector<uint8_t> buffer_;
     int64_t size_ = 0;
 };
 

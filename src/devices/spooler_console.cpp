@@ -1,5 +1,6 @@
 #include "devices/spooler_console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,24 +24,16 @@ constexpr int kFileWriteError = 57;  // "Device I/O error"
 
 // The spool file opened for writing: a regular file is created, truncated or appended to; a
 // device or a pipe is written as it stands, and a pipe that nobody reads is refused at once
-// rather than waited for. Null with the reason in `reason` when it does not open.
-std::FILE* OpenSpoolFile(const std::string& path, bool append, std::string& reason) {
+// rather than waited for. -1 with the reason in `reason` when it does not open.
+int OpenSpoolFile(const std::string& path, bool append, std::string& reason) {
     if (IsInPlaceFile(path)) {
         const InPlaceFile in = OpenInPlaceForWriting(path);
-        if (in.Fd < 0) {
-            reason = FileErrorDescription(texts::kCannotOpenFile, path, in.Error, in.Cause);
-            return nullptr;
-        }
-        std::FILE* f = ::fdopen(in.Fd, "wb");
-        if (f == nullptr) {
-            reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
-            ::close(in.Fd);
-        }
-        return f;
+        if (in.Fd < 0) reason = FileErrorDescription(texts::kCannotOpenFile, path, in.Error, in.Cause);
+        return in.Fd;
     }
-    std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (f == nullptr) reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
-    return f;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
+    return fd;
 }
 
 }  // namespace
@@ -51,9 +44,7 @@ SpoolerConsole::SpoolerConsole(Machine& m, DeviceLayer& devices, int device, Hos
     SettingsSection = ConsoleSettingsSection(texts::kSplSectionWord, DeviceNumber);
 }
 
-SpoolerConsole::~SpoolerConsole() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+SpoolerConsole::~SpoolerConsole() = default;
 
 Platform& SpoolerConsole::Host() { return m_.Host; }
 
@@ -83,7 +74,7 @@ void SpoolerConsole::OutPutByte(uint8_t& value) {
             SetStatus(StatusTxFull);
             return;
         }
-        if (std::fputc(b, file_) == EOF) {
+        if (!file_.Put(b)) {
             FileFailed(texts::kOutputPrnErrorTitle, errno);
             return;
         }
@@ -159,14 +150,14 @@ void SpoolerConsole::Command() {
 // "Append to file" keeps the content; otherwise the file is truncated as it opens.
 bool SpoolerConsole::OpenFile() {
     std::string reason;
-    std::FILE* f = OpenSpoolFile(FileName, Append, reason);
-    if (f == nullptr) {
+    const int fd = OpenSpoolFile(FileName, Append, reason);
+    if (fd < 0) {
         FileOpen = false;
         CommandCaption = "Open File";
         m_.Host.MessageBox(FileErrorText(kFileOpenError, reason), texts::kOpenPrnErrorTitle);
         return false;
     }
-    file_ = f;
+    file_.Attach(fd);
     filePath_ = FileName;
     CommandCaption = "Close File";
     FileOpen = true;
@@ -175,10 +166,9 @@ bool SpoolerConsole::OpenFile() {
 }
 
 void SpoolerConsole::CloseFile() {
-    if (file_ != nullptr) {
-        const bool failed = std::fclose(file_) != 0;
+    if (file_.IsOpen()) {
+        const bool failed = !file_.Close();
         const int e = errno;
-        file_ = nullptr;
         FileOpen = false;
         if (failed) {
             m_.Host.MessageBox(WriteErrorText(e), texts::kOutputPrnErrorTitle);
@@ -189,8 +179,7 @@ void SpoolerConsole::CloseFile() {
 }
 
 void SpoolerConsole::FileFailed(const char* title, int hostError) {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    file_.Abandon();
     FileOpen = false;
     CommandCaption = "Open File";
     SetStatus(StatusTxFull);
@@ -200,7 +189,7 @@ void SpoolerConsole::FileFailed(const char* title, int hostError) {
 }
 
 void SpoolerConsole::FlushHostOutput() {
-    if (file_ != nullptr && std::fflush(file_) == EOF) FileFailed(texts::kOutputPrnErrorTitle, errno);
+    if (file_.IsOpen() && !file_.Flush()) FileFailed(texts::kOutputPrnErrorTitle, errno);
 }
 
 std::string SpoolerConsole::WriteErrorText(int hostError) const {

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/settings_table.h"
+#include "core/util/buffered_writer.h"
 #include "devices/spool_job_file.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
@@ -119,7 +119,7 @@ private:
     HostPrinters& printers_;
     SpoolerView* view_ = nullptr;
     bool loaded_ = false;
-    std::FILE* file_ = nullptr;
+    BufferedWriter file_;  // the open spool file
     std::string filePath_;  // of the open file
     SpoolJobFile job_;  // the open document
 };

@@ -134,14 +134,20 @@ bool ImageFile::Flush() {
 }
 
 bool ImageFile::WriteOut(int64_t position, std::span<const uint8_t> data) {
+    if (sequential_) {
+        // A pipe or device waits for its reader by the host's one rule (host_calls.h).
+        const std::size_t done = HostWriteAll(fd_, data.data(), data.size());
+        sequentialSize_ += static_cast<int64_t>(done);
+        if (done == data.size()) return true;
+        Fail(errno);
+        return false;
+    }
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = sequential_ ? HostWrite(fd_, data.data() + done, data.size() - done)
-                                      : HostPwrite(fd_, data.data() + done, data.size() - done,
-                                                   static_cast<off_t>(position + done));
+        const ssize_t n =
+            HostPwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(position + done));
         if (!Advance(n, done)) return false;
     }
-    if (sequential_) sequentialSize_ += static_cast<int64_t>(data.size());
     return true;
 }
 

@@ -1,26 +1,34 @@
-// navo-cpmrun and its signals and terminal: a second interrupting signal of any kind ends
-// it at once, a signal ignored at its start stays ignored, and on a terminal (a
+// navo-cpmrun and its signals and terminal: the first interrupting signal ends a write that
+// waits for a reader that stopped reading, a second one of any kind ends the program at
+// once, a signal ignored at its start stays ignored, and on a terminal (a
 // pseudo-terminal here, as from an interactive shell) keys reach the guest as typed, echoed
 // once by the guest, with the terminal's own mode back on every way out.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cpmrun_test_files.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
@@ -44,31 +52,147 @@ bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) 
     return true;
 }
 
+// A host printer whose print command waits until the program that started it has ended: a
+// spooler's job, sent in the end steps, holds the program there for as long as a test needs.
+class WaitingPrinter {
+public:
+    WaitingPrinter() : folder_(TempPath("printer")) {
+        std::filesystem::create_directories(folder_);
+        Command("lpstat", "echo Office");
+        Command("lp", "while kill -0 $PPID 2>/dev/null; do sleep 0.05; done");
+    }
+    ~WaitingPrinter() { std::filesystem::remove_all(folder_); }
+    // PATH with the printer's commands first.
+    std::string Path() const { return "PATH=" + folder_ + ":" + std::getenv("PATH"); }
+    // Device 3 a spooler to the printer.
+    std::vector<std::string> Options() const { return {"--spool", "3=printer:Office"}; }
+
+private:
+    void Command(const std::string& name, const std::string& body) {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    std::string folder_;
+};
+
 // The first of SIGINT, SIGTERM and SIGHUP asks for the end steps, which wait for the
-// upload's write; a second one of any kind ends the program at once with 128 + its number.
+// printer's job; a second one of any kind ends the program at once with 128 + its number.
 TEST(CpmRunSignals, ASecondSignalOfAnyKindEndsTheProgramAtOnce) {
+    const std::string spin = WriteProgram("spin.com", {0x18, 0xFE});  // JR $
+    const WaitingPrinter printer;
     const struct {
         int First, Second;
     } cases[] = {{SIGINT, SIGINT}, {SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.First)) + " then " + strsignal(c.Second));
-        SilentPipe pipe;
-        ASSERT_TRUE(pipe.Open());
         bool blocked = false;
         Clock::time_point second{};
-        const RunResult r = RunCpmRun({"--upload", pipe.Path(), Guest("upload_forever")},
-                                      RunOptions().StdinStaysOpen().Timeout(30).During([&](pid_t child) {
-                                          std::this_thread::sleep_for(1s);
-                                          ::kill(child, c.First);
-                                          std::this_thread::sleep_for(500ms);
-                                          blocked = Running(child);
-                                          second = Clock::now();
-                                          ::kill(child, c.Second);
-                                      }));
-        ASSERT_TRUE(blocked) << "the first signal already ended the run: " << r.Code;
+        std::vector<std::string> args = printer.Options();
+        args.push_back(spin);
+        const RunResult r = RunCpmRun(args, RunOptions().Env({printer.Path()}).StdinStaysOpen().Timeout(30).During(
+                                                [&](pid_t child) {
+                                                    std::this_thread::sleep_for(1s);
+                                                    ::kill(child, c.First);
+                                                    std::this_thread::sleep_for(500ms);
+                                                    blocked = Running(child);
+                                                    second = Clock::now();
+                                                    ::kill(child, c.Second);
+                                                }));
+        ASSERT_TRUE(blocked) << "the end steps did not wait for the printer: " << r.Code << "\n" << r.Err;
         EXPECT_LT(Clock::now() - second, 3s);
         EXPECT_EQ(r.Code, 128 + c.Second) << r.Err;
     }
+    ::unlink(spin.c_str());
+}
+
+// The guest's digits in an output: how many, or -1 when they are not '0' to '9' repeated.
+long DigitsInOrder(const std::string& text) {
+    long n = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') continue;
+        if (ch != '0' + n % 10) return -1;
+        ++n;
+    }
+    return n;
+}
+
+// Waits up to 20 s for the pipe of `reader` to hold bytes that stay the same for half a
+// second: its writer waits for room (a pipe is full once each of its pages holds a write,
+// which may be before it holds its capacity in bytes).
+bool PipeStaysFull(int reader) {
+    int before = 0, same = 0;
+    return Within(20s, [&] {
+        int held = 0;
+        if (::ioctl(reader, FIONREAD, &held) != 0) return false;
+        same = held > 0 && held == before ? same + 1 : 0;
+        before = held;
+        return same >= 50;  // 50 looks, 10 ms apart
+    });
+}
+
+// A first SIGINT, SIGTERM or SIGHUP ends a write that waits for a reader that stopped
+// reading, whichever output it is (the upload file, a spool file, the printer page written
+// in the end steps, standard output): the bytes it could not take are its failure (74, named
+// on standard error), the run ends through its end steps, and every other output holds all
+// the guest wrote to it. The guest writes each byte to every output in turn, so the others
+// hold as many of its digits as each other, one apart at most.
+TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
+    enum Output { Upload, Spool, Page, Stdout, kOutputs };
+    const struct {
+        Output Stalled;
+        const char* Name;
+        const char* Says;  // on standard error; {fifo}: the stalled pipe
+    } outputs[] = {
+        {Upload, "upload", "navo-cpmrun: the upload file can take no more output: the run ended"},
+        {Spool, "spool file", "navo-cpmrun: the spooler of device 3 can take no more output: the run ended"},
+        {Page, "printer page", "Cannot write the file \"{fifo}\": Interrupted system call."},
+        {Stdout, "standard output",
+         "navo-cpmrun: standard output (Interrupted system call) can take no more output: the run ended"},
+    };
+    const std::vector<int> sequences[] = {{SIGINT, SIGINT}, {SIGINT, SIGTERM}, {SIGINT, SIGTERM, SIGINT}, {SIGHUP, SIGTERM}};
+    const std::string dir = TempPath("stalled"), fifo = dir + "/stalled.fifo";
+    for (const auto& o : outputs) {
+        for (const std::vector<int>& sequence : sequences) {
+            std::string sent;
+            for (const int signal : sequence) sent += std::string(" SIG") + sigabbrev_np(signal);
+            SCOPED_TRACE(std::string(o.Name) + " stalled, then" + sent);
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never reads
+            ASSERT_GE(reader, 0);
+            std::string files[kOutputs] = {dir + "/up.bin", dir + "/spool.txt", dir + "/page.txt", dir + "/out.txt"};
+            files[o.Stalled] = fifo;
+            bool stalled = false, endedByFirst = false;
+            const RunResult r = RunCpmRun(
+                {"--max-instructions", "4000000", "--upload", files[Upload], "--spool", "3=file:" + files[Spool],
+                 "--printer", "4=" + files[Page], Guest("every_output_forever")},
+                RunOptions().StdoutTo(files[Stdout]).Timeout(60).During([&](pid_t child) {
+                    stalled = PipeStaysFull(reader);
+                    for (std::size_t i = 0; i < sequence.size() && Running(child); ++i) {
+                        ::kill(child, sequence[i]);
+                        if (i == 0) endedByFirst = Within(3s, [&] { return !Running(child); });
+                        std::this_thread::sleep_for(300ms);
+                    }
+                }));
+            ::close(reader);
+            EXPECT_TRUE(stalled) << "the pipe never filled";
+            EXPECT_TRUE(endedByFirst) << "still running 3 s after the first signal";
+            EXPECT_EQ(r.Code, 74) << r.Err;
+            EXPECT_NE(r.Err.find(Replace(o.Says, "{fifo}", fifo)), std::string::npos) << r.Err;
+            long least = -1, most = -1;
+            for (int k = 0; k < kOutputs; ++k) {
+                if (k == o.Stalled) continue;
+                const long digits = DigitsInOrder(FileText(files[k]));
+                EXPECT_GT(digits, 0) << files[k] << " is empty or out of order";
+                least = least < 0 ? digits : std::min(least, digits);
+                most = std::max(most, digits);
+            }
+            EXPECT_LE(most - least, 1) << "an output lost bytes: " << least << " to " << most << " digits";
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A signal the program was started with ignored (nohup, a background job of a script) stays
@@ -100,10 +224,11 @@ TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 }
 
 // navo-cpmrun on a new pseudo-terminal whose controlling process it is, as an interactive
-// shell starts it (in the foreground, or in the background of the terminal).
+// shell starts it (in the foreground, or in the background of the terminal), with extra
+// NAME=value entries in its environment.
 class PtyRun {
 public:
-    PtyRun(std::vector<std::string> args, bool background = false) {
+    PtyRun(std::vector<std::string> args, bool background = false, const std::vector<std::string>& env = {}) {
         if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
         ::tcgetattr(slave_, &before_);
         args.insert(args.begin(), NAVO_CPMRUN);
@@ -128,6 +253,10 @@ public:
                 ::signal(SIGTTOU, SIG_DFL);
             }
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            for (const std::string& e : env) {
+                const std::size_t eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
             ::execv(argv[0], argv.data());
             ::_exit(122);
         }
@@ -234,8 +363,9 @@ TEST(CpmRunTerminal, AStopGivesTheTerminalBackUntilTheRunGoesOn) {
 
 // The terminal's own mode comes back however the run ends.
 TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
-    SilentPipe pipe;
-    ASSERT_TRUE(pipe.Open());
+    const WaitingPrinter printer;
+    std::vector<std::string> waiting = printer.Options();
+    waiting.push_back(Guest("keys"));
     const struct {
         const char* Name;
         std::vector<std::string> Args;
@@ -247,7 +377,7 @@ TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
         {"a file that cannot be read", {"--settings", TempPath("missing.ini"), Guest("keys")}, nullptr, true, 66},
         {"a signal, through the end steps", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGTERM); }, true, 143},
         {"a second signal, at once",
-         {"--upload", pipe.Path(), Guest("upload_forever")},
+         waiting,
          [](pid_t p) {
              std::this_thread::sleep_for(500ms);
              ::kill(p, SIGTERM);
@@ -259,7 +389,7 @@ TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        PtyRun run(c.Args);
+        PtyRun run(c.Args, false, {printer.Path()});
         ASSERT_TRUE(run.Started());
         if (c.Act) {
             ASSERT_TRUE(run.Taken());

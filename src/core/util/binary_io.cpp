@@ -1,5 +1,6 @@
 #include "core/util/binary_io.h"
 
+#include "core/util/host_calls.h"
 #include "core/util/replacing_file.h"
 
 #include <unistd.h>
@@ -41,8 +42,7 @@ bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8
     uint8_t buffer[65536];
     ssize_t count = 0;
     while (out.size() < limit) {
-        count = ::read(in.Fd, buffer, std::min(sizeof buffer, limit - out.size()));
-        if (count < 0 && errno == EINTR) continue;
+        count = HostRead(in.Fd, buffer, std::min(sizeof buffer, limit - out.size()));
         if (count <= 0) break;
         out.insert(out.end(), buffer, buffer + count);
     }

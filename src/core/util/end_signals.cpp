@@ -11,6 +11,7 @@ namespace navo {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;  // the first signal that came, 0 while none has
+int g_noticeRead = -1;                    // the socket end the program watches
 int g_noticeWrite = -1;                   // the socket end the handler writes
 void (*g_atOnce)() = nullptr;             // the program's step before an at-once end
 
@@ -35,6 +36,7 @@ EndSignals::EndSignals(void (*atOnce)()) {
         notice_[0] = notice_[1] = -1;
         return;
     }
+    g_noticeRead = notice_[0];
     g_noticeWrite = notice_[1];
     g_atOnce = atOnce;
     struct sigaction action {};
@@ -44,8 +46,8 @@ EndSignals::EndSignals(void (*atOnce)()) {
     sigemptyset(&action.sa_mask);
     for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
     // A call the signal interrupts goes on, wherever the program or a library made it: a
-    // wait that is to end on the signal polls (poll() is never restarted), and its loop
-    // looks at the note.
+    // wait that is to end on the signal watches the notice (the host's file waits do), and
+    // poll() is never restarted.
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         Watched& w = watched_[i];
@@ -57,7 +59,7 @@ EndSignals::EndSignals(void (*atOnce)()) {
 EndSignals::~EndSignals() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (watched_[i].Installed) ::sigaction(kSignals[i], &watched_[i].Before, nullptr);
-    g_noticeWrite = -1;
+    g_noticeRead = g_noticeWrite = -1;
     g_atOnce = nullptr;
     g_signal = 0;
     for (const int fd : notice_)
@@ -73,5 +75,7 @@ int EndSignals::Take() {
 }
 
 const volatile std::sig_atomic_t* EndSignalFlag() { return &g_signal; }
+
+int EndSignalNotice() { return g_noticeRead; }
 
 }  // namespace navo

@@ -7,6 +7,10 @@
 // must be safe in a signal handler. A signal that was ignored when the program started
 // (nohup, a shell's background job) stays ignored. While an EndSignals lives it is the only
 // one; its end gives the three signals back their earlier actions.
+//
+// The host's waits for a file (host_calls.h) watch the notice and the note too: once the
+// program was asked to end, a write that cannot go on at once gives up instead of waiting
+// for a reader that has stopped reading.
 #pragma once
 
 #include <csignal>
@@ -42,5 +46,8 @@ private:
 // The number of the first signal that asked the program to end, 0 while none has: the flag
 // a run loop polls.
 const volatile std::sig_atomic_t* EndSignalFlag();
+// The notice's readable end while an EndSignals lives, else -1: readable once a signal came
+// (until the program takes it).
+int EndSignalNotice();
 
 }  // namespace navo

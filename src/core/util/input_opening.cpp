@@ -1,6 +1,7 @@
 #include "core/util/input_opening.h"
 
 #include "core/util/binary_io.h"
+#include "core/util/host_calls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,7 +86,9 @@ OpenedInput OpenForReading(const std::string& path, InputKinds kinds) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return Refused(path, "Cannot open the file", errno, {});
     int refusal = ::fstat(fd, &st) != 0 ? errno : KindRefusal(st.st_mode, kinds, cause);
-    if (refusal == 0) refusal = WaitingAgain(fd);
+    // A stream's descriptor stays without waiting: HostRead waits for its bytes by the host's
+    // rule, and tells a named pipe without a writer (ended, though poll() would wait) at once.
+    if (refusal == 0 && kinds == InputKinds::Regular) refusal = WaitingAgain(fd);
     if (refusal != 0) {
         ::close(fd);
         return Refused(path, kCannotRead, refusal, cause);
@@ -101,12 +104,11 @@ InputStreamBuffer::~InputStreamBuffer() {
 
 InputStreamBuffer::int_type InputStreamBuffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    ssize_t n;
-    do n = ::read(fd_, buffer_, sizeof buffer_);
-    while (n < 0 && errno == EINTR);
-    // A failed read throws here, which the stream turns into its bad state.
-    if (n < 0) throw std::ios_base::failure(std::strerror(errno));
-    if (n == 0) return traits_type::eof();
+    const ssize_t n = HostRead(fd_, buffer_, sizeof buffer_);
+    // A failed read throws here, which the stream turns into its bad state. A stream that
+    // waits for its writer once the program was asked to end ends there.
+    if (n < 0 && errno != EINTR) throw std::ios_base::failure(std::strerror(errno));
+    if (n <= 0) return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + n);
     return traits_type::to_int_type(buffer_[0]);
 }

@@ -27,7 +27,8 @@ enum class InputKinds {
 };
 
 struct OpenedInput {
-    int Fd = -1;          // blocking again (the caller closes it); -1 when refused
+    int Fd = -1;          // the caller closes it; -1 when refused. A regular file's waits again;
+                          // a stream's does not: HostRead (host_calls.h) reads it
     int Error = 0;        // errno of the refusal
     std::string Cause;    // the refusal in words: the file's kind, or the host's text for Error
     std::string Message;  // the refusal naming the file: Cannot read the file "p": a named pipe, not a regular file.

@@ -192,16 +192,8 @@ bool ReplacingFile::OpenInPlace() {
 }
 
 bool ReplacingFile::WriteOut(const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = HostWrite(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail(errno, ReplaceStep::Write, "Cannot write the file");
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (HostWriteAll(fd_, data, size) == size) return true;
+    return Fail(errno, ReplaceStep::Write, "Cannot write the file");
 }
 
 bool ReplacingFile::Write(std::span<const uint8_t> bytes) {
