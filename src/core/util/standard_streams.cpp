@@ -4,8 +4,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+
+#include "core/util/host_calls.h"
 
 namespace navo {
+
+namespace {
+
+// The stream's writes: the count taken, 0 when none could be (the stream's error).
+ssize_t WriteStandardError(void*, const char* data, std::size_t size) {
+    return static_cast<ssize_t>(HostWriteAll(STDERR_FILENO, data, size));
+}
+
+}  // namespace
 
 bool OpenClosedStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -17,6 +29,15 @@ bool OpenClosedStandardStreams() {
         if (opened >= 0) ::close(opened);
         return false;
     }
+    return true;
+}
+
+bool WriteStandardErrorThroughHostCalls() {
+    const cookie_io_functions_t calls{nullptr, WriteStandardError, nullptr, nullptr};
+    std::FILE* stream = ::fopencookie(nullptr, "w", calls);
+    if (stream == nullptr) return false;
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    stderr = stream;
     return true;
 }
 

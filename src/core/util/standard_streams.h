@@ -13,4 +13,10 @@ namespace navo {
 // opens anything.
 bool OpenClosedStandardStreams();
 
+// Makes the C library's standard error (stderr, unbuffered as before) write through
+// HostWriteAll (host_calls.h), so a message into a pipe whose reader stopped reading holds
+// the program only until it was asked to end, and is then dropped. False when the stream
+// could not be made (stderr stays as it was).
+bool WriteStandardErrorThroughHostCalls();
+
 }  // namespace navo

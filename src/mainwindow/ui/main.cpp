@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
     if (!navo::OpenClosedStandardStreams()) return 1;
+    navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
     navo::NavoApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));
     QStringList arguments = QCoreApplication::arguments();

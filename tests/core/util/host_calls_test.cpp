@@ -1,14 +1,16 @@
 // The host's one rule for waiting on a descriptor (host_calls.h): while the program has not
 // been asked to end, a pipe whose reader is slow gets every byte in order; once it has, a
-// write or read that cannot go on at once gives up with EINTR, whether the signal came
-// before the call or while it waited, and what can go on (a file, a pipe with room, a stream
-// with bytes) still goes on whole. The cases with a signal run in a child process, which
-// ends with 0 when the case held, else 1 with what it saw on standard error.
+// write or read that cannot go on at once gives up with EINTR (standard error's messages too,
+// once they write through it), whether the signal came before the call or while it waited,
+// and what can go on (a file, a pipe with room, a stream with bytes) still goes on whole. The
+// cases with a signal run in a child process, which ends with 0 when the case held, else 1
+// with what it saw on standard error.
 #include "core/util/host_calls.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/util/end_signals.h"
+#include "core/util/standard_streams.h"
 
 namespace navo {
 namespace {
@@ -100,6 +103,21 @@ std::string StreamWithBytes() {
     return n == 2 && std::string(bytes, 2) == "ab" ? "" : Gave(n, errno);
 }
 
+// Standard error into a pipe whose reader stopped: the message takes what fits and fails.
+std::string StalledStandardError() {
+    Pipe p;
+    const int saved = ::dup(STDERR_FILENO);
+    if (!WriteStandardErrorThroughHostCalls()) return "no stream";
+    ::dup2(p.Write, STDERR_FILENO);
+    const std::string message(3 * p.Capacity(), 'x');
+    const int n = std::fprintf(stderr, "%s", message.c_str());
+    const int error = errno;
+    ::dup2(saved, STDERR_FILENO);
+    int held = 0;
+    ::ioctl(p.Read, FIONREAD, &held);
+    return n < 0 && held > 0 ? "" : Gave(n, error) + ", " + std::to_string(held) + " bytes in the pipe";
+}
+
 void ExitWith(const std::string& wrong) {
     if (!wrong.empty()) std::fprintf(stderr, "%s\n", wrong.c_str());
     std::_Exit(wrong.empty() ? 0 : 1);
@@ -116,6 +134,9 @@ TEST(HostCalls, OnceTheProgramWasAskedToEndAWaitGivesUpAndTheRestGoesOnWhole) {
         {"the same, the signal while it waits", StalledWrite, true},
         {"a read of a stream that sends nothing, the signal before it", SilentRead, false},
         {"the same, the signal while it waits", SilentRead, true},
+        {"a message to standard error into a pipe whose reader stopped, the signal before it",
+         StalledStandardError, false},
+        {"the same, the signal while it waits", StalledStandardError, true},
         {"a pipe with room takes all", PipeWithRoom, false},
         {"a regular file takes all", RegularFile, false},
         {"a stream with bytes gives them", StreamWithBytes, false},
