@@ -2,7 +2,8 @@
 // The handler does no more than note the first one (EndSignalFlag) and write its number into
 // a socket pair whose other end the program may watch (NoticeFd): the program's end then runs
 // where the program looks (navo's event loop, navo-cpmrun's run loop), never in the handler.
-// A second of these signals, of any kind, ends the program at once with 128 + its number,
+// A second of these signals, of any kind, ends the program at once with 128 + its number
+// (but for the same signal sent again by the same process within a moment, which asks once),
 // after the program's own at-once step (navo-cpmrun gives the terminal its mode back), which
 // must be safe in a signal handler. A signal that was ignored when the program started
 // (nohup, a shell's background job) stays ignored. While an EndSignals lives it is the only

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -70,6 +71,32 @@ TEST(EndSignals, TheAtOnceStepRunsBeforeTheSecondSignalEndsTheProgram) {
             },
             ::testing::ExitedWithCode(c.ExitCode), "")
             << c.Sent.size() << " signals";
+}
+
+// One process that sends the same signal twice in a moment (`timeout` to the program and then
+// to its process group) asks once; another kind, or the same one later, is a second request.
+TEST(EndSignals, TheSameSignalSentTwiceInAMomentByOneProcessAsksOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* What;
+        int First, Second, PauseMs, ExitCode;
+    } cases[] = {
+        {"the same at once", SIGTERM, SIGTERM, 0, SIGTERM},
+        {"SIGINT at once", SIGINT, SIGINT, 0, SIGINT},
+        {"another kind at once", SIGTERM, SIGHUP, 0, 128 + SIGHUP},
+        {"the same later", SIGTERM, SIGTERM, 400, 128 + SIGTERM},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                EndSignals ends;
+                ::kill(::getpid(), c.First);
+                if (c.PauseMs > 0) ::usleep(static_cast<useconds_t>(c.PauseMs) * 1000);
+                ::kill(::getpid(), c.Second);
+                std::_Exit(ends.Take());
+            },
+            ::testing::ExitedWithCode(c.ExitCode), "")
+            << c.What;
 }
 
 TEST(EndSignals, EarlierActionsComeBack) {
