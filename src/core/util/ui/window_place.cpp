@@ -129,7 +129,12 @@ namespace {
 // Every top-level window and dialog of the program, as it is shown: moved onto the screen
 // with the frame it is expected to have; where the window system had not told its frame
 // yet, again once it has (a window shown before any frame was seen has a taller title bar
-// than expected, a dialog may get another frame than the windows).
+// than expected, a dialog may get another frame than the windows). It acts on the show of
+// the window's window-system window, which comes after everything the widget's own show
+// does and before the window system maps it: a dialog with no place yet is first placed
+// by the program (beside its owner) or by Qt (over its parent), and only then kept.
+// Kept at the widget's show instead, a dialog that still stood at the screen's corner
+// was moved there by the frame's width and height, and so taken for placed.
 class OnScreenKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -137,7 +142,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Show:
-                if (auto* w = qobject_cast<QWidget*>(watched); w != nullptr && !event->spontaneous() && Kept(*w)) {
+                if (event->spontaneous() || !watched->isWindowType()) break;
+                if (QWidget* w = WidgetOf(watched); w != nullptr && Kept(*w)) {
                     KeepOnScreen(*w);
                     if (MarginsOf(*w).isNull()) unframed_.emplace_back(w);
                 }
@@ -162,6 +168,12 @@ private:
         const Qt::WindowType type = w.windowType();
         return w.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
                (w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+    }
+    // The top-level widget whose window-system window this is.
+    static QWidget* WidgetOf(const QObject* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) return w;
+        return nullptr;
     }
     // An event of the window or of its window-system window: once its frame is told, the
     // window is kept on the screen with it, once.
