@@ -5,9 +5,12 @@
 // room for side by side, and windows stored off the screen open with their whole frame on
 // it. The frames are read from the X server. Run under xvfb-run and navo_x_frame_manager
 // with the xcb platform.
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "debugger/ui/display_window.h"
+#include "mainwindow/ui/about_box.h"
 #include "debugger/ui/trace_window.h"
 #include "ioconfig/ui/devices_dialog.h"
 #include "terminals/ui/tty_window.h"
@@ -109,6 +112,52 @@ TEST_F(FramedWindowTest, AWindowStoredOffTheScreenReopensWhollyOnIt) {
                 QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(w->winId())); }, 2000);
             EXPECT_TRUE(onScreen) << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
         }
+    });
+}
+
+// Dialogs with no place of their own, once the window manager has framed a window (the
+// main window's): the About box, a number dialog and the I/O Devices window open beside
+// the main window, which leaves them room, instead of at the screen's corner over its
+// title bar; a message box opens over the middle of the window that asks.
+TEST_F(FramedWindowTest, DialogsWithNoPlaceOpenBesideTheMainWindowMessageBoxesOverIt) {
+    RunProgram([&](MainWindow& window) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect main = Frame(window);
+        ASSERT_FALSE(main.isNull()) << "no window manager frames the windows";
+        // The dialog's frame, once framed and kept on the screen; null when it is not.
+        const auto framed = [&](QWidget& dialog) {
+            QRect frame = Frame(dialog);
+            if (frame.isNull() ||
+                !QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(dialog.winId())); }, 2000))
+                ADD_FAILURE() << dialog.windowTitle().toStdString() << " at " << Text(frame)
+                              << " not framed wholly on the screen " << Text(screen);
+            return frame;
+        };
+        const struct {
+            const char* Action;
+            const char* What;
+        } beside[] = {{"mnuHelpAbout", "About"}, {"mnuMaxDrives", "Max Drives"}, {"mnuConsoles", "I/O Devices"}};
+        for (const auto& c : beside) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) return ADD_FAILURE() << "no dialog for " << c.What;
+                const QRect frame = framed(*dialog);
+                EXPECT_FALSE(frame.intersects(main)) << c.What << " at " << Text(frame) << " over the main window at "
+                                                     << Text(main);
+                dialog->reject();
+            });
+            window.findChild<QAction*>(QString::fromLatin1(c.Action))->trigger();
+        }
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Box"), QStringLiteral("A message for the main window."),
+                        QMessageBox::Ok, &window);
+        QTimer::singleShot(0, [&] {
+            const QRect frame = framed(box);
+            const QPoint off = frame.center() - main.center();
+            EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 20)
+                << "message box at " << Text(frame) << ", the main window at " << Text(main);
+            box.reject();
+        });
+        box.exec();
     });
 }
 

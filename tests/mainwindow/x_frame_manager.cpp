@@ -1,7 +1,9 @@
 // A window manager of the least kind, for window tests on a virtual X display: it frames
-// each top-level window as it maps with a border of kBorder pixels and a title bar of
-// kTitle rows, as a desktop's window manager does, and follows the program's moves and
-// resizes. The frame goes by the window's gravity (ICCCM): static keeps the inner area
+// each top-level window as it maps with a border of kBorder pixels, a title bar of kTitle
+// rows and, under a window that may be resized, a grip of kHandle rows (under one of a
+// fixed size the border), as a desktop's window manager does, and follows the program's
+// moves and resizes. Frames that differ between windows of one kind are what a program
+// guessing the frame of a window not yet shown from those of others gets wrong. The frame goes by the window's gravity (ICCCM): static keeps the inner area
 // where the program asked for it; north-west, the default, puts the frame's corner there.
 // The program learns its frame from the reparenting, as with many window managers.
 // It starts the program given and ends with its exit code:
@@ -19,10 +21,12 @@ namespace {
 
 constexpr int kBorder = 1;
 constexpr int kTitle = 20;
+constexpr int kHandle = 6;
 
 struct Framed {
     Window Frame;
     bool KeepsInner;
+    int Bottom;  // rows under the inner area
 };
 
 Display* display = nullptr;
@@ -42,6 +46,17 @@ bool StaticGravityOf(Window w) {
     long supplied = 0;
     return XGetWMNormalHints(display, w, &hints, &supplied) != 0 && (hints.flags & PWinGravity) != 0 &&
            hints.win_gravity == StaticGravity;
+}
+
+// Rows under the inner area: the grip where the window may be resized (its smallest and
+// largest sizes differ), else the border.
+int BottomOf(Window w) {
+    XSizeHints hints{};
+    long supplied = 0;
+    const bool fixed = XGetWMNormalHints(display, w, &hints, &supplied) != 0 && (hints.flags & PMinSize) != 0 &&
+                       (hints.flags & PMaxSize) != 0 && hints.min_width == hints.max_width &&
+                       hints.min_height == hints.max_height;
+    return fixed ? kBorder : kHandle;
 }
 
 // The frame's corner for an inner area asked for at (x, y).
@@ -69,16 +84,17 @@ void Manage(Window client) {
     XWindowAttributes a{};
     if (XGetWindowAttributes(display, client, &a) == 0) return;
     const bool staticGravity = StaticGravityOf(client);
+    const int bottom = BottomOf(client);
     int fx = 0, fy = 0;
     FrameCorner(staticGravity, a.x, a.y, fx, fy);
     const Window frame = XCreateSimpleWindow(display, root, fx, fy, static_cast<unsigned>(a.width + 2 * kBorder),
-                                             static_cast<unsigned>(a.height + kTitle + kBorder), 0, 0, 0x808080);
+                                             static_cast<unsigned>(a.height + kTitle + bottom), 0, 0, 0x808080);
     XSelectInput(display, frame, SubstructureRedirectMask | SubstructureNotifyMask);
     XAddToSaveSet(display, client);
     XReparentWindow(display, client, frame, kBorder, kTitle);
     XMapWindow(display, frame);
     XMapWindow(display, client);
-    framed[client] = {frame, staticGravity};
+    framed[client] = {frame, staticGravity, bottom};
     TellPlace(client, fx, fy, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
 }
 
@@ -122,7 +138,7 @@ void Configure(const XConfigureRequestEvent& r) {
     }
     const unsigned w = (r.value_mask & CWWidth) ? static_cast<unsigned>(r.width) : static_cast<unsigned>(a.width);
     const unsigned h = (r.value_mask & CWHeight) ? static_cast<unsigned>(r.height) : static_cast<unsigned>(a.height);
-    XMoveResizeWindow(display, frame, fx, fy, w + 2 * kBorder, h + kTitle + kBorder);
+    XMoveResizeWindow(display, frame, fx, fy, w + 2 * kBorder, h + kTitle + static_cast<unsigned>(it->second.Bottom));
     XResizeWindow(display, r.window, w, h);
     TellPlace(r.window, fx, fy, w, h);
 }

@@ -7,14 +7,24 @@ namespace navo::testing {
 QRect FrameOnServer(unsigned long window) {
     Display* x = XOpenDisplay(nullptr);
     if (x == nullptr) return {};
+    // The window manager's outermost window above it: the child of the root that holds it
+    // (a window manager may put the window in more than one window of its own). Not yet a
+    // frame while it is smaller than the window: a window manager may make it small first.
     QRect frame;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(x, window, &root, &parent, &children, &count) != 0) {
+    XWindowAttributes own{}, outer{};
+    Window w = window;
+    bool belowRoot = false;
+    while (!belowRoot) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, w, &root, &parent, &children, &count) == 0) break;
         if (children != nullptr) XFree(children);
-        XWindowAttributes a{};
-        if (parent != root && XGetWindowAttributes(x, parent, &a) != 0) frame = QRect(a.x, a.y, a.width, a.height);
+        belowRoot = parent == root;
+        if (!belowRoot) w = parent;
     }
+    if (belowRoot && w != window && XGetWindowAttributes(x, window, &own) != 0 &&
+        XGetWindowAttributes(x, w, &outer) != 0 && outer.width >= own.width && outer.height >= own.height)
+        frame = QRect(outer.x, outer.y, outer.width, outer.height);
     XCloseDisplay(x);
     return frame;
 }

@@ -6,7 +6,7 @@
 
 namespace navo::testing {
 
-// The frame around the X window `window` (the parent window the window manager made),
+// The frame around the X window `window` (the outermost window the window manager made),
 // null while the window is not framed or on failure.
 QRect FrameOnServer(unsigned long window);
 

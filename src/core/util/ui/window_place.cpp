@@ -95,31 +95,92 @@ std::map<const QObject*, std::function<QRect()>>& LastLines() {
     return lines;
 }
 
+// The frame the window system has told around the window; null while it has told none,
+// or one that does not hold the window (while it is still framing it, a window's frame
+// may read as a pixel at its corner).
 QMargins MarginsOf(const QWidget& w) {
     const QRect f = w.frameGeometry(), g = w.geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
 }
 
-// The frames the window system has drawn around the program's windows and around its
-// dialogs: one window manager frames all windows of a kind alike.
-QMargins& FrameSeen(bool dialog) {
-    static QMargins windows, dialogs;
-    return dialog ? dialogs : windows;
+// The frames the window system has drawn around the program's windows and dialogs, by
+// kind: a window or a dialog, one that may be resized or one of a fixed size. A window
+// manager frames the windows of a kind alike; many draw a grip under those that may be
+// resized only.
+QMargins& FrameSeen(bool dialog, bool resizable) {
+    static QMargins seen[2][2];
+    return seen[dialog ? 1 : 0][resizable ? 1 : 0];
 }
 
 // The window's own frame once the window system has told it; before that (it does not
 // before the window is first shown, and a busy window system may tell it late) the frame
-// last seen around a window of its kind, else around one of the other kind, else the
-// main window's.
+// last seen around a window of its kind, else around one of the other size, else around
+// one of the other kind, else the main window's.
 QMargins FrameEstimate(const QWidget& window) {
     const bool dialog = window.windowType() == Qt::Dialog;
+    const bool resizable = window.minimumSize() != window.maximumSize();
     const QMargins own = MarginsOf(window);
-    if (!own.isNull()) return FrameSeen(dialog) = own;
-    if (!FrameSeen(dialog).isNull()) return FrameSeen(dialog);
-    if (!FrameSeen(!dialog).isNull()) return FrameSeen(!dialog);
+    if (!own.isNull()) return FrameSeen(dialog, resizable) = own;
+    for (const bool otherKind : {false, true})
+        for (const bool otherSize : {false, true})
+            if (const QMargins& seen = FrameSeen(dialog != otherKind, resizable != otherSize); !seen.isNull())
+                return seen;
     const QWidget* panel = FrontPanelWindow();
     if (panel != nullptr && panel->isVisible()) return MarginsOf(*panel);
     return {};
+}
+
+// Windows the program placed by a rule of their own (their first place, the middle of the
+// screen): where, with which frame, the size the window asked for (the rule may have
+// shrunk it), and how to place it again. Once the window system has told another frame
+// than the one it was placed with, a window still where it was put is placed again with
+// it: a frame guessed from other windows misses a grip that only some windows get, or one
+// told late, and the windows opened in between were placed beside the guess too.
+struct RulePlace {
+    QPointer<QWidget> Window;
+    QRect Client;
+    QMargins Frame;
+    QSize Asked;
+    std::function<void()> Again;
+};
+
+std::vector<RulePlace>& RulePlaces() {
+    static std::vector<RulePlace> places;
+    return places;
+}
+
+void ForgetRulePlace(const QObject* window) {
+    std::erase_if(RulePlaces(), [&](const RulePlace& p) { return p.Window == nullptr || p.Window == window; });
+}
+
+const RulePlace* RulePlaceOf(const QWidget& window) {
+    for (const RulePlace& p : RulePlaces())
+        if (p.Window == &window) return &p;
+    return nullptr;
+}
+
+// The size the window asks for: where the rule gave it its size and nothing has resized it
+// since, the size it asked for then.
+QSize AskedSize(const QWidget& window) {
+    const RulePlace* p = RulePlaceOf(window);
+    return p != nullptr && p->Client.size() == window.size() ? p->Asked : window.size();
+}
+
+// Notes the place the rule has just given the window.
+void NoteRulePlace(QWidget& window, const QMargins& frame, QSize asked, std::function<void()> again) {
+    ForgetRulePlace(&window);
+    RulePlaces().push_back({&window, window.geometry(), frame, asked, std::move(again)});
+}
+
+// Once the window's frame is told: places it again where the rule put it with another
+// frame and it still stands there. False where it does not.
+bool PlaceAgainFramed(QWidget& window) {
+    const RulePlace* p = RulePlaceOf(window);
+    if (p == nullptr || window.geometry() != p->Client || MarginsOf(window) == p->Frame) return false;
+    const std::function<void()> again = p->Again;
+    again();
+    return true;
 }
 
 }  // namespace
@@ -127,9 +188,16 @@ QMargins FrameEstimate(const QWidget& window) {
 namespace {
 
 // Every top-level window and dialog of the program, as it is shown: moved onto the screen
-// with the frame it is expected to have; where the window system had not told its frame
-// yet, again once it has (a window shown before any frame was seen has a taller title bar
-// than expected, a dialog may get another frame than the windows).
+// with the frame it is expected to have; again each time the window system tells another
+// frame than the one it was kept with (a window shown before any frame was seen has a
+// taller title bar than expected, a dialog may get another frame than the windows, a
+// window manager may tell a frame in steps): placed again by its rule where the program
+// placed it with another frame, else kept. It acts on the show of
+// the window's window-system window, which comes after everything the widget's own show
+// does and before the window system maps it: a dialog with no place yet is first placed
+// by the program (beside its owner) or by Qt (over its parent), and only then kept.
+// Kept at the widget's show instead, a dialog that still stood at the screen's corner
+// was moved there by the frame's width and height, and so taken for placed.
 class OnScreenKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -137,9 +205,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Show:
-                if (auto* w = qobject_cast<QWidget*>(watched); w != nullptr && !event->spontaneous() && Kept(*w)) {
+                if (event->spontaneous() || !watched->isWindowType()) break;
+                if (QWidget* w = WidgetOf(watched); w != nullptr && Kept(*w)) {
                     KeepOnScreen(*w);
-                    if (MarginsOf(*w).isNull()) unframed_.emplace_back(w);
+                    std::erase_if(shown_, [&](const Shown& s) { return s.Window == nullptr || s.Window == w; });
+                    shown_.push_back({w, MarginsOf(*w)});
                 }
                 break;
             case QEvent::Hide:
@@ -149,7 +219,7 @@ public:
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::WindowActivate:
-                if (!unframed_.empty()) Framed(watched);
+                Framed(watched);
                 break;
             default:
                 break;
@@ -163,23 +233,36 @@ private:
         return w.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
                (w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
     }
-    // An event of the window or of its window-system window: once its frame is told, the
-    // window is kept on the screen with it, once.
+    // The top-level widget whose window-system window this is.
+    static QWidget* WidgetOf(const QObject* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) return w;
+        return nullptr;
+    }
+    // An event of a window or of its window-system window: where the window system now
+    // tells another frame, the window is placed again or kept on the screen with it.
     void Framed(QObject* watched) {
-        for (auto it = unframed_.begin(); it != unframed_.end(); ++it) {
-            QWidget* w = *it;
+        for (Shown& s : shown_) {
+            QWidget* w = s.Window;
             if (w == nullptr || (w != watched && w->windowHandle() != watched)) continue;
-            if (MarginsOf(*w).isNull()) return;
-            unframed_.erase(it);
-            if (Kept(*w)) KeepOnScreen(*w);
+            const QMargins frame = MarginsOf(*w);
+            if (frame.isNull() || frame == s.Frame) return;
+            s.Frame = frame;
+            if (Kept(*w) && !PlaceAgainFramed(*w)) KeepOnScreen(*w);
             return;
         }
     }
-    void Forget(QObject* watched) {
-        std::erase_if(unframed_, [&](const QPointer<QWidget>& w) { return w == nullptr || w == watched; });
+    void Forget(const QObject* watched) {
+        std::erase_if(shown_, [&](const Shown& s) { return s.Window == nullptr || s.Window == watched; });
+        ForgetRulePlace(watched);
     }
 
-    std::vector<QPointer<QWidget>> unframed_;
+    // A shown window and the frame it was last kept with (null: none told yet).
+    struct Shown {
+        QPointer<QWidget> Window;
+        QMargins Frame;
+    };
+    std::vector<Shown> shown_;
 };
 
 }  // namespace
@@ -252,9 +335,20 @@ const QWidget* AnchorOf(const QWidget& window) {
     return panel != nullptr && panel != &window && panel->isVisible() ? panel : nullptr;
 }
 
+// The other windows shown now, which a window with no stored place opens among.
+std::vector<QPointer<QWidget>> OthersShown(const QWidget& window) {
+    std::vector<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &window && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            others.emplace_back(w);
+    }
+    return others;
+}
+
 // What the rule needs to place the window: at `stored`, or with nothing stored among the
-// windows shown now. No screens: nothing to place it on.
-PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+// windows shown now (`among`: only those of them). No screens: nothing to place it on.
+PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner,
+                        const std::vector<QPointer<QWidget>>* among = nullptr) {
     PlaceRequest r;
     r.Screens = AvailableScreenAreas();
     if (r.Screens.isEmpty()) return r;
@@ -267,22 +361,32 @@ PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorn
     r.MinClient = SmallestSize(window);
     const QWidget* anchor = AnchorOf(window);
     if (anchor != nullptr) r.FrontPanel = ShownFrameOf(*anchor);
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || w == anchor || !w->isVisible()) continue;
-        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) r.Others.append(ShownFrameOf(*w));
+    for (const QWidget* w : OthersShown(window)) {
+        if (w != anchor && (among == nullptr || std::find(among->begin(), among->end(), w) != among->end()))
+            r.Others.append(ShownFrameOf(*w));
     }
     return r;
 }
 
 // Places the window: at `stored` by the rule, or with nothing stored beside its owner and
-// the windows shown now.
-void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
-    const PlaceRequest r = RequestFor(window, stored, corner);
+// the windows shown now (`among`: only those of them), at the size it asks for.
+void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner,
+           const std::vector<QPointer<QWidget>>* among = nullptr) {
+    PlaceRequest r = RequestFor(window, stored, corner, among);
     if (r.Screens.isEmpty()) return;
+    if (!stored) r.Client.setSize(AskedSize(window));
     // The inner area is set, also where the frame's corner was stored: until the window
     // system has framed the window, a frame's corner given to it would be taken for the
     // inner area's, and the window would open a title bar higher each time.
     window.setGeometry(PlaceWindowRect(r));
+    // Placed again once framed among the same windows: those opened since were placed
+    // beside it.
+    if (!stored) {
+        NoteRulePlace(window, r.Frame, r.Client.size(),
+                      [&window, corner, shown = among == nullptr ? OthersShown(window) : *among] {
+                          Place(window, std::nullopt, corner, &shown);
+                      });
+    }
 }
 
 // The middle of the owner's screen (its frame's), whatever windows lie there.
@@ -296,6 +400,7 @@ void PlaceCentred(QWidget& dialog) {
     const QPoint corner(screen.left() + (screen.width() - size.width()) / 2,
                         screen.top() + (screen.height() - size.height()) / 2);
     dialog.setGeometry(ClientOf(OnScreens(QRect(corner, size), {screen}), r.Frame));
+    NoteRulePlace(dialog, r.Frame, r.Client.size(), [&dialog] { PlaceCentred(dialog); });
 }
 
 // Places a window with no stored place again as it is first shown: its size is laid out
