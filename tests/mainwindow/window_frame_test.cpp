@@ -29,6 +29,17 @@ protected:
         if (!QTest::qWaitFor([&] { return !(frame = FrameOnServer(w.winId())).isNull(); }, 5000)) return {};
         return frame;
     }
+    // Waits until the window's frame lies wholly on the screen and holds the window at its
+    // present size (a resize the program asked for reaches the frame later than the move);
+    // `frame` is the frame last read from the X server.
+    static bool SettledOnScreen(const QWidget& w, const QRect& screen, QRect& frame) {
+        return QTest::qWaitFor(
+            [&] {
+                frame = FrameOnServer(w.winId());
+                return screen.contains(frame) && frame.width() >= w.width() && frame.height() >= w.height();
+            },
+            2000);
+    }
 };
 
 TEST_F(FramedWindowTest, TheDevicesWindowOpensWhereItWasClosedEveryTime) {
@@ -65,9 +76,8 @@ TEST_F(FramedWindowTest, TheFirstBootsWindowsOpenWhollyOnTheScreen) {
             QRect frame = Frame(*w);
             ASSERT_FALSE(frame.isNull()) << what << " not framed";
             // Kept on the screen once the window manager has framed it.
-            const bool onScreen =
-                QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(w->winId())); }, 2000);
-            EXPECT_TRUE(onScreen) << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
+            EXPECT_TRUE(SettledOnScreen(*w, screen, frame))
+                << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
             if (coversNone) {
                 for (const auto& [other, name] : opened)
                     EXPECT_FALSE(frame.intersects(other))
@@ -108,9 +118,8 @@ TEST_F(FramedWindowTest, AWindowStoredOffTheScreenReopensWhollyOnIt) {
             ASSERT_NE(w, nullptr) << what;
             QRect frame = Frame(*w);
             ASSERT_FALSE(frame.isNull()) << what << " not framed";
-            const bool onScreen =
-                QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(w->winId())); }, 2000);
-            EXPECT_TRUE(onScreen) << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
+            EXPECT_TRUE(SettledOnScreen(*w, screen, frame))
+                << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
         }
     });
 }
@@ -127,8 +136,7 @@ TEST_F(FramedWindowTest, DialogsWithNoPlaceOpenBesideTheMainWindowMessageBoxesOv
         // The dialog's frame, once framed and kept on the screen; null when it is not.
         const auto framed = [&](QWidget& dialog) {
             QRect frame = Frame(dialog);
-            if (frame.isNull() ||
-                !QTest::qWaitFor([&] { return screen.contains(frame = FrameOnServer(dialog.winId())); }, 2000))
+            if (frame.isNull() || !SettledOnScreen(dialog, screen, frame))
                 ADD_FAILURE() << dialog.windowTitle().toStdString() << " at " << Text(frame)
                               << " not framed wholly on the screen " << Text(screen);
             return frame;
