@@ -27,6 +27,21 @@ struct Found {
     bool Regular() const { return Error == 0 && S_ISREG(St.st_mode); }
 };
 
+// Where a file that does not exist yet will be made: its absolute path with the links of
+// its folders resolved and, where the name itself is a link to nothing yet (a dangling link,
+// which opening the name creates the file through), the link followed to where it points.
+std::string NewFilePath(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return fs::weakly_canonical(p, ec).string();
+}
+
 Found Find(const FileUse& use) {
     Found f;
     if (use.Path.empty()) {
@@ -36,10 +51,7 @@ Found Find(const FileUse& use) {
     }
     f.Through = OwnDescriptorOf(use.Path);
     if (::stat(use.Path.c_str(), &f.St) != 0) f.Error = errno;
-    if (f.Error == ENOENT) {
-        std::error_code ec;
-        f.NewPath = std::filesystem::weakly_canonical(std::filesystem::absolute(use.Path, ec), ec).string();
-    }
+    if (f.Error == ENOENT) f.NewPath = NewFilePath(use.Path);
     return f;
 }
 
@@ -52,7 +64,8 @@ bool SameFile(const Found& a, const Found& b) {
 std::string OutputRefusal(const FileUse& use, const Found& f) {
     if (f.Error == 0) return S_ISDIR(f.St.st_mode) ? "a folder, not a file" : "";
     if (f.Error != ENOENT) return std::strerror(f.Error);
-    std::filesystem::path folder = std::filesystem::path(use.Path).parent_path();
+    // The folder the file will be made in: through a link to nothing yet, the link's target's.
+    std::filesystem::path folder = std::filesystem::path(f.NewPath.empty() ? use.Path : f.NewPath).parent_path();
     if (folder.empty()) folder = ".";
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {

@@ -309,6 +309,9 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
     std::ofstream(image, std::ios::binary) << kept;
     std::filesystem::create_symlink(image, dir + "/link.dsk");
     std::filesystem::create_hard_link(image, dir + "/hard.dsk");
+    // Links to files that do not exist yet: writing the link's name creates its target.
+    std::filesystem::create_symlink("new.bin", dir + "/to-new.bin");
+    std::filesystem::create_symlink(dir + "/nowhere/x.bin", dir + "/to-nowhere.bin");
     const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
     std::ofstream(dir + "/data.hex") << ":00000001FF\n";
     const struct {
@@ -329,9 +332,11 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         {"--drop {d}/data.hex --crt 1 --screen-dump {d}/data.hex", 64, "name the same file"},
         {"--save {d}/new.bin 100 101 --upload {d}/new.bin", 64, "name the same file: one output would replace the other"},
         {"--printer 3={d}/page.txt --printer 4={d}/./page.txt", 64, "one output would replace the other"},
+        {"--upload {d}/to-new.bin --save {d}/new.bin 100 101", 64, "one output would replace the other"},
         {"--dialog-answer {d}/mine.dsk --drive A={d}/mine.dsk", 64, "name the same file"},
         {"--upload {d}/missing/up.bin", 74, "navo-cpmrun: --upload {d}/missing/up.bin: the folder {d}/missing does not exist"},
         {"--save {d} 100 101", 74, "a folder, not a file"},
+        {"--upload {d}/to-nowhere.bin", 74, "the folder {d}/nowhere does not exist"},
         // No clash: devices, pipes, the program's own descriptors, distinct files.
         {"--drive A={d}/mine.dsk --upload /dev/null --printer 3=/dev/null", 0, ""},
         {"--drive A={d}/mine.dsk --upload /dev/stdout --save /dev/stdout 100 101", 0, ""},
