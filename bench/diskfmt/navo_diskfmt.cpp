@@ -2,7 +2,8 @@
 // drive properties and new disk image dialogs, headless: a format is a preset or a disk
 // format file, changed field by field, accepted as OK accepts it; then its size, a format
 // file, a raw or IMD image, or the format taken from an IMD image. Output is one
-// Field=value line each; a refusal prints the dialog's message and exits 1.
+// Field=value line each; a refusal prints the dialog's message and exits 1, output that
+// could not be written 74.
 //
 //   navo-diskfmt size --preset 2
 //   navo-diskfmt imd --preset 2 --set Kind=8 --set Density=1 disk.imd
@@ -366,11 +367,13 @@ int main(int argc, char** argv) {
     const std::string error = navo::ParseOptions(argc, argv, options);
     if (error == "help") {
         std::fputs(navo::kHelp, stdout);
-        return 0;
+        return navo::FinishStandardOutput("navo-diskfmt", 0);
     }
     if (!error.empty()) {
         std::cerr << "navo-diskfmt: " << error << "\n" << navo::kHelp;
         return navo::kExitUsage;
     }
-    return navo::Tool(options).Run();
+    const int code = navo::Tool(options).Run();
+    std::cout.flush();
+    return navo::FinishStandardOutput("navo-diskfmt", code);
 }

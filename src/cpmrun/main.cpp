@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const std::string error = options.Parse(session, words);
     if (session.HelpAsked) {
         std::fputs(options.HelpText().c_str(), stdout);
-        return kExitFinished;
+        return navo::FinishStandardOutput("navo-cpmrun", kExitFinished);
     }
     if (!error.empty() || (session.Program.empty() && session.ProgramNeeded && session.RunGuest)) {
         std::fprintf(stderr, "navo-cpmrun: %s\n%s", error.empty() ? "no program file" : error.c_str(),

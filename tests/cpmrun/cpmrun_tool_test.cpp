@@ -258,6 +258,15 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     }
 }
 
+// The help text is the program's output too: into a standard output that takes nothing it
+// ends 74 with the cause on standard error, never 0.
+TEST(CpmRunTool, HelpIntoAFullStandardOutputEnds74) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const RunResult r = RunTool({"bash", "-c", "\"$0\" --help >/dev/full", NAVO_CPMRUN}, RunOptions().Timeout(60));
+    EXPECT_EQ(r.Code, 74) << r.Err;
+    EXPECT_NE(r.Err.find("navo-cpmrun: standard output: "), std::string::npos) << r.Err;
+}
+
 // Standard output is an output like any other. Read by a program that stops early
 // (`| head -c 10`) or on a full device, its first failed write ends a guest that prints for
 // ever through the end steps with 74, named once on standard error: SIGPIPE does not kill

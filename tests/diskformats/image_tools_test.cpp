@@ -65,6 +65,19 @@ TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
     EXPECT_EQ(Ok(Diskfmt("size --fmt j.fmt")), "NewDiskSize=444928\nDataTracks=68\n");
 }
 
+// What navo-diskfmt prints is its result: into a standard output that takes nothing (a
+// full disk) it ends 74 with the cause, never 0.
+TEST_F(ImageToolsTest, AResultThatCouldNotBeWrittenEnds74) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const std::string arguments : {"--help", "size --preset 6", "fmt-show j.fmt"}) {
+        ASSERT_EQ(Tool("fmt-save --preset 9 j.fmt").Code, 0);
+        const RunResult r = RunTool({"bash", "-c", "\"$0\" " + arguments + " >/dev/full", NAVO_DISKFMT},
+                                    RunOptions().In(dir.Path().string()));
+        EXPECT_EQ(r.Code, 74) << arguments << "\n" << r.Err;
+        EXPECT_NE(r.Err.find("navo-diskfmt: standard output: "), std::string::npos) << arguments << "\n" << r.Err;
+    }
+}
+
 // The format files and IMD images navo-diskfmt reads whole: what is no regular file is
 // refused at once with its reason, where a named pipe nobody writes to held the opening for
 // ever; the same file as a regular one is read.

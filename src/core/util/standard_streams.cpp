@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/util/host_calls.h"
 
@@ -39,6 +40,17 @@ bool WriteStandardErrorThroughHostCalls() {
     std::setvbuf(stream, nullptr, _IONBF, 0);
     stderr = stream;
     return true;
+}
+
+int FinishStandardOutput(const char* program, int code) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int cause = errno;
+    if (flushed && std::ferror(stdout) == 0) return code;
+    // A write that failed earlier left the stream's error mark but no cause behind it.
+    std::fprintf(stderr, "%s: standard output: %s\n", program,
+                 !flushed && cause != 0 ? std::strerror(cause) : "a write failed");
+    return 74;
 }
 
 }  // namespace navo

@@ -19,4 +19,11 @@ bool OpenClosedStandardStreams();
 // could not be made (stderr stays as it was).
 bool WriteStandardErrorThroughHostCalls();
 
+// The exit code of a program that wrote its result to the C library's standard output
+// (stdout, std::cout): `code` once every byte given to it was written, else 74 (EX_IOERR)
+// after a line "PROGRAM: standard output: CAUSE" on standard error, so that a result that
+// went nowhere (`> /dev/full`, a failing disk) never ends as though it had been written.
+// Called last thing before main returns.
+int FinishStandardOutput(const char* program, int code);
+
 }  // namespace navo
