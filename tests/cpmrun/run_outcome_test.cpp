@@ -144,7 +144,7 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
         Output Failing;
         std::string Option;  // replaces the failing output's own option; empty: it stays
         Out StdoutTo = Out::File;
-        const char* FaultOn = nullptr;  // a part of the path whose host calls fail (EIO)
+        const char* FaultOn = nullptr;  // a text in the path of the file whose host calls fail (EIO)
         HostCall Call = HostCall::Write;
         int Code = 74;
         Ending End = Whole;

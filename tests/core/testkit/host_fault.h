@@ -1,5 +1,5 @@
 // Fails the program's own host calls of one kind (SetHostFault, core/util/host_calls.h) on
-// every file whose path holds a given part, while in scope: EIO of a failing disk without a
+// every file whose path holds a given text, while in scope: EIO of a failing disk without a
 // broken disk. The first `pass` such calls are made as usual (a mount's own read, say).
 #pragma once
 
@@ -15,9 +15,9 @@ namespace navo::testing {
 
 class FailingHostCalls {
 public:
-    FailingHostCalls(std::string pathPart, HostCall call, int pass = 0, int error = EIO) {
+    FailingHostCalls(std::string pathHolds, HostCall call, int pass = 0, int error = EIO) {
         State& s = Current();
-        s = {std::move(pathPart), call, pass, error, 0};
+        s = {std::move(pathHolds), call, pass, error, 0};
         before_ = SetHostFault(&Fault);
     }
     ~FailingHostCalls() { SetHostFault(before_); }
@@ -29,7 +29,7 @@ public:
 
 private:
     struct State {
-        std::string Part;
+        std::string PathHolds;  // what the path of a failing file holds
         HostCall Call = HostCall::Read;
         int Pass = 0;
         int Error = EIO;
@@ -44,7 +44,7 @@ private:
         if (call != s.Call) return 0;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-        if (n < 0 || std::string(target, static_cast<std::size_t>(n)).find(s.Part) == std::string::npos) return 0;
+        if (n < 0 || std::string(target, static_cast<std::size_t>(n)).find(s.PathHolds) == std::string::npos) return 0;
         if (s.Pass > 0) {
             --s.Pass;
             return 0;
