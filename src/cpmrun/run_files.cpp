@@ -27,19 +27,12 @@ struct Found {
     bool Regular() const { return Error == 0 && S_ISREG(St.st_mode); }
 };
 
-// Where a file that does not exist yet will be made: its absolute path with the links of
-// its folders resolved and, where the name itself is a link to nothing yet (a dangling link,
-// which opening the name creates the file through), the link followed to where it points.
+// Where a file that does not exist yet will be made: the path its writer writes (through a
+// link to nothing yet, where the link points), absolute, with the links of its folders
+// resolved.
 std::string NewFilePath(const std::string& path) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
-        const fs::path target = fs::read_symlink(p, ec);
-        if (ec) break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return fs::weakly_canonical(p, ec).string();
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(WrittenPathOf(path), ec), ec).string();
 }
 
 Found Find(const FileUse& use) {

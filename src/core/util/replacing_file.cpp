@@ -101,6 +101,12 @@ int OwnDescriptorOf(const std::string& path) {
     return FollowLinks(path, target, descriptor) == 0 ? descriptor : -1;
 }
 
+std::string WrittenPathOf(const std::string& path) {
+    std::string target;
+    int descriptor = -1;
+    return FollowLinks(path, target, descriptor) == 0 && descriptor < 0 ? target : path;
+}
+
 InPlaceFile OpenInPlaceForWriting(const std::string& path) {
     InPlaceFile file;
     // Not blocking, so that the open does not wait for a reader of a pipe; then blocking,

@@ -48,6 +48,10 @@ bool IsInPlaceFile(const std::string& path);
 // The process's own descriptor that the path leads into (/dev/stdout, /dev/fd/N, by any
 // link), which a writer then writes through; -1 when it leads into none.
 int OwnDescriptorOf(const std::string& path);
+// The file a writer writes for `path`: every link followed, also a last one that names a
+// file that does not exist yet (writing creates that file); `path` itself where the walk
+// fails or leads into one of the process's own descriptors.
+std::string WrittenPathOf(const std::string& path);
 // Opens such a file for writing without waiting for a reader: a pipe that nobody reads is
 // refused at once ("no program reads from the pipe") instead of blocking the program.
 InPlaceFile OpenInPlaceForWriting(const std::string& path);
