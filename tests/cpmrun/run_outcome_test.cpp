@@ -238,13 +238,17 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
                     return true;
                 });
             });
-            if (fault) EXPECT_GT(fault->Failed(), 0) << "the fault never hit";
+            if (fault) {
+                EXPECT_GT(fault->Failed(), 0) << "the fault never hit";
+            }
         }
         ::close(out);
         if (readOnlyImage) ::chmod(disk.c_str(), 0644);
 
         EXPECT_EQ(r.Code, c.Code) << r.Err;
-        if (*c.Says != '\0') EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
+        if (*c.Says != '\0') {
+            EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
+        }
         EXPECT_LE(Count(r.Err, "can take no more"), 1) << r.Err;
 
         // Each output as the guest left it: whole, cut at the failure, or not written.

@@ -140,7 +140,9 @@ TEST_F(NdiCommandTest, TheHostHearsOfEveryTransferTheImageLost) {
         SCOPED_TRACE(c.Case);
         const std::string path = dir.Write("lost.dsk", image);
         ASSERT_EQ(::chmod(path.c_str(), c.Mode == 0 ? 0644 : c.Mode), 0);
-        if (c.Mode != 0) ASSERT_TRUE(disks.MountDrive(1, path, "lost.dsk", c.MountedReadOnly));
+        if (c.Mode != 0) {
+            ASSERT_TRUE(disks.MountDrive(1, path, "lost.dsk", c.MountedReadOnly));
+        }
         host.Failures.clear();
         Ask(1, 1, 1, 0x2000);
         {
