@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -97,11 +98,25 @@ std::map<const QObject*, std::function<QRect()>>& LastLines() {
 
 // The frame the window system has told around the window; null while it has told none,
 // or one that does not hold the window (while it is still framing it, a window's frame
-// may read as a pixel at its corner).
+// may read as a pixel at its corner). Read from the window-system window, which asks the
+// window system again once it has reframed the window: the widget keeps a copy that Qt
+// renews only as the window moves or is resized, so on a busy machine it may still hold
+// the frame of before the window manager took the window.
 QMargins MarginsOf(const QWidget& w) {
-    const QRect f = w.frameGeometry(), g = w.geometry();
-    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const QWindow* handle = w.windowHandle();
+    if (handle == nullptr) return {};  // not made yet: nothing framed
+    const QMargins m = handle->frameMargins();
     return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
+}
+
+// Has Qt renew the widget's copy of its frame (it renews it on a move of the window-system
+// window), so that what Qt itself places by it (a message box over the middle of its
+// window, its frame estimate for a dialog) goes by the frame the window system told.
+void RenewWidgetFrame(QWidget& w, const QMargins& told) {
+    QWindow* handle = w.windowHandle();
+    if (handle == nullptr || w.frameGeometry() == w.geometry().marginsAdded(told)) return;
+    QMoveEvent renew(handle->position(), handle->position());
+    QCoreApplication::sendEvent(handle, &renew);
 }
 
 // The frames the window system has drawn around the program's windows and dialogs, by
@@ -208,8 +223,10 @@ public:
                 if (event->spontaneous() || !watched->isWindowType()) break;
                 if (QWidget* w = WidgetOf(watched); w != nullptr && Kept(*w)) {
                     KeepOnScreen(*w);
+                    const QMargins told = MarginsOf(*w);
+                    if (!told.isNull()) RenewWidgetFrame(*w, told);
                     std::erase_if(shown_, [&](const Shown& s) { return s.Window == nullptr || s.Window == w; });
-                    shown_.push_back({w, MarginsOf(*w)});
+                    shown_.push_back({w, told});
                 }
                 break;
             case QEvent::Hide:
@@ -248,6 +265,7 @@ private:
             const QMargins frame = MarginsOf(*w);
             if (frame.isNull() || frame == s.Frame) return;
             s.Frame = frame;
+            RenewWidgetFrame(*w, frame);
             if (Kept(*w) && !PlaceAgainFramed(*w)) KeepOnScreen(*w);
             return;
         }
