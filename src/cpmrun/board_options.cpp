@@ -1,9 +1,14 @@
 // The boards' options: which device standard input and output serve. The D80IDE-compatible
 // and real-hardware maps, the TUART and the floating-point unit are the machine's (always
-// there). A guest that waits for a byte nothing can send ends the run; an input wait for
-// such a byte ends as if the user had cancelled it.
+// there). The run's one wait detector (ConsoleWaits) watches the guest's looks at its
+// inputs: a guest that does nothing but wait for a byte nothing can send ends the run, and an
+// input wait for such a byte ends as if the user had cancelled it.
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 #include <cstdio>
 
 #include "cpmrun/console_waits.h"
@@ -33,21 +38,51 @@ bool InputCanArrive(Session& s, int device) {
     return SourceWiredTo(s, s.Io.Devices.DeviceTable[device].RxStub, device);
 }
 
+// The line that tells a wait that ended for good, naming its devices ("device 3", "devices
+// 0 and 3"); empty when the only device is standard input's, which has ended.
+std::string WaitEndLine(Session& s, uint16_t devices) {
+    std::vector<int> named;
+    bool others = false;
+    for (int d = 0; d < kDeviceCount; ++d) {
+        if ((devices & (1u << d)) == 0) continue;
+        named.push_back(d);
+        if (s.Io.Devices.ConsoleWindowOf(d) != &s.Stdio) others = true;
+    }
+    if (!others) return {};
+    std::string list;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (i > 0) list += i + 1 == named.size() ? " and " : ", ";
+        list += std::to_string(named[i]);
+    }
+    return std::string("the guest waits for a byte on ") + (named.size() == 1 ? "device " : "devices ") + list +
+           ", which nothing can send: the run ended";
+}
+
 }  // namespace
 
 void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
-        ConsoleWaits& waits = s.Own<ConsoleWaits>(
-            s.Runner.PortAccessCount(), [&s](int device) { return InputCanArrive(s, device); },
-            [&s](int device) {
-                // Standard input that has ended is the usual end of a piped run: no word.
-                if (s.Io.Devices.ConsoleWindowOf(device) != &s.Stdio)
-                    std::fprintf(stderr, "navo-cpmrun: the guest waits for a byte on device %d, which nothing can send: "
-                                         "the run ended\n", device);
-                s.Runner.Finish();
-            });
+        ConsoleWaits::Hooks hooks;
+        hooks.CanArrive = [&s](int device) { return InputCanArrive(s, device); };
+        hooks.Ended = [&s](uint16_t devices) {
+            // Standard input that has ended is the usual end of a piped run: no word.
+            const std::string line = WaitEndLine(s, devices);
+            if (!line.empty()) std::fprintf(stderr, "navo-cpmrun: %s\n", line.c_str());
+            s.Runner.Finish();
+        };
+        hooks.Pause = [&s](int ms) {
+            if (!s.Stdio.AwaitInput(ms)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        };
+        ConsoleWaits& waits =
+            s.Own<ConsoleWaits>(s.M, s.Runner.PortAccessCount(), [&s] { return s.Runner.TStatesNow(); }, hooks);
         s.Io.Devices.InputLooks = &waits;
         s.Io.Wait.Arrival = &waits;
+        s.Stdio.PaceBy(&waits);
+        // Without windows the turns of an input wait are paced as looks are; other waits, and
+        // every wait of a run whose windows take events, wait for input.
+        s.Host.OnWait = [&s, &waits](int ms) {
+            return (waits.InWaitTurn() && !s.Runner.HasWindows()) || s.Stdio.AwaitInput(ms);
+        };
         return true;
     });
     table.Add({"--console-device", "N", kNoFile,

@@ -1,21 +1,108 @@
 #include "cpmrun/console_waits.h"
 
+#include <algorithm>
+
 namespace navo {
 
-void ConsoleWaits::InputLooked(int device, bool ready) {
+namespace {
+constexpr uint32_t kMostBackoff = 1u << 12;
+}  // namespace
+
+void ConsoleWaits::InputLooking(int device) {
     const uint64_t now = accesses_;
-    const bool inRow = device == device_ && now - access_ <= 1;  // a turn of an input wait: the same access
-    if (device != device_) device_ = now == access_ ? kShared : device;
-    access_ = now;
-    if (ready || !inRow || device_ == kShared) {
-        looks_ = ready || device_ == kShared ? 0 : 1;
+    const uint64_t time = std::max(tStates_(), lastTime_);
+    const bool turn = now == lastAccess_ && device == lastDevice_;
+    // Accesses between the last look's and this one's, besides writes that led nowhere.
+    const uint64_t others = now > lastAccess_ ? now - lastAccess_ - 1 - std::min(quiet_, now - lastAccess_ - 1) : 0;
+    if (looks_ == 0 || others != 0 || lastAccess_ > now) {
+        looks_ = 0;
+        devices_ = 0;
+        tight_ = true;
+        cycled_ = false;
         over_ = false;
+        spanStart_ = time;
+        referenceLook_ = 0;
+        hashBackoff_ = 1;
+        hashSkip_ = 0;
+    } else if (turn) {
+        cycled_ = true;  // nothing runs while an input wait holds its instruction
+    } else {
+        if (time - lastTime_ > kTightGap) tight_ = false;
+        // Looks within one access (a status port that shows several devices) see one state.
+        if (!cycled_ && now != lastAccess_ && Cycles()) cycled_ = true;
+    }
+    ++looks_;
+    devices_ |= Bit(device);
+    if (looks_ == 1 || (referenceLook_ != 0 && looks_ == 2 * referenceLook_)) {
+        reference_ = Take();
+        referenceLook_ = looks_;
+        referenceHashed_ = false;
+    }
+    lastAccess_ = now;
+    lastTime_ = time;
+    lastDevice_ = device;
+    quiet_ = 0;
+    if (looks_ > kIdleLooks && looks_ % kIdleStride == 0 && Waiting(device) && hooks_.Pause && SpanCanArrive())
+        hooks_.Pause(kIdleWaitMs);
+}
+
+void ConsoleWaits::InputLooked(int device, bool ready) {
+    if (ready) {
+        looks_ = 0;  // a byte found: the next look begins a span of its own
         return;
     }
-    if (looks_ < kWaitLooks) ++looks_;
-    if (looks_ < kWaitLooks || over_ || canArrive_(device)) return;
+    if (over_ || !Waiting(device)) return;
+    const uint64_t limit = kEndSeconds * 1000 * static_cast<uint64_t>(std::max(m_.TStatesPer1ms, 1));
+    if (!cycled_ && lastTime_ - spanStart_ < limit) return;
+    if (SpanCanArrive()) return;
     over_ = true;
-    ended_(device);
+    if (hooks_.Ended) hooks_.Ended(devices_);
+}
+
+bool ConsoleWaits::SpanCanArrive() const {
+    for (int d = 0; d < 16; ++d)
+        if ((devices_ & Bit(d)) != 0 && hooks_.CanArrive && hooks_.CanArrive(d)) return true;
+    return false;
+}
+
+ConsoleWaits::Registers ConsoleWaits::Take() const {
+    const CpuState& c = m_.Cpu;
+    Registers r;
+    r.Bytes = {c.RegC,    c.RegB,    c.RegE,    c.RegD,    c.RegL,    c.RegH,    c.RegF,    c.RegA,   c.RegAltC,
+               c.RegAltB, c.RegAltE, c.RegAltD, c.RegAltL, c.RegAltH, c.RegAltF, c.RegAltA, c.RegI};
+    r.Words = {c.RegSP, c.RegPC, c.RegIX, c.RegIY};
+    r.Iff = static_cast<uint8_t>((m_.Ints.IFF1 != 0 ? 1 : 0) | (m_.Ints.IFF2 != 0 ? 2 : 0) | (c.InterruptMode << 2));
+    return r;
+}
+
+uint64_t ConsoleWaits::MemoryHash() const {
+    // FNV-1a over the 64 KiB the processor sees, eight bytes at a time.
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t a = 0; a < 0x10000; a += 8) {
+        uint64_t word = 0;
+        for (uint32_t i = 0; i < 8; ++i) word |= uint64_t{m_.Mem.Read(static_cast<uint16_t>(a + i))} << (8 * i);
+        hash = (hash ^ word) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool ConsoleWaits::Cycles() {
+    if (referenceLook_ == 0 || !(Take() == reference_)) return false;
+    if (hashSkip_ > 0) {
+        --hashSkip_;
+        return false;
+    }
+    const uint64_t hash = MemoryHash();
+    if (referenceHashed_ && hash == referenceHash_) return true;
+    // The reference's memory was not hashed, or has changed since: this look becomes the
+    // reference, and the next matches are hashed ever more rarely.
+    if (referenceHashed_) {
+        hashSkip_ = hashBackoff_;
+        hashBackoff_ = std::min(hashBackoff_ * 2, kMostBackoff);
+    }
+    referenceHashed_ = true;
+    referenceHash_ = hash;
+    return false;
 }
 
 }  // namespace navo

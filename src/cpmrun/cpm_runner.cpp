@@ -77,6 +77,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     r.Running = true;
     finished_ = false;
     unhandled_.clear();
+    platform_.ClearWaitLimit();
 
     CpmRunResult result;
     bool haltedForGood = false;
@@ -85,8 +86,12 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     while (r.Running && !ended() && result.Instructions < maxInstructions) {
         r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
+        platform_.BudgetWaits(maxInstructions - result.Instructions);
         result.Instructions += RunWhileRunning(machine_, slice);
+        result.Instructions = std::min(result.Instructions + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
         result.TStates += r.TStatesThisSecond;
+        tStates_ += r.TStatesThisSecond;
+        r.TStatesThisSecond = 0;
         if (r.Running && nmiCanCome_ && HaltedWithInterruptsOff() && !nmiCanCome_()) {
             haltedForGood = true;
             r.Running = false;
@@ -110,9 +115,10 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         result.Message = unhandled_;
     } else if (haltedForGood) {
         result.End = CpmRunEnd::HaltedForGood;
-    } else if (r.Running) {
+    } else if (r.Running || platform_.WaitsReachedLimit()) {
         result.End = CpmRunEnd::InstructionLimit;
         r.Running = false;
+        r.QuitRequested = false;  // set only to end the wait that spent the limit
     } else {
         result.End = CpmRunEnd::Stopped;
     }
@@ -142,7 +148,6 @@ void CpmRunner::Finish() {
 }
 
 void CpmRunner::OutPort(uint8_t port, uint8_t value) {
-    ++outCount_;
     ++accessCount_;
     if (next_ != nullptr && port != kEndPort && port != kBdosPort) {
         next_->OutPort(port, value);

@@ -55,8 +55,15 @@ public:
         if (portYields_.Open()) Yield();
     }
     // A wait for the user's typing waits for the host's input (OnWait) or sleeps between
-    // looks at the windows.
+    // looks at the windows. Each turn of a wait counts as an instruction of the run: once
+    // the run's limit is spent the wait ends, and the run with it (WaitsReachedLimit).
     void YieldWaiting() override {
+        if (++waitTurns_ >= waitBudget_ && run_ != nullptr) {
+            waitsReachedLimit_ = true;
+            run_->Running = false;
+            run_->QuitRequested = true;  // ends the wait under way
+            return;
+        }
         Yield();
         if (OnWait && OnWait(kWaitMs)) return;
         if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
@@ -81,6 +88,16 @@ public:
     int InterruptSignal() const { return interrupt_ != nullptr ? static_cast<int>(*interrupt_) : 0; }
     // The first device that took no more; empty Device while none has.
     const DeviceFailure& Stopping() const { return stopping_; }
+    // The run's waits may take `turns` more turns; returns the turns taken since the last call.
+    uint64_t BudgetWaits(uint64_t turns) {
+        const uint64_t taken = waitTurns_;
+        waitTurns_ = 0;
+        waitBudget_ = turns;
+        return taken;
+    }
+    // A wait has spent the run's limit (and ended the run) since the last ClearWaitLimit.
+    bool WaitsReachedLimit() const { return waitsReachedLimit_; }
+    void ClearWaitLimit() { waitsReachedLimit_ = false; }
 
 private:
     // Buffered output to its files; an interrupt ends the run and every wait within it.
@@ -90,6 +107,9 @@ private:
     RunState* run_ = nullptr;
     const volatile std::sig_atomic_t* interrupt_ = nullptr;
     DeviceFailure stopping_;
+    uint64_t waitTurns_ = 0;
+    uint64_t waitBudget_ = ~uint64_t{0};
+    bool waitsReachedLimit_ = false;
 };
 
 class CpmRunner : private PortBus {
@@ -126,9 +146,10 @@ public:
     bool HaltedWithInterruptsOff() const;
     // Ends the run as a program that ended (from a device, say).
     void Finish();
-    // The OUT instructions the machine has executed, and its port accesses (IN and OUT).
-    const uint64_t& OutCount() const { return outCount_; }
+    // The machine's port accesses (IN and OUT).
     const uint64_t& PortAccessCount() const { return accessCount_; }
+    // The machine's time in T-states since the first run began, as of the instruction under way.
+    uint64_t TStatesNow() const { return tStates_ + machine_.Run.TStatesThisSecond; }
 
 private:
     uint8_t InPort(uint8_t port) override;
@@ -148,8 +169,8 @@ private:
     PortBus* next_ = nullptr;
     std::function<bool()> nmiCanCome_;
     bool finished_ = false;
-    uint64_t outCount_ = 0;
     uint64_t accessCount_ = 0;
+    uint64_t tStates_ = 0;
     std::string unhandled_;
 };
 

@@ -45,7 +45,6 @@ Session::Session(int output)
     Io.Devices.ConsoleWindows = &Consoles;
     // Nobody flips a panel's switches in a run without windows (--window says otherwise).
     System.Panels.WaitsForUser = false;
-    Stdio.PaceBy(&Runner.OutCount(), &Runner.PortAccessCount());
     Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
     // What the guest wrote reaches the files and standard output as it waits, not only at
     // the end.

@@ -10,25 +10,10 @@
 
 namespace navo {
 
-void StdioConsole::CountPoll() {
-    if (outputs_ != nullptr && *outputs_ != lastOutputs_) {
-        lastOutputs_ = *outputs_;
-        polls_ = 0;
-        alone_ = 0;
-    }
-    // The status read is one access itself; a wait that looks again inside it makes none.
-    if (accesses_ != nullptr) {
-        if (*accesses_ - lastAccesses_ > 1) alone_ = 0;
-        lastAccesses_ = *accesses_;
-    }
-    if (polls_ < kWaitPolls) ++polls_;
-    ++alone_;
-}
-
-void StdioConsole::Fill(int ms) {
+void StdioConsole::Fill() {
     out_.Flush();  // the prompt first
     pollfd p{in_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, ms);
+    const int ready = ::poll(&p, 1, 0);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return;
     if (ready < 0 || (p.revents & POLLNVAL) != 0) {
         atEnd_ = true;
@@ -44,21 +29,14 @@ void StdioConsole::Fill(int ms) {
 }
 
 void StdioConsole::Offer() {
-    if (head_ == tail_ && !atEnd_) {
-        if (alone_ < kIdlePolls) {
-            Fill(0);
-        } else if (alone_ % kIdleStride == 0) {
-            Fill(kIdleWaitMs);
-        }
-    }
+    if (head_ == tail_ && !atEnd_) Fill();
     if (head_ == tail_) return;
     byte_ = buffer_[head_++];
     waiting_ = true;
 }
 
 bool StdioConsole::InputReady(bool pending) {
-    CountPoll();
-    if (polls_ >= kWaitPolls && !waiting_) Offer();
+    if (!waiting_ && (waits_ == nullptr || waits_->ReadsInput(DeviceNumber))) Offer();
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
     if (waiting_ && !pending) SetStatus(StatusRxFull);
     return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;
@@ -76,15 +54,11 @@ bool StdioConsole::AwaitInput(int ms) {
 uint8_t StdioConsole::InputByte() {
     // The device layer dropped the receive request; the guest must wait again for the next.
     waiting_ = false;
-    polls_ = 0;
-    alone_ = 0;
     return byte_;
 }
 
 void StdioConsole::OutPutByte(uint8_t& value) {
     out_.Put(static_cast<char>(value));
-    polls_ = 0;
-    alone_ = 0;
     SetStatus(StatusTxEmpty);
 }
 

@@ -74,6 +74,7 @@ uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* 
 }
 // The guest's look at a device's input: its ready state, told to the watch.
 bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+    if (io.InputLooks != nullptr) io.InputLooks->InputLooking(device);
     const bool ready = InputReadyOf(io, device, server, window);
     if (io.InputLooks != nullptr) io.InputLooks->InputLooked(device, ready);
     return ready;
@@ -107,7 +108,11 @@ void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
     if (server == Server::Invalid) return;
     switch (reg) {
         case DeviceData:
-            if (window != nullptr) window->OutPutByte(value);
+            if (window != nullptr) {
+                window->OutPutByte(value);
+            } else if (InputLooks != nullptr) {
+                InputLooks->WroteNowhere();
+            }
             break;
         case DeviceStatusControl: DeviceWriteControl(device, value); break;
         case DeviceVector: DeviceWriteVector(device, value); break;

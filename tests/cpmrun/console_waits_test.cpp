@@ -1,6 +1,6 @@
-// A guest that waits for a byte nothing can send ends the run, whatever console it waits
-// on: the rule alone over patterns of looks, and navo-cpmrun over every kind of console a
-// guest can wait on.
+// A guest that does nothing but wait for a byte nothing can send ends the run, whatever
+// console it waits on; a guest that works between its looks, or bounds its own wait, goes
+// on: the rule alone over patterns of looks, and navo-cpmrun over guests and consoles.
 
 #include <gtest/gtest.h>
 
@@ -8,93 +8,167 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "core/machine.h"
 #include "cpmrun/console_waits.h"
 #include "cpmrun_test_files.h"
+#include "testkit/fake_platform.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
 namespace {
 
-// One look of the guest at a device's input.
-struct Look {
-    int Device;
-    int Others;  // port accesses since the last look besides this one's own; -1: within the
-                 // same access (a turn of an input wait)
-    bool Ready = false;
+// The rule alone over patterns of looks: the guest's machine (its registers and memory) and
+// its clock as the looks find them. Every pattern looks at devices none of which can get a
+// byte, but device 5.
+struct Pattern {
+    const char* Name;
+    std::vector<int> Devices;  // looked at in turn
+    uint64_t Gap;              // T-states from one look to the next
+    int Others = 0;            // other port accesses before each look; -1: each look within
+                               // the access of the one before (the turns of an input wait)
+    bool Quiet = false;        // a write that leads nowhere before each look
+    bool Counts = false;       // a register counts on at each look (a count, or work)
+    bool Stores = false;       // memory changes at each look (a count kept in memory)
+    bool FoundEvery7 = false;  // every seventh look finds a byte
 };
 
-// Looks at `device` in a row, each in an access of its own, finding no byte.
-std::vector<Look> Waiting(int device, int count, int others = 0) {
-    std::vector<Look> looks;
-    for (int i = 0; i < count; ++i) looks.push_back({device, i == 0 ? others : 0});
-    return looks;
+// What a pattern of `looks` looks comes to.
+struct Outcome {
+    int64_t EndedAt = -1;    // the look at which the host was told, -1: never
+    uint16_t Devices = 0;    // the devices it was told
+    uint64_t EndTime = 0;    // the guest's time at that look, from the first
+    int Pauses = 0;          // the host's pauses for input
+    bool Waiting = false;    // the guest only waits, at the last look
+};
+
+Outcome Watch(const Pattern& p, uint64_t looks) {
+    FakePlatform host;
+    Machine m(host);
+    uint64_t accesses = 0, time = 0;
+    Outcome o;
+    int64_t look = 0;
+    ConsoleWaits::Hooks hooks;
+    hooks.CanArrive = [](int device) { return device == 5; };
+    hooks.Ended = [&](uint16_t devices) {
+        o.EndedAt = look;
+        o.Devices = devices;
+        o.EndTime = time;
+    };
+    hooks.Pause = [&](int) { ++o.Pauses; };
+    ConsoleWaits waits(m, accesses, [&] { return time; }, hooks);
+    for (; look < static_cast<int64_t>(looks); ++look) {
+        const int device = p.Devices[static_cast<std::size_t>(look) % p.Devices.size()];
+        if (p.Quiet) waits.WroteNowhere();
+        if (look == 0 || p.Others >= 0) accesses += static_cast<uint64_t>(std::max(p.Others, 0)) + 1 + (p.Quiet ? 1 : 0);
+        if (look > 0) time += p.Gap;
+        if (p.Counts) {
+            m.Cpu.SetBC(static_cast<uint16_t>(look));
+            m.Cpu.SetDE(static_cast<uint16_t>(look >> 16));
+        }
+        if (p.Stores) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
+        m.Cpu.RegPC = static_cast<uint16_t>(0x100 + 2 * (look % static_cast<int64_t>(p.Devices.size())));
+        waits.InputLooking(device);
+        const bool found = p.FoundEvery7 && look % 7 == 6;
+        o.Waiting = waits.Waiting(device);
+        waits.InputLooked(device, found);
+    }
+    return o;
 }
 
-std::vector<Look> Then(std::vector<Look> a, const std::vector<Look>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-TEST(ConsoleWaits, EndsAWaitOnADeviceNothingCanReach) {
-    const std::vector<Look> turns = {{0, 0}, {0, -1}, {0, -1}, {0, -1}};
-    const std::vector<Look> twoAtOnce = {{0, 0}, {3, -1}, {0, 0}, {3, -1}, {0, 0}, {3, -1}, {0, 0}, {3, -1}};
+TEST(ConsoleWaits, EndsOnlyAWaitThatDoesNothingButWait) {
+    constexpr uint64_t kTenSeconds = ConsoleWaits::kEndSeconds * 4'000'000;  // the machine's 4 MHz
+    enum class Ends { Never, Soon, AtTenSeconds };
     const struct {
-        const char* Name;
-        std::vector<Look> Looks;
-        std::vector<int> Ends;  // the looks (counted from 0) at which the host is told
+        Pattern P;
+        uint64_t Looks;
+        Ends Expected;
+        bool Waiting;  // at the last look
+        uint16_t Devices = 1;
     } cases[] = {
-        {"four looks in a row", Waiting(0, 4), {3}},
-        {"three are no wait yet", Waiting(0, 3), {}},
-        {"told once however long it waits", Waiting(0, 12), {3}},
-        {"the turns of an input wait", turns, {3}},
-        {"another port between starts the count again", Then(Waiting(0, 3), Waiting(0, 3, 1)), {}},
-        {"... and four after it end it", Then(Waiting(0, 3), Waiting(0, 4, 1)), {6}},
-        {"a byte found between", Then(Then(Waiting(0, 3), {{0, 0, true}}), Waiting(0, 4)), {7}},
-        {"two devices in turn", Then(Then(Waiting(0, 1), Waiting(3, 1)), Then(Waiting(0, 1), Waiting(3, 1))), {}},
-        {"two devices in one access", twoAtOnce, {}},
-        {"a device a byte can still reach", Waiting(5, 8), {}},
-        {"another device after it", Then(Waiting(5, 5), Waiting(6, 4)), {8}},
+        // A loop that only looks, with a count: goes on for 10 s of its time, then ends.
+        {{"a bounded tight wait", {0}, 50, 0, false, true}, kTenSeconds / 50 + 10, Ends::AtTenSeconds, true},
+        // ... without a count it comes back to the same state: it ends at once.
+        {{"a tight wait that cycles", {0}, 50}, 64, Ends::Soon, true},
+        {{"the turns of an input wait", {0}, 0, -1}, 8, Ends::Soon, true},
+        {{"a wait with slow looks that cycles", {0}, 1300}, 64, Ends::Soon, true},
+        {{"two devices in turn", {0, 3}, 40}, 64, Ends::Soon, true, 0x0009},
+        {{"a lamp between the looks", {0}, 60, 0, true}, 64, Ends::Soon, true},
+        // Work between looks: never a wait, however long it goes on.
+        {{"work between looks", {0}, 900, 0, false, true}, 3 * kTenSeconds / 900, Ends::Never, false},
+        {{"a count in memory between slow looks", {0}, 900, 0, false, false, true}, 3 * kTenSeconds / 900,
+         Ends::Never, false},
+        {{"another port between looks", {0}, 50, 1}, 3 * kTenSeconds / 50, Ends::Never, false},
+        {{"bytes found now and then", {0}, 50, 0, false, true, false, true}, 3 * kTenSeconds / 50, Ends::Never,
+         false},
+        {{"a device a byte can still reach", {0, 5}, 50}, 3 * kTenSeconds / 50, Ends::Never, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        uint64_t accesses = 0;
-        std::vector<int> ends, devices;
-        int look = 0;
-        ConsoleWaits waits(
-            accesses, [](int device) { return device == 5; },
-            [&](int device) {
-                ends.push_back(look);
-                devices.push_back(device);
-            });
-        for (const Look& l : c.Looks) {
-            accesses += static_cast<uint64_t>(l.Others + 1);
-            waits.InputLooked(l.Device, l.Ready);
-            ++look;
+        SCOPED_TRACE(c.P.Name);
+        const Outcome o = Watch(c.P, c.Looks);
+        EXPECT_EQ(o.Waiting, c.Waiting);
+        switch (c.Expected) {
+            case Ends::Never: EXPECT_EQ(o.EndedAt, -1); break;
+            case Ends::Soon:
+                EXPECT_GE(o.EndedAt, 0);
+                EXPECT_LT(o.EndedAt, 32);
+                break;
+            case Ends::AtTenSeconds:
+                EXPECT_GE(o.EndTime, kTenSeconds);
+                EXPECT_LT(o.EndTime, kTenSeconds + 2 * c.P.Gap);
+                break;
         }
-        EXPECT_EQ(ends, c.Ends);
-        for (int device : devices) EXPECT_EQ(device, c.Looks.back().Device);
+        if (o.EndedAt >= 0) {
+            EXPECT_EQ(o.Devices, c.Devices);
+        }
     }
 }
 
-// An input wait asks whether to go on: until its looks found the wait ended, and again
-// once a byte came.
+// A wait that a byte can still reach pauses the host for input, once a stride after the
+// first kIdleLooks looks; a wait nothing can reach never does, as its end must not wait.
+TEST(ConsoleWaits, PacesALongWaitThatAByteCanReach) {
+    const uint64_t looks = ConsoleWaits::kIdleLooks + 3 * ConsoleWaits::kIdleStride;
+    EXPECT_EQ(Watch({"reachable", {5}, 50}, looks).Pauses, 3);
+    EXPECT_EQ(Watch({"reachable, with a count", {5}, 50, 0, false, true}, looks).Pauses, 3);
+    EXPECT_EQ(Watch({"dead, with a count", {0}, 50, 0, false, true}, looks).Pauses, 0);
+    EXPECT_EQ(Watch({"work", {5}, 900, 0, false, true}, looks).Pauses, 0);
+}
+
+// An input wait asks whether to go on: until its looks found the wait ended.
 TEST(ConsoleWaits, AnInputWaitEndsOnceItsLooksFoundItEnded) {
+    FakePlatform host;
+    Machine m(host);
     uint64_t accesses = 1;
     bool canArrive = true;
     int ends = 0;
-    ConsoleWaits waits(accesses, [&](int) { return canArrive; }, [&](int) { ++ends; });
-    for (int i = 0; i < 6; ++i) waits.InputLooked(2, false);
+    ConsoleWaits::Hooks hooks;
+    hooks.CanArrive = [&](int) { return canArrive; };
+    hooks.Ended = [&](uint16_t) { ++ends; };
+    ConsoleWaits waits(m, accesses, [] { return uint64_t{0}; }, hooks);
+    const auto turn = [&] {
+        waits.InputLooking(2);
+        waits.InputLooked(2, false);
+    };
+    for (int i = 0; i < 6; ++i) turn();
+    EXPECT_TRUE(waits.InWaitTurn());
     EXPECT_TRUE(waits.InputCanArrive(2));  // standard input still open
     canArrive = false;                     // ... and now at its end
-    waits.InputLooked(2, false);
+    turn();
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(waits.InputCanArrive(2));
     EXPECT_TRUE(waits.InputCanArrive(7));  // a wait on another device is another wait
     ++accesses;
-    waits.InputLooked(2, true);
-    EXPECT_TRUE(waits.InputCanArrive(2));
+    EXPECT_FALSE(waits.InWaitTurn());
 }
 
 // Every kind of console a guest can wait on for a key, without a window: the run ends once
@@ -145,6 +219,99 @@ TEST(CpmRunTool, AWaitForAByteNothingCanSendEndsTheRun) {
             << r.Err;
     }
     std::filesystem::remove(paste);
+}
+
+
+// Guests that work between their looks, bound their own waits, or only wait, with standard
+// input at its end or holding keys typed ahead: each runs to its own end, keys reach only a
+// guest that waits for them, and a wait that nothing can end ends the run (exit 0, with a
+// line naming the devices unless only standard input's).
+TEST(CpmRunTool, OnlyAGuestThatDoesNothingButWaitIsEnded) {
+    const auto guest = [](const char* name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; };
+    // key_or_wait with a bound of about 20 s of its machine's time instead of 2.5 s.
+    std::vector<uint8_t> longer = FileBytes<std::vector<uint8_t>>(guest("key_or_wait"));
+    ASSERT_GT(longer.size(), 2u);
+    longer[1] = 24;
+    const std::string longWait = WriteProgram("long_wait.com", longer);
+    const struct {
+        const char* Name;
+        std::string Guest;
+        std::string Options;
+        const char* Input;
+        int Code;
+        const char* Out;
+        const char* Line;  // on standard error; null: none
+    } cases[] = {
+        {"work between looks", guest("work_then_key"), "", "x", 0, "xDONE", nullptr},
+        {"typed ahead: to the wait after the work", guest("work_then_key"), "", "xy", 0, "xDONEy", nullptr},
+        {"a wait it bounds", guest("key_or_wait"), "", "", 0, "NO KEY", nullptr},
+        {"a wait it bounds, nobody to type", guest("key_or_wait"), "--tty 0", "", 0, "NO KEY", nullptr},
+        {"a key for the bounded wait", guest("key_or_wait"), "", "k", 0, "KEY k", nullptr},
+        {"a bound past the end", longWait, "--console-device 5", "", 0, "", "waits for a byte on device 0,"},
+        {"slow looks that cycle: a key", guest("slow_looks"), "", "k", 0, "k", nullptr},
+        {"slow looks that cycle: no key", guest("slow_looks"), "", "", 0, "", nullptr},
+        {"a lamp between the looks", guest("lamp_wait"), "", "", 0, "", nullptr},
+        {"two devices in turn", guest("console_or_dev3"), "", "", 0, "", "waits for a byte on devices 0 and 3,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args = Words(c.Options);
+        args.push_back(c.Guest);
+        const RunResult r = RunCpmRun(args, RunOptions().Stdin(c.Input).Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_EQ(r.Out, c.Out);
+        if (c.Line != nullptr) {
+            EXPECT_NE(r.Err.find(c.Line), std::string::npos) << r.Err;
+        } else {
+            EXPECT_EQ(r.Err.find("navo-cpmrun:"), std::string::npos) << r.Err;
+        }
+    }
+}
+
+// The instruction limit counts every turn of an input wait: an input wait on a pipe that
+// sends nothing ends at the limit, on every map.
+TEST(CpmRunTool, TheInstructionLimitEndsAnInputWait) {
+    SilentPipe silent;
+    ASSERT_TRUE(silent.Open());
+    const std::string wait = WriteProgram("in01.com", {0xDB, 0x01, 0xC3, 0x00, 0x01});  // IN A,(01h); JP 0100h
+    for (const char* map : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(map);
+        const RunResult r = RunCpmRun({"--io-map", map, "--max-instructions", "1000", wait},
+                                      RunOptions().StdinFrom(silent.Path()).Timeout(60));
+        EXPECT_EQ(r.Code, 3) << r.Err;
+    }
+}
+
+// Bytes that come late still reach a guest that waits for them: a slow pipe (a status loop
+// and an input wait), and a serial peer that answers while the guest also looks at the
+// console whose input has ended.
+TEST(CpmRunTool, LateBytesReachAWaitingGuest) {
+    const std::string keys = std::string(NAVO_GUESTS) + "/keys.com";
+    const std::string d80 = std::string(NAVO_GUESTS) + "/d80_keys.com";
+    for (const auto& [options, guest, out] :
+         {std::tuple{"", keys, "[a][b]"}, std::tuple{"--io-map 1 ", d80, "ab"}}) {
+        SCOPED_TRACE(options);
+        const RunResult r = RunTool({"bash", "-c", std::string("(sleep 1; printf ab) | \"$0\" ") + options + "\"$1\"",
+                                     NAVO_CPMRUN, guest},
+                                    RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, out);
+    }
+
+    int peer = -1, port = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&peer, &port, name, nullptr, nullptr), 0);
+    std::thread answer([peer] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        (void)!::write(peer, "z", 1);
+    });
+    const RunResult r = RunCpmRun({"--serial", std::string("3=") + name, std::string(NAVO_GUESTS) + "/console_or_dev3.com"},
+                                  RunOptions().Stdin("").Timeout(60));
+    answer.join();
+    ::close(port);
+    ::close(peer);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "z");
 }
 
 }  // namespace

@@ -552,8 +552,7 @@ TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
 
 // Waiting for a key never stops the run: standard input is polled, never read with a
 // blocking read, so the instruction limit ends a run whose input sends nothing. The end of
-// standard input ends the run only while the guest waits on the console alone: a guest that
-// also reads another device's status between its console reads runs on.
+// standard input ends the run once no device the guest waits on can get a byte.
 TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
     SilentPipe silent;
     ASSERT_TRUE(silent.Open());
@@ -566,7 +565,7 @@ TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
         const char* Out;
     } cases[] = {
         {both, "q", 0, "q"},       // a key still reaches it
-        {both, "", 3, ""},         // input at its end: it still waits for device 3
+        {both, "", 0, ""},         // input at its end, and nothing serves device 3
         {both, nullptr, 3, ""},    // input that sends nothing
         {alone, nullptr, 3, "HI"},
         {alone, "", 0, "HI"},      // input at its end, the guest waits on the console alone
@@ -638,9 +637,9 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     EXPECT_EQ(r.Out.find("0100 C3 00 00", dump + 1), std::string::npos) << r.Out;
 }
 
-// The console class alone, on a pipe: input is offered only to a guest that waits (the
-// fourth status read in a row), a pipe that sends nothing holds no status read, and the end
-// of input is found as the guest waits, once every byte of it is taken.
+// The console class alone, on a pipe, without a wait detector (every status read is a
+// wait): a pipe that sends nothing holds no status read, input is offered byte by byte, a
+// byte offered outlasts a reset, and the end of input is found once every byte is taken.
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
     NavoSystem sys(host);
@@ -651,49 +650,29 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     ASSERT_NE(out, nullptr);
     StandardOutput writer(::fileno(out));
     StdioConsole console(io.Devices, pipeEnds[0], writer);
-    uint64_t outputs = 0, accesses = 0;
-    console.PaceBy(&outputs, &accesses);
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
     sys.InitMachine();
-    // A status read, after `others` accesses to other ports.
-    const auto status = [&](int others = 0) {
-        accesses += static_cast<uint64_t>(others) + 1;
-        return io.Native.NavoIn(0x2D);
-    };
-    const auto waitFor = [&] {
-        for (int i = 1; i < StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(), 0x01) << i;
-    };
+    const auto status = [&] { return io.Native.NavoIn(0x2D); };
 
-    // Nothing sent: never ready, and no status read waits for it, also once the guest has
-    // waited so long that it looks at the input once a stride only.
-    for (uint32_t i = 0; i < StdioConsole::kIdlePolls + StdioConsole::kIdleStride / 2; ++i)
-        ASSERT_EQ(status(), 0x01) << i;
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(status(), 0x01) << i;  // nothing sent: never ready
     ASSERT_EQ(::write(pipeEnds[1], "ab", 2), 2);
-    uint32_t reads = 1;
-    while (status() != 0x03 && reads <= StdioConsole::kIdleStride) ++reads;
-    EXPECT_LE(reads, StdioConsole::kIdleStride);  // input ready (the first byte offered), output ready
-    ++accesses;
+    EXPECT_EQ(status(), 0x03);  // input ready (the first byte offered), output ready
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
-    ++accesses, ++outputs;
     io.Native.NavoOut(0x2C, 'X');
-    waitFor();
     EXPECT_EQ(status(), 0x03);  // offers 'b'
     sys.InitMachine();          // a reset does not lose it
     EXPECT_EQ(status(), 0x03);
-    ++accesses;
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'b');
 
     // The end is found as the guest waits, and once every byte is taken.
     ASSERT_EQ(::write(pipeEnds[1], "c", 1), 1);
     ::close(pipeEnds[1]);
-    waitFor();
     EXPECT_EQ(status(), 0x03);  // offers 'c'
     EXPECT_FALSE(console.AtEnd());
-    ++accesses;
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');
-    for (int i = 0; i < 2 * StdioConsole::kWaitPolls; ++i) EXPECT_EQ(status(), 0x01) << i;
+    EXPECT_EQ(status(), 0x01);
     EXPECT_TRUE(console.AtEnd());
     EXPECT_FALSE(console.AwaitInput(1000));  // at once: nothing can come
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');  // an empty device repeats its last byte

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cpm_system_disk.h"
 
@@ -70,6 +73,34 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProcessors, CpmBootTest, ::testing::Values("z80", "8080"));
+
+// A job that looks for a break key through BDOS 11 between its steps runs to its end once
+// its input has ended, and keys typed after it reach only the waits for them: its own wait
+// through BDOS 11 alone, then the CCP's; the CCP waiting at A> then ends the run.
+TEST(CpmBreakCheck, TypedAheadKeysReachOnlyTheWaitsForThem) {
+    ScratchDir dir;
+    std::filesystem::copy_file(NAVO_BREAK_CHECK, dir.File("BRK.COM"));
+    std::string log;
+    ASSERT_TRUE(CopySystemDisk(dir, "sys.dsk", {"BRK.COM"}, log)) << log;
+    const struct {
+        const char* Typed;
+        std::vector<std::string> Seen;  // in this order
+    } cases[] = {
+        {"BRK\r", {"A>BRK\r\r\ndone\r\n"}},  // its wait for a key ends with the input
+        {"BRK\rxDIR\r", {"A>BRK\r\r\ndone\r\n", "x got\r\n", "A>DIR\r\r\nA: README   TXT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const RunResult r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, c.Typed);
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        std::size_t at = 0;
+        for (const std::string& seen : c.Seen) {
+            at = r.Out.find(seen, at);
+            ASSERT_NE(at, std::string::npos) << seen << "\n" << r.Out;
+        }
+        EXPECT_EQ(r.Out.find("stopped"), std::string::npos) << r.Out;
+    }
+}
 
 // What a newcomer boots: the image the build wrote, mounted where it lies (read-only, so
 // the test leaves it as it is), reaches the prompt and runs the disk's own programs.
