@@ -70,7 +70,10 @@ void AddBoardOptions(OptionTable& table, Session& session) {
             if (!line.empty()) std::fprintf(stderr, "navo-cpmrun: %s\n", line.c_str());
             s.Runner.Finish();
         };
+        // A pause first yields, so the devices the guest waits on move their bytes (a serial
+        // port's output leaves, its input comes), then waits for standard input or sleeps.
         hooks.Pause = [&s](int ms) {
+            s.Host.Yield();
             if (!s.Stdio.AwaitInput(ms)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         };
         ConsoleWaits& waits =

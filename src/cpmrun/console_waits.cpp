@@ -29,7 +29,9 @@ void ConsoleWaits::InputLooking(int device) {
     } else {
         if (time - lastTime_ > kTightGap) tight_ = false;
         // Looks within one access (a status port that shows several devices) see one state.
-        if (!cycled_ && now != lastAccess_ && Cycles()) cycled_ = true;
+        // A tight span is a wait already: it is searched for a cycle only once it is long,
+        // so the short waits of a transfer cost no memory hashes.
+        if (!cycled_ && now != lastAccess_ && (!tight_ || looks_ >= kCycleLooks) && Cycles()) cycled_ = true;
     }
     ++looks_;
     devices_ |= Bit(device);

@@ -15,7 +15,8 @@
 //    nothing but look (with or without a count that bounds it), or
 //  - a cycle: the processor's registers and the memory it sees came back to what they were
 //    at an earlier look of the span (a wait through BDOS 11, say); such a guest would look
-//    for ever, as it makes no progress at all. Every turn of an input wait is a cycle.
+//    for ever, as it makes no progress at all. Every turn of an input wait is a cycle. A
+//    tight span is searched for a cycle only from its kCycleLooks-th look on.
 // A guest that works between its looks (a break-key check after each step of a job) makes
 // neither, and so never waits: typed-ahead input is not offered to it, and it is never
 // ended.
@@ -47,6 +48,7 @@ class ConsoleWaits : public InputLookWatch, public InputArrival {
 public:
     static constexpr uint32_t kWaitLooks = 3;
     static constexpr uint64_t kTightGap = 256;
+    static constexpr uint32_t kCycleLooks = 4096;
     static constexpr uint64_t kEndSeconds = 10;
     static constexpr uint32_t kIdleLooks = 1u << 16;
     static constexpr uint32_t kIdleStride = 1024;

@@ -99,11 +99,11 @@ TEST(ConsoleWaits, EndsOnlyAWaitThatDoesNothingButWait) {
         // A loop that only looks, with a count: goes on for 10 s of its time, then ends.
         {{"a bounded tight wait", {0}, 50, 0, false, true}, kTenSeconds / 50 + 10, Ends::AtTenSeconds, true},
         // ... without a count it comes back to the same state: it ends at once.
-        {{"a tight wait that cycles", {0}, 50}, 64, Ends::Soon, true},
+        {{"a tight wait that cycles", {0}, 50}, 4 * ConsoleWaits::kCycleLooks, Ends::Soon, true},
         {{"the turns of an input wait", {0}, 0, -1}, 8, Ends::Soon, true},
         {{"a wait with slow looks that cycles", {0}, 1300}, 64, Ends::Soon, true},
-        {{"two devices in turn", {0, 3}, 40}, 64, Ends::Soon, true, 0x0009},
-        {{"a lamp between the looks", {0}, 60, 0, true}, 64, Ends::Soon, true},
+        {{"two devices in turn", {0, 3}, 40}, 4 * ConsoleWaits::kCycleLooks, Ends::Soon, true, 0x0009},
+        {{"a lamp between the looks", {0}, 60, 0, true}, 4 * ConsoleWaits::kCycleLooks, Ends::Soon, true},
         // Work between looks: never a wait, however long it goes on.
         {{"work between looks", {0}, 900, 0, false, true}, 3 * kTenSeconds / 900, Ends::Never, false},
         {{"a count in memory between slow looks", {0}, 900, 0, false, false, true}, 3 * kTenSeconds / 900,
@@ -119,9 +119,9 @@ TEST(ConsoleWaits, EndsOnlyAWaitThatDoesNothingButWait) {
         EXPECT_EQ(o.Waiting, c.Waiting);
         switch (c.Expected) {
             case Ends::Never: EXPECT_EQ(o.EndedAt, -1); break;
-            case Ends::Soon:
+            case Ends::Soon:  // a cycle, found after the first looks (a tight span's first kCycleLooks)
                 EXPECT_GE(o.EndedAt, 0);
-                EXPECT_LT(o.EndedAt, 32);
+                EXPECT_LT(o.EndedAt, c.P.Gap > ConsoleWaits::kTightGap ? 32 : 3 * ConsoleWaits::kCycleLooks);
                 break;
             case Ends::AtTenSeconds:
                 EXPECT_GE(o.EndTime, kTenSeconds);
