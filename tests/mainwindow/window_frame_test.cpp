@@ -3,11 +3,15 @@
 // 1280 x 800: a place stored as a frame's corner reads back as the same place, however
 // often the window opens and closes; the first boot's windows, which the screen has no
 // room for side by side, and windows stored off the screen open with their whole frame on
-// it. The frames are read from the X server. Run under xvfb-run and navo_x_frame_manager
-// with the xcb platform.
+// it; number dialogs asked again open wholly on it each time, and so does a window or
+// dialog the program puts off the screen. The frames are read from the X server. Run
+// under xvfb-run and navo_x_frame_manager with the xcb platform.
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 #include "debugger/ui/display_window.h"
 #include "mainwindow/ui/about_box.h"
@@ -22,6 +26,8 @@ namespace {
 
 class FramedWindowTest : public ScreenTest {
 protected:
+    // The title bar's rows of navo_x_frame_manager's frames.
+    static constexpr int kTitleBar = 20;
     // The frame the window manager has put around the window, as the X server has it;
     // null when the window is not framed within a while.
     static QRect Frame(const QWidget& w) {
@@ -63,39 +69,60 @@ TEST_F(FramedWindowTest, TheDevicesWindowOpensWhereItWasClosedEveryTime) {
 }
 
 // Every window of the first boot opens with its whole frame, title bar and its buttons
-// too, on a laptop's screen (1366 x 768 or 1280 x 800); the console and Trace Table, which
-// the screen has room for, over none of the windows before them.
+// too, on a laptop's screen (1366 x 768 or 1280 x 800). Once all five are open, as they
+// then stand (a window the window manager frames late is placed again among the windows
+// shown by then): the console and Trace Table, which the screen has room for, over none of
+// the windows before them; Hex Display and the I/O Devices window, which find no free room,
+// hide no window before them wholly, title bar and all.
 TEST_F(FramedWindowTest, TheFirstBootsWindowsOpenWhollyOnTheScreen) {
     RunProgram([&](MainWindow& window) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         ASSERT_TRUE(screen.size() == QSize(1366, 768) || screen.size() == QSize(1280, 800))
             << "run on a 1366 x 768 or 1280 x 800 screen";
-        std::vector<std::pair<QRect, const char*>> opened;
+        struct Opened {
+            QPointer<QWidget> Window;
+            const char* What;
+            bool CoversNone;  // else: leaves the earlier windows' title bars in view
+        };
+        std::vector<Opened> opened;
+        // The window's frame once the window manager has framed it and it is kept on the
+        // screen; null when it is not.
+        const auto settled = [&](QWidget& w, const char* what) {
+            QRect frame = Frame(w);
+            if (frame.isNull() || !SettledOnScreen(w, screen, frame)) {
+                ADD_FAILURE() << what << " at " << Text(frame) << " not framed wholly on the screen " << Text(screen);
+                return QRect();
+            }
+            return frame;
+        };
         const auto opens = [&](QWidget* w, const char* what, bool coversNone) {
             ASSERT_NE(w, nullptr) << what;
-            QRect frame = Frame(*w);
-            ASSERT_FALSE(frame.isNull()) << what << " not framed";
-            // Kept on the screen once the window manager has framed it.
-            EXPECT_TRUE(SettledOnScreen(*w, screen, frame))
-                << what << " at " << Text(frame) << " not wholly on the screen " << Text(screen);
-            if (coversNone) {
-                for (const auto& [other, name] : opened)
-                    EXPECT_FALSE(frame.intersects(other))
-                        << what << " at " << Text(frame) << " over " << name << " at " << Text(other);
-            }
-            opened.emplace_back(frame, what);
+            settled(*w, what);
+            opened.push_back({w, what, coversNone});
         };
         opens(&window, "main window", true);
         Boot(window);
         opens(Shown<TtyWindow>(), "console", true);
+        // Trace Table and Hex Display one right after the other, before the window manager
+        // has framed Trace Table.
         window.Menus().mnuToolsTrace->trigger();
-        opens(Shown<TraceWindow>(), "Trace Table", true);
         window.Menus().mnuToolsDisplay->trigger();
+        opens(Shown<TraceWindow>(), "Trace Table", true);
         opens(Shown<DisplayWindow>(), "Hex Display", false);
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<DevicesDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr) return ADD_FAILURE() << "no devices dialog";
             opens(dialog, "I/O Devices", false);
+            std::vector<QRect> frames;
+            for (const Opened& o : opened) frames.push_back(o.Window != nullptr ? settled(*o.Window, o.What) : QRect());
+            for (std::size_t i = 0; i < opened.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    const QRect titleBar(frames[j].topLeft(), QSize(frames[j].width(), kTitleBar));
+                    EXPECT_FALSE(opened[i].CoversNone ? frames[i].intersects(frames[j]) : frames[i].contains(titleBar))
+                        << opened[i].What << " at " << Text(frames[i]) << (opened[i].CoversNone ? " over " : " hides ")
+                        << opened[j].What << " at " << Text(frames[j]);
+                }
+            }
             dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         });
         window.findChild<QAction*>(QStringLiteral("mnuConsoles"))->trigger();
@@ -166,6 +193,70 @@ TEST_F(FramedWindowTest, DialogsWithNoPlaceOpenBesideTheMainWindowMessageBoxesOv
             box.reject();
         });
         box.exec();
+    });
+}
+
+// The number dialogs, each opened from its menu a few times and each time answered out of
+// range twice (asked again as a new dialog): every one opens with its whole frame on the
+// screen, placed once its frame is known, however late the window manager tells it.
+TEST_F(FramedWindowTest, NumberDialogsAskedAgainOpenWhollyOnTheScreenEveryTime) {
+    RunProgram([&](MainWindow& window) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_FALSE(Frame(window).isNull()) << "no window manager frames the windows";
+        constexpr int kOpenings = 3, kAsks = 3;
+        for (const char* action : {"mnuMaxDrives", "mnuMHZ", "mnuMaxCRTs", "mnuMainListenPort"}) {
+            for (int opening = 1; opening <= kOpenings; ++opening) {
+                int asked = 0;
+                QPointer<QWidget> last;
+                // Each dialog as it comes (a new one once the last is gone): checked, then
+                // answered out of range, or at the last ask cancelled.
+                std::function<void()> answer = [&] {
+                    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                    if (dialog == nullptr || dialog == last || !dialog->isVisible())
+                        return QTimer::singleShot(20, answer);
+                    last = dialog;
+                    ++asked;
+                    QRect frame = Frame(*dialog);
+                    EXPECT_TRUE(!frame.isNull() && SettledOnScreen(*dialog, screen, frame))
+                        << action << ", opening " << opening << ", ask " << asked << ": at " << Text(frame)
+                        << ", not wholly on the screen " << Text(screen);
+                    if (asked == kAsks) return dialog->reject();
+                    dialog->setTextValue(QStringLiteral("0"));
+                    QTimer::singleShot(0, answer);
+                    dialog->accept();
+                };
+                QTimer::singleShot(0, answer);
+                auto* item = window.findChild<QAction*>(QString::fromLatin1(action));
+                ASSERT_TRUE(item != nullptr && item->isEnabled()) << action;
+                item->trigger();
+                EXPECT_EQ(asked, kAsks) << action << ", opening " << opening;
+            }
+        }
+    });
+}
+
+// A window or dialog the program puts where its frame is not wholly on the screen (above
+// it, left of it, past its bottom right corner) is moved onto the screen as it opens, its
+// whole frame once the window manager has drawn it.
+TEST_F(FramedWindowTest, AWindowOrDialogPutOffTheScreenOpensWhollyOnIt) {
+    RunProgram([&](MainWindow& window) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ASSERT_FALSE(Frame(window).isNull()) << "no window manager frames the windows";
+        const QPoint places[] = {{300, -150}, {-200, 300}, {screen.right() - 50, screen.bottom() - 30}};
+        const std::pair<Qt::WindowType, const char*> kinds[] = {
+            {Qt::Dialog, "dialog"}, {Qt::Window, "window"}, {Qt::Tool, "tool window"}};
+        for (const auto& [type, kind] : kinds) {
+            for (const QPoint& at : places) {
+                QWidget opened(&window, type);
+                opened.resize(320, 160);
+                opened.move(at);
+                opened.show();
+                QRect frame = Frame(opened);
+                EXPECT_TRUE(!frame.isNull() && SettledOnScreen(opened, screen, frame))
+                    << kind << " put at " << at.x() << "," << at.y() << ": at " << Text(frame)
+                    << ", not wholly on the screen " << Text(screen);
+            }
+        }
     });
 }
 

@@ -11,7 +11,9 @@
 # window lies wholly on the screen. The console and Trace Table, which the screen has room
 # for (Trace Table shrunk where needed), cover none of the windows opened before them; with
 # "apart" the screen has room for Hex Display as well, and none of the first four covers
-# another. A screenshot of the end stays in the output folder. The shipped image is left as
+# another; with "crowded" Hex Display and the I/O Devices window, which find no free room,
+# hide no earlier window wholly, its title rows too (the first rows of a window where no
+# window manager draws a title bar). A screenshot of the end stays in the output folder. The shipped image is left as
 # it was. Run under xvfb-run:
 #   first_boot_window_test.sh NAVO X-SELECTION-TEXT SYSTEM-DISK OUTPUT-FOLDER [apart|crowded]
 set -euo pipefail
@@ -144,6 +146,7 @@ read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 names=(main console Trace Display "I/O Devices")
 places=("$(where "$main")" "$(where "$tty")" "$(where "$trace")" "$(where "$display")" "$(where "$devices")")
 apart_ones=3; [ "$apart" = apart ] && apart_ones=4
+title_rows=24  # the first rows of a window that a window opened over it leaves in view
 for i in 0 1 2 3 4; do
   read -r x y w h <<< "${places[$i]}"
   (( x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h )) ||
@@ -152,6 +155,11 @@ for i in 0 1 2 3 4; do
     read -r x2 y2 w2 h2 <<< "${places[$j]}"
     overlap "$x" "$y" "$w" "$h" "$x2" "$y2" "$w2" "$h2" &&
       fail "${names[$i]} at ${places[$i]} covers ${names[$j]} at ${places[$j]}"
+  done
+  for (( j = 0; j < i && i >= apart_ones; j++ )); do
+    read -r x2 y2 w2 h2 <<< "${places[$j]}"
+    (( x <= x2 && y <= y2 && x2 + w2 <= x + w && y2 + title_rows <= y + h )) &&
+      fail "${names[$i]} at ${places[$i]} hides ${names[$j]} at ${places[$j]}, its title rows too"
   done
 done
 xdotool mousemove --window "$devices" 20 20 key Escape

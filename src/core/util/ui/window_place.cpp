@@ -1,6 +1,7 @@
 #include "core/util/ui/window_place.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -150,8 +152,8 @@ QMargins FrameEstimate(const QWidget& window) {
 // screen): where, with which frame, the size the window asked for (the rule may have
 // shrunk it), and how to place it again. Once the window system has told another frame
 // than the one it was placed with, a window still where it was put is placed again with
-// it: a frame guessed from other windows misses a grip that only some windows get, or one
-// told late, and the windows opened in between were placed beside the guess too.
+// it, among the windows shown then: a frame guessed from other windows misses a grip that
+// only some windows get, or one told late.
 struct RulePlace {
     QPointer<QWidget> Window;
     QRect Client;
@@ -213,9 +215,17 @@ namespace {
 // by the program (beside its owner) or by Qt (over its parent), and only then kept.
 // Kept at the widget's show instead, a dialog that still stood at the screen's corner
 // was moved there by the frame's width and height, and so taken for placed.
+// A window shown again (a dialog asked again is a new one) is placed again like a new one
+// once its frame is told: until then its frame is asked for on a timer too, since the
+// window system may tell it after the last event of the window's showing (a window
+// manager that tells the frame as a property of the window, as openbox does), and a
+// window placed with a guessed frame would stay where the guess put it.
 class OnScreenKeeper : public QObject {
 public:
-    using QObject::QObject;
+    explicit OnScreenKeeper(QObject* parent) : QObject(parent) {
+        untold_.setInterval(kUntoldPoll);
+        connect(&untold_, &QTimer::timeout, this, &OnScreenKeeper::AskUntold);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -226,7 +236,8 @@ public:
                     const QMargins told = MarginsOf(*w);
                     if (!told.isNull()) RenewWidgetFrame(*w, told);
                     std::erase_if(shown_, [&](const Shown& s) { return s.Window == nullptr || s.Window == w; });
-                    shown_.push_back({w, told});
+                    shown_.push_back({w, told, QDeadlineTimer(kUntoldWait)});
+                    if (told.isNull() && !untold_.isActive()) untold_.start();
                 }
                 break;
             case QEvent::Hide:
@@ -270,17 +281,32 @@ private:
             return;
         }
     }
+    // Asks the frame of the windows shown whose frame is not told yet, while there are any
+    // that have waited less than kUntoldWait (without a window manager none is ever told).
+    void AskUntold() {
+        std::vector<QPointer<QWidget>> untold;
+        for (const Shown& s : shown_)
+            if (s.Window != nullptr && s.Frame.isNull() && !s.Waits.hasExpired()) untold.push_back(s.Window);
+        if (untold.empty()) untold_.stop();
+        for (const QPointer<QWidget>& w : untold)
+            if (w != nullptr) Framed(w);
+    }
     void Forget(const QObject* watched) {
         std::erase_if(shown_, [&](const Shown& s) { return s.Window == nullptr || s.Window == watched; });
         ForgetRulePlace(watched);
     }
 
-    // A shown window and the frame it was last kept with (null: none told yet).
+    // A shown window, the frame it was last kept with (null: none told yet) and until when
+    // its frame is asked for while none is told.
     struct Shown {
         QPointer<QWidget> Window;
         QMargins Frame;
+        QDeadlineTimer Waits;
     };
+    static constexpr int kUntoldPoll = 50;      // ms
+    static constexpr int kUntoldWait = 10000;  // ms
     std::vector<Shown> shown_;
+    QTimer untold_;
 };
 
 }  // namespace
@@ -364,9 +390,8 @@ std::vector<QPointer<QWidget>> OthersShown(const QWidget& window) {
 }
 
 // What the rule needs to place the window: at `stored`, or with nothing stored among the
-// windows shown now (`among`: only those of them). No screens: nothing to place it on.
-PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner,
-                        const std::vector<QPointer<QWidget>>* among = nullptr) {
+// windows shown now. No screens: nothing to place it on.
+PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
     PlaceRequest r;
     r.Screens = AvailableScreenAreas();
     if (r.Screens.isEmpty()) return r;
@@ -380,31 +405,25 @@ PlaceRequest RequestFor(QWidget& window, std::optional<QPoint> stored, PlaceCorn
     const QWidget* anchor = AnchorOf(window);
     if (anchor != nullptr) r.FrontPanel = ShownFrameOf(*anchor);
     for (const QWidget* w : OthersShown(window)) {
-        if (w != anchor && (among == nullptr || std::find(among->begin(), among->end(), w) != among->end()))
-            r.Others.append(ShownFrameOf(*w));
+        if (w != anchor) r.Others.append(ShownFrameOf(*w));
     }
     return r;
 }
 
 // Places the window: at `stored` by the rule, or with nothing stored beside its owner and
-// the windows shown now (`among`: only those of them), at the size it asks for.
-void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner,
-           const std::vector<QPointer<QWidget>>* among = nullptr) {
-    PlaceRequest r = RequestFor(window, stored, corner, among);
+// the windows shown now, at the size it asks for.
+void Place(QWidget& window, std::optional<QPoint> stored, PlaceCorner corner) {
+    PlaceRequest r = RequestFor(window, stored, corner);
     if (r.Screens.isEmpty()) return;
     if (!stored) r.Client.setSize(AskedSize(window));
     // The inner area is set, also where the frame's corner was stored: until the window
     // system has framed the window, a frame's corner given to it would be taken for the
     // inner area's, and the window would open a title bar higher each time.
     window.setGeometry(PlaceWindowRect(r));
-    // Placed again once framed among the same windows: those opened since were placed
-    // beside it.
-    if (!stored) {
-        NoteRulePlace(window, r.Frame, r.Client.size(),
-                      [&window, corner, shown = among == nullptr ? OthersShown(window) : *among] {
-                          Place(window, std::nullopt, corner, &shown);
-                      });
-    }
+    // Placed again once framed among every window shown then: one opened since stands
+    // where this one was put, and this one moving there with no regard to it would hide it.
+    if (!stored)
+        NoteRulePlace(window, r.Frame, r.Client.size(), [&window, corner] { Place(window, std::nullopt, corner); });
 }
 
 // The middle of the owner's screen (its frame's), whatever windows lie there.
