@@ -99,9 +99,16 @@ EndSignals::EndSignals(TerminalSteps terminal) {
 }
 
 EndSignals::~EndSignals() {
+    // A program that ends on an end signal keeps SIGTERM and SIGHUP away to its exit: their
+    // late copies (the kernel's hangup after the shell's, a group's copy) would otherwise kill
+    // it after its end steps, with their signal instead of its own exit code.
+    const bool ending = g_signal != 0;
     for (int signal = 1; signal < NSIG; ++signal)
         if (g_earlier[signal].Installed) {
-            ::sigaction(signal, &g_earlier[signal].Action, nullptr);
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            const bool keepAway = ending && (signal == SIGTERM || signal == SIGHUP);
+            ::sigaction(signal, keepAway ? &ignore : &g_earlier[signal].Action, nullptr);
             g_earlier[signal].Installed = false;
         }
     g_noticeRead = g_noticeWrite = -1;

@@ -28,7 +28,9 @@
 //
 // A signal that was ignored when the program started (nohup, a shell's background job) stays
 // ignored. While an EndSignals lives it is the only one; its end gives every signal it took
-// its earlier action back.
+// its earlier action back, but for SIGTERM and SIGHUP once one of the three came: those are
+// ignored to the program's exit, so a late copy never ends it with its signal after its end
+// steps.
 #pragma once
 
 #include <atomic>

@@ -168,8 +168,32 @@ TEST(EndSignals, TheTerminalGoesBackOnEveryWayOutAHandlerSees) {
         ::testing::KilledBySignal(SIGUSR1), "");
 }
 
+// The earlier actions come back as an EndSignals ends; once an end signal came, SIGTERM and
+// SIGHUP stay ignored instead, and SIGINT gets its action back.
 TEST(EndSignals, EarlierActionsComeBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int late : {SIGTERM, SIGHUP})
+        EXPECT_EXIT(
+            {
+                {
+                    EndSignals ends;
+                    std::raise(SIGHUP);
+                }
+                std::raise(late);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "a late SIG" << sigabbrev_np(late);
+    EXPECT_EXIT(
+        {
+            {
+                EndSignals ends;
+                std::raise(SIGTERM);
+            }
+            std::raise(SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
     EXPECT_EXIT(
         {
             { EndSignals ends({[] {}, [] {}}); }
