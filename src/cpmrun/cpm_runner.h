@@ -11,6 +11,7 @@
 // Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
 // attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -83,7 +84,7 @@ public:
     // The machine whose run a device that takes no more, or an interrupt, ends.
     void EndsRunOf(RunState& run) { run_ = &run; }
     // The flag a signal handler sets to the signal's number (null: none is watched).
-    void WatchInterrupt(const volatile std::sig_atomic_t* flag) { interrupt_ = flag; }
+    void WatchInterrupt(const std::atomic<int>* flag) { interrupt_ = flag; }
     // The number of the signal that interrupted the program, 0 while none has.
     int InterruptSignal() const { return interrupt_ != nullptr ? static_cast<int>(*interrupt_) : 0; }
     // The first device that took no more; empty Device while none has.
@@ -105,7 +106,7 @@ private:
 
     YieldGate portYields_{kPortYieldInterval};
     RunState* run_ = nullptr;
-    const volatile std::sig_atomic_t* interrupt_ = nullptr;
+    const std::atomic<int>* interrupt_ = nullptr;
     DeviceFailure stopping_;
     uint64_t waitTurns_ = 0;
     uint64_t waitBudget_ = ~uint64_t{0};

@@ -21,13 +21,15 @@ int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
     using namespace navo::cpmrun;
-    // First: a signal while the machine is built is noted too, and ends the run at its start;
-    // the run loop polls the note. A second one gives the terminal its mode back as it ends
-    // the program at once.
-    const navo::EndSignals endSignals(RestoreTerminalInput);
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
-    // standard output ends the run through its end steps as any other output does.
+    // standard output ends the run through its end steps as any other output does. Ignored
+    // before the signals are taken, so it stays ignored.
     std::signal(SIGPIPE, SIG_IGN);
+    // Then the host's signals: an end signal while the machine is built is noted too, and ends
+    // the run at its start; the run loop polls the note. The terminal, once the run takes it,
+    // gets its own mode back on every way out a signal handler sees, and again the run's
+    // mode after a stop.
+    const navo::EndSignals endSignals({RestoreTerminalInput, ResumeTerminalInput});
     Session session;
     OptionTable options;
     AddAllOptions(options, session);

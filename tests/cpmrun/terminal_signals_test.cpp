@@ -1,6 +1,7 @@
-// navo-cpmrun and its signals and terminal: the first interrupting signal ends a write that
-// waits for a reader that stopped reading, a second one of any kind ends the program at
-// once, a signal ignored at its start stays ignored, and on a terminal (a
+// navo-cpmrun and its signals and terminal: the end signals end the run through its end
+// steps, however many come, but for Ctrl-C typed again, which ends it at once; the first
+// ends a write that waits for a reader that stopped reading, a signal ignored at its start
+// stays ignored, and on a terminal (a
 // pseudo-terminal here, as from an interactive shell) keys reach the guest as typed, echoed
 // once by the guest, with the terminal's own mode back on every way out.
 
@@ -23,11 +24,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cpmrun_test_files.h"
+#include "testkit/end_signal_run.h"
 #include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
@@ -52,14 +55,17 @@ bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) 
     return true;
 }
 
-// A host printer whose print command waits until the program that started it has ended: a
+// A host printer whose print command waits until the test releases it (the file named by
+// NAVO_TEST_RELEASE in its environment appears) or the program that started it has ended: a
 // spooler's job, sent in the end steps, holds the program there for as long as a test needs.
+// The command ignores the end signals, which Ctrl-C sends to the program's whole group.
 class WaitingPrinter {
 public:
     WaitingPrinter() : folder_(TempPath("printer")) {
         std::filesystem::create_directories(folder_);
         Command("lpstat", "echo Office");
-        Command("lp", "while kill -0 $PPID 2>/dev/null; do sleep 0.05; done");
+        Command("lp", "trap '' INT TERM HUP\n"
+                      "while [ ! -e \"$NAVO_TEST_RELEASE\" ] && kill -0 $PPID 2>/dev/null; do sleep 0.02; done");
     }
     ~WaitingPrinter() { std::filesystem::remove_all(folder_); }
     // PATH with the printer's commands first.
@@ -76,34 +82,55 @@ private:
     std::string folder_;
 };
 
-// The first of SIGINT, SIGTERM and SIGHUP asks for the end steps, which wait for the
-// printer's job; a second one of any kind ends the program at once with 128 + its number.
-TEST(CpmRunSignals, ASecondSignalOfAnyKindEndsTheProgramAtOnce) {
-    const std::string spin = WriteProgram("spin.com", {0x18, 0xFE});  // JR $
+// Each pair and triple of SIGINT, SIGTERM and SIGHUP, from the test, another process or the
+// run's terminal (its hangup, Ctrl-C typed at it), sent once the guest has printed and
+// waits, each taken before the next is sent, while the spooler's job in the end steps holds
+// the run: the run ends through its end steps (the printer page written after the job) with
+// 128 + the first signal, unless a SIGINT follows the first, which ends it at once (130, no
+// page). The cases run side by side.
+TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
     const WaitingPrinter printer;
-    const struct {
-        int First, Second;
-    } cases[] = {{SIGINT, SIGINT}, {SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.First)) + " then " + strsignal(c.Second));
-        bool blocked = false;
-        Clock::time_point second{};
-        std::vector<std::string> args = printer.Options();
-        args.push_back(spin);
-        const RunResult r = RunCpmRun(args, RunOptions().Env({printer.Path()}).StdinStaysOpen().Timeout(30).During(
-                                                [&](pid_t child) {
-                                                    std::this_thread::sleep_for(1s);
-                                                    ::kill(child, c.First);
-                                                    std::this_thread::sleep_for(500ms);
-                                                    blocked = Running(child);
-                                                    second = Clock::now();
-                                                    ::kill(child, c.Second);
-                                                }));
-        ASSERT_TRUE(blocked) << "the end steps did not wait for the printer: " << r.Code << "\n" << r.Err;
-        EXPECT_LT(Clock::now() - second, 3s);
-        EXPECT_EQ(r.Code, 128 + c.Second) << r.Err;
+    const std::vector<SignalSequence> table = PairsAndTriples();
+    struct Outcome {
+        bool Ready = false, Taken = false;
+        std::optional<int> Code;
+        std::string Page, Err;
+    };
+    std::vector<Outcome> outcomes(table.size());
+    const std::string root = TempPath("end_signals");
+    InParallel(table.size(), 8, [&](std::size_t i) {
+        const std::string dir = root + "/" + std::to_string(i);
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {NAVO_CPMRUN};
+        for (const std::string& o : printer.Options()) args.push_back(o);
+        for (const std::string& o : std::vector<std::string>{"--printer", "4=" + dir + "/page.txt", "--upload",
+                                                             dir + "/up.bin"})
+            args.push_back(o);
+        args.push_back(Guest("print_then_wait"));
+        SessionRun run(args, {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release", "HOME=" + dir},
+                       dir + "/out.txt", dir + "/err.txt");
+        Outcome& o = outcomes[i];
+        o.Ready = run.Started() && SessionRun::Within(30s, [&] {
+                      std::error_code error;
+                      return std::filesystem::file_size(dir + "/up.bin", error) == 14;  // "hello device" CR LF
+                  });
+        o.Taken = o.Ready;
+        for (const EndSignal& s : table[i]) o.Taken = o.Taken && run.Send(s);
+        std::ofstream(dir + "/release").put('\n');
+        o.Code = run.Wait(60);
+        o.Page = FileText(dir + "/page.txt");
+        o.Err = FileText(dir + "/err.txt");
+    });
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(Describe(table[i]));
+        const Outcome& o = outcomes[i];
+        ASSERT_TRUE(o.Ready) << "the guest did not print: " << o.Err;
+        EXPECT_TRUE(o.Taken) << "a signal was not taken within 20 s";
+        const bool atOnce = EndsAtOnce(table[i]);
+        EXPECT_EQ(o.Code, atOnce ? 128 + SIGINT : 128 + table[i].front().Signal) << o.Err;
+        EXPECT_EQ(o.Page.find("hello device") != std::string::npos, !atOnce) << "page: " << o.Page << o.Err;
     }
-    ::unlink(spin.c_str());
+    std::filesystem::remove_all(root);
 }
 
 // The guest's digits in an output: how many, or -1 when they are not '0' to '9' repeated.
@@ -376,15 +403,15 @@ TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
         {"its own end", {"--max-instructions", "2000000", Guest("keys")}, nullptr, true, 3},
         {"a file that cannot be read", {"--settings", TempPath("missing.ini"), Guest("keys")}, nullptr, true, 66},
         {"a signal, through the end steps", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGTERM); }, true, 143},
-        {"a second signal, at once",
+        {"Ctrl-C after another signal, at once",
          waiting,
          [](pid_t p) {
              std::this_thread::sleep_for(500ms);
              ::kill(p, SIGTERM);
              std::this_thread::sleep_for(300ms);
-             ::kill(p, SIGHUP);
+             ::kill(p, SIGINT);
          },
-         true, 129},
+         true, 130},
         {"a signal that kills it", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGUSR1); }, false, SIGUSR1},
     };
     for (const auto& c : cases) {

@@ -1,92 +1,119 @@
 #include "core/util/end_signals.h"
 
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <iterator>
 
 namespace navo {
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;  // the first signal that came, 0 while none has
-int g_noticeRead = -1;                    // the socket end the program watches
-int g_noticeWrite = -1;                   // the socket end the handler writes
-void (*g_atOnce)() = nullptr;             // the program's step before an at-once end
+// Everything a handler reads or writes: lock-free atomics, or the earlier actions, which are
+// written before the handler that reads them is installed and not again while it is.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> g_signal{0};         // the first end signal that came, 0 while none has
+std::atomic<int> g_noticeRead{-1};    // the socket end the program watches
+std::atomic<int> g_noticeWrite{-1};   // the socket end the handler writes
+std::atomic<void (*)()> g_giveBack{nullptr};
+std::atomic<void (*)()> g_takeAgain{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
-// Who sent the first signal, and when. A process that sends one signal twice in a moment asks
-// once: `timeout` sends its signal to the program and then to the program's process group,
-// a service manager to the main process and then to all of its group, and the second copy
-// finds the first already noted when the program ran between the two. Only a signal that a
-// process sent with kill() (SI_USER) is matched so: a key typed at a terminal (the kernel's
-// SIGINT) always counts.
-pid_t g_firstSender = 0;
-int64_t g_firstNanoseconds = 0;
-constexpr int64_t kRepeatNanoseconds = 200'000'000;
+// Each signal's action before ours; Installed: ours is in place.
+struct Earlier {
+    struct sigaction Action {};
+    bool Installed = false;
+};
+Earlier g_earlier[NSIG];
 
-int64_t MonotonicNanoseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
-    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+void GiveTerminalBack() {
+    if (void (*const giveBack)() = g_giveBack.load(); giveBack != nullptr) giveBack();
 }
 
-bool RepeatOfTheFirst(int signal, const siginfo_t* info) {
-    return signal == g_signal && info != nullptr && info->si_code == SI_USER && g_firstSender != 0 &&
-           info->si_pid == g_firstSender && MonotonicNanoseconds() - g_firstNanoseconds < kRepeatNanoseconds;
-}
-
-extern "C" void NoteEndSignal(int signal, siginfo_t* info, void*) {
-    if (g_signal != 0) {  // the second one, of whatever kind: at once
-        if (RepeatOfTheFirst(signal, info)) return;
-        if (g_atOnce != nullptr) g_atOnce();
-        ::_exit(128 + signal);
+extern "C" void OnEndSignal(int signal) {
+    int none = 0;
+    if (g_signal.compare_exchange_strong(none, signal)) {
+        const int saved = errno;
+        const unsigned char number = static_cast<unsigned char>(signal);
+        // Non-blocking: a notice that finds the socket full is not needed, one is there.
+        [[maybe_unused]] const ssize_t written = ::write(g_noticeWrite.load(), &number, 1);
+        errno = saved;
+        return;
     }
-    g_firstSender = info != nullptr && info->si_code == SI_USER ? info->si_pid : 0;
-    g_firstNanoseconds = MonotonicNanoseconds();
-    g_signal = signal;
-    const int saved = errno;
-    const unsigned char number = static_cast<unsigned char>(signal);
-    // Non-blocking: a notice that finds the socket full is not needed, one is there.
-    [[maybe_unused]] const ssize_t written = ::write(g_noticeWrite, &number, 1);
-    errno = saved;
+    if (signal != SIGINT) return;  // the end under way goes on
+    GiveTerminalBack();
+    ::_exit(128 + SIGINT);
+}
+
+extern "C" void OnKillingSignal(int signal) {
+    GiveTerminalBack();
+    ::sigaction(signal, &g_earlier[signal].Action, nullptr);
+    ::raise(signal);  // blocked while this handler runs: taken as before once it returns
+}
+
+extern "C" void OnStop(int) {
+    GiveTerminalBack();
+    ::raise(SIGSTOP);
+}
+
+extern "C" void OnContinue(int) {
+    if (void (*const takeAgain)() = g_takeAgain.load(); takeAgain != nullptr) takeAgain();
+}
+
+// Installs `handler` for `signal` unless the signal is ignored (it stays ignored).
+void Install(int signal, void (*handler)(int)) {
+    Earlier& e = g_earlier[signal];
+    if (::sigaction(signal, nullptr, &e.Action) != 0 || e.Action.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One of these handlers at a time in a thread: a signal that comes while one runs waits
+    // until it has returned.
+    sigemptyset(&action.sa_mask);
+    for (const int s : EndSignals::kSignals) sigaddset(&action.sa_mask, s);
+    for (const int s : EndSignals::kStopSignals) sigaddset(&action.sa_mask, s);
+    // A call the signal interrupts goes on, wherever the program or a library made it: a
+    // wait that is to end on the signal watches the notice (the host's file waits do), and
+    // poll() is never restarted.
+    action.sa_flags = SA_RESTART;
+    e.Installed = ::sigaction(signal, &action, nullptr) == 0;
 }
 
 }  // namespace
 
-EndSignals::EndSignals(void (*atOnce)()) {
+EndSignals::EndSignals(TerminalSteps terminal) {
     g_signal = 0;
+    g_giveBack = terminal.GiveBack;
+    g_takeAgain = terminal.TakeAgain;
+    if (terminal.GiveBack != nullptr) {
+        for (const int signal : kKillingSignals) Install(signal, OnKillingSignal);
+        Install(SIGTSTP, OnStop);
+        Install(SIGCONT, OnContinue);
+    }
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, notice_) != 0) {
         notice_[0] = notice_[1] = -1;
         return;
     }
     g_noticeRead = notice_[0];
     g_noticeWrite = notice_[1];
-    g_atOnce = atOnce;
-    struct sigaction action {};
-    action.sa_sigaction = NoteEndSignal;
-    // One handler at a time: a second signal that comes while the first is noted waits,
-    // then finds it noted.
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
-    // A call the signal interrupts goes on, wherever the program or a library made it: a
-    // wait that is to end on the signal watches the notice (the host's file waits do), and
-    // poll() is never restarted.
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        Watched& w = watched_[i];
-        if (::sigaction(kSignals[i], nullptr, &w.Before) != 0 || w.Before.sa_handler == SIG_IGN) continue;
-        w.Installed = ::sigaction(kSignals[i], &action, nullptr) == 0;
-    }
+    for (const int signal : kSignals) Install(signal, OnEndSignal);
 }
 
 EndSignals::~EndSignals() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        if (watched_[i].Installed) ::sigaction(kSignals[i], &watched_[i].Before, nullptr);
+    // A program that ends on an end signal keeps SIGTERM and SIGHUP away to its exit: their
+    // late copies (the kernel's hangup after the shell's, a group's copy) would otherwise kill
+    // it after its end steps, with their signal instead of its own exit code.
+    const bool ending = g_signal != 0;
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (g_earlier[signal].Installed) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            const bool keepAway = ending && (signal == SIGTERM || signal == SIGHUP);
+            ::sigaction(signal, keepAway ? &ignore : &g_earlier[signal].Action, nullptr);
+            g_earlier[signal].Installed = false;
+        }
     g_noticeRead = g_noticeWrite = -1;
-    g_atOnce = nullptr;
+    g_giveBack = nullptr;
+    g_takeAgain = nullptr;
     g_signal = 0;
     for (const int fd : notice_)
         if (fd >= 0) ::close(fd);
@@ -97,11 +124,11 @@ int EndSignals::Take() {
     if (notice_[0] >= 0)
         while (::read(notice_[0], drained, sizeof drained) > 0) {
         }
-    return static_cast<int>(g_signal);
+    return g_signal.load();
 }
 
-const volatile std::sig_atomic_t* EndSignalFlag() { return &g_signal; }
+const std::atomic<int>* EndSignalFlag() { return &g_signal; }
 
-int EndSignalNotice() { return g_noticeRead; }
+int EndSignalNotice() { return g_noticeRead.load(); }
 
 }  // namespace navo

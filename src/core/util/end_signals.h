@@ -1,27 +1,54 @@
-// SIGINT, SIGTERM and SIGHUP ask the program to end; navo and navo-cpmrun take them alike.
-// The handler does no more than note the first one (EndSignalFlag) and write its number into
-// a socket pair whose other end the program may watch (NoticeFd): the program's end then runs
-// where the program looks (navo's event loop, navo-cpmrun's run loop), never in the handler.
-// A second of these signals, of any kind, ends the program at once with 128 + its number
-// (but for the same signal sent again by the same process within a moment, which asks once),
-// after the program's own at-once step (navo-cpmrun gives the terminal its mode back), which
-// must be safe in a signal handler. A signal that was ignored when the program started
-// (nohup, a shell's background job) stays ignored. While an EndSignals lives it is the only
-// one; its end gives the three signals back their earlier actions.
+// The host's signals as navo and navo-cpmrun take them, all in this one place.
 //
-// The host's waits for a file (host_calls.h) watch the notice and the note too: once the
-// program was asked to end, a write that cannot go on at once gives up instead of waiting
-// for a reader that has stopped reading.
+// SIGINT, SIGTERM and SIGHUP ask the program to end. The handler does no more than note the
+// first one (EndSignalFlag) and write its number into a socket pair whose other end the
+// program may watch (NoticeFd): the program's end steps then run where the program looks
+// (navo's event loop, navo-cpmrun's run loop), never in the handler.
+//
+// After the first, SIGTERM and SIGHUP, however many and from whichever senders, change
+// nothing: the end under way goes on through its end steps. They come more than once for one
+// request: a closed terminal sends SIGHUP from the shell and again from the kernel, a service
+// manager signals the main process and then its whole group, `timeout` the program and then
+// its group. Only a SIGINT that follows a first one (Ctrl-C typed again by an impatient user)
+// ends the program at once, with 128 + SIGINT, after the program's own at-once step. The end
+// steps need no second signal to finish: from the first one on, the host's waits for a file
+// (host_calls.h) give up instead of waiting for a reader that has stopped reading.
+//
+// A program that takes its terminal (navo-cpmrun's key-by-key input) hands its terminal steps
+// to the EndSignals, which then also gives the terminal its own mode back on every way out a
+// handler sees: before the at-once end; on a signal whose default action kills the program
+// (SIGQUIT, SIGSEGV, SIGUSR1...), which then takes its earlier action; on a stop (SIGTSTP),
+// taking the terminal again once continued (SIGCONT). The program's own exit restores it
+// through the program (atexit). No other handlers are installed anywhere, so none races these.
+//
+// The handlers are safe in a program with several threads (navo's Qt starts some, and any of
+// them may take a signal): what they keep is lock-free atomics, the first signal is claimed by
+// one compare-and-swap so that two handlers running at once in two threads note one first,
+// and every handler blocks all of these signals in its own thread while it runs.
+//
+// A signal that was ignored when the program started (nohup, a shell's background job) stays
+// ignored. While an EndSignals lives it is the only one; its end gives every signal it took
+// its earlier action back, but for SIGTERM and SIGHUP once one of the three came: those are
+// ignored to the program's exit, so a late copy never ends it with its signal after its end
+// steps.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 
 namespace navo {
 
+// What a program that changed its terminal's mode does as it leaves it; both run in signal
+// handlers, so they must be safe there.
+struct TerminalSteps {
+    void (*GiveBack)() = nullptr;   // the terminal's own mode back (when the program took it)
+    void (*TakeAgain)() = nullptr;  // the program's mode again, once continued after a stop
+};
+
 class EndSignals {
 public:
-    // `atOnce` runs in the handler just before a second signal ends the program (null: nothing).
-    explicit EndSignals(void (*atOnce)() = nullptr);
+    // Without terminal steps only the three end signals are taken.
+    explicit EndSignals(TerminalSteps terminal = {});
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
@@ -34,19 +61,20 @@ public:
     int Take();
 
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    // Signals whose default action ends the program without its exit steps: with terminal
+    // steps, each gives the terminal back first.
+    static constexpr int kKillingSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                              SIGSEGV, SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2,
+                                              SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+    static constexpr int kStopSignals[] = {SIGTSTP, SIGCONT};
 
 private:
-    struct Watched {
-        struct sigaction Before {};
-        bool Installed = false;
-    };
-    Watched watched_[sizeof kSignals / sizeof kSignals[0]];
     int notice_[2] = {-1, -1};
 };
 
 // The number of the first signal that asked the program to end, 0 while none has: the flag
 // a run loop polls.
-const volatile std::sig_atomic_t* EndSignalFlag();
+const std::atomic<int>* EndSignalFlag();
 // The notice's readable end while an EndSignals lives, else -1: readable once a signal came
 // (until the program takes it).
 int EndSignalNotice();

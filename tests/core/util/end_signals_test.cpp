@@ -1,27 +1,84 @@
 // SIGINT, SIGTERM and SIGHUP as navo and navo-cpmrun take them: the first is noted (the
-// flag a run loop polls, and the notice an event loop watches), any second ends the program
-// at once with 128 + its number after the program's own at-once step, one that was ignored
-// at the start stays ignored, and the earlier actions come back afterwards. Each case runs
-// in a child process, which ends with the number of the signal noted (0: none), or 99 when
-// the notice, the flag and the note disagree.
+// flag a run loop polls, and the notice an event loop watches); after it SIGTERM and SIGHUP,
+// from whichever sender, change nothing, and only a SIGINT ends the program at once (130)
+// after the program's own at-once step; one that was ignored at the start stays ignored,
+// and the earlier actions come back afterwards. With terminal steps, the signals that kill
+// the program and a stop give the terminal back first. Each case runs in a child process,
+// which ends with the number of the signal noted (0: none), or 99 when the notice, the flag
+// and the note disagree.
 #include "core/util/end_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "testkit/end_signal_run.h"
+
 namespace navo {
 namespace {
 
-void RaiseAndExit(int ignoredAtStart, const std::vector<int>& sent) {
-    if (ignoredAtStart != 0) std::signal(ignoredAtStart, SIG_IGN);
+using testing::EndSignal;
+using testing::Sender;
+
+// Sends one signal to this process (the program here), taken before the call returns: one
+// this process sends itself before kill() returns, another process's before the wait for
+// that process returns, the hangup's before the master's close() returns, and Ctrl-C's
+// before the read that finds its echo returns.
+void Send(const EndSignal& s, int& master) {
+    switch (s.From) {
+        case Sender::Test: ::kill(::getpid(), s.Signal); break;
+        case Sender::Other:
+            if (const pid_t other = ::fork(); other == 0) {
+                ::kill(::getppid(), s.Signal);
+                ::_exit(0);
+            } else {
+                while (::waitpid(other, nullptr, 0) < 0) {
+                }
+            }
+            break;
+        case Sender::Terminal:
+            if (s.Signal == SIGHUP) {
+                ::close(master);
+                master = -1;
+                break;
+            }
+            if (::write(master, "\x03", 1) != 1) std::_Exit(96);
+            for (std::string shown; shown.find("^C") == std::string::npos;) {
+                char buffer[64];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0) std::_Exit(96);
+                shown.append(buffer, static_cast<std::size_t>(n));
+            }
+            break;
+    }
+}
+
+// Runs the sequence with this process the leader of a session whose controlling terminal is
+// a new pseudo-terminal (in a child, which is no process group leader), and ends with the
+// child's code: the signal noted, 130 for the at-once end, 99 when the notice, the flag and
+// the note disagree.
+[[noreturn]] void SendAsSessionLeader(const testing::SignalSequence& sent) {
+    if (const pid_t child = ::fork(); child != 0) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+        }
+        std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status));
+    }
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::setsid() < 0) std::_Exit(98);
+    // The session's controlling terminal, kept open: a master whose slave nobody holds reads
+    // no echo.
+    if (::open(::ptsname(master), O_RDWR) < 0) std::_Exit(98);
     EndSignals ends;
-    for (const int s : sent) std::raise(s);
+    for (const EndSignal& s : sent) Send(s, master);
     pollfd notice{ends.NoticeFd(), POLLIN, 0};
     const bool readable = ::poll(&notice, 1, 0) == 1;
     const int flagged = *EndSignalFlag();
@@ -29,85 +86,128 @@ void RaiseAndExit(int ignoredAtStart, const std::vector<int>& sent) {
     std::_Exit(readable == (noted != 0) && flagged == noted ? noted : 99);
 }
 
-TEST(EndSignals, FirstIsNotedSecondEndsAtOnceIgnoredStaysIgnored) {
+TEST(EndSignals, AfterTheFirstOnlyASigintEndsAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Case {
-        const char* what;
-        int ignoredAtStart;
-        std::vector<int> sent;
-        int exitCode;
-    };
-    const Case cases[] = {
-        {"nothing sent", 0, {}, 0},
-        {"SIGTERM", 0, {SIGTERM}, SIGTERM},
-        {"SIGINT", 0, {SIGINT}, SIGINT},
-        {"SIGHUP", 0, {SIGHUP}, SIGHUP},
-        {"the same twice", 0, {SIGINT, SIGINT}, 128 + SIGINT},
-        {"another kind second", 0, {SIGTERM, SIGHUP}, 128 + SIGHUP},
-        {"SIGINT after SIGHUP", 0, {SIGHUP, SIGINT}, 128 + SIGINT},
-        {"ignored at start (nohup)", SIGHUP, {SIGHUP}, 0},
-        {"an ignored one is no first", SIGHUP, {SIGHUP, SIGTERM}, SIGTERM},
-        {"nor a second", SIGHUP, {SIGTERM, SIGHUP, SIGHUP}, SIGTERM},
-        {"SIGINT ignored (a background job)", SIGINT, {SIGINT, SIGTERM}, SIGTERM},
-    };
-    for (const Case& c : cases)
-        EXPECT_EXIT(RaiseAndExit(c.ignoredAtStart, c.sent), ::testing::ExitedWithCode(c.exitCode), "") << c.what;
+    for (const testing::SignalSequence& sent : testing::PairsAndTriples()) {
+        const int code = testing::EndsAtOnce(sent) ? 128 + SIGINT : sent.front().Signal;
+        EXPECT_EXIT(SendAsSessionLeader(sent), ::testing::ExitedWithCode(code), "") << testing::Describe(sent);
+    }
 }
 
-// The program's own step runs before a second signal's at-once end (here it ends the
-// program itself, with a code of its own), and never for a first one.
-TEST(EndSignals, TheAtOnceStepRunsBeforeTheSecondSignalEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const struct {
-        std::vector<int> Sent;
-        int ExitCode;
-    } cases[] = {{{SIGTERM}, 0}, {{SIGTERM, SIGHUP}, 42}, {{SIGINT, SIGINT}, 42}};
-    for (const auto& c : cases)
-        EXPECT_EXIT(
-            {
-                EndSignals ends([] { ::_exit(42); });
-                for (const int s : c.Sent) std::raise(s);
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(c.ExitCode), "")
-            << c.Sent.size() << " signals";
-}
-
-// One process that sends the same signal twice in a moment (`timeout` to the program and then
-// to its process group) asks once; another kind, or the same one later, is a second request.
-TEST(EndSignals, TheSameSignalSentTwiceInAMomentByOneProcessAsksOnce) {
+// A signal ignored when the program started is neither a first nor a later one.
+TEST(EndSignals, OneIgnoredAtTheStartStaysIgnored) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* What;
-        int First, Second, PauseMs, ExitCode;
+        int Ignored;
+        std::vector<int> Sent;
+        int ExitCode;
     } cases[] = {
-        {"the same at once", SIGTERM, SIGTERM, 0, SIGTERM},
-        {"SIGINT at once", SIGINT, SIGINT, 0, SIGINT},
-        {"another kind at once", SIGTERM, SIGHUP, 0, 128 + SIGHUP},
-        {"the same later", SIGTERM, SIGTERM, 400, 128 + SIGTERM},
+        {"nothing sent", 0, {}, 0},
+        {"SIGHUP under nohup", SIGHUP, {SIGHUP}, 0},
+        {"an ignored one is no first", SIGHUP, {SIGHUP, SIGTERM}, SIGTERM},
+        {"SIGINT in a script's background job", SIGINT, {SIGTERM, SIGINT}, SIGTERM},
     };
     for (const auto& c : cases)
         EXPECT_EXIT(
             {
+                if (c.Ignored != 0) std::signal(c.Ignored, SIG_IGN);
                 EndSignals ends;
-                ::kill(::getpid(), c.First);
-                if (c.PauseMs > 0) ::usleep(static_cast<useconds_t>(c.PauseMs) * 1000);
-                ::kill(::getpid(), c.Second);
+                for (const int s : c.Sent) ::kill(::getpid(), s);
                 std::_Exit(ends.Take());
             },
             ::testing::ExitedWithCode(c.ExitCode), "")
             << c.What;
 }
 
-TEST(EndSignals, EarlierActionsComeBack) {
+// The terminal steps: the terminal goes back before the at-once end and before a signal
+// that kills the program (which then still kills it, as before), and on a stop; it is taken
+// again on SIGCONT. A step here ends the program with a code of its own, so the exit code
+// tells which step ran; without terminal steps those signals keep their own actions.
+void GiveBack() { ::_exit(42); }
+void TakeAgain() { ::_exit(43); }
+
+TEST(EndSignals, TheTerminalGoesBackOnEveryWayOutAHandlerSees) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        std::vector<int> Sent;
+        int ExitCode;
+    } cases[] = {
+        {{SIGTERM}, SIGTERM},  // through the end steps: the program's own exit gives it back
+        {{SIGHUP, SIGTERM}, SIGHUP},
+        {{SIGTERM, SIGINT}, 42},
+        {{SIGINT, SIGINT}, 42},
+        {{SIGUSR1}, 42},
+        {{SIGQUIT}, 42},
+        {{SIGTSTP}, 42},
+        {{SIGCONT}, 43},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                EndSignals ends({GiveBack, TakeAgain});
+                for (const int s : c.Sent) ::kill(::getpid(), s);
+                std::_Exit(ends.Take());
+            },
+            ::testing::ExitedWithCode(c.ExitCode), "")
+            << "the last: SIG" << sigabbrev_np(c.Sent.back());
+    // A killing signal still kills once the terminal went back (a step that returns).
     EXPECT_EXIT(
         {
-            { EndSignals ends; }
+            EndSignals ends({[] {}, [] {}});
+            std::raise(SIGUSR1);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGUSR1), "");
+    EXPECT_EXIT(
+        {
+            EndSignals ends;
+            std::raise(SIGUSR1);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGUSR1), "");
+}
+
+// The earlier actions come back as an EndSignals ends; once an end signal came, SIGTERM and
+// SIGHUP stay ignored instead, and SIGINT gets its action back.
+TEST(EndSignals, EarlierActionsComeBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int late : {SIGTERM, SIGHUP})
+        EXPECT_EXIT(
+            {
+                {
+                    EndSignals ends;
+                    std::raise(SIGHUP);
+                }
+                std::raise(late);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "a late SIG" << sigabbrev_np(late);
+    EXPECT_EXIT(
+        {
+            {
+                EndSignals ends;
+                std::raise(SIGTERM);
+            }
+            std::raise(SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(
+        {
+            { EndSignals ends({[] {}, [] {}}); }
             std::raise(SIGTERM);
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EXIT(
+        {
+            { EndSignals ends({[] { ::_exit(42); }, [] {}}); }
+            std::raise(SIGUSR1);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGUSR1), "");
     EXPECT_EXIT(
         {
             std::signal(SIGHUP, SIG_IGN);
