@@ -1,6 +1,5 @@
 #include "core/file_kinds.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -48,8 +47,6 @@ ResolvedFileKind ResolveFileKind(std::string_view extension) {
         r.DefaultExt = k.DefaultExt;
         r.TitleWord = k.TitleWord;
         r.PathsKey = k.PathsKey;
-        r.StartsAtHome = r.Drive == 0 && std::find(kKindsStartingAtHome.begin(), kKindsStartingAtHome.end(),
-                                                   k.Kind) != kKindsStartingAtHome.end();
         if (r.Drive != 0) {
             char key[16];
             std::snprintf(key, sizeof key, "DRIVE%02d", r.Drive);

@@ -67,11 +67,6 @@ inline constexpr std::array<FileKind, 26> kFileKinds = {{
      "Interrupt Device Assignments", "IDA"},
 }};
 
-// Kinds whose dialog, with no folder of their own remembered, starts in the user's home
-// folder rather than where a file of any kind was chosen last: a new disk image should
-// not land beside the image just mounted, which may be in a folder a build rewrites.
-inline constexpr std::array<std::string_view, 1> kKindsStartingAtHome = {"IMG"};
-
 // A kind as a caller names it, resolved: the table entry's texts (built from the
 // extension for a kind the table does not hold), the drive number 1 to 16 of "DRV01" to
 // "DRV16" (else 0) and the "Paths" key.
@@ -82,7 +77,6 @@ struct ResolvedFileKind {
     std::string TitleWord;
     std::string PathsKey;  // "DRIVE01" .. "DRIVE16" for the drive kinds
     int Drive = 0;
-    bool StartsAtHome = false;
 };
 
 ResolvedFileKind ResolveFileKind(std::string_view extension);

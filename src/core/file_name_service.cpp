@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -24,15 +23,6 @@ std::string UpperCase(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
-}
-
-// The user's home folder, ending with "/"; the process's folder when none is known.
-std::string HomeFolder(const std::string& otherwise) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') return otherwise;
-    std::string folder = home;
-    if (folder.back() != '/') folder += '/';
-    return folder;
 }
 
 std::string ProcessFolder() {
@@ -59,8 +49,8 @@ std::string FileNameService::GetFileName(std::string_view suggestedFileName, std
     request.InitialDir = currentFolder_;
     std::string remembered;
     ReadSection(host_, kPaths, FolderFields(kind, remembered));
+    // A kind with no folder of its own yet starts where a file of any kind was chosen last.
     if (!remembered.empty()) request.InitialDir = remembered;
-    else if (kind.StartsAtHome) request.InitialDir = HomeFolder(currentFolder_);
     request.NameFilters = QtNameFilters(kind.Filter);
     request.DefaultExt = kind.DefaultExt;
     request.SuggestedName = std::string(suggestedFileName);

@@ -5,38 +5,56 @@
 namespace navo {
 
 namespace {
-constexpr std::size_t kCurrentSize = 1031;
-constexpr std::size_t kOldSize = 516;
+
+// Stops a read at the end of the file: the bytes before it have been taken.
+PortRemapParse EndedEarly(std::string& reason) {
+    reason = "the file ends before its layout does";
+    return PortRemapParse::Damaged;
+}
+
 }  // namespace
 
 PortRemapParse ParsePortRemapFile(std::span<const uint8_t> file, PortRemapFile& out, std::string& reason) {
-    out = {};
+    out.SettingsTaken = 0;
     ByteReader r(file);
     const uint32_t magic = r.U32();
     if (!r.Ok() || (magic != kPortRemapMagic && magic != kOldPortRemapMagic)) return PortRemapParse::NotRemapFile;
-    const bool current = magic == kPortRemapMagic;
-    const std::size_t size = current ? kCurrentSize : kOldSize;
-    if (file.size() != size) {
-        reason = "it holds " + std::to_string(file.size()) + " bytes instead of " + std::to_string(size);
-        return PortRemapParse::Damaged;
+    // The tables are overwritten in the file's order, as far as the file reaches.
+    for (auto* table : {&out.In, &out.Out}) {
+        for (PortRemapEntry& e : *table) {
+            if (r.AtEnd()) return EndedEarly(reason);
+            e.Port = r.U8();
+        }
     }
-    for (PortRemapEntry& e : out.In) e.Port = r.U8();
-    for (PortRemapEntry& e : out.Out) e.Port = r.U8();
-    if (!current) {
+    if (magic == kOldPortRemapMagic) {
         for (PortRemapEntry& e : out.In) e.Map = IOMapSystem;
         for (PortRemapEntry& e : out.Out) e.Map = IOMapSystem;
         return PortRemapParse::Ok;
     }
-    for (PortRemapEntry& e : out.In) e.Map = r.U8();
-    for (PortRemapEntry& e : out.Out) e.Map = r.U8();
-    out.HasSettings = true;
+    bool systemMapUsed = false;
+    for (auto* table : {&out.In, &out.Out}) {
+        for (PortRemapEntry& e : *table) {
+            if (r.AtEnd()) return EndedEarly(reason);
+            e.Map = r.U8();
+            systemMapUsed |= e.Map == IOMapSystem;
+        }
+    }
+    // The settings bytes count one by one as they arrive; the system map byte is only used
+    // when an entry goes through the system map, and then it must name one of the maps.
+    if (r.AtEnd()) return EndedEarly(reason);
     out.SystemIOmap = r.U8();
-    out.UnusedPortValue = r.U8();
-    out.Processor = r.U8();
-    if (out.SystemIOmap >= kIOMapCount) {
+    out.SystemMapUsed = systemMapUsed;
+    if (systemMapUsed && out.SystemIOmap >= kIOMapCount) {
         reason = "its system map " + std::to_string(out.SystemIOmap) + " is not one of the maps 0 to 6";
         return PortRemapParse::Damaged;
     }
+    out.SettingsTaken = 1;
+    if (r.AtEnd()) return EndedEarly(reason);
+    out.UnusedPortValue = r.U8();
+    out.SettingsTaken = 2;
+    if (r.AtEnd()) return EndedEarly(reason);
+    out.Processor = r.U8();
+    out.SettingsTaken = 3;
     return PortRemapParse::Ok;
 }
 

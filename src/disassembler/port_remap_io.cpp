@@ -21,29 +21,28 @@ bool WriteIORemapFile(const PortRouter& router, int16_t instructionSet, MemoryFi
 bool ReadIORemapFile(PortRouter& router, MemoryFileHost& host, const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) return false;
+    const auto reportCorrupt = [&host](const std::string& reason) {
+        host.MessageBox(std::string(t::kRemapCorrupt) + "\r\n" + ErrorReportText(1, t::kSource, reason), t::kErrorTitle);
+        return false;
+    };
     std::vector<uint8_t> bytes;
     std::string reason;
+    if (!ReadFileStart(fileName, kPortRemapFileSize, bytes, reason)) return reportCorrupt(reason);
     PortRemapFile file;
-    PortRemapParse parse = PortRemapParse::Damaged;
-    if (ReadWholeFile(fileName, bytes, reason)) parse = ParsePortRemapFile(bytes, file, reason);
+    file.In = router.InPortRemap;
+    file.Out = router.OutPortRemap;
+    const PortRemapParse parse = ParsePortRemapFile(bytes, file, reason);
     if (parse == PortRemapParse::NotRemapFile) {
         host.MessageBox(t::kNotRemapFile, t::kErrorReadingFileTitle);
         return false;
     }
-    if (parse == PortRemapParse::Damaged) {
-        host.MessageBox(std::string(t::kRemapCorrupt) + "\r\n" + ErrorReportText(1, t::kSource, reason), t::kErrorTitle);
-        return false;
-    }
+    // What was read before a fault stays: the entries, and the settings bytes reached.
     router.InPortRemap = file.In;
     router.OutPortRemap = file.Out;
-    if (!file.HasSettings) return true;
-    bool systemMapUsed = false;
-    for (const PortRemapEntry& e : file.In) systemMapUsed |= e.Map == IOMapSystem;
-    for (const PortRemapEntry& e : file.Out) systemMapUsed |= e.Map == IOMapSystem;
-    if (systemMapUsed) router.SelectIOMap(file.SystemIOmap);
-    router.SelectPortValue(file.UnusedPortValue);
-    router.SelectCPU(file.Processor);
-    return true;
+    if (file.SettingsTaken >= 1 && file.SystemMapUsed) router.SelectIOMap(file.SystemIOmap);
+    if (file.SettingsTaken >= 2) router.SelectPortValue(file.UnusedPortValue);
+    if (file.SettingsTaken >= 3) router.SelectCPU(file.Processor);
+    return parse == PortRemapParse::Ok || reportCorrupt(reason);
 }
 
 }  // namespace navo

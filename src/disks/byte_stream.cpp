@@ -52,9 +52,9 @@ ByteStream::Read ByteStream::HostFailed() {
 
 bool ByteStream::WriteByte(ImageFile& file, uint8_t value) {
     const uint8_t byte[1] = {value};
-    if (!file.WriteBehind(position_, byte)) return false;
-    ++position_;
-    return true;
+    const bool written = file.WriteBehind(position_, byte);
+    ++position_;  // a byte that failed is lost in its place, not taken by the next one
+    return written;
 }
 
 int ByteStream::BeforeEnd(ImageFile& file) const {

@@ -30,7 +30,8 @@ public:
     // PastEnd from then on, every later read End, until a rewind.
     Read ReadByte(ImageFile& file, uint8_t& out);
     // Writes at the position and moves on; false on a host failure (of this byte or of
-    // the buffered ones it sends on).
+    // the buffered ones it sends on), which loses those bytes: the position moves on all
+    // the same, so the bytes after them keep their places.
     bool WriteByte(ImageFile& file, uint8_t value);
     // 1 while the position lies before the end of the file, 0 at its end, -1 on a host
     // failure (a closed file included; LastError tells it).

@@ -165,7 +165,12 @@ void IntellecFdc::Transfer(int drive, uint8_t operation, const std::array<uint8_
         return;
     }
     const bool write = operation == OpWrite || operation == OpWriteDeleted;
-    // A count of 0 moves nothing and reports nothing.
+    // A count of 0 (from sector 2 on) moves nothing; its result byte is built from the NDI
+    // status the previous disk command left, as after a transfer.
+    if (last < first) {
+        ResultFromStatus(write);
+        return;
+    }
     for (int sector = first; sector <= last; ++sector) {
         disks_.Request.Sector = sector;
         disks_.Request.DMAAddress = static_cast<int32_t>(BufferAddress);

@@ -16,10 +16,7 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
                          std::string_view errorTitle) {
     DriveRecord& r = disks_.Drives[record];
     ImageFile& file = disks_.Files[record];
-    if (record == kUploadFile) {
-        FlushUpload();
-        uploadStopped_ = false;
-    }
+    if (record == kUploadFile) FlushUpload();
     file.Close();
     r.ImagePath = path;
     r.ImageTitle = title;
@@ -61,10 +58,7 @@ void TransferFiles::Report(int record, std::string_view message, std::string_vie
                         std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName), takesNoMore});
 }
 
-void TransferFiles::UploadWriteFailed() {
-    uploadStopped_ = disks_.Files[kUploadFile].IsOpen();
-    Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError, true);
-}
+void TransferFiles::UploadWriteFailed() { Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError, true); }
 
 uint8_t TransferFiles::ReadDownloadByte() {
     uint8_t byte = kEndOfFileByte;
@@ -94,7 +88,6 @@ void TransferFiles::RewindDownloadFile(uint8_t value) {
 }
 
 void TransferFiles::WriteUploadByte(uint8_t value) {
-    if (uploadStopped_) return;
     if (!upload_.WriteByte(disks_.Files[kUploadFile], value)) UploadWriteFailed();
 }
 
@@ -108,7 +101,6 @@ uint8_t TransferFiles::UploadNotAtEOF() {
 }
 
 bool TransferFiles::FlushUpload() {
-    if (uploadStopped_) return false;
     ImageFile& file = disks_.Files[kUploadFile];
     if (!file.IsOpen() || file.Flush()) return true;
     UploadWriteFailed();

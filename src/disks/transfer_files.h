@@ -38,9 +38,9 @@ public:
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
     // Writes out what the guest wrote to the upload file and still sits in its buffer; a
     // failure is reported as a failed write. True when nothing is left unwritten.
-    // After a failed write the upload takes no more bytes until it is opened again: the
-    // failure is told once (the host hears that the device takes no more), and the file
-    // never holds the bytes after a gap.
+    // Every failed write is reported and told to the host as an output that takes no more
+    // (navo-cpmrun ends its run there; in navo the report's Continue goes on): the bytes
+    // it held are lost, and the guest's later bytes keep the places it gave them.
     bool FlushUpload();
 
     // ---- TransferFilePorts -------------------------------------------------------------
@@ -59,7 +59,6 @@ private:
     Platform& host_;
     DiskSystem& disks_;
     ByteStream download_, upload_;
-    bool uploadStopped_ = false;  // a write failed since the upload was opened
 };
 
 }  // namespace navo

@@ -65,11 +65,13 @@ void WriteKeyString(ByteWriter& w, const std::string& s) {
     w.Bytes(std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
 }
 
-// A missing file is skipped silently; anything else at the path is read, so that a pipe, a
-// device or a folder is refused with its reason.
+// A missing file is skipped silently, and so is a folder: a folder is no file at the path.
+// Anything else there is read, so that a pipe or a device is refused with its reason.
 bool FileIsThere(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    return !path.empty() && type != std::filesystem::file_type::not_found &&
+           type != std::filesystem::file_type::directory;
 }
 
 std::string CorruptMessage(const FileTexts& texts, const FileDamage& damage) {

@@ -67,7 +67,7 @@ DefinitionFileStatus ParseFunctionKeysFile(std::span<const uint8_t> data, CrtDef
 std::vector<uint8_t> EncodeFunctionKeysFile(const CrtDefinition& d);
 
 // The console's readers and writers, with their messages. A reader does nothing when no
-// file is at the path; otherwise it refuses a file of another kind with "File is NOT a
+// file is at the path (a folder there counts as none); otherwise it refuses a file of another kind with "File is NOT a
 // ..." and a damaged one with "... may be corrupt because", leaving the definition as it
 // was. LoadTerminalAbilities returns the file when it was taken (the caller applies its
 // switches and size to the window).

@@ -1,6 +1,8 @@
 // The data definition file and the port remap file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/util/binary_io.h"
 #include "disassembler/data_definition_file.h"
 #include "disassembler/port_remap_file.h"
@@ -207,40 +209,100 @@ TEST_F(PortRemapTest, SystemMapAppliesOnlyWhenAnEntryUsesIt) {
 }
 
 TEST_F(PortRemapTest, OldLayoutSetsTargetsThroughTheSystemMap) {
-    std::string bytes(516, '\x33');
-    bytes.replace(0, 4, "\x2D\x9C\xA4\xE8");
-    io.Router.InPortRemap[1] = {1, 5};
-    io.Router.SelectIOMap(2);
-    ASSERT_TRUE(ReadIORemapFile(io.Router, fileHost, dir.Write("o.iom", bytes)));
-    EXPECT_EQ(io.Router.InPortRemap[1].Port, 0x33);
-    EXPECT_EQ(io.Router.InPortRemap[1].Map, IOMapSystem);
-    EXPECT_EQ(io.Router.SystemIOmap, 2);
+    // Bytes past the layout are not read; a file that ends in the output ports stops there,
+    // the entries before its end replaced and no map set.
+    for (const std::size_t size : {std::size_t{516}, std::size_t{700}, std::size_t{300}}) {
+        std::string bytes(size, '\x33');
+        bytes.replace(0, 4, "\x2D\x9C\xA4\xE8");
+        io.Router.ResetIORemapTables();
+        for (PortRemapEntry& e : io.Router.OutPortRemap) e = {1, 5};
+        io.Router.SelectIOMap(2);
+        fileHost.Boxes.clear();
+        const bool whole = size >= 516;
+        EXPECT_EQ(ReadIORemapFile(io.Router, fileHost, dir.Write("o.iom", bytes)), whole) << size;
+        EXPECT_EQ(io.Router.InPortRemap[1].Port, 0x33) << size;
+        EXPECT_EQ(io.Router.OutPortRemap[std::min<std::size_t>(size - 4 - 256 - 1, 255)].Port, 0x33) << size;
+        EXPECT_EQ(io.Router.OutPortRemap[255].Port, whole ? 0x33 : 1) << size;
+        EXPECT_EQ(io.Router.OutPortRemap[255].Map, whole ? IOMapSystem : 5) << size;
+        EXPECT_EQ(io.Router.SystemIOmap, 2);
+        EXPECT_EQ(fileHost.Boxes.size(), whole ? 0u : 1u) << size;
+    }
+}
+
+TEST_F(PortRemapTest, AReadStopsAtAFaultKeepingWhatItTook) {
+    // A file of the current layout: input entries to port 20h through map 250 (or map 4
+    // where no entry uses the system map), output entries to 21h through map 3, unused
+    // ports FFh, the Z80. Before each read: every entry to 11h through map 5, system map 2,
+    // unused ports 00h, the 8080.
+    struct Case {
+        const char* What;
+        std::size_t Size;
+        uint8_t SystemMap;
+        bool SystemMapUsed;
+        std::size_t Taken;  // bytes after the magic that took effect
+    };
+    const Case cases[] = {
+        {"longer than the layout", 1100, 3, true, 1027},
+        {"system map 7 used", 1031, 7, true, 1024},
+        {"system map 7 unused", 1031, 7, false, 1027},
+        {"ends in the input ports", 4 + 100, 3, true, 100},
+        {"ends in the output maps", 4 + 900, 3, true, 900},
+        {"ends before the unused-port byte", 1029, 3, true, 1025},
+        {"ends before the processor byte", 1030, 3, true, 1026},
+    };
+    for (const Case& c : cases) {
+        std::string bytes(std::max<std::size_t>(c.Size, 1031), '\0');
+        bytes.replace(0, 4, "\xFC\x32\xDA\xE6");
+        bytes.replace(4, 256, std::string(256, '\x20'));
+        bytes.replace(260, 256, std::string(256, '\x21'));
+        bytes.replace(516, 256, std::string(256, c.SystemMapUsed ? '\xFA' : '\x04'));
+        bytes.replace(772, 256, std::string(256, '\x03'));
+        bytes.replace(1028, 3, {static_cast<char>(c.SystemMap), '\x01', '\x00'});
+        bytes.resize(c.Size, '\x66');
+        for (PortRemapEntry& e : io.Router.InPortRemap) e = {0x11, 5};
+        for (PortRemapEntry& e : io.Router.OutPortRemap) e = {0x11, 5};
+        io.Router.SelectIOMap(2);
+        io.Router.SelectPortValue(0);
+        io.Router.SelectCPU(1);
+        fileHost.Boxes.clear();
+        const bool whole = c.Taken == 1027;
+        EXPECT_EQ(ReadIORemapFile(io.Router, fileHost, dir.Write("r.iom", bytes)), whole) << c.What;
+        std::string tables;
+        for (const auto& e : io.Router.InPortRemap) tables += static_cast<char>(e.Port);
+        for (const auto& e : io.Router.OutPortRemap) tables += static_cast<char>(e.Port);
+        for (const auto& e : io.Router.InPortRemap) tables += static_cast<char>(e.Map);
+        for (const auto& e : io.Router.OutPortRemap) tables += static_cast<char>(e.Map);
+        // The table bytes up to the fault from the file, the rest as they were.
+        const std::size_t tablesTaken = std::min<std::size_t>(c.Taken, 1024);
+        const std::string before = std::string(512, '\x11') + std::string(512, '\x05');
+        EXPECT_EQ(tables, bytes.substr(4, tablesTaken) + before.substr(tablesTaken)) << c.What;
+        EXPECT_EQ(io.Router.SystemIOmap, c.Taken >= 1025 && c.SystemMapUsed ? c.SystemMap : 2) << c.What;
+        EXPECT_EQ(io.Router.UnusedPortValue, c.Taken >= 1026 ? 0xFF : 0x00) << c.What;
+        EXPECT_EQ(m.InstructionSet, c.Taken >= 1027 ? InstructionSetZ80 : InstructionSet8080) << c.What;
+        if (whole) {
+            EXPECT_TRUE(fileHost.Boxes.empty()) << c.What;
+        } else {
+            ASSERT_EQ(fileHost.Boxes.size(), 1u) << c.What;
+            EXPECT_EQ(fileHost.Boxes[0].Title, "Error") << c.What;
+            EXPECT_EQ(fileHost.Boxes[0].Text.rfind("I/O Remap file may be corrupt because\r\n", 0), 0u) << c.What;
+        }
+    }
 }
 
 TEST_F(PortRemapTest, RefusedFilesChangeNothing) {
-    std::string shortFile(1030, '\0');
-    shortFile.replace(0, 4, "\xFC\x32\xDA\xE6");
-    std::string badMap(1031, '\0');
-    badMap.replace(0, 4, "\xFC\x32\xDA\xE6");
-    badMap[1028] = 7;
     std::string attributes(4100, '\0');
     attributes.replace(0, 4, "\x23\x7D\x8E\xAD");
-    struct Case {
-        std::string Content;
-        const char* Title;
-    };
-    const Case cases[] = {{shortFile, "Error"}, {badMap, "Error"}, {attributes, "Error Reading File"}};
     io.Router.ResetIORemapTables();
     io.Router.InPortRemap[9] = {1, 2};
-    for (const Case& c : cases) {
+    for (const std::string& content : {attributes, std::string("\xFC\x32\xDA", 3)}) {
         fileHost.Boxes.clear();
-        EXPECT_FALSE(ReadIORemapFile(io.Router, fileHost, dir.Write("bad.iom", c.Content)));
+        EXPECT_FALSE(ReadIORemapFile(io.Router, fileHost, dir.Write("bad.iom", content)));
         EXPECT_EQ(io.Router.InPortRemap[9].Port, 1);
         EXPECT_EQ(io.Router.InPortRemap[0].Map, IOMapSystem);
         ASSERT_EQ(fileHost.Boxes.size(), 1u);
-        EXPECT_EQ(fileHost.Boxes[0].Title, c.Title);
+        EXPECT_EQ(fileHost.Boxes[0].Title, "Error Reading File");
+        EXPECT_EQ(fileHost.Boxes[0].Text, "File is NOT a I/O Remap File");
     }
-    EXPECT_EQ(fileHost.Boxes[0].Text, "File is NOT a I/O Remap File");
     fileHost.Boxes.clear();
     EXPECT_FALSE(ReadIORemapFile(io.Router, fileHost, dir.File("none.iom")));
     EXPECT_TRUE(fileHost.Boxes.empty());

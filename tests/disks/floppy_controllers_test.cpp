@@ -124,9 +124,12 @@ TEST_F(IntellecTest, SectorRangesAndTransfers) {
         {"sector byte 33 is sector 1 in single density", false, 0x04, 1, 3, 33, 0x00, 1, 1},
         {"first 26, count 2: address error", false, 0x04, 2, 3, 26, 0x08, 0, 0},
         {"double density 50 to 52 on unit 1", true, 0x14, 3, 4, 50, 0x00, 3, 50},
-        {"count 0 from sector 2 does nothing", false, 0x04, 0, 3, 2, 0x00, 0, 0},
         {"count 0 from sector 1: address error", false, 0x04, 0, 3, 1, 0x08, 0, 0},
+        {"count 0 from sector 2 after a clean read", false, 0x04, 0, 3, 2, 0x00, 0, 0},
         {"cylinder beyond the disk", false, 0x04, 1, 90, 1, 0x0C, 0, 0},
+        // A count of 0 from sector 2 moves nothing and reports the status the failed read left.
+        {"count 0 from sector 2 after a failed read", false, 0x04, 0, 3, 2, 0x0C, 0, 0},
+        {"count 0 verify from sector 9 after it", false, 0x05, 0, 3, 9, 0x0C, 0, 0},
     };
     for (const Case& c : cases) {
         fdc.SetDoubleDensity(c.Double);
@@ -158,6 +161,11 @@ TEST_F(IntellecTest, VerifyWriteAndProtection) {
     EXPECT_EQ(Image(a, Offset(7, 9), 256), MemoryAt(0x3000, 256));
     const auto before = ScratchDir::Read(ro);
     EXPECT_EQ(Operate(0x17, 1, 7, 9, 0x3000), 0x20);  // write deleted data on unit 1: protected
+    EXPECT_EQ(ScratchDir::Read(ro), before);
+    // A count of 0 from sector 2 reads the status the protected write left: only a write
+    // sees the write-protect bit.
+    EXPECT_EQ(Operate(0x16, 0, 7, 2, 0x3000), 0x20);
+    EXPECT_EQ(Operate(0x14, 0, 7, 2, 0x3000), 0x00);
     EXPECT_EQ(ScratchDir::Read(ro), before);
 }
 

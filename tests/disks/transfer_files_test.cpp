@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "disk_fixture.h"
+#include "testkit/host_fault.h"
 #include "disks/transfer_files.h"
 
 namespace navo::testing {
@@ -87,10 +88,10 @@ TEST_F(TransferFilesTest, UploadAppendsAndOverwritesFromTheStartAfterARewind) {
 }
 
 // Bytes still in the upload's buffer are written out, and a failure reported, before the
-// file closes from the menu (FlushUpload) and before another upload file opens. After a
-// failed write the upload takes no more until it is opened again: the failure is told once,
-// and no later byte lands after the gap.
-TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileCloses) {
+// file closes from the menu (FlushUpload) and before another upload file opens. Every write
+// that fails is reported, asking whether to go on, and told to the host; on Continue the
+// guest's later bytes are written in the places it gave them, the lost ones left as a gap.
+TEST_F(TransferFilesTest, EveryWriteThatFailsIsReportedAndTheLaterBytesKeepTheirPlaces) {
     reports.Answer = AnswerOk;
     ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
     transfers.WriteUploadByte(1);  // held in the buffer: nothing has failed yet
@@ -98,21 +99,45 @@ TEST_F(TransferFilesTest, AWriteThatFailsInTheBufferIsReportedBeforeTheFileClose
     EXPECT_FALSE(transfers.FlushUpload());
     ASSERT_EQ(reports.Shown.size(), 1u);
     EXPECT_EQ(reports.Shown[0].Message, "Unable to write uload file ");
-    ASSERT_EQ(host.Failures.size(), 1u);  // the host learns of it once, as a lost output
+    EXPECT_EQ(reports.Shown[0].Question, "Continue or Stop Emulator?");
+    EXPECT_EQ(reports.Shown[0].Buttons, (std::vector<std::string>{"Continue", "Stop"}));
+    ASSERT_EQ(host.Failures.size(), 1u);  // the host learns of it as a lost output
     EXPECT_EQ(host.Failures[0].Way, FailedWay::Output);
     EXPECT_EQ(host.Failures[0].Device, "the upload file");
     EXPECT_TRUE(host.Failures[0].TakesNoMore);
-    for (int i = 0; i < 70000; ++i) transfers.WriteUploadByte(3);  // more than the buffer holds
+    for (int i = 0; i < 70000; ++i) transfers.WriteUploadByte(3);  // the buffer fills once on the way
+    EXPECT_EQ(reports.Shown.size(), 2u);
     EXPECT_FALSE(transfers.FlushUpload());
-    EXPECT_EQ(reports.Shown.size(), 1u);
-    EXPECT_EQ(host.Failures.size(), 1u);
+    EXPECT_EQ(reports.Shown.size(), 3u);
+    EXPECT_EQ(host.Failures.size(), 3u);
 
     ASSERT_TRUE(transfers.OpenUpload("/dev/full", "full"));
     transfers.WriteUploadByte(2);
-    ASSERT_TRUE(transfers.OpenUpload(dir.File("next.bin"), "next.bin"));
-    ASSERT_EQ(reports.Shown.size(), 2u);
-    EXPECT_EQ(reports.Shown[1].Message, "Unable to write uload file ");
+    const std::string path = dir.File("next.bin");
+    ASSERT_TRUE(transfers.OpenUpload(path, "next.bin"));
+    ASSERT_EQ(reports.Shown.size(), 4u);
+    EXPECT_EQ(reports.Shown[3].Message, "Unable to write uload file ");
     EXPECT_TRUE(transfers.FlushUpload());  // nothing waits in the new file
+
+    // A file whose writes fail for a while: each failure is its own report.
+    for (uint8_t b : {1, 2, 3}) transfers.WriteUploadByte(b);
+    EXPECT_TRUE(transfers.FlushUpload());
+    {
+        const FailingHostCalls failing("next.bin", HostCall::Write);
+        transfers.WriteUploadByte(4);
+        transfers.WriteUploadByte(5);
+        EXPECT_FALSE(transfers.FlushUpload());
+        transfers.WriteUploadByte(6);
+        EXPECT_FALSE(transfers.FlushUpload());
+        EXPECT_EQ(failing.Failed(), 2);
+    }
+    ASSERT_EQ(reports.Shown.size(), 6u);
+    EXPECT_EQ(reports.Shown[5].Message, "Unable to write uload file ");
+    EXPECT_EQ(host.Failures.size(), 6u);
+    transfers.WriteUploadByte(7);
+    EXPECT_TRUE(transfers.FlushUpload());
+    EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{1, 2, 3, 0, 0, 0, 7}));
+    EXPECT_EQ(reports.Shown.size(), 6u);
 }
 
 // An upload into a pipe takes the guest's bytes in order; a rewind, which a pipe cannot

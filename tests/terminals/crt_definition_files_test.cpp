@@ -219,23 +219,32 @@ TEST_F(DefinitionFilesTest, WrongKindsAndDamagedFilesChangeNothing) {
         EXPECT_EQ(d.SCC, before.SCC) << c.Name;
         EXPECT_EQ(d.Columns, 100) << c.Name;
     }
-    host.Boxes.clear();
-    crt.LoadAbilitiesCommand(Path("missing.tab"));  // a missing file is skipped silently
-    EXPECT_TRUE(host.Boxes.empty());
+    // A missing file, or a folder (no file is there), is skipped silently by every reader.
+    std::filesystem::create_directory(Path("folder.tab"));
+    for (const std::string& path : {Path("missing.tab"), Path("folder.tab"), dir.string()}) {
+        for (const char kind : {'k', 'f', 't'}) {
+            host.Boxes.clear();
+            if (kind == 'k') crt.LoadKeyboardCommand(path);
+            if (kind == 'f') crt.LoadFunctionKeysCommand(path);
+            if (kind == 't') crt.LoadAbilitiesCommand(path);
+            EXPECT_TRUE(host.Boxes.empty()) << path << ' ' << kind;
+            EXPECT_EQ(d.NavigateKeys, before.NavigateKeys) << path;
+            EXPECT_EQ(d.FunctionKeys, before.FunctionKeys) << path;
+            EXPECT_EQ(d.SCC, before.SCC) << path;
+            EXPECT_EQ(d.Columns, 100) << path;
+        }
+    }
 
-    // A named pipe nobody writes to, or a folder, is refused at once with its reason.
+    // A named pipe nobody writes to is refused at once with its reason.
     const std::string pipe = Path("pipe.kbd");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::pair<std::string, std::string> refused[] = {{pipe, "a named pipe, not a regular file"},
-                                                           {dir.string(), "Is a directory"}};
-    for (const auto& [path, cause] : refused) {
-        host.Boxes.clear();
-        crt.LoadKeyboardCommand(path);
-        ASSERT_EQ(host.Boxes.size(), 1u) << path;
-        EXPECT_NE(host.Boxes[0].Text.find("\r\nCannot read the file \"" + path + "\": " + cause + "."), std::string::npos)
-            << host.Boxes[0].Text;
-        EXPECT_EQ(d.NavigateKeys, before.NavigateKeys) << path;
-    }
+    host.Boxes.clear();
+    crt.LoadKeyboardCommand(pipe);
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_NE(host.Boxes[0].Text.find("\r\nCannot read the file \"" + pipe + "\": a named pipe, not a regular file."),
+              std::string::npos)
+        << host.Boxes[0].Text;
+    EXPECT_EQ(d.NavigateKeys, before.NavigateKeys);
 }
 
 TEST_F(DefinitionFilesTest, AFailedWriteKeepsTheOldFile) {

@@ -1,7 +1,6 @@
 // GetFileName: the kinds' filters and titles, and the folder remembered per kind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <set>
 
@@ -125,24 +124,25 @@ TEST_F(FileNameServiceTest, DrivesKeepAFolderEach) {
     EXPECT_EQ(Paths("DRIVE04"), "<missing>");
 }
 
-TEST_F(FileNameServiceTest, ANewImageStartsInItsOwnFolderElseAtHomeNotBesideTheMountedImage) {
-    const char* home = std::getenv("HOME");
-    const std::string saved = home != nullptr ? home : "";
-    setenv("HOME", "/home/tester", 1);
-    // The system disk mounted from the build's folder.
-    dialog.Answers = {FileDialogAnswer{"/checkout/build/disks/cpm22.dsk", false}, std::nullopt,
-                      FileDialogAnswer{"/images/blank.dsk", false}};
+TEST_F(FileNameServiceTest, KindsWithNoFolderYetStartWhereTheLastFileWasChosen) {
+    // The system disk mounted from the build's folder: a new disk image, like every kind
+    // with no folder of its own yet, starts there; a kind that has one starts in it.
+    host.WriteSetting("Paths", "FMT", "/formats/");
+    dialog.Answers = {FileDialogAnswer{"/checkout/build/disks/cpm22.dsk", false}};
+    files.GetFileName("", "Open", "drv01");
+    const std::pair<const char*, const char*> cases[] = {
+        {"img", "/checkout/build/disks/"}, {"tab", "/checkout/build/disks/"}, {"xyz", "/checkout/build/disks/"},
+        {"drv02", "/checkout/build/disks/"}, {"fmt", "/formats/"}};
+    for (const auto& [kind, folder] : cases) {
+        files.GetFileName("", "SaveAs", kind);  // cancelled: nothing remembered
+        EXPECT_EQ(dialog.Requests.back().InitialDir, folder) << kind;
+    }
+    // A new image made elsewhere gives the kind its own folder, whatever is mounted later.
+    dialog.Answers = {FileDialogAnswer{"/images/blank.dsk", false}, FileDialogAnswer{"/other/b.dsk", false}};
+    files.GetFileName("", "SaveAs", "img");
     files.GetFileName("", "Open", "drv01");
     files.GetFileName("", "SaveAs", "img");
-    EXPECT_EQ(dialog.Requests[1].InitialDir, "/home/tester/");
-    files.GetFileName("", "SaveAs", "img");
-    files.GetFileName("", "SaveAs", "img");
-    EXPECT_EQ(dialog.Requests[3].InitialDir, "/images/");
-    // Other kinds keep starting where the user last was.
-    files.GetFileName("", "Open", "tab");
-    EXPECT_EQ(dialog.Requests[4].InitialDir, "/images/");
-    if (home != nullptr) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
+    EXPECT_EQ(dialog.Requests.back().InitialDir, "/images/");
 }
 
 TEST_F(FileNameServiceTest, CancelRemembersNothing) {
