@@ -29,11 +29,17 @@ std::string DriveImagePath(const std::string& word) {
     return path;
 }
 
+// An image mounted for writing is read and written in place; one mounted ",ro" is read.
+FileRole DriveImageRole(const std::string& word) {
+    return MarkedReadOnly(word.substr(2)) ? FileRole::Input : FileRole::Image;
+}
+
 }  // namespace
 
 void AddDiskOptions(OptionTable& table, Session&) {
-    table.Add({"--drive", "X=IMAGE[,ro]", InputFile(0, DriveImagePath),
-               "mount a raw or IMD image on drive A: to P: (read-only with ,ro)",
+    table.Add({"--drive", "X=IMAGE[,ro]", {FileRole::Image, 0, DriveImagePath, DriveImageRole},
+               "mount a raw or IMD image on drive A: to P: (read-only with ,ro); an image another "
+               "drive or program has open is refused unless both mount it read-only",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
                    if (arg.size() < 3 || arg[1] != '=' || std::toupper(static_cast<unsigned char>(arg[0])) < 'A' ||

@@ -53,7 +53,8 @@ std::string OptionTable::Parse(Session& session, const std::vector<std::string>&
                 const std::string path = file.PathOf != nullptr ? file.PathOf(args[file.Index]) : args[file.Index];
                 std::string named = word;
                 for (const std::string& a : args) named += " " + a;
-                if (!path.empty()) session.Files.Add(file.Role, named, path);
+                const FileRole role = file.RoleOf != nullptr ? file.RoleOf(args[file.Index]) : file.Role;
+                if (!path.empty()) session.Files.Add(role, named, path);
             }
         } else if (session.Program.empty()) {
             session.Program = word;

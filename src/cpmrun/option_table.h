@@ -23,6 +23,9 @@ struct FileArgument {
     // "disk.dsk"); empty when this argument names no file ("3=printer:NAME"). Null: the
     // whole word. Called only on arguments the option took.
     std::string (*PathOf)(const std::string& word) = nullptr;
+    // The role where the word decides it ("A=disk.dsk,ro" reads, "A=disk.dsk" writes too);
+    // null: Role.
+    FileRole (*RoleOf)(const std::string& word) = nullptr;
 };
 inline constexpr FileArgument kNoFile{};
 constexpr FileArgument InputFile(std::size_t index = 0, std::string (*pathOf)(const std::string&) = nullptr) {

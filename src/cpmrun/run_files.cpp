@@ -15,7 +15,14 @@ namespace navo::cpmrun {
 
 namespace {
 
-bool Writes(FileRole role) { return role == FileRole::Output || role == FileRole::Answer; }
+bool Writes(FileRole role) { return role == FileRole::Output || role == FileRole::Answer || role == FileRole::Image; }
+
+// Why two uses of one file refuse the run.
+const char* Clash(FileRole a, FileRole b) {
+    if (a == FileRole::Image && b == FileRole::Image) return "one image would have two writers";
+    const bool replaces = (Writes(a) && a != FileRole::Image) && (Writes(b) && b != FileRole::Image);
+    return replaces ? "one output would replace the other" : "the run would write over a file it reads";
+}
 
 // What one named file is on the host.
 struct Found {
@@ -95,10 +102,8 @@ int RunFiles::Check() const {
             if (a == FileRole::Answer && b == FileRole::Answer) continue;
             if (Writes(a) && Writes(b) && found[i].Through >= 0 && found[j].Through >= 0) continue;
             if (!SameFile(found[i], found[j])) continue;
-            const bool both = Writes(a) && Writes(b);
             std::fprintf(stderr, "navo-cpmrun: %s and %s name the same file: %s\n", uses_[j].Name.c_str(),
-                         uses_[i].Name.c_str(),
-                         both ? "one output would replace the other" : "the run would write over a file it reads");
+                         uses_[i].Name.c_str(), Clash(a, b));
             return kExitUsage;
         }
     }

@@ -6,7 +6,9 @@
 //
 // - an output that is the same file as an input (the same device and inode, links followed:
 //   the mounted image, the program, a file loaded) or as another output refuses the run
-//   (exit code 64), naming both options;
+//   (exit code 64), naming both options; so does an image mounted for writing that is the
+//   same file as any other the run names (another drive's image, read-only too), since an
+//   image has one writer;
 // - an output whose folder does not exist, or that is a folder, refuses it too (74).
 //
 // A pipe or device is the same file as nothing, and outputs that write through one of the
@@ -20,7 +22,8 @@ namespace navo::cpmrun {
 
 // Which way a file named on the command line goes. Answer: a path the debug console's file
 // dialogs get, to read or to write; it counts as an output, but answers may repeat a path.
-enum class FileRole { None, Input, Output, Answer };
+// Image: a disk image mounted for writing, read and written in place while the run lasts.
+enum class FileRole { None, Input, Output, Answer, Image };
 
 struct FileUse {
     FileRole Role = FileRole::None;

@@ -65,7 +65,7 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitBadProgram, "a program that does not fit"},
     {kExitNoInput,
      "a file that cannot be read (also a host file while the guest reads it: a disk image, the download file, a "
-     "dropped file)"},
+     "dropped file), or a --drive image in use by another program"},
     {kExitOutputFailed,
      "an output could not be written, or its folder does not exist (standard output, any file, an output device, a "
      "disk image; outranks every other code)"},

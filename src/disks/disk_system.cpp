@@ -77,12 +77,18 @@ bool DiskSystem::MountDrive(int drive, const std::string& path, const std::strin
     }
     r.DriveReadOnly = readOnly;
     r.ReadOnlyAsked = readOnly;
-    bool opened = file.Open(path, readOnly);
+    bool opened = file.Open(path, readOnly, ImageFile::Lock::Held);
     if (!opened && !readOnly && file.AccessDenied()) {
         r.DriveReadOnly = true;
-        opened = file.Open(path, true);
+        opened = file.Open(path, true, ImageFile::Lock::Held);
         if (opened)
             m_.Host.MessageBox(std::string(texts::kOpenedReadOnly) + path, texts::kNoWriteAccess);
+    }
+    if (!opened && file.InUse()) {
+        const bool byWriter = file.InUseByWriter();
+        CloseDrive(drive);
+        m_.Host.MessageBox(ImageInUseText(path, byWriter), texts::kTitleImageInUse);
+        return false;
     }
     if (!opened) {
         const HostError e = file.LastError();
@@ -99,6 +105,19 @@ bool DiskSystem::MountDrive(int drive, const std::string& path, const std::strin
     }
     Controllers->DriveReadyChanged(drive, true);
     return true;
+}
+
+std::string DiskSystem::ImageInUseText(const std::string& path, bool heldByWriter) const {
+    std::string where(texts::kInAnotherProgram);
+    for (int d = kFirstDrive; d <= kUploadFile; ++d) {
+        if (d == kDownloadFile || !Files[d].IsFile(path)) continue;
+        where = d == kUploadFile ? std::string(texts::kAsUploadFile)
+                                 : std::string(texts::kOnDrive) + static_cast<char>('A' + d - 1) + ":";
+        break;
+    }
+    const std::string crlf(texts::kCrLf);
+    return path + crlf + std::string(heldByWriter ? texts::kOpenForWriting : texts::kOpenReadOnly) + where + crlf +
+           std::string(texts::kOneWriter);
 }
 
 bool DiskSystem::OpenIMDImage(int drive) {

@@ -54,7 +54,9 @@ public:
     // Opens the image for the drive (1 to 16) and mounts it: read-only when asked or when
     // the host refuses write access (then the "File has no write access" box), the sector
     // tables, the IMD reader and its prompt, and the ready notifications. False, with the
-    // "Error" box and the drive left empty, when the file cannot be opened.
+    // "Error" box and the drive left empty, when the file cannot be opened; with the "Disk
+    // Image in Use" box when it would be a second writer of an image open elsewhere (on
+    // another drive, or in another program), or read an image another writes.
     bool MountDrive(int drive, const std::string& path, const std::string& title, bool readOnly);
     // CloseDrive and the ready notifications.
     void UnmountDrive(int drive);
@@ -154,6 +156,9 @@ private:
     uint8_t ImageReadFailed(const ImageFile& file, bool fixedBank);
     // "the image of drive A:", as a failure names it.
     std::string ImageName(int drive) const;
+    // The "Disk Image in Use" box's text for a path whose lock another opening holds:
+    // this program's drive or upload file that has it open, else another program.
+    std::string ImageInUseText(const std::string& path, bool heldByWriter) const;
     uint8_t PrepareSectorWrite();
     uint8_t WriteSectorFixedBank();
     uint8_t WriteProtected();

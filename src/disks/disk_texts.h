@@ -41,6 +41,15 @@ inline constexpr std::string_view kNetworkShareFault =
     "A fault of the platform prevents opening files on a network share that is not marked for FULL control (Windows NT and later)";
 inline constexpr std::string_view kNetworkShareFullControl =
     "The network share MUST be Read and Writable (FULL control) even if you open the file as R/O";
+// A mount refused since the image is open elsewhere: the path, where it is open, the rule.
+inline constexpr std::string_view kTitleImageInUse = "Disk Image in Use";
+inline constexpr std::string_view kOpenForWriting = "is open for writing ";
+inline constexpr std::string_view kOpenReadOnly = "is open read-only ";
+inline constexpr std::string_view kOnDrive = "on drive ";
+inline constexpr std::string_view kAsUploadFile = "as the upload file";
+inline constexpr std::string_view kInAnotherProgram = "in another program";
+inline constexpr std::string_view kOneWriter =
+    "A disk image is open for writing in one place at a time, or read-only in any number while nothing writes it.";
 
 // The IMD prompt.
 inline constexpr std::string_view kImdTitle = "IMD File will Open ";

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/util/file_lock.h"
 #include "core/util/host_calls.h"
 #include "core/util/input_opening.h"
 #include "core/util/replacing_file.h"
@@ -24,6 +25,9 @@ int KindError(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : ENOTSUP;
 }
 
+// Why an opening is refused while another holds the file's lock.
+constexpr const char* kInUseCause = "the file is in use by another drive or program";
+
 // The buffer of WriteBehind: a 2 MB upload costs some thirty writes.
 constexpr std::size_t kWriteBehindSize = 64 * 1024;
 }  // namespace
@@ -40,8 +44,26 @@ bool ImageFile::AccessDenied() const {
 
 int ImageFile::DefaultHostOpen(const char* path, int flags) { return ::open(path, flags); }
 
-bool ImageFile::Open(const std::string& path, bool readOnly) {
+bool ImageFile::IsFile(const std::string& path) const {
+    struct stat mine {}, other {};
+    return fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &other) == 0 && mine.st_dev == other.st_dev &&
+           mine.st_ino == other.st_ino;
+}
+
+bool ImageFile::TakeLock(int fd, bool exclusive) {
+    const FileLockResult got = TryLockFile(fd, exclusive ? FileLockKind::Exclusive : FileLockKind::Shared);
+    // A file system without locks mounts as before: the lock is a guard the host may not offer.
+    if (got != FileLockResult::InUse) return true;
+    inUse_ = true;
+    // A shared lock is refused by a writer only.
+    inUseByWriter_ = !exclusive || WriterHoldsFile(fd);
+    Fail(EBUSY, kInUseCause);
+    return false;
+}
+
+bool ImageFile::Open(const std::string& path, bool readOnly, Lock lock) {
     Close();
+    inUse_ = inUseByWriter_ = false;
     // Without a wait: opening a named pipe would wait for a writer, for ever if none comes,
     // before its kind could refuse it. Reads and writes of what is taken do wait.
     const int fd = hostOpen_(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
@@ -60,6 +82,10 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
         ::close(fd);
         return false;
     }
+    if (lock == Lock::Held && S_ISREG(st.st_mode) && !TakeLock(fd, !readOnly)) {
+        ::close(fd);
+        return false;
+    }
     fd_ = fd;
     readOnly_ = readOnly;
     return true;
@@ -67,6 +93,7 @@ bool ImageFile::Open(const std::string& path, bool readOnly) {
 
 bool ImageFile::Create(const std::string& path) {
     Close();
+    inUse_ = inUseByWriter_ = false;
     if (IsInPlaceFile(path)) {
         const InPlaceFile in = OpenInPlaceForWriting(path);
         if (in.Fd < 0) {
@@ -77,9 +104,19 @@ bool ImageFile::Create(const std::string& path) {
         sequential_ = true;
         return true;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Emptied only once the lock is held, so that a file in use keeps its bytes.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         Fail(errno);
+        return false;
+    }
+    if (!TakeLock(fd, true)) {
+        ::close(fd);
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        Fail(errno);
+        ::close(fd);
         return false;
     }
     fd_ = fd;

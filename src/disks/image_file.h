@@ -4,6 +4,11 @@
 // write has reached the file when WriteAt returns. A byte stream writes through
 // WriteBehind instead: its bytes reach the file in blocks, and always before any other
 // access to the file and when it closes.
+//
+// A mounted image and the upload file hold a lock on their file while they are open
+// (file_lock.h): exclusive for reading and writing, shared for reading only. So one image
+// has one writer: a second opening that would write it, or read it while another writes,
+// in this program (another drive) or another, is refused (InUse).
 
 #include <cstdint>
 #include <span>
@@ -26,12 +31,18 @@ public:
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
 
+    // Whether an opening holds the file's lock (a mounted image) or takes the file as it
+    // is (a file read once: a dropped file, the download file).
+    enum class Lock { None, Held };
+
     // Opens an existing file for reading, or for reading and writing. False with the
-    // cause in LastError; AccessDenied tells a refusal of write access.
-    bool Open(const std::string& path, bool readOnly);
-    // Creates or truncates the file for reading and writing. An existing file that is no
-    // regular file (a pipe, a device) is opened for writing as it stands: it takes its bytes
-    // in order (Sequential), and a pipe that nobody reads is refused at once.
+    // cause in LastError; AccessDenied tells a refusal of write access, InUse a lock that
+    // another opening holds. Only a regular file is locked.
+    bool Open(const std::string& path, bool readOnly, Lock lock = Lock::None);
+    // Creates or empties the file for reading and writing, holding its exclusive lock; a
+    // file in use (InUse) is refused before anything of it is lost. An existing file that
+    // is no regular file (a pipe, a device) is opened for writing as it stands: it takes
+    // its bytes in order (Sequential), and a pipe that nobody reads is refused at once.
     bool Create(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -61,6 +72,12 @@ public:
     // The last failure; AccessDenied when it refused write access to the file.
     const HostError& LastError() const { return error_; }
     bool AccessDenied() const;
+    // The last opening was refused since another opening holds the file's lock; the holder
+    // writes it (else it only reads it).
+    bool InUse() const { return inUse_; }
+    bool InUseByWriter() const { return inUseByWriter_; }
+    // Whether the open file is the one `path` leads to (the same device and inode).
+    bool IsFile(const std::string& path) const;
 
     // The host call that opens an existing file (open(2) by default). Tests put in one
     // that refuses, since a privileged user opens any file whatever its modes.
@@ -74,6 +91,8 @@ private:
     // Counts the bytes of one transfer step; false on a host failure.
     bool Advance(long n, std::size_t& done);
     bool WriteOut(int64_t position, std::span<const uint8_t> data);
+    // Takes the lock of a regular file just opened; false, after Fail, when it is in use.
+    bool TakeLock(int fd, bool exclusive);
 
     static int DefaultHostOpen(const char* path, int flags);
 
@@ -81,6 +100,8 @@ private:
     int fd_ = -1;
     bool readOnly_ = false;
     bool sequential_ = false;
+    bool inUse_ = false;
+    bool inUseByWriter_ = false;
     int64_t sequentialSize_ = 0;  // the bytes written to a sequential file
     HostError error_;
     std::vector<uint8_t> pending_;  // WriteBehind's bytes, from pendingAt_ on

@@ -6,15 +6,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cpmrun/stdio_console.h"
@@ -343,13 +346,22 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         {"--printer 3={d}/page.txt --printer 4={d}/./page.txt", 64, "one output would replace the other"},
         {"--upload {d}/to-new.bin --save {d}/new.bin 100 101", 64, "one output would replace the other"},
         {"--dialog-answer {d}/mine.dsk --drive A={d}/mine.dsk", 64, "name the same file"},
+        // An image mounted for writing is mounted once: not again, nor read-only beside it.
+        {"--drive A={d}/mine.dsk --drive B={d}/link.dsk", 64,
+         "--drive A={d}/mine.dsk and --drive B={d}/link.dsk name the same file: one image would have two writers"},
+        {"--drive A={d}/mine.dsk --drive B={d}/hard.dsk,ro", 64,
+         "--drive A={d}/mine.dsk and --drive B={d}/hard.dsk,ro name the same file: the run would write over a file it "
+         "reads"},
+        {"--drive C={d}/link.dsk,ro --drive A={d}/mine.dsk", 64, "--drive C={d}/link.dsk,ro and --drive A={d}/mine.dsk"},
+        {"--drop {d}/mine.dsk --drive A={d}/mine.dsk", 64, "the run would write over a file it reads"},
         {"--upload {d}/missing/up.bin", 74, "navo-cpmrun: --upload {d}/missing/up.bin: the folder {d}/missing does not exist"},
         {"--save {d} 100 101", 74, "a folder, not a file"},
         {"--upload {d}/to-nowhere.bin", 74, "the folder {d}/nowhere does not exist"},
         // No clash: devices, pipes, the program's own descriptors, distinct files.
         {"--drive A={d}/mine.dsk --upload /dev/null --printer 3=/dev/null", 0, ""},
         {"--drive A={d}/mine.dsk --upload /dev/stdout --save /dev/stdout 100 101", 0, ""},
-        {"--drive A={d}/mine.dsk --drive B={d}/link.dsk --upload {d}/up.bin", 0, ""},
+        // Images read-only on every drive share their file.
+        {"--drive A={d}/mine.dsk,ro --drive B={d}/link.dsk,ro --drive C={d}/hard.dsk,ro --upload {d}/up.bin", 0, ""},
     };
     const auto fill = [&](std::string text) {
         return Replace(Replace(text, "{d}", dir), "{p}", program);
@@ -378,6 +390,67 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
             << r.Err;
         EXPECT_EQ(FileText(image), kept) << option;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// An image has one writer: a mount that would write an image another program has open, or
+// read one another program writes, refuses the run before it starts (66) with a line naming
+// the file; read-only mounts share it. The other program is first this test, holding the
+// lock a mount holds, then a second navo-cpmrun.
+TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
+    const std::string dir = TempPath("held");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string image = dir + "/mine.dsk", link = dir + "/link.dsk", kept(80 * 2 * 72 * 128, '\xE5');
+    std::ofstream(image, std::ios::binary) << kept;
+    std::filesystem::create_symlink(image, link);
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    const struct {
+        int Held;  // LOCK_EX: a writer holds it; LOCK_SH: a reader
+        const char* Mark;
+        int Code;
+        const char* Says;
+    } cases[] = {
+        {LOCK_EX, "", 66, "is open for writing in another program"},
+        {LOCK_EX, ",ro", 66, "is open for writing in another program"},
+        {LOCK_SH, "", 66, "is open read-only in another program"},
+        {LOCK_SH, ",ro", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const int held = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, c.Held), 0);
+        const RunResult r = RunCpmRun({"--drive", "A=" + link + c.Mark, program}, RunOptions().Timeout(60));
+        ::close(held);
+        EXPECT_EQ(r.Code, c.Code) << c.Held << c.Mark << "\n" << r.Err;
+        if (c.Code != 0) {
+            EXPECT_NE(r.Err.find("[Disk Image in Use] " + link + "\n" + c.Says + "\n"), std::string::npos) << r.Err;
+            EXPECT_EQ(r.Err.find("instructions="), std::string::npos) << "nothing runs\n" << r.Err;
+        }
+        EXPECT_EQ(FileText(image), kept);
+    }
+    EXPECT_EQ(RunCpmRun({"--drive", "A=" + image, program}, RunOptions().Timeout(60)).Code, 0) << "let go";
+
+    // Two runs: the first writes the image until it is told to end.
+    const std::string loop = WriteProgram("loop.com", {0xC3, 0x00, 0x01});
+    RunResult second;
+    const RunResult first = RunCpmRun({"--drive", "A=" + image, loop}, RunOptions().Timeout(120).During([&](pid_t run) {
+        // The first run holds the image once a reader's lock is refused.
+        for (int tries = 0; tries < 1200; ++tries) {
+            const int probe = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool free = ::flock(probe, LOCK_SH | LOCK_NB) == 0;
+            ::close(probe);
+            if (!free) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        second = RunCpmRun({"--drive", "B=" + link, program}, RunOptions().Timeout(60));
+        ::kill(run, SIGTERM);
+    }));
+    EXPECT_EQ(second.Code, 66) << second.Err;
+    EXPECT_NE(second.Err.find("[Disk Image in Use] " + link + "\nis open for writing in another program\n"),
+              std::string::npos)
+        << second.Err;
+    EXPECT_EQ(first.Code, 128 + SIGTERM) << first.Err;
+    EXPECT_EQ(FileText(image), kept);
     std::filesystem::remove_all(dir);
 }
 

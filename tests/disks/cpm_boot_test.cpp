@@ -279,7 +279,7 @@ TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     EXPECT_EQ(r.Code, 64);
     EXPECT_NE(r.Err.find("drive B: is beyond MaxDrives (1)"), std::string::npos) << r.Err;
     // A setting after the file wins.
-    r = CpmRun(dir, Words("--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk --drive A=sys.dsk,ro --boot"),
+    r = CpmRun(dir, Words("--settings profile.ini --setting Drives/MaxDrives=2 --drive B=sys.dsk,ro --drive A=sys.dsk,ro --boot"),
                "DIR B:\rDIR C:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("B: README   TXT : HELLO    COM : DROP     COM : DLOAD    COM\r\n"
@@ -291,8 +291,9 @@ TEST_F(CpmBootTest, TheSettingsGiveTheBootValuesAndTheDrives) {
     EXPECT_NE(r.Out.find("Bdos Err On C: Select"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Err.find("Invalid Drive"), std::string::npos) << r.Err;
 
-    // A fresh profile's four drives: E: is beyond the BIOS's tables.
-    r = CpmRun(dir, Words("--drive A=sys.dsk --drive D=sys.dsk,ro --boot"), "DIR D:\rDIR E:\r\r");
+    // A fresh profile's four drives: E: is beyond the BIOS's tables. (One image on two drives
+    // is mounted read-only on both: it has one writer at most.)
+    r = CpmRun(dir, Words("--drive A=sys.dsk,ro --drive D=sys.dsk,ro --boot"), "DIR D:\rDIR E:\r\r");
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("A>DIR D:\r\r\nD: README   TXT"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("Bdos Err On E: Select"), std::string::npos) << r.Out;

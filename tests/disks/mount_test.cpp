@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +122,78 @@ TEST_F(MountTest, ImagesMountByTheirHeader) {
         }
         disks.UnmountDrive(1);
     }
+}
+
+// One image has one writer: a mount that would write an image open elsewhere, or read one
+// a writer has open, by any path to the file, is refused with a box naming the file and
+// where it is open, and the drive stays empty; read-only mounts share the file, and an
+// unmount lets it go.
+TEST_F(MountTest, AnImageHasOneWriter) {
+    const auto image = PatternImage(160 * 72 * 128);
+    const std::string path = dir.Write("one.dsk", image);
+    const std::string link = dir.File("link.dsk"), hard = dir.File("hard.dsk");
+    std::filesystem::create_symlink(path, link);
+    std::filesystem::create_hard_link(path, hard);
+    const std::string rule =
+        "\r\nA disk image is open for writing in one place at a time, or read-only in any number while nothing "
+        "writes it.";
+    const struct {
+        bool FirstReadOnly;
+        std::string Second;
+        bool SecondReadOnly;
+        const char* Says;  // the box's second line; null: the second mount is taken
+    } cases[] = {
+        {false, path, false, "is open for writing on drive A:"},
+        {false, link, true, "is open for writing on drive A:"},
+        {true, hard, false, "is open read-only on drive A:"},
+        {true, link, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.Second + (c.FirstReadOnly ? " ro" : " rw") + (c.SecondReadOnly ? "/ro" : "/rw");
+        ASSERT_TRUE(disks.MountDrive(1, path, "one.dsk", c.FirstReadOnly)) << label;
+        host.Boxes.clear();
+        controllers.Calls.clear();
+        const bool mounted = disks.MountDrive(2, c.Second, "second", c.SecondReadOnly);
+        EXPECT_EQ(mounted, c.Says == nullptr) << label;
+        EXPECT_EQ(disks.IsMounted(2), c.Says == nullptr) << label;
+        if (c.Says != nullptr) {
+            ASSERT_EQ(host.Boxes.size(), 1u) << label;
+            EXPECT_EQ(host.Boxes[0].Title, "Disk Image in Use");
+            EXPECT_EQ(host.Boxes[0].Text, c.Second + "\r\n" + c.Says + rule) << label;
+            EXPECT_TRUE(disks.Drives[2].ImagePath.empty()) << label;
+            EXPECT_TRUE(controllers.Calls.empty()) << label;
+        } else {
+            EXPECT_TRUE(host.Boxes.empty()) << label;
+        }
+        disks.UnmountDrive(1);
+        disks.UnmountDrive(2);
+    }
+    EXPECT_EQ(ScratchDir::Read(path), image);
+
+    // Unmounted, the file takes a writer again; the drive that writes it keeps it.
+    ASSERT_TRUE(disks.MountDrive(1, path, "one.dsk", false));
+    disks.UnmountDrive(1);
+    ASSERT_TRUE(disks.MountDrive(2, link, "link.dsk", false));
+    EXPECT_FALSE(disks.MountDrive(3, hard, "hard.dsk", true));
+    Ask(2, 0, 1);
+    EXPECT_EQ(disks.DiskCommand(2, true, false), 0);
+    disks.UnmountDrive(2);
+
+    // Another program's opening: its lock refuses a writer, and a reader while it writes.
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    host.Boxes.clear();
+    EXPECT_FALSE(disks.MountDrive(1, path, "one.dsk", false));
+    EXPECT_TRUE(disks.MountDrive(2, path, "one.dsk", true));
+    ASSERT_EQ(host.Boxes.size(), 1u);
+    EXPECT_EQ(host.Boxes[0].Text, path + "\r\nis open read-only in another program" + rule);
+    disks.UnmountDrive(2);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(disks.MountDrive(2, link, "link.dsk", true));
+    ASSERT_EQ(host.Boxes.size(), 2u);
+    EXPECT_EQ(host.Boxes[1].Text, link + "\r\nis open for writing in another program" + rule);
+    ::close(other);
+    EXPECT_TRUE(disks.MountDrive(2, link, "link.dsk", false));
 }
 
 TEST_F(MountTest, MountAndUnmountTellTheControllersAndTheMenus) {

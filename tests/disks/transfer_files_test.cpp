@@ -203,6 +203,28 @@ TEST_F(TransferFilesTest, TwoMegabytesEachWayCostAFewHundredSystemCalls) {
     EXPECT_TRUE(reports.Shown.empty());
 }
 
+// The upload file writes its file from the start: a disk image mounted on a drive is not
+// emptied for it, and an upload file in use is not mounted.
+TEST_F(TransferFilesTest, AnUploadOntoAMountedImageIsRefusedAndKeepsIt) {
+    const std::vector<uint8_t> image = PatternImage(4096);
+    const std::string path = dir.Write("mine.dsk", image);
+    ASSERT_TRUE(disks.MountDrive(1, path, "mine.dsk", true));
+    EXPECT_FALSE(transfers.OpenUpload(path, "mine.dsk"));
+    EXPECT_FALSE(transfers.UploadOpen());
+    ASSERT_FALSE(host.Boxes.empty());
+    EXPECT_EQ(host.Boxes.back().Title, "Error");
+    EXPECT_NE(host.Boxes.back().Text.find("the file is in use by another drive or program\r\n" + path),
+              std::string::npos)
+        << host.Boxes.back().Text;
+    EXPECT_EQ(ScratchDir::Read(path), image);
+    disks.UnmountDrive(1);
+
+    ASSERT_TRUE(transfers.OpenUpload(path, "mine.dsk"));
+    EXPECT_FALSE(disks.MountDrive(1, path, "mine.dsk", true));
+    EXPECT_EQ(host.Boxes.back().Text.rfind(path + "\r\nis open for writing as the upload file\r\n", 0), 0u)
+        << host.Boxes.back().Text;
+}
+
 TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
     EXPECT_FALSE(transfers.OpenDownload(dir.File("missing"), "missing"));
     ASSERT_EQ(host.Boxes.size(), 1u);

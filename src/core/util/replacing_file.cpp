@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/util/file_lock.h"
 #include "core/util/host_calls.h"
 
 namespace navo {
@@ -172,6 +173,7 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     // though the folder would let a rename replace it.
     if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(errno, ReplaceStep::Create, "Cannot write the file");
+    if (exists && !LockOldFile()) return false;
 
     // A name of our own beside the target, so the rename stays within one file system.
     std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
@@ -186,6 +188,20 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     }
     if (::fchmod(fd_, mode) != 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
     return true;
+}
+
+bool ReplacingFile::LockOldFile() {
+    // A file that cannot be opened to read cannot be mounted either: nothing to keep off.
+    lockFd_ = ::open(target_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd_ < 0) return true;
+    if (TryLockFile(lockFd_, FileLockKind::Exclusive) != FileLockResult::InUse) return true;
+    return Fail(EBUSY, ReplaceStep::Target, "Cannot replace the file",
+                "the file is in use: a drive of this or another program has it open");
+}
+
+void ReplacingFile::ReleaseOldFile() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 bool ReplacingFile::OpenInPlace() {
@@ -233,6 +249,7 @@ bool ReplacingFile::Commit() {
         return Fail(errno, ReplaceStep::Rename, "Cannot replace the file");
     }
     temp_.clear();
+    ReleaseOldFile();
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -243,6 +260,7 @@ bool ReplacingFile::Commit() {
 }
 
 void ReplacingFile::Discard() {
+    ReleaseOldFile();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -12,6 +12,11 @@
 //   descriptors (/dev/stdout, /dev/fd/N) writes through that descriptor.
 // - An existing file the running user may not write is refused, though its folder would
 //   allow the rename.
+// - An existing file that another opening holds a lock on (file_lock.h: a disk image
+//   mounted in this program or another) is refused, since its holder would go on with the
+//   old file and lose what it writes, or read what is no longer there; from Create to the
+//   rename the writer holds the old file's exclusive lock itself, so no mount takes it
+//   meanwhile.
 //
 // - Created with IfExists::Refuse, it makes a new file only: a path where anything lies
 //   (a link too) is refused, and so is one that appears before Commit, which leaves it as
@@ -87,9 +92,13 @@ private:
     bool OpenInPlace();
     bool NotOpen(ReplaceStep step);
     bool WriteOut(const uint8_t* data, std::size_t size);
+    // Takes the existing target's exclusive lock; false, after Fail, when it is in use.
+    bool LockOldFile();
+    void ReleaseOldFile();
 
     std::string path_, target_, temp_;
     int fd_ = -1;
+    int lockFd_ = -1;  // the old file, open for its lock until the rename or Discard
     bool inPlace_ = false;
     bool refuseExisting_ = false;
     std::vector<uint8_t> buffer_;

@@ -17,6 +17,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,8 +88,9 @@ struct ReplaceCase {
                        const replace_cases::Bytes& piped)>
         Check;
     // Plainly; as an unprivileged user; with files limited to half the content's size;
-    // with a reader on the pipe the path names.
-    enum class Run { Plain, AsOtherUser, FileSizeLimit, ReadingPipe } How = Run::Plain;
+    // with a reader on the pipe the path names; while another opening holds a shared lock
+    // on the file the path leads to, as a drive that has it mounted read-only does.
+    enum class Run { Plain, AsOtherUser, FileSizeLimit, ReadingPipe, InUse } How = Run::Plain;
 };
 
 inline const std::vector<ReplaceCase> kReplaceCases = [] {
@@ -121,6 +123,21 @@ inline const std::vector<ReplaceCase> kReplaceCases = [] {
              EXPECT_EQ(Read(dir / "out.bin"), reference);
              EXPECT_EQ(Mode(dir / "out.bin"), fs::perms(0640));
          }},
+        // A file another opening holds a lock on (a mounted disk image) is not replaced:
+        // its holder would go on with the old file.
+        {"FileInUse",
+         [](const fs::path& dir) {
+             Put(dir / "out.bin", kOld);
+             return dir / "out.bin";
+         },
+         false, oldKept("out.bin"), Run::InUse},
+        {"FileInUseThroughALink",
+         [](const fs::path& dir) {
+             Put(dir / "real.bin", kOld);
+             fs::create_symlink("real.bin", dir / "link.bin");
+             return dir / "link.bin";
+         },
+         false, oldKept("real.bin"), Run::InUse},
         {"PrivateModeKept",
          [](const fs::path& dir) {
              Put(dir / "out.bin", kOld, fs::perms(0600));
@@ -257,6 +274,13 @@ protected:
             return writer.Write(path);
         }
         if (c.How == Run::ReadingPipe) return WriteWithReader(writer, path, piped);
+        if (c.How == Run::InUse) {
+            const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(::flock(held, LOCK_SH | LOCK_NB), 0) << "cannot lock the file";
+            const bool written = writer.Write(path);
+            ::close(held);
+            return written;
+        }
         if (c.How == Run::AsOtherUser && ::geteuid() == 0) {
             const pid_t child = ::fork();
             if (child == 0) {
