@@ -604,23 +604,27 @@ TEST(CpmRunTool, ASignalEndsTheRunThroughItsEndSteps) {
 
 // A file the user may not write (0444 in a folder everyone may write) is refused, as the
 // shell's redirection refuses it, rather than replaced by a rename: 74, the file as it was.
-// Run as an unprivileged user, since the superuser may write it.
+// Run as an unprivileged user, since the superuser may write it; the folders above the
+// test's own (a private TMPDIR) may be closed to that user, so it starts in the test's
+// folder and is given the files from there.
 TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
-    const std::string folder = TempPath("open");
+    const std::string top = TempPath("asother");
+    const std::string folder = top + "/open";
     std::filesystem::create_directories(folder);
+    std::filesystem::permissions(top, std::filesystem::perms(0755));
     std::filesystem::permissions(folder, std::filesystem::perms::all);
-    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    std::ofstream(top + "/end.com", std::ios::binary).write("\xC3\x00\x00", 3);
     const std::string kept = folder + "/keep.bin";
     std::ofstream(kept) << "precious";
     std::filesystem::permissions(kept, std::filesystem::perms(0444));
-    std::vector<std::string> args = {NAVO_CPMRUN, "--no-run", "--load", program, "--save", kept, "100", "102"};
+    std::vector<std::string> args = {NAVO_CPMRUN, "--no-run", "--load", "end.com", "--save", "open/keep.bin", "100", "102"};
     if (::geteuid() == 0) args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    const RunResult r = RunTool(args, RunOptions().Env({"HOME=" + folder}).Timeout(60));
+    const RunResult r = RunTool(args, RunOptions().Env({"HOME=" + folder}).In(top).Timeout(60));
     EXPECT_EQ(r.Code, 74) << r.Err;
     EXPECT_NE(r.Err.find("Permission denied"), std::string::npos) << r.Err;
     EXPECT_EQ(FileText(kept), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(top);
 }
 
 // Waiting for a key never stops the run: standard input is polled, never read with a

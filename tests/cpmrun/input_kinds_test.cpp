@@ -73,9 +73,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 class CpmRunInputKinds : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Short, for a socket's name.
-        char name[] = "/tmp/navo_kinds_XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
+        std::string name = ::testing::TempDir() + "navo_kinds_XXXXXX";
+        ASSERT_NE(::mkdtemp(name.data()), nullptr) << name;
         dir_ = name;
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -3,6 +3,11 @@
 // else, so the disk image it mounts gets a descriptor of its own. The console output is not
 // written over the image and its bytes are not typed at A>: the image stays as it was, and
 // the run ends as the same run with /dev/null in that place.
+//
+// The program's first descriptors (its end-signal socket pair) would take a closed number
+// before the image opens, but for all three closed, so the run also names the closed
+// output as a file (its upload file, `/dev/stdout` or `/dev/stderr`): /dev/null opens as
+// an output; anything else taking the number would be a socket, which cannot.
 
 #include <gtest/gtest.h>
 
@@ -42,8 +47,16 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
             if (isClosed(2)) o.StderrTo("/dev/null");
             return o;
         };
-        const RunResult withClosed = RunCpmRun({"--drive", "A=closed.dsk", "--boot"}, options(true));
-        const RunResult withNull = RunCpmRun({"--drive", "A=null.dsk", "--boot"}, options(false));
+        std::vector<std::string> named;
+        if (isClosed(2)) named = {"--upload", "/dev/stderr"};
+        else if (isClosed(1)) named = {"--upload", "/dev/stdout"};
+        const auto args = [&named](const char* image) {
+            std::vector<std::string> a = {"--drive", std::string("A=") + image, "--boot"};
+            a.insert(a.end(), named.begin(), named.end());
+            return a;
+        };
+        const RunResult withClosed = RunCpmRun(args("closed.dsk"), options(true));
+        const RunResult withNull = RunCpmRun(args("null.dsk"), options(false));
 
         EXPECT_TRUE(ScratchDir::Read(dir.File("closed.dsk")) == original) << "the image changed";
         EXPECT_EQ(withClosed.Code, withNull.Code) << withClosed.Err;

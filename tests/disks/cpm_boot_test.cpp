@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -162,6 +163,37 @@ TEST_F(CpmBootTest, DloadAndDropCopyHostFilesOntoTheDisk) {
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("data.bin: not a CP/M name, skipped"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("DROP\r\r\nThe drop zone is empty"), std::string::npos) << r.Out;
+}
+
+// A blank disk made from the shell: mkfs.cpm writes the system track and the directory
+// alone, and the guest's raw writes take the image only as far as they reach, so the image
+// is grown to its whole size first. PIP then copies every file onto it, and cpmtools reads
+// each of them back whole, the last block of the last file too.
+TEST_F(CpmBootTest, ABlankDiskMadeWithCpmtoolsTakesEveryFileWhole) {
+    std::string log;
+    ASSERT_TRUE(RunIn(dir, {"mkfs.cpm", "-f", kCpmFormat, "blank.dsk"}, &log)) << log;
+    ASSERT_TRUE(RunIn(dir, {"truncate", "-s", "1440K", "blank.dsk"}, &log)) << log;
+    const RunResult r = CpmRun(dir, Words("--drive A=sys.dsk --drive B=blank.dsk --boot"), "PIP B:=*.*\r");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+
+    for (const char* image : {"sys", "blank"}) {
+        ASSERT_TRUE(std::filesystem::create_directory(dir.File(image)));
+        ASSERT_TRUE(RunIn(dir, {"cpmcp", "-f", kCpmFormat, std::string(image) + ".dsk", "0:*.*", image}, &log))
+            << image << ": " << log << r.Out;
+    }
+    // The shipped disk keeps each file's byte count; PIP copies whole records.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("sys"))) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> shipped = ScratchDir::Read(entry.path().string());
+        std::vector<uint8_t> copied = ScratchDir::Read(dir.File("blank/" + name));
+        EXPECT_EQ(copied.size(), (shipped.size() + 127) / 128 * 128);
+        copied.resize(std::min(copied.size(), shipped.size()));
+        EXPECT_EQ(copied, shipped);
+        ++files;
+    }
+    EXPECT_EQ(files, 7u);  // the shipped six and HELLO.TXT
 }
 
 // An image nobody may write mounts read-only on its own: the guest's write is refused and

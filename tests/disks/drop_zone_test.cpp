@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "disk_fixture.h"
+#include "testkit/socket_file.h"
 #include "disks/drop_zone.h"
 
 namespace navo::testing {
@@ -236,12 +237,7 @@ TEST_F(DropZoneTest, SpecialFilesAreRefusedAtOnceWithABox) {
     const std::string link = dir.File("LINK.TXT");
     std::filesystem::create_symlink(fifo, link);
     const std::string socket = dir.File("SOCK.TXT");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socket.size(), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socket.c_str(), socket.size());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(testing::MakeSocketFile(socket)) << socket;
     const std::string ok = dir.Write("OK.TXT", {1});
     const struct {
         std::string Path, Reason;
@@ -271,7 +267,6 @@ TEST_F(DropZoneTest, SpecialFilesAreRefusedAtOnceWithABox) {
         EXPECT_EQ(zone.Entry(1).HostPath, ok);
     }
     ::alarm(0);
-    ::close(listener);
 }
 
 TEST_F(DropZoneTest, DropsKeep255FilesSkipFoldersAndAreRefusedWhileInUse) {

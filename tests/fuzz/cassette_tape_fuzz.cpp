@@ -13,9 +13,7 @@
 
 namespace {
 
-std::string TempPath(const char* what) {
-    return "/tmp/navo_tape_fuzz_" + std::to_string(getpid()) + what;
-}
+std::string TempPath(const char* what) { return (navo::fuzz::ScratchDir() / (std::string("tape") + what)).string(); }
 
 bool WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,8 +1,9 @@
-// Linked into every test program: before anything else of the program runs, HOME and the
-// XDG folders point into a fresh folder of its own under NAVO_TEST_HOMES (in the build
-// tree), so that the program, Qt and every program it starts (navo-cpmrun, cpmtools)
-// write nothing into the user's home and no test sees another's settings. The folder is
-// removed when the program ends; one left by a crash stays in the build tree.
+// Linked into every test program: before anything else of the program runs, HOME, the
+// XDG folders and TMPDIR point into a fresh folder of its own under NAVO_TEST_HOMES (in the
+// build tree), so that the program, Qt and every program it starts (navo-cpmrun, cpmtools)
+// write nothing into the user's home or the shared temporary folder, and no test sees
+// another's settings. The folder is removed when the program ends; one left by a crash
+// stays in the build tree.
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,8 @@ public:
                        {"XDG_DATA_HOME", "/.local/share"},
                        {"XDG_STATE_HOME", "/.local/state"},
                        {"XDG_CACHE_HOME", "/.cache"},
-                       {"XDG_RUNTIME_DIR", "/runtime"}};
+                       {"XDG_RUNTIME_DIR", "/runtime"},
+                       {"TMPDIR", "/tmp"}};
         for (const auto& f : folders) {
             const std::string path = folder_ + f.Sub;
             std::filesystem::create_directories(path, error);

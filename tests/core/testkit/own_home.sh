@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a test command in a home of its own, as every test program runs (own_home.cpp):
-# HOME and the XDG folders point into a fresh folder under HOMES (in the build tree), so
-# that nothing the command or Qt writes reaches the user's home; the folder is removed
-# when the command ends. The compiler cache stays the user's.
+# HOME, the XDG folders and TMPDIR point into a fresh folder under HOMES (in the build
+# tree), so that nothing the command or Qt writes reaches the user's home or the shared
+# temporary folder; the folder is removed when the command ends. The compiler cache stays
+# the user's.
 #   own_home.sh HOMES COMMAND [ARGUMENT]...
 set -euo pipefail
 homes="$1"; shift
@@ -13,7 +14,8 @@ mkdir -p "$homes"
 home="$(mktemp -d "$homes/$(basename "$1").XXXXXX")"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
+  XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
+  TMPDIR="$home/tmp"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$@"

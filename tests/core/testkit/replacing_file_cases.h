@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -281,19 +282,40 @@ protected:
             ::close(held);
             return written;
         }
-        if (c.How == Run::AsOtherUser && ::geteuid() == 0) {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
-                                     ::setresuid(65534, 65534, 65534) == 0;
-                ::_exit(!dropped ? 2 : writer.Write(path) ? 1 : 0);
-            }
-            const ChildEnd end = WaitChild(child, 60);
-            EXPECT_FALSE(end.Killed) << "the writer as another user still ran after 60 s";
-            EXPECT_TRUE(end.Killed || (end.ExitCode && *end.ExitCode != 2)) << "could not drop privileges";
-            return end.ExitCode == 1;
-        }
+        if (c.How == Run::AsOtherUser && ::geteuid() == 0) return WriteAsOtherUser(writer, path);
         return writer.Write(path);
+    }
+
+    // The writer in a child that has dropped to user and group 65534. The folders above the
+    // fixture's (a private TMPDIR, the test's own home) may be closed to that user, so the
+    // child enters the fixture's folder while it may still, and is handed the path from
+    // there; its own scratch files go into a folder there that it may write. The child
+    // ends however the writer ends, a throw too, so it never runs on as a copy of the test.
+    bool WriteAsOtherUser(const WriterUnderTest& writer, const std::string& path) {
+        namespace fs = std::filesystem;
+        enum Outcome { Refused = 0, Written = 1, NotDropped = 2, Threw = 3 };
+        const std::string relative = fs::path(path).lexically_relative(dir_).string();
+        std::error_code error;
+        fs::create_directory(dir_ / "scratch", error);
+        fs::permissions(dir_ / "scratch", fs::perms::all, error);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int outcome = NotDropped;
+            try {
+                if (::chdir(dir_.c_str()) == 0 && ::setenv("TMPDIR", "scratch", 1) == 0 &&
+                    ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                    ::setresuid(65534, 65534, 65534) == 0)
+                    outcome = writer.Write(relative) ? Written : Refused;
+            } catch (...) {
+                outcome = Threw;
+            }
+            ::_exit(outcome);
+        }
+        const ChildEnd end = WaitChild(child, 60);
+        EXPECT_FALSE(end.Killed) << "the writer as another user still ran after 60 s";
+        EXPECT_NE(end.ExitCode, std::optional<int>(NotDropped)) << "could not drop privileges";
+        EXPECT_NE(end.ExitCode, std::optional<int>(Threw)) << "the writer as another user threw";
+        return end.ExitCode == Written;
     }
 
     // The reader opens the pipe before the writer does, without waiting for it, and reads

@@ -85,9 +85,9 @@ std::string PipeWithRoom() {
 }
 
 std::string RegularFile() {
-    char path[] = "/tmp/navo_host_calls_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ::unlink(path);
+    std::string path = ::testing::TempDir() + "navo_host_calls_XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    ::unlink(path.c_str());
     const std::vector<uint8_t> data = Counting(300000);
     const std::size_t done = HostWriteAll(fd, data.data(), data.size());
     const off_t size = ::lseek(fd, 0, SEEK_END);
