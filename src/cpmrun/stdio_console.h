@@ -14,6 +14,8 @@
 // port, a timer) runs on, and so do the instruction limit and the host's events. Once the
 // input has ended and every byte of it is taken (AtEnd), no byte can come any more: the
 // host ends a guest's wait for one as it ends any wait nothing can serve (ConsoleWaits).
+// A read that fails (EIO of a failing disk, EISDIR of a folder) is no end: no byte comes any
+// more either, and the failure is told once through OnFailed with its errno.
 // A guest that waits on the console alone for long (kIdlePolls status reads in a row with
 // no other port access, IN or OUT, when a counter of them is given) looks at standard input
 // once every kIdleStride reads from then on, waiting up to kIdleWaitMs for it, so an idle
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "cpmrun/standard_output.h"
 #include "iobus/console_device.h"
@@ -55,6 +58,8 @@ public:
 
     // Standard input has ended and every byte of it has been taken.
     bool AtEnd() const { return atEnd_ && !waiting_ && head_ == tail_; }
+
+    std::function<void(int error)> OnFailed;
 
 private:
     void CountPoll();
