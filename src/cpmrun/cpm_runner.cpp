@@ -19,18 +19,18 @@ constexpr uint64_t kSlicePasses = 1u << 20;
 
 void CpmRunnerPlatform::DeviceFailed(const DeviceFailure& failure) {
     if (OnDeviceFailed) OnDeviceFailed(failure);
-    if (!failure.TakesNoMore || !stopping_.Device.empty()) return;
-    stopping_ = failure;
-    if (stopping_.Device.empty()) stopping_.Device = "a device";
-    if (run_ != nullptr) run_->Running = false;
+    StopIfEnded();
 }
 
 void CpmRunnerPlatform::Settle() {
     if (OnSettle) OnSettle();
-    if (InterruptSignal() != 0 && run_ != nullptr) {
-        run_->Running = false;
-        run_->QuitRequested = true;  // ends the waits for input and for the panels' switches
-    }
+    StopIfEnded();
+}
+
+void CpmRunnerPlatform::StopIfEnded() {
+    if (run_ == nullptr || !Ends()) return;
+    run_->Running = false;
+    run_->QuitRequested = true;  // ends the waits for input and for the panels' switches
 }
 
 CpmRunner::CpmRunner(std::function<void(char)> output)
@@ -82,8 +82,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     CpmRunResult result;
     bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
-    const auto ended = [this] { return !platform_.Stopping().Device.empty() || platform_.InterruptSignal() != 0; };
-    while (r.Running && !ended() && result.Instructions < maxInstructions) {
+    while (r.Running && !platform_.Ends() && result.Instructions < maxInstructions) {
         r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
         platform_.BudgetWaits(maxInstructions - result.Instructions);
@@ -99,14 +98,8 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (!platform_.Stopping().Device.empty()) {
-        result.End = CpmRunEnd::DeviceFailed;
-        result.Message = platform_.Stopping().Device;
-        result.Way = platform_.Stopping().Way;
-        r.Running = false;
-    } else if (platform_.InterruptSignal() != 0) {
-        result.End = CpmRunEnd::Interrupted;
-        result.Signal = platform_.InterruptSignal();
+    if (platform_.Ends()) {
+        result.End = CpmRunEnd::HostEnded;
         r.Running = false;
     } else if (finished_) {
         result.End = CpmRunEnd::Finished;

@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,23 +28,24 @@
 
 namespace navo {
 
-enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, DeviceFailed, Interrupted };
+// How the guest's run ended. HostEnded: the host's record (CpmRunnerPlatform::RunEnds) said
+// the run ends (a device that takes no more, an end signal); the record says why.
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, HostEnded };
 
 struct CpmRunResult {
     CpmRunEnd End = CpmRunEnd::Stopped;
     uint64_t Instructions = 0;
     uint64_t TStates = 0;
     double Seconds = 0;
-    std::string Message;  // what went wrong, for UnhandledCall; the device, for DeviceFailed
-    FailedWay Way = FailedWay::Output;  // for DeviceFailed
-    int Signal = 0;                     // for Interrupted
+    std::string Message;  // the call, for UnhandledCall
 };
 
-// The runner's host: headless, its yields run the hook a run with windows sets. It learns
-// how the run fares beside the guest: the devices' failures (Platform::DeviceFailed), which
-// it hands on to OnDeviceFailed, and an interrupting signal. A device that takes no more, or
-// the signal, ends the run of the machine it serves at its next step; every yield and wait
-// first hands the devices' buffered output to their files (OnSettle).
+// The runner's host: headless, its yields run the hook a run with windows sets. The devices'
+// failures (Platform::DeviceFailed) go on to OnDeviceFailed as they were told; the host's
+// record of the run (RunEnds) then says whether the run ends, which it does at the
+// machine's next step. Every yield and wait first hands the devices' buffered output to
+// their files (OnSettle), and asks the record again, so that an end signal ends the run and
+// every wait within it.
 class CpmRunnerPlatform : public HeadlessPlatform {
 public:
     void Yield() override {
@@ -80,15 +80,13 @@ public:
     std::function<void()> OnSettle;
     // Every failure a device told, as it told it.
     std::function<void(const DeviceFailure&)> OnDeviceFailed;
+    // The host's record: true once the run is to end (null: only the guest ends it).
+    std::function<bool()> RunEnds;
 
-    // The machine whose run a device that takes no more, or an interrupt, ends.
+    // The machine whose run the record ends.
     void EndsRunOf(RunState& run) { run_ = &run; }
-    // The flag a signal handler sets to the signal's number (null: none is watched).
-    void WatchInterrupt(const std::atomic<int>* flag) { interrupt_ = flag; }
-    // The number of the signal that interrupted the program, 0 while none has.
-    int InterruptSignal() const { return interrupt_ != nullptr ? static_cast<int>(*interrupt_) : 0; }
-    // The first device that took no more; empty Device while none has.
-    const DeviceFailure& Stopping() const { return stopping_; }
+    // The record says the run ends.
+    bool Ends() const { return RunEnds && RunEnds(); }
     // The run's waits may take `turns` more turns; returns the turns taken since the last call.
     uint64_t BudgetWaits(uint64_t turns) {
         const uint64_t taken = waitTurns_;
@@ -101,13 +99,12 @@ public:
     void ClearWaitLimit() { waitsReachedLimit_ = false; }
 
 private:
-    // Buffered output to its files; an interrupt ends the run and every wait within it.
+    // Buffered output to its files; a run the record ends stops, with every wait within it.
     void Settle();
+    void StopIfEnded();
 
     YieldGate portYields_{kPortYieldInterval};
     RunState* run_ = nullptr;
-    const std::atomic<int>* interrupt_ = nullptr;
-    DeviceFailure stopping_;
     uint64_t waitTurns_ = 0;
     uint64_t waitBudget_ = ~uint64_t{0};
     bool waitsReachedLimit_ = false;

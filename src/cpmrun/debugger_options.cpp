@@ -139,9 +139,9 @@ bool RunScript(Session& s, DebuggerRun& d) {
         }
         console.TypeLine(Utf8ToWindows1252(line));
         RunAfterCommand(s);
-        // A device or standard output that takes no more, or a signal, ends the script as it
-        // ends a run.
-        if (s.Outcome.RunEnds() || s.Host.InterruptSignal() != 0) break;
+        // A device or standard output that takes no more, or an end signal, ends the script
+        // as it ends a run.
+        if (s.Outcome.RunEnds()) break;
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
     if (ok && script.bad()) return unreadable("cannot read " + d.Script);

@@ -96,7 +96,7 @@ bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
         std::fprintf(stderr, "navo-cpmrun: loaded %s\n", file.c_str());
     } else {
         std::fprintf(stderr, "navo-cpmrun: %s was not loaded\n", file.c_str());
-        s.Outcome.StepFailed();
+        s.Outcome.StepFailed();  // the steps after it would work on what is not there
     }
     return true;
 }

@@ -33,7 +33,8 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
     });
 
     // A file the drop zone does not take is named with the reason, and the run goes on
-    // without it (its exit code is then 1). A dropped file the guest could not read (gone
+    // without it, a warning (its exit code is then 1): the guest copies the others, and no
+    // file of the user's is changed for the one left out. A dropped file the guest could not read (gone
     // since the drop, say) is named after the run, which ends as for an input that cannot
     // be read.
     table.Add({"--drop", "FILE", InputFile(),
@@ -46,7 +47,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                            for (const RefusedDrop& r : s.System.Drops.TakeDrop(side.Drop)) {
                                std::fprintf(stderr, "navo-cpmrun: --drop %s: not taken: %s\n", r.HostPath.c_str(),
                                             r.Reason.c_str());
-                               s.Outcome.StepFailed();
+                               s.Outcome.Warned();
                            }
                            return true;
                        });

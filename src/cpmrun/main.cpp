@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                      options.HelpText().c_str());
         return kExitUsage;
     }
-    session.Host.WatchInterrupt(navo::EndSignalFlag());
+    session.Outcome.WatchEndSignals(navo::EndSignalFlag());
     TakeTerminalInput();
     return RunSession(session);
 }

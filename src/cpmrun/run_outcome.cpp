@@ -1,6 +1,7 @@
 #include "cpmrun/run_outcome.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace navo::cpmrun {
 
@@ -26,10 +27,23 @@ void RunOutcome::Refused(int code) {
     }
 }
 
-int RunOutcome::ExitCode() const {
+int RunOutcome::EndSignal() {
+    if (signal_ != 0 || endSignalFlag_ == nullptr || *endSignalFlag_ == 0) return signal_;
+    signal_ = static_cast<int>(*endSignalFlag_);
+    ends_ = true;
+    std::fprintf(stderr, "navo-cpmrun: interrupted by signal %d (%s): the run ended\n", signal_, strsignal(signal_));
+    return signal_;
+}
+
+bool RunOutcome::RunEnds() {
+    EndSignal();
+    return ends_;
+}
+
+int RunOutcome::ExitCode() {
     if (outputFailed_) return kExitOutputFailed;
     if (inputFailed_) return kExitNoInput;
-    if (signal_ != 0) return kExitSignalBase + signal_;
+    if (EndSignal() != 0) return kExitSignalBase + signal_;
     if (refusal_ != 0) return refusal_;
     if (guest_ != kExitFinished) return guest_;
     return stepFailed_ ? kExitStopped : kExitFinished;

@@ -41,7 +41,14 @@ Session::Session(int output)
     Out.OnFailed = [this](int error) {
         Host.DeviceFailed({FailedWay::Output, std::string("standard output (") + std::strerror(error) + ")", true});
     };
+    // Standard input is an input like any other: a read that fails (EIO, a folder) ends the
+    // run, told once with its cause, where its end would only end the guest's waits.
+    Stdio.OnFailed = [this](int error) {
+        Host.DeviceFailed({FailedWay::Input, std::string("standard input (") + std::strerror(error) + ")", true});
+    };
+    // A failure goes from its device to the record, which alone says when the run ends.
     Host.OnDeviceFailed = [this](const DeviceFailure& failure) { Outcome.DeviceFailed(failure); };
+    Host.RunEnds = [this] { return Outcome.RunEnds(); };
     Io.Devices.ConsoleWindows = &Consoles;
     // Nobody flips a panel's switches in a run without windows (--window says otherwise).
     System.Panels.WaitsForUser = false;
@@ -92,8 +99,8 @@ std::string LoadSettingsFile(Session& session, const std::string& path) {
 namespace {
 
 // One option's work, or a file's load with its error text: a host file too large to hold
-// ends that work, not the program. An option is then reported and the run goes on to end
-// with exit code 1, as for a refused file; a load fails with "out of memory".
+// ends that work, not the program. An option then fails with exit code 1; a load fails with
+// "out of memory".
 template <typename Work>
 bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
     try {
@@ -110,21 +117,27 @@ bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
     }
 }
 
-// Runs one step; false when it refused (a step that reported nothing refused with
-// kExitStopped).
+// Runs one step; false when it failed. The one rule of every step: a step fails when it
+// returns false (with no failure reported: kExitStopped) or when it reports a failure into
+// the record (a file not loaded, an output not written, a device that failed meanwhile); a
+// warning alone lets the run go on.
 bool RunStep(Session& s, Session::Step& step) {
     s.Out.Flush();  // before a step that writes through standard output's descriptor itself
     const int reports = s.Outcome.Reports();
-    if (Guarded(s, [&] { return step(s); })) return true;
-    if (s.Outcome.Reports() == reports) s.Outcome.Refused(kExitStopped);
-    return false;
+    const bool done = Guarded(s, [&] { return step(s); });
+    if (!done && s.Outcome.Reports() == reports) s.Outcome.Refused(kExitStopped);
+    return done && s.Outcome.Reports() == reports;
 }
 
-// Runs the steps in order; false at the first that refuses.
+// Runs the steps in order; false at the first that fails, or once the run ends (a device
+// that takes no more, an end signal): no step after it runs.
 bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
-    for (Session::Step& step : steps)
-        if (!RunStep(s, step)) return false;
-    return true;
+    for (Session::Step& step : steps) {
+        s.Out.Flush();  // a standard output that failed since ends the run before the step
+        if (s.Outcome.RunEnds() || !RunStep(s, step)) return false;
+    }
+    s.Out.Flush();
+    return !s.Outcome.RunEnds();
 }
 
 // Runs every end step, also after one that failed.
@@ -132,15 +145,14 @@ void RunEndSteps(Session& s) {
     for (Session::Step& step : s.EndSteps) RunStep(s, step);
 }
 
-// Every way out of a run: standard output written out, the signal noted; the record ranks.
+// Every way out of a run: standard output written out; the record ranks.
 int Ending(Session& s) {
     s.Out.Flush();
-    s.Outcome.Interrupted(s.Host.InterruptSignal());
     return s.Outcome.ExitCode();
 }
 
-// Runs the guest; its own ending's code. A device that takes no more and a signal are in the
-// record already.
+// Runs the guest; its own ending's code. A device that takes no more and an end signal are
+// in the record already, and outrank it.
 int Guest(Session& s) {
     const CpmRunResult result = s.Runner.Run(s.MaxInstructions);
     s.Out.Flush();
@@ -161,11 +173,7 @@ int Guest(Session& s) {
                          "nothing can wake the processor\n",
                          PCText(s.M).c_str());
             return kExitHaltedForGood;
-        case CpmRunEnd::DeviceFailed: return kExitStopped;
-        case CpmRunEnd::Interrupted:
-            std::fprintf(stderr, "navo-cpmrun: interrupted by signal %d (%s): the run ended\n", result.Signal,
-                         strsignal(result.Signal));
-            return kExitSignalBase + result.Signal;
+        case CpmRunEnd::HostEnded: return kExitStopped;
     }
     return kExitStopped;
 }
@@ -212,18 +220,17 @@ int RunSession(Session& s) {
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
-    // A step that refuses ends the run at once, before its end steps; an output that takes
-    // no more (standard output under a --dump) keeps the guest from running, and the run
-    // ends through its end steps.
+    // Before the machine is built nothing needs its end steps. After that the first step
+    // that fails, or an output that takes no more (standard output under a --dump), ends the
+    // run there: no later step runs, nor the guest, and the end steps write out what the
+    // devices hold.
     if (!RunSteps(s, s.AttachSteps)) return Ending(s);
     s.System.InitMachine();
     s.Runner.AttachPortBus(&s.Io.Router);
     if (!s.Cpu.empty()) s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
-    if (!RunSteps(s, s.InitSteps)) return Ending(s);
-    if (s.RunGuest && !s.Outcome.RunEnds()) {
+    if (RunSteps(s, s.InitSteps) && s.RunGuest) {
         Session::Step start = s.Start ? s.Start : Session::Step(LoadProgram);
-        if (!RunStep(s, start)) return Ending(s);
-        s.Outcome.GuestEnded(Guest(s));
+        if (RunStep(s, start)) s.Outcome.GuestEnded(Guest(s));
     }
     RunEndSteps(s);
     return Ending(s);

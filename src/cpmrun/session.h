@@ -57,7 +57,7 @@ struct ExitCodeText {
 };
 inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitFinished, "the program ended"},
-    {kExitStopped, "the machine stopped, or a file option was refused"},
+    {kExitStopped, "the machine stopped, or a file option failed (the run ends at it)"},
     {kExitUnhandledCall, "a CP/M call the stub does not serve"},
     {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
     {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
@@ -65,7 +65,7 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitBadProgram, "a program that does not fit"},
     {kExitNoInput,
      "a file that cannot be read (also a host file while the guest reads it: a disk image, the download file, a "
-     "dropped file), or a --drive image in use by another program"},
+     "dropped file, standard input), or a --drive image in use by another program"},
     {kExitOutputFailed,
      "an output could not be written, or its folder does not exist (standard output, any file, an output device, a "
      "disk image; outranks every other code)"},
@@ -80,9 +80,11 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A step returns false to end the run, after writing its own message to standard error
-    // and reporting into Outcome (Refuse); one that reported nothing refused with
-    // kExitStopped. An end step that fails does not keep the end steps after it from running.
+    // A step fails by returning false or by reporting a failure into Outcome (Refuse,
+    // StepFailed, OutputFailed), after writing its own message to standard error; one that
+    // returned false and reported nothing failed with kExitStopped. The first step that
+    // fails ends the run: no later step runs, nor the guest, but the end steps do. An end
+    // step that fails does not keep the end steps after it from running.
     using Step = std::function<bool(Session&)>;
 
     RunOutcome Outcome;    // what failed, ranked into the exit code
@@ -119,8 +121,8 @@ struct Session {
         Outcome.Refused(code);
         return false;
     }
-    // An output of the run (`what`: a file) could not be written; the run goes on and then
-    // ends with kExitOutputFailed.
+    // An output of the run (`what`: a file) could not be written: the step that wrote it
+    // failed, and the run ends with kExitOutputFailed.
     void OutputFailed(const std::string& what) { Outcome.DeviceFailed({FailedWay::Output, what}); }
 
     // Keeps an object of a subsystem alive for the whole run; they are destroyed newest first.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "core/util/host_calls.h"
 #include "iobus/device_layer.h"
 #include "iobus/device_record.h"
 
@@ -19,12 +20,15 @@ void StdioConsole::Fill() {
         atEnd_ = true;
         return;
     }
-    const ssize_t n = ::read(in_, buffer_.data(), buffer_.size());
+    const ssize_t n = HostReadOnce(in_, buffer_.data(), buffer_.size());
     if (n > 0) {
         head_ = 0;
         tail_ = static_cast<std::size_t>(n);
-    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        atEnd_ = true;  // ended, or failed for good
+    } else if (n == 0) {
+        atEnd_ = true;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        atEnd_ = true;  // failed for good: no byte comes any more, and the host hears why
+        if (OnFailed) OnFailed(errno);
     }
 }
 

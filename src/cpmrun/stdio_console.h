@@ -12,13 +12,16 @@
 // has bytes, so a guest that waits for a key while it also serves other devices (a serial
 // port, a timer) runs on, and so do the instruction limit and the host's events. Once the
 // input has ended and every byte of it is taken (AtEnd), no byte can come any more: the
-// detector ends a guest's wait for one as it ends any wait nothing can serve. It also paces
-// a long wait: standard input is then read on some of the looks only (ReadsInput), and the
-// host pauses for it (AwaitInput) between them.
+// detector ends a guest's wait for one as it ends any wait nothing can serve. A read that
+// fails (EIO of a failing disk, EISDIR of a folder) is no end: no byte comes any more
+// either, and the failure is told once through OnFailed with its errno. The detector also
+// paces a long wait: standard input is then read on some of the looks only (ReadsInput),
+// and the host pauses for it (AwaitInput) between them.
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "cpmrun/console_waits.h"
 #include "cpmrun/standard_output.h"
@@ -44,6 +47,8 @@ public:
 
     // Standard input has ended and every byte of it has been taken.
     bool AtEnd() const { return atEnd_ && !waiting_ && head_ == tail_; }
+
+    std::function<void(int error)> OnFailed;
 
 private:
     void Offer();

@@ -53,9 +53,13 @@ void TransferFiles::Report(int record, std::string_view message, std::string_vie
     disks_.DisplayDiskError(std::string(message), title, ReportNdi, DiskReportUse::Notice, {.File = true});
     // A guest at the ports of a file nobody opened has lost nothing of the host's.
     if (!file.IsOpen()) return;
+    // The guest's ports have no word for a failed read: it would take the bytes before the
+    // failure (or from the wrong place, after a failed rewind) for the whole file. So every
+    // download failure takes no more, as the report's "Stop" answers it.
     const bool upload = record == kUploadFile;
     host_.DeviceFailed({upload ? FailedWay::Output : FailedWay::Input,
-                        std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName), takesNoMore});
+                        std::string(upload ? texts::kUploadFileName : texts::kDownloadFileName),
+                        takesNoMore || !upload});
 }
 
 void TransferFiles::UploadWriteFailed() { Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError, true); }

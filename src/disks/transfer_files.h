@@ -3,7 +3,8 @@
 // record 18) as the byte streams of the native ports A0h to A3h, with the opening that the
 // Disks menu's "Dload to Emulator" and "Uload to Host" items do. Stream failures go to the
 // disk report; a host failure of an open file is also told to the host as a failed input
-// (download) or output (upload). An upload into a pipe or device takes its bytes in order,
+// (download, which then takes no more: the guest could not tell a part from the whole) or
+// output (upload). An upload into a pipe or device takes its bytes in order,
 // and a guest's rewind of it is refused as a failed rewind.
 //
 //   TransferFiles transfers(host, disks);   // io.Native.Transfers = &transfers

@@ -186,49 +186,53 @@ RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out
 }
 
 // Every output that fails ends the run with 74, above the run's own code (here the
-// instruction limit, 3); the outputs after the run are still written.
+// instruction limit, 3); the outputs after the run are still written. An option step that
+// fails ends the run at itself: the options after it do not act, but the end steps write.
 TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
     const std::string program = WriteProgram("outputs.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
     const std::string ok = TempPath("ok"), missing = TempPath("missing") + "/no";
-    // Each output written in the good run: its options ({ok} is a writable folder) and file.
+    // Each output written in the good run: its options ({ok} is a writable folder) and file,
+    // and whether an end step writes it (else a step before the run creates it).
     const struct {
         const char* Options;
         const char* File;
+        bool AtEnd;
     } outputs[] = {
-        {"--save {ok}/mem.bin 100 10F", "mem.bin"},
-        {"--spool 3=file:{ok}/spool.prn", "spool.prn"},
-        {"--upload {ok}/up.bin", "up.bin"},
-        {"--printer 4={ok}/page.txt", "page.txt"},
-        {"--crt 5 --screen-dump {ok}/screen.txt", "screen.txt"},
-        {"--crt 5 --attr-dump {ok}/attrs.txt", "attrs.txt"},
-        {"--crt 5 --crt-save {ok}/crt.tab", "crt.tab"},
-        {"--save-panels {ok}/panels.iop", "panels.iop"},
-        {"--save-ida {ok}/wiring.ida", "wiring.ida"},
+        {"--save {ok}/mem.bin 100 10F", "mem.bin", false},
+        {"--spool 3=file:{ok}/spool.prn", "spool.prn", false},
+        {"--upload {ok}/up.bin", "up.bin", false},
+        {"--printer 4={ok}/page.txt", "page.txt", true},
+        {"--crt 5 --screen-dump {ok}/screen.txt", "screen.txt", true},
+        {"--crt 5 --attr-dump {ok}/attrs.txt", "attrs.txt", true},
+        {"--crt 5 --crt-save {ok}/crt.tab", "crt.tab", true},
+        {"--save-panels {ok}/panels.iop", "panels.iop", true},
+        {"--save-ida {ok}/wiring.ida", "wiring.ida", false},
     };
     constexpr int kStdout = -1;
     // One output failing in place of its good options. On a full device the run goes on
     // (or ends at once, for an output the guest writes) and every other output is written;
-    // in a folder that does not exist ({missing}) the run is refused before anything is
-    // written.
+    // a --save or --dump that fails before the run ends it there, and only the end steps write; in a
+    // folder that does not exist ({missing}) the run is refused before anything is written.
+    enum Written { All, EndSteps, None };  // of the other outputs
     const struct {
         int Output;
         const char* Options;
-        bool After;  // every other output is written; else none is
+        Written After;
     } failures[] = {
-        {0, "--save /dev/full 100 10F", true},
-        {0, "--save {missing}/mem.bin 100 10F", false},
-        {1, "--spool 3=file:/dev/full", true},  // the byte fails as it is written out
-        {2, "--upload /dev/full", true},        // the guest's write fails
-        {2, "--upload {missing}/up.bin", false},
-        {3, "--printer 4={missing}/page.txt", false},
-        {4, "--crt 5 --screen-dump /dev/full", true},
-        {4, "--crt 5 --screen-dump {missing}/screen.txt", false},
-        {5, "--crt 5 --attr-dump {missing}/attrs.txt", false},
-        {6, "--crt 5 --crt-save {missing}/crt.tab", false},
-        {7, "--save-panels {missing}/panels.iop", false},
-        {8, "--save-ida {missing}/wiring.ida", false},
-        {kStdout, "", true},
+        {0, "--save /dev/full 100 10F", EndSteps},
+        {0, "--save {missing}/mem.bin 100 10F", None},
+        {1, "--spool 3=file:/dev/full", All},  // the byte fails as it is written out
+        {2, "--upload /dev/full", All},        // the guest's write fails
+        {2, "--upload {missing}/up.bin", None},
+        {3, "--printer 4={missing}/page.txt", None},
+        {4, "--crt 5 --screen-dump /dev/full", All},
+        {4, "--crt 5 --screen-dump {missing}/screen.txt", None},
+        {5, "--crt 5 --attr-dump {missing}/attrs.txt", None},
+        {6, "--crt 5 --crt-save {missing}/crt.tab", None},
+        {7, "--save-panels {missing}/panels.iop", None},
+        {8, "--save-ida {missing}/wiring.ida", None},
+        {kStdout, "", EndSteps},  // the --dump before the other options fails
     };
     const auto run = [&](int failing, const std::string& failingOptions) {
         std::filesystem::remove_all(ok);
@@ -254,7 +258,8 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
             if (i != f.Output) {
-                EXPECT_EQ(std::filesystem::exists(ok + "/" + outputs[i].File), f.After)
+                const bool written = f.After == All || (f.After == EndSteps && outputs[i].AtEnd);
+                EXPECT_EQ(std::filesystem::exists(ok + "/" + outputs[i].File), written)
                     << options << ": " << outputs[i].File;
             }
         }

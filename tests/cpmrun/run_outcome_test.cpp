@@ -5,7 +5,9 @@
 // a missing folder, a read-only image). Each row checks the exit code, what standard error
 // says, and that every other output holds what the guest sent it: whole when the run went
 // on to its end, whole up to the failure when the failure ended the run at once, nothing
-// when the run was refused before it began.
+// when the run was refused before it began; and a download read that fails ends the run
+// before the guest's next step. Also the steps of the command line, of which the first that
+// fails ends the run, and standard input whose read fails.
 
 #include <gtest/gtest.h>
 
@@ -105,9 +107,10 @@ protected:
     void SetUp() override { oldPipe_ = ::signal(SIGPIPE, SIG_IGN); }
     void TearDown() override { ::signal(SIGPIPE, oldPipe_); }
 
-    // The outputs of the guest every_output, in the order it reaches them; --save writes
-    // before the guest runs, the printer page after it.
-    enum Output { Save, Printer, Spool, Upload, Image, Stdout, None };
+    // The outputs of the guest every_output, in the order it reaches them (and where it reads
+    // the download file among them); --save writes before the guest runs, the printer page
+    // after it.
+    enum Output { Save, Printer, Spool, Upload, Download, Image, Stdout, None };
 
     std::string d = Folder();
     std::string text = "every output\r\n";
@@ -136,7 +139,8 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
     enum Ending {
         Whole,       // the run went on to its end: every other output whole
         AtOnce,      // the failure may end the run: the outputs before it whole, the later ones cut
-        NothingRun,  // refused before the guest ran
+        NothingRun,  // refused, or a step failed, before the guest ran
+        Stops,       // the failure ends the run at once: the outputs before it whole, none after it written
     };
     enum class Out { File, Closed, Full };
     const struct {
@@ -180,9 +184,10 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
          "navo-cpmrun: the upload file can take no more output: the run ended\n"},
         {"upload: missing folder", Upload, "--upload " + missing + "/up.bin", Out::File, nullptr, HostCall::Write, 74,
          NothingRun, "does not exist"},
-        {"save: full", Save, "--save /dev/full 100 10F", Out::File, nullptr, HostCall::Write, 74, Whole,
+        // A --save that fails ends the run at itself, before the guest.
+        {"save: full", Save, "--save /dev/full 100 10F", Out::File, nullptr, HostCall::Write, 74, NothingRun,
          "No space left on device"},
-        {"save: I/O error", Save, "", Out::File, "mem.bin", HostCall::Write, 74, Whole, "Input/output error"},
+        {"save: I/O error", Save, "", Out::File, "mem.bin", HostCall::Write, 74, NothingRun, "Input/output error"},
         {"save: missing folder", Save, "--save " + missing + "/mem.bin 100 10F", Out::File, nullptr, HostCall::Write,
          74, NothingRun, "does not exist"},
         {"image write: I/O error", Image, "", Out::File, "disk.img", HostCall::Write, 74, Whole, "Input/output error"},
@@ -190,7 +195,10 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
          "Opened file as R/O"},
         // Host inputs: the guest gets its read error or end of file and goes on.
         {"image read: I/O error", None, "", Out::File, "disk.img", HostCall::Read, 66, Whole, "Input/output error"},
-        {"download: I/O error", None, "", Out::File, "down.bin", HostCall::Read, 66, Whole, "Input/output error"},
+        // A download read that fails ends the run at once: the guest would take the bytes
+        // before it for the whole file.
+        {"download: I/O error", Download, "", Out::File, "down.bin", HostCall::Read, 66, Stops,
+         "navo-cpmrun: the download file can give no more input: the run ended\n"},
         {"dropped file: I/O error", None, "", Out::File, "DROP.BIN", HostCall::Read, 66, Whole,
          "the guest could not read it"},
         {"dropped file: cut short since the drop", None, "", Out::File, nullptr, HostCall::Read, 66, Whole,
@@ -270,6 +278,8 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
             SCOPED_TRACE("output " + std::to_string(o.Kind));
             if (c.End == NothingRun) {
                 EXPECT_TRUE(o.Kind == Image ? o.Got == image : o.Kind == Save || o.Got.empty()) << o.Got.size();
+            } else if (c.End == Stops && o.Kind > c.Failing) {
+                EXPECT_EQ(o.Got, o.Kind == Image ? image : "") << o.Got.size();
             } else if (c.End == Whole || o.Kind < c.Failing) {
                 EXPECT_EQ(o.Got, o.Whole);
             } else if (o.Kind == Image) {
@@ -278,6 +288,98 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
                 EXPECT_TRUE(IsPrefix(o.Got, o.Whole)) << o.Got;
             }
         }
+    }
+}
+
+// The first option step that fails ends the run there: no later step writes (a --save of
+// what was not loaded over the user's file), the program does not run, and the end steps
+// still write their files (the printer page). A warning (a --drop the drop zone does not
+// take) lets the run go on.
+TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string prog = d + "/end.com", keep = d + "/keep.dasm", page = d + "/page.txt";
+    const std::string good = d + "/good.hex", bad = d + "/bad.hex";
+    const struct {
+        const char* Case;
+        std::string Option;  // the step before the --save
+        int Code;
+        bool GoesOn;        // the later --save writes and the program runs
+        const char* Says;   // on standard error, once
+    } cases[] = {
+        {"a load of a missing file", "--load " + d + "/missing.hex", 1, false, "missing.hex was not loaded\n"},
+        {"a load that runs past FFFFh", "--load " + bad, 1, false, "bad.hex was not loaded\n"},
+        {"a save that could not write", "--save /dev/full 100 10F", 74, false, "No space left on device"},
+        {"a refused input file", "--load-ida " + d + "/missing.ida", 66, false, "missing.ida"},
+        {"a drop not taken: a warning", "--drop " + d, 1, true, "not taken"},
+        {"a load that loads", "--load " + good, 0, true, "loaded " },
+    };
+    const std::string own = "the user's own listing\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        for (const auto& entry : std::filesystem::directory_iterator(d)) std::filesystem::remove_all(entry.path());
+        std::ofstream(prog, std::ios::binary) << std::string("\xC3\x00\x00", 3);  // JP 0000h: the end
+        std::ofstream(good) << ":03010000C30000" << "39\n:00000001FF\n";
+        std::ofstream(bad) << ":04FFFE00C3000000FF\n:00000001FF\n";
+        std::ofstream(keep) << own;
+        std::vector<std::string> words = Words("--printer 4=" + page);
+        for (const std::string& w : Words(c.Option)) words.push_back(w);
+        for (const std::string& w : Words("--save " + keep + " 100 10F " + prog)) words.push_back(w);
+        const int out = ::open((d + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(out, 0);
+        const InProcessRun r = RunInProcess(words, out);
+        ::close(out);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
+        EXPECT_EQ(FileText(keep) != own, c.GoesOn) << FileText(keep);
+        EXPECT_EQ(r.Err.find("instructions=") != std::string::npos, c.GoesOn) << r.Err;
+        EXPECT_TRUE(std::filesystem::exists(page)) << "the end steps did not run";
+    }
+}
+
+// Standard input whose read fails (a folder, an I/O error of the host) is an input that
+// failed, not its end: the run ends with 66 and one line naming it and the cause. Its end
+// (an empty file) ends a guest that waits for a key with 0 and no word.
+TEST_F(RunOutcomeTest, StandardInputThatCannotBeReadEndsTheRunWith66) {
+    const std::string keys = std::string(NAVO_GUESTS) + "/keys.com", typed = d + "/typed.txt";
+    std::ofstream(typed) << "DIR\r";
+    const struct {
+        const char* Case;
+        std::string Input;
+        bool Fails;  // its reads fail with EIO
+        int Code;
+        const char* Says;
+    } cases[] = {
+        {"a folder", d, false, 66, "navo-cpmrun: standard input (Is a directory) can give no more input: the run ended\n"},
+        {"a file whose reads fail", typed, true, 66,
+         "navo-cpmrun: standard input (Input/output error) can give no more input: the run ended\n"},
+        {"an empty file: its end", "/dev/null", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const int in = ::open(c.Input.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(in, 0);
+        const int savedIn = ::dup(STDIN_FILENO);
+        ::dup2(in, STDIN_FILENO);
+        ::close(in);
+        const int out = ::open((d + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        InProcessRun r;
+        {
+            std::optional<FailingHostCalls> fault;
+            if (c.Fails) fault.emplace("typed.txt", HostCall::Read);
+            r = RunInProcess(Words("--max-instructions 100000000 " + keys), out);
+            if (fault) {
+                EXPECT_GT(fault->Failed(), 0) << "the fault never hit";
+            }
+        }
+        ::close(out);
+        ::dup2(savedIn, STDIN_FILENO);
+        ::close(savedIn);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: "), *c.Says == '\0' ? 0 : 1) << r.Err;
+        if (*c.Says != '\0') {
+            EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
+        }
+        EXPECT_EQ(FileText(d + "/stdout.txt"), "") << "no byte reached the guest";
     }
 }
 

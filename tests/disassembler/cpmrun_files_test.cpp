@@ -79,7 +79,7 @@ struct DamagedFile {
     const char* Content;
     int Code;
     const char* Says;  // "": loaded
-    const char* Dump;  // 0100h-0103h afterwards
+    const char* Dump;  // 0100h-0103h afterwards; none after a load that failed, which ends the run
 };
 
 TEST_F(CpmrunFiles, DamagedFilesLoadWhatTheyCanAndEndWithTheirMessage) {
@@ -87,10 +87,9 @@ TEST_F(CpmrunFiles, DamagedFilesLoadWhatTheyCanAndEndWithTheirMessage) {
     const DamagedFile cases[] = {
         {"checksum.hex", ":02010100AABB00\n", 0, "", "0100 01 AA BB 04 ....\n"},
         {"past.hex", ":01010200AA52\n:02FFFF00BBCC00\n:01010300DD1E\n", 1,
-         "Error: Attempting to load pass end of memory", "0100 01 02 AA 04 ....\n"},
+         "Error: Attempting to load pass end of memory", ""},
         {"sum.mx", "S1050101AABB00\n", 0, "", "0100 01 AA BB 04 ....\n"},
-        {"noblank.ent", "0100  11 22\nEND\n", 1, "Line 2: the execution line holds no blank",
-         "0100 11 22 00 00 .\"..\n"},
+        {"noblank.ent", "0100  11 22\nEND\n", 1, "Line 2: the execution line holds no blank", ""},
     };
     for (const DamagedFile& c : cases) {
         const std::string damaged = dir.Write(c.Name, c.Content);

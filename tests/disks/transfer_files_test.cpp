@@ -12,6 +12,7 @@
 #include "disk_fixture.h"
 #include "testkit/host_fault.h"
 #include "disks/transfer_files.h"
+#include "testkit/host_fault.h"
 
 namespace navo::testing {
 namespace {
@@ -138,6 +139,24 @@ TEST_F(TransferFilesTest, EveryWriteThatFailsIsReportedAndTheLaterBytesKeepTheir
     EXPECT_TRUE(transfers.FlushUpload());
     EXPECT_EQ(ScratchDir::Read(path), (std::vector<uint8_t>{1, 2, 3, 0, 0, 0, 7}));
     EXPECT_EQ(reports.Shown.size(), 6u);
+}
+
+// A download read that fails on the host is told to the host as an input that takes no
+// more: the guest's ports have no word for a failure, so the host must stop a guest that
+// would take the bytes before it for the whole file.
+TEST_F(TransferFilesTest, ADownloadReadThatFailsTakesNoMore) {
+    reports.Answer = AnswerOk;
+    const std::string path = dir.Write("in.bin", std::vector<uint8_t>(100, 7));
+    ASSERT_TRUE(transfers.OpenDownload(path, "in.bin"));
+    FailingHostCalls fault("in.bin", HostCall::Read);
+    EXPECT_EQ(transfers.ReadDownloadByte(), 26);
+    EXPECT_GT(fault.Failed(), 0);
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].Message, "Unable to Read Download File ");
+    ASSERT_EQ(host.Failures.size(), 1u);
+    EXPECT_EQ(host.Failures[0].Way, FailedWay::Input);
+    EXPECT_EQ(host.Failures[0].Device, "the download file");
+    EXPECT_TRUE(host.Failures[0].TakesNoMore);
 }
 
 // An upload into a pipe takes the guest's bytes in order; a rewind, which a pipe cannot

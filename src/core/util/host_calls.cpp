@@ -65,6 +65,10 @@ ssize_t HostPwrite(int fd, const void* data, std::size_t size, off_t offset) {
     return Faulted(fd, HostCall::Write) ? -1 : ::pwrite(fd, data, size, offset);
 }
 
+ssize_t HostReadOnce(int fd, void* buffer, std::size_t size) {
+    return Faulted(fd, HostCall::Read) ? -1 : ::read(fd, buffer, size);
+}
+
 ssize_t HostRead(int fd, void* buffer, std::size_t size) {
     if (Faulted(fd, HostCall::Read)) return -1;
     for (;;) {

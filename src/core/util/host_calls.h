@@ -29,6 +29,10 @@ ssize_t HostPread(int fd, void* buffer, std::size_t size, off_t offset);
 ssize_t HostWrite(int fd, const void* data, std::size_t size);
 ssize_t HostPwrite(int fd, const void* data, std::size_t size, off_t offset);
 
+// read(2) itself, once, for a caller that polls first and must never wait in the read (a
+// console on standard input): EAGAIN and EINTR come back as they are.
+ssize_t HostReadOnce(int fd, void* buffer, std::size_t size);
+
 // Reads up to `size` bytes as read(2) does (0 at the end). A descriptor that does not wait
 // (O_NONBLOCK, as the program opens its streams) waits here by the rule above; one that
 // waits in read(2) itself gives up only after a signal when nothing is there to read.
