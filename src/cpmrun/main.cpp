@@ -20,6 +20,7 @@
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
+    navo::WriteStandardOutputThroughHostCalls();  // the help, whose failed write keeps its cause
     using namespace navo::cpmrun;
     // First: a signal while the machine is built is noted too, and ends the run at its start;
     // the run loop polls the note. A second one gives the terminal its mode back as it ends

@@ -264,7 +264,7 @@ TEST(CpmRunTool, HelpIntoAFullStandardOutputEnds74) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const RunResult r = RunTool({"bash", "-c", "\"$0\" --help >/dev/full", NAVO_CPMRUN}, RunOptions().Timeout(60));
     EXPECT_EQ(r.Code, 74) << r.Err;
-    EXPECT_NE(r.Err.find("navo-cpmrun: standard output: "), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err, "navo-cpmrun: standard output: No space left on device\n");
 }
 
 // Standard output is an output like any other. Read by a program that stops early
