@@ -363,6 +363,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::kExitRefused;
+    navo::WriteStandardOutputThroughHostCalls();  // a failed write of the result keeps its cause
     navo::Options options;
     const std::string error = navo::ParseOptions(argc, argv, options);
     if (error == "help") {

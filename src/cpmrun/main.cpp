@@ -20,6 +20,7 @@
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
     navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
+    navo::WriteStandardOutputThroughHostCalls();  // the help, whose failed write keeps its cause
     using namespace navo::cpmrun;
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
     // standard output ends the run through its end steps as any other output does. Ignored

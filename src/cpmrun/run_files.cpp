@@ -1,6 +1,8 @@
 #include "cpmrun/run_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "core/util/replacing_file.h"
+#include "core/util/standard_streams.h"
 #include "cpmrun/run_outcome.h"
 
 namespace navo::cpmrun {
@@ -29,6 +32,7 @@ struct Found {
     int Error = 0;  // errno of stat; ENOENT: it does not exist yet
     struct stat St {};
     int Through = -1;  // the program's own descriptor it writes through, -1 for none
+    bool NotGiven = false;  // it names a descriptor that was not open when the program started
     std::string NewPath;  // a file that does not exist yet: its absolute path, links resolved
 
     bool Regular() const { return Error == 0 && S_ISREG(St.st_mode); }
@@ -42,14 +46,18 @@ std::string NewFilePath(const std::string& path) {
     return std::filesystem::weakly_canonical(std::filesystem::absolute(WrittenPathOf(path), ec), ec).string();
 }
 
+// A descriptor of the program's own, named or given, is the file it was open on at the
+// start; a descriptor path naming any other number names no file of the user's, though by
+// the time it is opened that number may be the run's own (the first image it mounts).
 Found Find(const FileUse& use) {
     Found f;
-    if (use.Path.empty()) {
-        f.Through = use.Descriptor;
-        if (::fstat(use.Descriptor, &f.St) != 0) f.Error = errno;
+    f.Through = use.Path.empty() ? use.Descriptor : OwnDescriptorOf(use.Path);
+    if (f.Through >= 0) {
+        f.NotGiven = !use.Path.empty() && !OpenAtStart(f.Through);
+        if (f.NotGiven) f.Error = EBADF;
+        else if (::fstat(f.Through, &f.St) != 0) f.Error = errno;
         return f;
     }
-    f.Through = OwnDescriptorOf(use.Path);
     if (::stat(use.Path.c_str(), &f.St) != 0) f.Error = errno;
     if (f.Error == ENOENT) f.NewPath = NewFilePath(use.Path);
     return f;
@@ -58,6 +66,23 @@ Found Find(const FileUse& use) {
 bool SameFile(const Found& a, const Found& b) {
     if (a.Regular() && b.Regular()) return a.St.st_dev == b.St.st_dev && a.St.st_ino == b.St.st_ino;
     return a.Error == ENOENT && b.Error == ENOENT && !a.NewPath.empty() && a.NewPath == b.NewPath;
+}
+
+bool IsStandard(const FileUse& use, int descriptor) { return use.Path.empty() && use.Descriptor == descriptor; }
+
+// Points a standard stream's descriptor at /dev/null.
+void PointAtNothing(int descriptor) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    ::dup2(null, descriptor);
+    ::close(null);
+}
+
+// One line of the refusal on `stream`; none where there is no stream it may write to.
+void Tell(std::FILE* stream, const std::string& line) {
+    if (stream == nullptr) return;
+    std::fprintf(stream, "navo-cpmrun: %s\n", line.c_str());
+    std::fflush(stream);
 }
 
 // Why an output cannot be written at all, found before the run; empty when it may be.
@@ -88,13 +113,11 @@ void RunFiles::AddDescriptor(FileRole role, std::string name, int descriptor) {
 int RunFiles::Check() const {
     std::vector<Found> found;
     for (const FileUse& use : uses_) found.push_back(Find(use));
-    for (std::size_t i = 0; i < uses_.size(); ++i) {
-        if (uses_[i].Role != FileRole::Output || uses_[i].Path.empty()) continue;
-        if (const std::string why = OutputRefusal(uses_[i], found[i]); !why.empty()) {
-            std::fprintf(stderr, "navo-cpmrun: %s: %s: nothing was run\n", uses_[i].Name.c_str(), why.c_str());
-            return kExitOutputFailed;
-        }
-    }
+
+    // Every pair of the same file where one of the two is written: an output over an input,
+    // or one output over another.
+    std::vector<std::pair<std::size_t, std::size_t>> clashes;
+    bool outputClashes = false, errorClashes = false;
     for (std::size_t i = 0; i < uses_.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             const FileRole a = uses_[j].Role, b = uses_[i].Role;
@@ -102,12 +125,38 @@ int RunFiles::Check() const {
             if (a == FileRole::Answer && b == FileRole::Answer) continue;
             if (Writes(a) && Writes(b) && found[i].Through >= 0 && found[j].Through >= 0) continue;
             if (!SameFile(found[i], found[j])) continue;
-            std::fprintf(stderr, "navo-cpmrun: %s and %s name the same file: %s\n", uses_[j].Name.c_str(),
-                         uses_[i].Name.c_str(), Clash(a, b));
-            return kExitUsage;
+            clashes.emplace_back(j, i);
+            for (const std::size_t k : {i, j}) {
+                outputClashes |= IsStandard(uses_[k], STDOUT_FILENO);
+                errorClashes |= IsStandard(uses_[k], STDERR_FILENO);
+            }
         }
     }
-    return 0;
+    // The refusal goes to standard error, unless standard error is itself a file that
+    // clashes: then to standard output, unless that clashes too (the exit code alone tells).
+    // A standard stream that clashes is pointed at /dev/null first, so that nothing written
+    // on the way out lands in the file.
+    if (outputClashes) PointAtNothing(STDOUT_FILENO);
+    if (errorClashes) PointAtNothing(STDERR_FILENO);
+    std::FILE* const told = !errorClashes ? stderr : !outputClashes ? stdout : nullptr;
+
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+        if (!found[i].NotGiven) continue;
+        Tell(told, uses_[i].Name + ": descriptor " + std::to_string(found[i].Through) +
+                       " was not open when the program started: nothing was run");
+        return Writes(uses_[i].Role) ? kExitOutputFailed : kExitNoInput;
+    }
+    for (std::size_t i = 0; i < uses_.size(); ++i) {
+        if (uses_[i].Role != FileRole::Output || uses_[i].Path.empty()) continue;
+        if (const std::string why = OutputRefusal(uses_[i], found[i]); !why.empty()) {
+            Tell(told, uses_[i].Name + ": " + why + ": nothing was run");
+            return kExitOutputFailed;
+        }
+    }
+    if (clashes.empty()) return 0;
+    const auto [j, i] = clashes.front();
+    Tell(told, uses_[j].Name + " and " + uses_[i].Name + " name the same file: " + Clash(uses_[j].Role, uses_[i].Role));
+    return kExitUsage;
 }
 
 }  // namespace navo::cpmrun

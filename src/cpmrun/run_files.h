@@ -6,14 +6,21 @@
 //
 // - an output that is the same file as an input (the same device and inode, links followed:
 //   the mounted image, the program, a file loaded) or as another output refuses the run
-//   (exit code 64), naming both options; so does an image mounted for writing that is the
-//   same file as any other the run names (another drive's image, read-only too), since an
-//   image has one writer;
-// - an output whose folder does not exist, or that is a folder, refuses it too (74).
+//   (exit code 64), naming both options; an image mounted for writing that is the same file as
+//   any other the run names (another drive's image, read-only too) refuses it too, since an
+//   image has one writer; standard input is an input, standard output and error are
+//   outputs. Where standard error is one of the two, the refusal is told on
+//   standard output instead (nowhere, where that is one too), and a standard stream that
+//   is one is pointed at /dev/null, so nothing of the run lands in the file;
+// - an output whose folder does not exist, or that is a folder, refuses it too (74);
+// - a path into the program's own descriptors (/dev/fd/N, /proc/self/fd/N, /dev/stdout, by
+//   any link) names the file that descriptor was open on when the program started; one
+//   that names a descriptor not open then refuses the run (74 for an output, 66 for an
+//   input), since by the time it is opened the number may be one of the run's own files.
 //
 // A pipe or device is the same file as nothing, and outputs that write through one of the
 // program's own descriptors (/dev/stdout, /dev/fd/N) take their bytes in order one after the
-// other, so they never clash with each other nor with standard output.
+// other, so they never clash with each other nor with standard output and error.
 
 #include <string>
 #include <vector>
@@ -29,7 +36,7 @@ struct FileUse {
     FileRole Role = FileRole::None;
     std::string Name;     // the option and its argument as the message names them
     std::string Path;     // empty for a descriptor of the program's own
-    int Descriptor = -1;  // standard input or output
+    int Descriptor = -1;  // standard input, output or error
 };
 
 class RunFiles {

@@ -202,6 +202,7 @@ int RunSession(Session& s) {
     // output writes, and every output's folder is there.
     s.Files.AddDescriptor(FileRole::Input, "standard input", STDIN_FILENO);
     s.Files.AddDescriptor(FileRole::Output, "standard output", s.Out.Descriptor());
+    s.Files.AddDescriptor(FileRole::Output, "standard error", STDERR_FILENO);
     if (const int refused = s.Files.Check(); refused != 0) {
         s.Outcome.Refused(refused);
         return Ending(s);

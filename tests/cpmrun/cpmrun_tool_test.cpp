@@ -272,7 +272,7 @@ TEST(CpmRunTool, HelpIntoAFullStandardOutputEnds74) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const RunResult r = RunTool({"bash", "-c", "\"$0\" --help >/dev/full", NAVO_CPMRUN}, RunOptions().Timeout(60));
     EXPECT_EQ(r.Code, 74) << r.Err;
-    EXPECT_NE(r.Err.find("navo-cpmrun: standard output: "), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err, "navo-cpmrun: standard output: No space left on device\n");
 }
 
 // Standard output is an output like any other. Read by a program that stops early
@@ -385,15 +385,93 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         }
     }
 
-    // Standard output appended to the mounted image is an output into it, /dev/stdout too.
-    for (const std::string option : {"", "--upload /dev/stdout"}) {
-        const std::string line = "\"$0\" --drive A=\"$1\" " + option + " \"$2\" >>\"$1\"";
-        const RunResult r = RunTool({"bash", "-c", line, NAVO_CPMRUN, image, program}, RunOptions().Timeout(60));
-        EXPECT_EQ(r.Code, 64) << option << "\n" << r.Err;
-        const std::string named = option.empty() ? "standard output" : option;
-        EXPECT_NE(r.Err.find("--drive A=" + image + " and " + named + " name the same file"), std::string::npos)
-            << r.Err;
-        EXPECT_EQ(FileText(image), kept) << option;
+    // Standard output and error redirected into the mounted image or the program file are
+    // outputs into them, /dev/stdout and /dev/stderr too. The refusal is told on standard
+    // error, or on standard output where standard error is the file; where both are, the
+    // exit code alone tells.
+    const struct {
+        const char* Line;  // $0 navo-cpmrun, $1 the image, $2 the program
+        const char* Named;  // the two, as the refusal names them; "" for no line
+        bool OnStandardOutput;
+    } redirections[] = {
+        {"\"$0\" --drive A=\"$1\" \"$2\" >>\"$1\"", "--drive A={i} and standard output", false},
+        {"\"$0\" --drive A=\"$1\" \"$2\" 1<>\"$1\"", "--drive A={i} and standard output", false},
+        {"\"$0\" --drive A=\"$1\" --upload /dev/stdout \"$2\" >>\"$1\"", "--drive A={i} and --upload /dev/stdout",
+         false},
+        {"\"$0\" --drive A=\"$1\" \"$2\" 2>>\"$1\"", "--drive A={i} and standard error", true},
+        {"\"$0\" --drive A=\"$1\" \"$2\" 2<>\"$1\"", "--drive A={i} and standard error", true},
+        {"\"$0\" --drive A=\"$1\" --save /dev/stderr 100 101 \"$2\" 2>>\"$1\"",
+         "--drive A={i} and --save /dev/stderr 100 101", true},
+        {"\"$0\" \"$2\" 2>>\"$2\"", "the program file {p} and standard error", true},
+        {"\"$0\" \"$2\" <\"$1\" 2>>/dev/stdin", "standard input and standard error", true},
+        {"\"$0\" --drive A=\"$1\" \"$2\" >>\"$1\" 2>&1", "", false},
+    };
+    for (const auto& c : redirections) {
+        const RunResult r = RunTool({"bash", "-c", c.Line, NAVO_CPMRUN, image, program}, RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, 64) << c.Line << "\n" << r.Err;
+        const std::string told = *c.Named == '\0' ? ""
+                                                  : Replace(Replace(std::string("navo-cpmrun: ") + c.Named, "{i}", image),
+                                                            "{p}", program) +
+                                                        " name the same file: the run would write over a file it reads\n";
+        EXPECT_EQ(c.OnStandardOutput ? r.Out : r.Err, told) << c.Line;
+        EXPECT_EQ(c.OnStandardOutput ? r.Err : r.Out, "") << c.Line;
+        EXPECT_TRUE(FileText(image) == kept) << "the image was written: " << c.Line;
+        EXPECT_EQ(FileText(program), std::string("\xC3\x00\x00", 3)) << c.Line;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A path into the program's own descriptors (/dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N, a
+// thread's /proc/thread-self/fd/N, /dev/stdout, a link to one) names the file that
+// descriptor was open on when the program started, and is compared as that file. One that
+// names a descriptor not open then is refused before anything is read or written (74 for an
+// output, 66 for an input): by the time the run opened it, the number would be one of the
+// run's own files (the mounted image, here 5).
+TEST(CpmRunTool, ADescriptorPathNamesTheFileItWasOpenOnAtTheStart) {
+    const std::string dir = TempPath("fds");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string image = dir + "/mine.dsk", kept(80 * 2 * 72 * 128, '\xE5');
+    const std::string program = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    std::filesystem::create_symlink("/dev/fd/5", dir + "/fd5");
+    // Every number from 3 to 9 closed; $$ is navo-cpmrun's own process id, which bash execs.
+    const std::string closed = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; exec \"$0\" --drive A=\"$1\" ";
+    const struct {
+        std::string Line;  // after `closed`; {d}: the folder, $2: the program
+        int Code;
+        const char* Says;  // on standard error
+    } cases[] = {
+        {"--upload /dev/fd/5 \"$2\"", 74,
+         "navo-cpmrun: --upload /dev/fd/5: descriptor 5 was not open when the program started: nothing was run\n"},
+        {"--upload /proc/self/fd/5 \"$2\"", 74, "--upload /proc/self/fd/5: descriptor 5 was not open"},
+        {"--save /proc/$$/fd/5 100 1FF \"$2\"", 74, "/fd/5 100 1FF: descriptor 5 was not open"},
+        {"--crt 1 --screen-dump /proc/thread-self/fd/4 \"$2\"", 74, "descriptor 4 was not open"},
+        {"--printer 3=/proc/$$/task/$$/fd/6 \"$2\"", 74, "descriptor 6 was not open"},
+        {"--upload {d}/fd5 \"$2\"", 74, "--upload {d}/fd5: descriptor 5 was not open"},
+        {"--upload /dev/stdout \"$2\" >&-", 74, "--upload /dev/stdout: descriptor 1 was not open"},
+        {"--drive B=/dev/fd/6 \"$2\"", 66, "--drive B=/dev/fd/6: descriptor 6 was not open"},
+        {"--load /dev/fd/3 \"$2\"", 66, "--load /dev/fd/3: descriptor 3 was not open"},
+        {"/dev/fd/3", 66, "the program file /dev/fd/3: descriptor 3 was not open"},
+        {"--drive B=/dev/stdin \"$2\" <&-", 66, "--drive B=/dev/stdin: descriptor 0 was not open"},
+        // Open at the start: the file it was open on.
+        {"--upload /dev/fd/7 \"$2\" 7>>\"$1\"", 64, "--drive A={d}/mine.dsk and --upload /dev/fd/7 name the same"},
+        {"--save /proc/$$/fd/7 100 101 \"$2\" 7<>\"$1\"", 64, "and --save /proc/"},
+        {"--drive B=/proc/thread-self/fd/7 --upload {d}/other.dsk \"$2\" 7<{d}/other.dsk", 64,
+         "--drive B=/proc/thread-self/fd/7 and --upload {d}/other.dsk name the same"},
+        {"--upload /proc/thread-self/fd/7 \"$2\" 7>{d}/up.bin", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(image, std::ios::binary) << kept;
+        std::ofstream(dir + "/other.dsk", std::ios::binary) << kept;
+        const RunResult r = RunTool({"bash", "-c", closed + Replace(c.Line, "{d}", dir), NAVO_CPMRUN, image, program},
+                                    RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << c.Line << "\n" << r.Err;
+        EXPECT_NE(r.Err.find(Replace(c.Says, "{d}", dir)), std::string::npos) << c.Line << "\n" << r.Err;
+        EXPECT_TRUE(FileText(image) == kept) << "the image was written: " << c.Line;
+        EXPECT_TRUE(FileText(dir + "/other.dsk") == kept) << "other.dsk was written: " << c.Line;
+        if (c.Code != 0) {
+            EXPECT_EQ(r.Err.find("instructions="), std::string::npos) << "nothing runs\n" << r.Err;
+        }
     }
     std::filesystem::remove_all(dir);
 }

@@ -74,7 +74,7 @@ TEST_F(ImageToolsTest, AResultThatCouldNotBeWrittenEnds74) {
         const RunResult r = RunTool({"bash", "-c", "\"$0\" " + arguments + " >/dev/full", NAVO_DISKFMT},
                                     RunOptions().In(dir.Path().string()));
         EXPECT_EQ(r.Code, 74) << arguments << "\n" << r.Err;
-        EXPECT_NE(r.Err.find("navo-diskfmt: standard output: "), std::string::npos) << arguments << "\n" << r.Err;
+        EXPECT_EQ(r.Err, "navo-diskfmt: standard output: No space left on device\n") << arguments;
     }
 }
 

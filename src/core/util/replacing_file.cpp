@@ -2,6 +2,7 @@
 
 #include "core/util/input_opening.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "core/util/file_lock.h"
 #include "core/util/host_calls.h"
+#include "core/util/standard_streams.h"
 
 namespace navo {
 
@@ -34,31 +36,54 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool SameFile(const struct stat& a, const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
+}
+
 // The process's own descriptor folder (/proc/self/fd, which /dev/fd and /dev/stdout lead
-// into): its entries are links whose text is no path ("pipe:[123]", "socket:[45]").
+// into, also as /proc/PID/fd), or one of its threads' views of it (/proc/thread-self/fd,
+// /proc/self/task/TID/fd): its entries are links whose text is no path ("pipe:[123]",
+// "socket:[45]").
 bool IsOwnDescriptorFolder(const std::string& folder) {
-    struct stat own {}, st {};
-    return ::stat("/proc/self/fd", &own) == 0 && ::stat(folder.c_str(), &st) == 0 && st.st_dev == own.st_dev &&
-           st.st_ino == own.st_ino;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (SameFile(st, "/proc/self/fd")) return true;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) return false;
+    bool own = false;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (DescriptorOfName(task->d_name) < 0) continue;  // "." and ".."; the rest are thread ids
+        if ((own = SameFile(st, ("/proc/self/task/" + std::string(task->d_name) + "/fd").c_str()))) break;
+    }
+    ::closedir(tasks);
+    return own;
+}
+
+// The descriptor a path's last step names where it is an entry of the process's own
+// descriptor folder, open or not; -1 where it is not.
+int DescriptorEntry(const std::string& path) {
+    const int descriptor = DescriptorOfName(NameOf(path));
+    return descriptor >= 0 && IsOwnDescriptorFolder(FolderOf(path)) ? descriptor : -1;
 }
 
 // The file `path` leads to with every symbolic link followed, also when the last link
 // names a file that does not exist yet. A link into the process's descriptor folder ends
-// the walk with that descriptor's number in `descriptor` (else -1). 0, or the errno of
-// the failure.
+// the walk with that descriptor's number in `descriptor` (else -1), also where that
+// descriptor is not open: the folder has no such entry then, but the number is the next
+// file's the program opens. 0, or the errno of the failure.
 int FollowLinks(const std::string& path, std::string& target, int& descriptor) {
     target = path;
     descriptor = -1;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(st.st_mode)) return 0;
-        const std::string name = NameOf(target);
-        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10 &&
-            IsOwnDescriptorFolder(FolderOf(target))) {
-            descriptor = std::stoi(name);
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT) return errno;
+            descriptor = DescriptorEntry(target);
             return 0;
         }
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if ((descriptor = DescriptorEntry(target)) >= 0) return 0;
         char next[PATH_MAX];
         const ssize_t n = ::readlink(target.c_str(), next, sizeof next - 1);
         if (n < 0) return errno;
@@ -156,7 +181,11 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
         return Fail(e, ReplaceStep::Target, "Cannot open the file");
     if (descriptor >= 0) {
         // /dev/stdout, /dev/fd/N: the bytes go where that descriptor writes, at its offset.
+        // Only a descriptor the program was given: any other is one of its own files.
         inPlace_ = true;
+        if (!OpenAtStart(descriptor))
+            return Fail(EBADF, ReplaceStep::Create, "Cannot create the file",
+                        "the descriptor was not open when the program started");
         fd_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
         if (fd_ < 0) return Fail(errno, ReplaceStep::Create, "Cannot create the file");
         if ((::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDONLY)

@@ -9,7 +9,9 @@
 //   new file gets the usual 0666 less the umask.
 // - An existing target that is not a regular file (a device, a pipe, by any link) is
 //   written in place; a pipe that nobody reads is refused. A path into the process's own
-//   descriptors (/dev/stdout, /dev/fd/N) writes through that descriptor.
+//   descriptors (/dev/stdout, /dev/fd/N) writes through that descriptor, where the program
+//   was given it (OpenAtStart, standard_streams.h); any other number is refused, since it
+//   is free for, or taken by, a file of the program's own.
 // - An existing file the running user may not write is refused, though its folder would
 //   allow the rename.
 // - An existing file that another opening holds a lock on (file_lock.h: a disk image
@@ -50,8 +52,10 @@ struct InPlaceFile {
 };
 // Whether the path names such a file: it exists and is neither a regular file nor a folder.
 bool IsInPlaceFile(const std::string& path);
-// The process's own descriptor that the path leads into (/dev/stdout, /dev/fd/N, by any
-// link), which a writer then writes through; -1 when it leads into none.
+// The process's own descriptor that the path leads into (/dev/stdout, /dev/fd/N,
+// /proc/PID/fd/N, a thread's /proc/thread-self/fd/N, by any link), which a writer then
+// writes through; -1 when it leads into none. The number comes also where that descriptor
+// is not open: whether the program was given it is the caller's to ask (OpenAtStart).
 int OwnDescriptorOf(const std::string& path);
 // The file a writer writes for `path`: every link followed, also a last one that names a
 // file that does not exist yet (writing creates that file); `path` itself where the walk

@@ -1,11 +1,16 @@
 #include "core/util/standard_streams.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <vector>
 
 #include "core/util/host_calls.h"
 
@@ -13,14 +18,71 @@ namespace navo {
 
 namespace {
 
-// The stream's writes: the count taken, 0 when none could be (the stream's error).
+// The descriptors open when the program started, in ascending order; noted is false until
+// OpenClosedStandardStreams has listed them.
+struct StartDescriptors {
+    bool Noted = false;
+    std::vector<int> Open;
+};
+
+StartDescriptors& AtStart() {
+    static StartDescriptors start;
+    return start;
+}
+
+// Lists the process's open descriptors, leaving out the one the listing itself takes.
+void NoteStartDescriptors() {
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) return;
+    StartDescriptors& start = AtStart();
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const int descriptor = DescriptorOfName(entry->d_name);
+        if (descriptor >= 0 && descriptor != own) start.Open.push_back(descriptor);
+    }
+    ::closedir(folder);
+    std::sort(start.Open.begin(), start.Open.end());
+    start.Noted = true;
+}
+
+// The cause of standard output's first write that failed, 0 while none has.
+int standardOutputError = 0;
+
+// The streams' writes: the count taken, 0 when none could be (the stream's error).
 ssize_t WriteStandardError(void*, const char* data, std::size_t size) {
     return static_cast<ssize_t>(HostWriteAll(STDERR_FILENO, data, size));
 }
 
+ssize_t WriteStandardOutput(void*, const char* data, std::size_t size) {
+    const std::size_t written = HostWriteAll(STDOUT_FILENO, data, size);
+    if (written < size && standardOutputError == 0) standardOutputError = errno != 0 ? errno : EIO;
+    return static_cast<ssize_t>(written);
+}
+
+std::FILE* HostCallsStream(cookie_write_function_t* write) {
+    const cookie_io_functions_t calls{nullptr, write, nullptr, nullptr};
+    return ::fopencookie(nullptr, "w", calls);
+}
+
+// std::cout's way into the C library's standard output, as its default synchronised
+// buffer is, but into the stream `stdout` names now rather than the one it named when
+// std::cout was made.
+class CurrentStandardOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(traits_type::to_char_type(c), stdout) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
+    }
+    int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
+};
+
 }  // namespace
 
 bool OpenClosedStandardStreams() {
+    NoteStartDescriptors();
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free number is taken, and every lower one is open by now: this one.
@@ -33,23 +95,51 @@ bool OpenClosedStandardStreams() {
     return true;
 }
 
+bool OpenAtStart(int descriptor) {
+    const StartDescriptors& start = AtStart();
+    if (!start.Noted) return descriptor >= 0 && ::fcntl(descriptor, F_GETFD) != -1;
+    return std::binary_search(start.Open.begin(), start.Open.end(), descriptor);
+}
+
+int DescriptorOfName(std::string_view name) {
+    if (name.empty() || name.size() > 9 || (name[0] == '0' && name.size() > 1)) return -1;
+    int descriptor = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return -1;
+        descriptor = descriptor * 10 + (c - '0');
+    }
+    return descriptor;
+}
+
 bool WriteStandardErrorThroughHostCalls() {
-    const cookie_io_functions_t calls{nullptr, WriteStandardError, nullptr, nullptr};
-    std::FILE* stream = ::fopencookie(nullptr, "w", calls);
+    std::FILE* stream = HostCallsStream(WriteStandardError);
     if (stream == nullptr) return false;
     std::setvbuf(stream, nullptr, _IONBF, 0);
     stderr = stream;
     return true;
 }
 
+bool WriteStandardOutputThroughHostCalls() {
+    std::FILE* stream = HostCallsStream(WriteStandardOutput);
+    if (stream == nullptr) return false;
+    // Line by line on a terminal, in blocks elsewhere, as the C library buffers it.
+    std::setvbuf(stream, nullptr, ::isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+    std::fflush(stdout);
+    stdout = stream;
+    // Kept for the whole program: std::cout flushes through it as the program exits.
+    static CurrentStandardOutput* const buffer = new CurrentStandardOutput;
+    std::cout.rdbuf(buffer);
+    return true;
+}
+
 int FinishStandardOutput(const char* program, int code) {
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int cause = errno;
+    const int cause = standardOutputError != 0 ? standardOutputError : errno;
     if (flushed && std::ferror(stdout) == 0) return code;
-    // A write that failed earlier left the stream's error mark but no cause behind it.
-    std::fprintf(stderr, "%s: standard output: %s\n", program,
-                 !flushed && cause != 0 ? std::strerror(cause) : "a write failed");
+    // Standard output that does not write through the host calls keeps an earlier write's
+    // failure as its error mark alone, without the cause.
+    std::fprintf(stderr, "%s: standard output: %s\n", program, cause != 0 ? std::strerror(cause) : "a write failed");
     return 74;
 }
 

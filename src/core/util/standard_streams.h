@@ -5,13 +5,24 @@
 // what the user types. Every program that opens files calls this first thing in main().
 #pragma once
 
+#include <string_view>
+
 namespace navo {
 
-// Opens each of descriptors 0, 1 and 2 that is closed on /dev/null: standard input for
-// reading, standard output and error for writing. The ones already open stay as they are.
-// False when one could not be opened (no /dev/null): the program should then end before it
-// opens anything.
+// Notes which descriptors the program was given (OpenAtStart), then opens each of
+// descriptors 0, 1 and 2 that is closed on /dev/null: standard input for reading, standard
+// output and error for writing. The ones already open stay as they are. False when one
+// could not be opened (no /dev/null): the program should then end before it opens anything.
 bool OpenClosedStandardStreams();
+
+// Whether `descriptor` was open when the program started, as OpenClosedStandardStreams
+// noted it: a path such as /dev/fd/N may name only such a descriptor, since any other
+// number is free for the program's own files (the first disk image it opens, say). In a
+// program that noted none (a test), whether it is open now.
+bool OpenAtStart(int descriptor);
+// The descriptor an entry of a descriptor folder (/proc/self/fd/NAME) stands for, written as
+// the host writes it (digits without a leading zero); -1 for any other name.
+int DescriptorOfName(std::string_view name);
 
 // Makes the C library's standard error (stderr, unbuffered as before) write through
 // HostWriteAll (host_calls.h), so a message into a pipe whose reader stopped reading holds
@@ -19,10 +30,17 @@ bool OpenClosedStandardStreams();
 // could not be made (stderr stays as it was).
 bool WriteStandardErrorThroughHostCalls();
 
+// Makes the C library's standard output (stdout, and std::cout over it) write through
+// HostWriteAll the same way, keeping the cause of the first write that failed for
+// FinishStandardOutput. False when the stream could not be made (both stay as they were).
+bool WriteStandardOutputThroughHostCalls();
+
 // The exit code of a program that wrote its result to the C library's standard output
 // (stdout, std::cout): `code` once every byte given to it was written, else 74 (EX_IOERR)
 // after a line "PROGRAM: standard output: CAUSE" on standard error, so that a result that
 // went nowhere (`> /dev/full`, a failing disk) never ends as though it had been written.
+// The cause is known where the program made standard output write through
+// WriteStandardOutputThroughHostCalls, since the write that failed may lie long before.
 // Called last thing before main returns.
 int FinishStandardOutput(const char* program, int code);
 

@@ -6,6 +6,7 @@
 
 #include "core/util/binary_io.h"
 #include "core/util/replacing_file.h"
+#include "core/util/standard_streams.h"
 #include "testkit/replacing_file_cases.h"
 
 namespace navo::testing {
@@ -105,6 +106,43 @@ TEST(ReplacingFile, APathOfAnOpenDescriptorWritesThroughIt) {
     for (const int fd : {pipeEnds[0], pipeEnds[1], sockets[0], sockets[1], appending}) ::close(fd);
     EXPECT_FALSE(out.Create("/dev/fd/" + std::to_string(appending)));
     EXPECT_EQ(replace_cases::Names(dir), std::set<std::string>{"log.txt"});
+    std::filesystem::remove_all(dir);
+}
+
+// A descriptor path may name only a descriptor the program was given at its start: any
+// other number is free for a file of the program's own, or taken by one (here a file it
+// opened since), which the writer would otherwise write into. Each form of the path, and a
+// number not open at all. In a child process, which notes its own start.
+TEST(ReplacingFile, APathOfADescriptorTheProgramWasNotGivenIsRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / ("navo_not_given_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto kept = dir / "kept.bin";
+    EXPECT_EXIT(
+        {
+            ASSERT_TRUE(OpenClosedStandardStreams());  // the start: what is open now was given
+            replace_cases::Put(kept, "kept");
+            const int own = ::open(kept.c_str(), O_RDWR | O_CLOEXEC);
+            const int unused = ::dup(own);
+            ::close(unused);
+            const std::string n = std::to_string(own);
+            std::filesystem::create_symlink("/dev/fd/" + n, dir / "link");
+            std::string failed;
+            for (const std::string path :
+                 {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/" + std::to_string(::getpid()) + "/fd/" + n,
+                  "/proc/thread-self/fd/" + n, (dir / "link").string(), "/dev/fd/" + std::to_string(unused)}) {
+                ReplacingFile out;
+                const bool created = out.Create(path) && out.Write({reinterpret_cast<const uint8_t*>("lost"), 4}) &&
+                                     out.Commit();
+                if (created || out.Error().Text.find("the descriptor was not open when the program started") ==
+                                   std::string::npos)
+                    failed += path + ": " + (created ? "written" : out.Error().Text) + "\n";
+            }
+            const replace_cases::Bytes after = replace_cases::Read(kept);
+            if (std::string(after.begin(), after.end()) != "kept") failed += "kept.bin was written\n";
+            std::fputs(failed.c_str(), stderr);
+            std::_Exit(failed.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     std::filesystem::remove_all(dir);
 }
 
