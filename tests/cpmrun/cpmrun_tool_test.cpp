@@ -449,10 +449,11 @@ TEST(CpmRunTool, ADescriptorPathNamesTheFileItWasOpenOnAtTheStart) {
         {"--printer 3=/proc/$$/task/$$/fd/6 \"$2\"", 74, "descriptor 6 was not open"},
         {"--upload {d}/fd5 \"$2\"", 74, "--upload {d}/fd5: descriptor 5 was not open"},
         {"--upload /dev/stdout \"$2\" >&-", 74, "--upload /dev/stdout: descriptor 1 was not open"},
-        {"--drive B=/dev/fd/6 \"$2\"", 66, "--drive B=/dev/fd/6: descriptor 6 was not open"},
+        {"--drive B=/dev/fd/6,ro \"$2\"", 66, "--drive B=/dev/fd/6,ro: descriptor 6 was not open"},
+        {"--drive B=/dev/fd/6 \"$2\"", 74, "--drive B=/dev/fd/6: descriptor 6 was not open"},  // a writable image
         {"--load /dev/fd/3 \"$2\"", 66, "--load /dev/fd/3: descriptor 3 was not open"},
         {"/dev/fd/3", 66, "the program file /dev/fd/3: descriptor 3 was not open"},
-        {"--drive B=/dev/stdin \"$2\" <&-", 66, "--drive B=/dev/stdin: descriptor 0 was not open"},
+        {"--drive B=/dev/stdin,ro \"$2\" <&-", 66, "--drive B=/dev/stdin,ro: descriptor 0 was not open"},
         // Open at the start: the file it was open on.
         {"--upload /dev/fd/7 \"$2\" 7>>\"$1\"", 64, "--drive A={d}/mine.dsk and --upload /dev/fd/7 name the same"},
         {"--save /proc/$$/fd/7 100 101 \"$2\" 7<>\"$1\"", 64, "and --save /proc/"},

@@ -6,8 +6,9 @@
 //
 // The program's first descriptors (its end-signal socket pair) would take a closed number
 // before the image opens, but for all three closed, so the run also names the closed
-// output as a file (its upload file, `/dev/stdout` or `/dev/stderr`): /dev/null opens as
-// an output; anything else taking the number would be a socket, which cannot.
+// output as a file (its upload file, `/dev/stdout` or `/dev/stderr`): a descriptor that was
+// not open when the program started names no file, and the run is refused at once; only a
+// program that noted what it was given, before anything took the number, can tell.
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,18 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
         const RunResult withNull = RunCpmRun(args("null.dsk"), options(false));
 
         EXPECT_TRUE(ScratchDir::Read(dir.File("closed.dsk")) == original) << "the image changed";
-        EXPECT_EQ(withClosed.Code, withNull.Code) << withClosed.Err;
         EXPECT_EQ(withNull.Code, 0) << withNull.Err;
+        if (!named.empty()) {
+            // The closed output was no file of the user's when the program started: naming it
+            // refuses the run before anything is read or written, where /dev/null in its place
+            // runs. A program that took the number for a file of its own would not know.
+            EXPECT_EQ(withClosed.Code, 74) << withClosed.Err;
+            const std::string line = "navo-cpmrun: --upload " + named[1] + ": descriptor " +
+                                     (isClosed(2) ? "2" : "1") + " was not open when the program started";
+            if (!isClosed(2)) EXPECT_NE(withClosed.Err.find(line), std::string::npos) << withClosed.Err;
+            continue;
+        }
+        EXPECT_EQ(withClosed.Code, withNull.Code) << withClosed.Err;
         if (!isClosed(1)) {
             EXPECT_TRUE(withClosed.Out == withNull.Out) << withClosed.Out.substr(0, 500);
             EXPECT_NE(withClosed.Out.find("Navo 64K CP/M 2.2"), std::string::npos) << withClosed.Out.substr(0, 500);

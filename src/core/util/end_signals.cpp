@@ -78,6 +78,9 @@ void Install(int signal, void (*handler)(int)) {
     e.Installed = ::sigaction(signal, &action, nullptr) == 0;
 }
 
+// A late copy of SIGTERM or SIGHUP once the program has ended on an end signal.
+extern "C" void DropLateEndSignal(int) {}
+
 }  // namespace
 
 EndSignals::EndSignals(TerminalSteps terminal) {
@@ -102,13 +105,16 @@ EndSignals::~EndSignals() {
     // A program that ends on an end signal keeps SIGTERM and SIGHUP away to its exit: their
     // late copies (the kernel's hangup after the shell's, a group's copy) would otherwise kill
     // it after its end steps, with their signal instead of its own exit code.
+    // They go to a handler that does nothing rather than to SIG_IGN, which a later EndSignals
+    // of the same process (a test's next run) would take for a signal ignored at the start.
     const bool ending = g_signal != 0;
     for (int signal = 1; signal < NSIG; ++signal)
         if (g_earlier[signal].Installed) {
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            const bool keepAway = ending && (signal == SIGTERM || signal == SIGHUP);
-            ::sigaction(signal, keepAway ? &ignore : &g_earlier[signal].Action, nullptr);
+            struct sigaction keepAway {};
+            keepAway.sa_handler = DropLateEndSignal;
+            sigemptyset(&keepAway.sa_mask);
+            const bool late = ending && (signal == SIGTERM || signal == SIGHUP);
+            ::sigaction(signal, late ? &keepAway : &g_earlier[signal].Action, nullptr);
             g_earlier[signal].Installed = false;
         }
     g_noticeRead = g_noticeWrite = -1;
