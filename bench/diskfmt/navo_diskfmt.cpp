@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/headless_platform.h"
-#include "core/util/binary_io.h"
-#include "core/util/standard_streams.h"
+#include "core/host/binary_io.h"
+#include "core/host/standard_streams.h"
 #include "disks/imd_file.h"
 #include "diskformats/disk_format_file.h"
 #include "diskformats/drive_props_model.h"

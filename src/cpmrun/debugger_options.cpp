@@ -14,7 +14,7 @@
 
 #include "core/run_loop.h"
 #include "core/stop_status.h"
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 #include "core/util/number_parse.h"
 #include "core/util/text_filters.h"
 #include "core/util/windows1252.h"

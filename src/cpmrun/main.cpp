@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/util/end_signals.h"
-#include "core/util/standard_streams.h"
+#include "core/host/end_signals.h"
+#include "core/host/standard_streams.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "cpmrun/terminal_input.h"

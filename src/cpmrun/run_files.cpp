@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/util/replacing_file.h"
-#include "core/util/standard_streams.h"
+#include "core/host/replacing_file.h"
+#include "core/host/standard_streams.h"
 #include "cpmrun/run_outcome.h"
 
 namespace navo::cpmrun {

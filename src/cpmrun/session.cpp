@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/stop_status.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 namespace navo::cpmrun {
 

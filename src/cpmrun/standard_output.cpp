@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 namespace navo {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 #include "iobus/device_layer.h"
 #include "iobus/device_record.h"
 

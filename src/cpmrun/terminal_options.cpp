@@ -12,8 +12,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "core/util/binary_io.h"
-#include "core/util/input_opening.h"
+#include "core/host/binary_io.h"
+#include "core/host/input_opening.h"
 #include "core/util/number_format.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"

@@ -7,7 +7,7 @@
 
 #include "core/platform.h"
 #include "core/settings_table.h"
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "iobus/device_props_dialog.h"

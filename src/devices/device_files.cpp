@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_parse.h"
 #include "devices/device_texts.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/machine.h"
 #include "core/settings_table.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "core/util/windows1252.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/util/buffered_writer.h"
+#include "core/host/buffered_writer.h"
 
 namespace navo {
 

@@ -8,8 +8,8 @@
 
 #include "core/machine.h"
 #include "core/settings_table.h"
-#include "core/util/binary_io.h"
-#include "core/util/replacing_file.h"
+#include "core/host/binary_io.h"
+#include "core/host/replacing_file.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/settings_table.h"
-#include "core/util/buffered_writer.h"
+#include "core/host/buffered_writer.h"
 #include "devices/spool_job_file.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "disassembler/file_texts.h"
 
 namespace navo {

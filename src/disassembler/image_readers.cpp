@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "disassembler/file_texts.h"
 #include "disassembler/memory_files.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "disassembler/file_texts.h"

@@ -1,6 +1,6 @@
 #include "disassembler/port_remap_file.h"
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 namespace navo {
 

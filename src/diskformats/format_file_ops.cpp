@@ -6,13 +6,13 @@
 #include <cerrno>
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/drive_props_model.h"
 #include "diskformats/drive_record_fields.h"
-#include "core/util/replacing_file.h"
+#include "core/host/replacing_file.h"
 
 namespace navo {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/util/text_box_check.h"
 #include "diskformats/disk_format_texts.h"
 #include "diskformats/imd_image.h"
-#include "core/util/replacing_file.h"
+#include "core/host/replacing_file.h"
 
 namespace navo {
 namespace {

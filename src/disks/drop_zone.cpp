@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/file_utils.h"
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 #include "disks/disk_texts.h"
 #include "disks/drop_zone_texts.h"
 

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/util/file_lock.h"
-#include "core/util/host_calls.h"
-#include "core/util/input_opening.h"
-#include "core/util/replacing_file.h"
+#include "core/host/file_lock.h"
+#include "core/host/host_calls.h"
+#include "core/host/input_opening.h"
+#include "core/host/replacing_file.h"
 
 namespace navo {
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/windows1252.h"
 
 namespace navo {

@@ -7,7 +7,7 @@
 #include "core/file_utils.h"
 #include "core/run_loop.h"
 #include "core/settings_table.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "iobus/hand_panel_files.h"
 #include "iobus/hand_panel_texts.h"

@@ -1,6 +1,6 @@
 #include "ioconfig/interrupt_file_format.h"
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 namespace navo {
 

@@ -1,7 +1,7 @@
 #include "ioconfig/io_props_model.h"
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "iobus/device_record.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/util/binary_io.h"
-#include "core/util/replacing_file.h"
+#include "core/host/binary_io.h"
+#include "core/host/replacing_file.h"
 #include "mainwindow/main_texts.h"
 
 namespace navo {

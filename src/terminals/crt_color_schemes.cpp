@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 namespace navo {
 

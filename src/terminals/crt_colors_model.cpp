@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "terminals/crt_dialog_texts.h"
 
 namespace navo {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/file_utils.h"
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 namespace navo {
 

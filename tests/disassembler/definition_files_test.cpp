@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "disassembler/data_definition_file.h"
 #include "disassembler/port_remap_file.h"
 #include "fake_file_host.h"

@@ -1,7 +1,7 @@
 // Disk format files: the 146 bytes written, the four layouts read, and the files refused
 // with every field left as it was.
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "diskformats/disk_format_file.h"
 #include "format_fixture.h"
 

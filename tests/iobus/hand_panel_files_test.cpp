@@ -4,7 +4,7 @@
 #include <bit>
 #include <fstream>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "hand_panels_fixture.h"
 #include "iobus/hand_panel_files.h"
 #include "testkit/file_bytes.h"

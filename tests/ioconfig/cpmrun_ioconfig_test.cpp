@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "ioconfig/interrupt_files.h"
 #include "testkit/file_bytes.h"
 #include "testkit/run_program.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
 #include "restarted_machine.h"

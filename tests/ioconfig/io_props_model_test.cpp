@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "ioconfig/io_props_model.h"
 #include "testkit/fake_platform.h"
 

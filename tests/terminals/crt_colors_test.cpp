@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "terminal_fixture.h"
 #include "terminals/crt_colors_model.h"
 #include "terminals/crt_dialog_texts.h"

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <cerrno>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "debugger/ui/window_font.h"
 
 namespace navo {

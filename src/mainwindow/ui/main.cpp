@@ -1,6 +1,6 @@
 // Navo, the S-100 microcomputer emulator. The first word of the command line may name
 // a settings profile.
-#include "core/util/standard_streams.h"
+#include "core/host/standard_streams.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/ui/navo_application.h"
 #include "mainwindow/ui/navo_program.h"

@@ -12,7 +12,7 @@
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
-#include "core/util/end_signals.h"
+#include "core/host/end_signals.h"
 #include "core/util/ui/window_place.h"
 #include "devices/ui/device_windows.h"
 #include "devices/ui/devices_menu.h"

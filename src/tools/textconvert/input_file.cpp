@@ -1,6 +1,6 @@
 #include "input_file.h"
 
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 
 #include <unistd.h>
 

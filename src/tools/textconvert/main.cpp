@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "core/util/standard_streams.h"
+#include "core/host/standard_streams.h"
 
 int main(int argc, char** argv)
 {

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/util/replacing_file.h"
+#include "core/host/replacing_file.h"
 
 namespace perin {
 
 // The converted file, written one byte at a time through the program's one
-// file replacer (core/util/replacing_file.h): a failed conversion leaves an
+// file replacer (core/host/replacing_file.h): a failed conversion leaves an
 // existing file as it was, a replaced file keeps its permissions, a symbolic
 // link leads to the file that is replaced, and a device or pipe is written in
 // place.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "cpmrun/cpm_runner.h"
 #include "testkit/test_programs.h"
 

@@ -1,4 +1,4 @@
-// Fails the program's own host calls of one kind (SetHostFault, core/util/host_calls.h) on
+// Fails the program's own host calls of one kind (SetHostFault, core/host/host_calls.h) on
 // every file whose path holds a given text, while in scope: EIO of a failing disk without a
 // broken disk. The first `pass` such calls are made as usual (a mount's own read, say).
 #pragma once
@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 namespace navo::testing {
 

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "terminal_fixture.h"
 #include "testkit/scripted_window_services.h"
 #include "terminals/crt_definition_files.h"

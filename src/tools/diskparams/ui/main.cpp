@@ -1,7 +1,7 @@
 // Tolva, the disk parameter calculator: one window; closing it ends the program.
 #include <QApplication>
 
-#include "core/util/standard_streams.h"
+#include "core/host/standard_streams.h"
 #include "tools/diskparams/ui/form_tolva.h"
 
 int main(int argc, char* argv[]) {

@@ -1,10 +1,10 @@
-#include "core/util/buffered_writer.h"
+#include "core/host/buffered_writer.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 namespace navo {
 

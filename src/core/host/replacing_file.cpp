@@ -1,6 +1,6 @@
-#include "core/util/replacing_file.h"
+#include "core/host/replacing_file.h"
 
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/util/file_lock.h"
-#include "core/util/host_calls.h"
-#include "core/util/standard_streams.h"
+#include "core/host/file_lock.h"
+#include "core/host/host_calls.h"
+#include "core/host/standard_streams.h"
 
 namespace navo {
 

@@ -6,7 +6,7 @@
 // the program and a stop give the terminal back first. Each case runs in a child process,
 // which ends with the number of the signal noted (0: none), or 99 when the notice, the flag
 // and the note disagree.
-#include "core/util/end_signals.h"
+#include "core/host/end_signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

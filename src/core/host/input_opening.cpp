@@ -1,7 +1,7 @@
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 
-#include "core/util/binary_io.h"
-#include "core/util/host_calls.h"
+#include "core/host/binary_io.h"
+#include "core/host/host_calls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "core/util/file_lock.h"
+#include "core/host/file_lock.h"
 
 #include <sys/file.h>
 

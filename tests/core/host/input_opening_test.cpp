@@ -1,4 +1,4 @@
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 #include "core/util/text_filters.h"
 #include "testkit/socket_file.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/end_signals.h"
+#include "core/host/end_signals.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

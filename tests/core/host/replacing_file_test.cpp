@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 
-#include "core/util/binary_io.h"
-#include "core/util/replacing_file.h"
-#include "core/util/standard_streams.h"
+#include "core/host/binary_io.h"
+#include "core/host/replacing_file.h"
+#include "core/host/standard_streams.h"
 #include "testkit/replacing_file_cases.h"
 
 namespace navo::testing {

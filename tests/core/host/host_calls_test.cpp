@@ -5,7 +5,7 @@
 // and what can go on (a file, a pipe with room, a stream with bytes) still goes on whole. The
 // cases with a signal run in a child process, which ends with 0 when the case held, else 1
 // with what it saw on standard error.
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/util/end_signals.h"
-#include "core/util/standard_streams.h"
+#include "core/host/end_signals.h"
+#include "core/host/standard_streams.h"
 
 namespace navo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/input_opening.h"
+#include "core/host/input_opening.h"
 
 namespace navo {
 

@@ -1,4 +1,4 @@
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
 #include <gtest/gtest.h>
 

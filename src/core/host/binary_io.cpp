@@ -1,7 +1,7 @@
-#include "core/util/binary_io.h"
+#include "core/host/binary_io.h"
 
-#include "core/util/host_calls.h"
-#include "core/util/replacing_file.h"
+#include "core/host/host_calls.h"
+#include "core/host/replacing_file.h"
 
 #include <unistd.h>
 

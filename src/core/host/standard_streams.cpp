@@ -1,4 +1,4 @@
-#include "core/util/standard_streams.h"
+#include "core/host/standard_streams.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 namespace navo {
 

@@ -1,4 +1,4 @@
-#include "core/util/host_calls.h"
+#include "core/host/host_calls.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/util/end_signals.h"
+#include "core/host/end_signals.h"
 
 namespace navo {
 
