@@ -48,6 +48,14 @@ bool Running(pid_t child) {
     return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
+// True once the child catches `signal` (its handler is in place: /proc's SigCgt mask).
+bool Catches(pid_t child, int signal) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 // Waits up to `limit` for `done`.
 bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
     for (const auto end = Clock::now() + limit; !done(); std::this_thread::sleep_for(10ms))
@@ -237,7 +245,8 @@ TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
         bool survived = false;
         const RunResult r = RunCpmRun({"--max-instructions", "400000000000", spin},
                                       RunOptions().StdinStaysOpen().Timeout(30).During([&](pid_t child) {
-                                          std::this_thread::sleep_for(500ms);
+                                          // Once its handlers are in place, however slow the start.
+                                          Within(20s, [&] { return Catches(child, c.Other); });
                                           ::kill(child, c.Ignored);
                                           std::this_thread::sleep_for(500ms);
                                           survived = Running(child);
