@@ -158,6 +158,9 @@ bool ReadyToRun(Session& s) {
     for (const Session::StartOutput& o : s.StartOutputs) last.push_back(o.Start);
     if (RunSteps(s, s.InitSteps) && RunSteps(s, last)) return true;
     for (const Session::StartOutput& o : s.StartOutputs) o.GiveBack(s);
+    // A --save told "saved" as its file was made ready.
+    for (const std::string& path : held.HeldPaths())
+        std::fprintf(stderr, "navo-cpmrun: %s not written: the run ended before its guest started\n", path.c_str());
     return false;
 }
 

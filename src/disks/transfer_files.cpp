@@ -54,7 +54,9 @@ bool TransferFiles::ClaimUpload(const std::string& path, const std::string& titl
 }
 
 bool TransferFiles::StartUpload() {
-    return disks_.Files[kUploadFile].Start() || OpenFailed(kUploadFile, texts::kTitleError);
+    if (!disks_.Files[kUploadFile].Start()) return OpenFailed(kUploadFile, texts::kTitleError);
+    disks_.Window->DriveCaptionChanged(kUploadFile);  // open now
+    return true;
 }
 
 void TransferFiles::Report(int record, std::string_view message, std::string_view title, bool takesNoMore) {

@@ -393,6 +393,8 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
             EXPECT_EQ(FileText(d + "/" + name) == kept, refused) << name << ": " << FileText(d + "/" + name);
         }
         EXPECT_EQ(std::filesystem::exists(d + "/new.bin"), !refused);
+        EXPECT_EQ(Count(r.Err, "/new.bin not written: the run ended before its guest started\n"), refused ? 1 : 0)
+            << r.Err;
         EXPECT_EQ(FileText(disk) == image, true) << "the image was written";
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(d)) ++files;

@@ -36,7 +36,9 @@ bool ReplacementHold::Write(const std::string& path, std::span<const uint8_t> da
         errno = out->Error().Number;
         return false;
     }
-    if (!out->TempPath().empty()) held_.push_back(std::move(out));
+    if (out->TempPath().empty()) return true;
+    held_.push_back(std::move(out));
+    paths_.push_back(path);
     return true;
 }
 
@@ -46,16 +48,18 @@ bool ReplacementHold::Commit(std::string& error) {
         if (held_[i]->Commit()) continue;
         error = held_[i]->Error().Text;
         errno = held_[i]->Error().Number;
-        held_.clear();  // each one's temporary file removed
+        Discard();  // each one's temporary file removed
         return false;
     }
     held_.clear();
+    paths_.clear();
     return true;
 }
 
 void ReplacementHold::Discard() {
     End();
     held_.clear();
+    paths_.clear();
 }
 
 }  // namespace navo

@@ -36,8 +36,8 @@ public:
     bool Commit(std::string& error);
     // Removes every held file's temporary file and ends the hold.
     void Discard();
-    // How many files are held.
-    std::size_t Held() const { return held_.size(); }
+    // The paths of the files held, as their writers named them.
+    const std::vector<std::string>& HeldPaths() const { return paths_; }
 
     // The hold in place, or null: WriteFileReplacing's way in.
     static ReplacementHold* Active();
@@ -48,6 +48,7 @@ private:
     void End();
 
     std::vector<std::unique_ptr<ReplacingFile>> held_;
+    std::vector<std::string> paths_;
     bool installed_ = false;
 };
 
