@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <span>
 
 #include "core/cpu_reset.h"
 #include "core/run_loop.h"
@@ -49,19 +50,63 @@ CpmRunner::CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void
 
 CpmRunner::~CpmRunner() { machine_.AttachPorts(nullptr); }
 
-bool CpmRunner::Load(const std::vector<uint8_t>& program, std::string& error) {
+namespace {
+
+// What the program load writes into bank 0, beside the program itself.
+constexpr uint8_t kPageZero[] = {0xD3, kEndPort, 0x00, 0x00, 0x00, 0xC3, kBdosStub & 0xFF, kBdosStub >> 8};
+constexpr uint8_t kBdosCall[] = {0xD3, kBdosPort, 0xC9};
+
+struct LoadPart {
+    const char* What;
+    uint16_t Start;
+    std::span<const uint8_t> Bytes;
+};
+
+std::string Hex4(uint32_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04Xh", static_cast<unsigned>(value & 0xFFFF));
+    return text;
+}
+
+// The first write-protected page a part falls on, as a refusal naming both; empty when
+// every byte of it may be written.
+std::string ProtectedPage(const BankedMemory& mem, const LoadPart& part) {
+    if (part.Bytes.empty()) return {};
+    const uint32_t end = part.Start + part.Bytes.size() - 1;
+    for (uint32_t page = part.Start & 0xFF00; page <= end; page += 0x100) {
+        if (mem.IsPageWritable(0, page)) continue;
+        return std::string(part.What) + " at " + Hex4(part.Start) + "-" + Hex4(end) + " of bank 0 falls on page " +
+               Hex4(page) + "-" + Hex4(page + 0xFF) + ", which is write-protected";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool CpmRunner::Load(const std::vector<uint8_t>& program, std::string& error, LoadRefusal* refusal) {
     static_assert(kMaxProgramSize == kBdosStub - kProgramStart);
+    if (refusal != nullptr) *refusal = LoadRefusal::TooLarge;
     if (program.size() > kMaxProgramSize) {
         error = "program too large: more than " + std::to_string(kMaxProgramSize) + " bytes";
         return false;
     }
+    // Only these bytes are written: what options loaded before stays beside them.
+    const LoadPart parts[] = {
+        {"page zero's jump", 0x0000, kPageZero},
+        {"the program", kProgramStart, program},
+        {"the BDOS stub", kBdosStub, kBdosCall},
+    };
     BankedMemory& mem = machine_.Mem;
-    mem.Clear();
-    for (std::size_t i = 0; i < program.size(); ++i) mem.At(kProgramStart + i, 0) = program[i];
-    const uint8_t stub[] = {0xD3, kEndPort, 0x00, 0x00, 0x00, 0xC3, kBdosStub & 0xFF, kBdosStub >> 8};
-    for (std::size_t i = 0; i < sizeof stub; ++i) mem.At(i, 0) = stub[i];
-    const uint8_t call[] = {0xD3, kBdosPort, 0xC9};
-    for (std::size_t i = 0; i < sizeof call; ++i) mem.At(kBdosStub + i, 0) = call[i];
+    for (const LoadPart& part : parts) {
+        if (std::string refused = ProtectedPage(mem, part); !refused.empty()) {
+            if (refusal != nullptr) *refusal = LoadRefusal::WriteProtected;
+            error = "cannot load the program: " + refused;
+            return false;
+        }
+    }
+    for (const LoadPart& part : parts) {
+        for (std::size_t i = 0; i < part.Bytes.size(); ++i) mem.At(part.Start + i, 0) = part.Bytes[i];
+    }
 
     ClearRegisters(machine_.Cpu);
     ResetCPU(machine_);

@@ -130,9 +130,14 @@ public:
 
     // The largest program: from 0100h up to the stub at FE00h.
     static constexpr std::size_t kMaxProgramSize = 0xFE00 - 0x0100;
-    // Loads the program at 0100h of bank 0 and installs the call stub. False when the
-    // program does not fit below the stub (more than kMaxProgramSize bytes).
-    bool Load(const std::vector<uint8_t>& program, std::string& error);
+    // Why Load refused a program.
+    enum class LoadRefusal { TooLarge, WriteProtected };
+    // Loads the program at 0100h of bank 0 and installs the call stub: writes the program's
+    // bytes, page zero's jump (0000h-0007h) and the BDOS stub (FE00h-FE02h) into bank 0 and
+    // nothing else, so what was loaded before stays beside them. False, with `error` and
+    // `refusal`, and nothing written, when the program does not fit below the stub (more
+    // than kMaxProgramSize bytes) or a byte would land on a write-protected page.
+    bool Load(const std::vector<uint8_t>& program, std::string& error, LoadRefusal* refusal = nullptr);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
     // With a test given, a run whose processor halts with interrupts disabled and no NMI

@@ -89,6 +89,7 @@ struct DebuggerRun {
     explicit DebuggerRun(Session& s) : Control(s) {}
     RunnerControl Control;
     std::string Script;
+    std::unique_ptr<InputStreamBuffer> ScriptInput;  // opened before the guest's run
     std::vector<std::string> Breaks;
 };
 
@@ -110,19 +111,23 @@ void RunAfterCommand(Session& s) {
     std::fprintf(stderr, "status: %s\n", s.Host.StatusText().c_str());
 }
 
-// Types the script into the console line by line as it is read, so a script that never
-// ends costs no memory.
-bool RunScript(Session& s, DebuggerRun& d) {
-    const auto unreadable = [&](const std::string& why) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", why.c_str());
-        return s.Refuse(kExitNoInput);
-    };
+// Opens the script and loads the program, as the last step before the guest's run: a
+// script or program that cannot be read refuses the run before anything is written.
+bool OpenScript(Session& s, DebuggerRun& d) {
     // Opened without waiting: a pipe whose writer has not come yet does not hold the start.
     const OpenedInput opened = OpenForReading(d.Script, InputKinds::Stream);
-    if (opened.Fd < 0) return unreadable(opened.Message);
-    InputStreamBuffer buffer(opened.Fd);
-    std::istream script(&buffer);
-    if (!s.Program.empty() && !LoadProgram(s)) return false;
+    if (opened.Fd < 0) {
+        std::fprintf(stderr, "navo-cpmrun: %s\n", opened.Message.c_str());
+        return s.Refuse(kExitNoInput);
+    }
+    d.ScriptInput = std::make_unique<InputStreamBuffer>(opened.Fd);
+    return s.Program.empty() || LoadProgram(s);
+}
+
+// Types the script into the console line by line as it is read, so a script that never
+// ends costs no memory: the guest's run.
+bool RunScript(Session& s, DebuggerRun& d) {
+    std::istream script(d.ScriptInput.get());
     DebugConsole console(s.M, s.System.Disasm, d.Control);
     ScreenToStdout out(console.Screen, s.Out);
     console.Screen.View = &out;
@@ -144,7 +149,10 @@ bool RunScript(Session& s, DebuggerRun& d) {
         if (s.Outcome.RunEnds()) break;
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
-    if (ok && script.bad()) return unreadable("cannot read " + d.Script);
+    if (ok && script.bad()) {
+        std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", d.Script.c_str());
+        return s.Refuse(kExitNoInput);
+    }
     return ok;
 }
 
@@ -159,11 +167,13 @@ void AddDebuggerOptions(OptionTable& table, Session& session) {
                    if (!d.Script.empty()) return std::string("one console script");
                    d.Script = a[0];
                    s.RunGuest = false;
-                   // After every other step that acts before the run.
+                   // The script opened after every other step that acts before the run; its
+                   // lines typed as the guest's run.
                    s.AttachSteps.push_back([&d](Session& s) {
-                       s.InitSteps.push_back([&d](Session& s) { return RunScript(s, d); });
+                       s.InitSteps.push_back([&d](Session& s) { return OpenScript(s, d); });
                        return true;
                    });
+                   s.Drive = [&d](Session& s) { return RunScript(s, d); };
                    return std::string();
                }});
     table.Add({"--break", "ADDR", kNoFile,

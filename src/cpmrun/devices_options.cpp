@@ -230,7 +230,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                }});
 
     table.Add({"--spool", "N=DEST", OutputFile(0, SpoolFilePath),
-               "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end)",
+               "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end); "
+               "the file is opened as the guest starts, and one in use by another drive or program is refused",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string dest;
@@ -246,19 +247,27 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    slot = std::make_unique<SpoolerConsole>(s.M, s.Io.Devices, n, d.Printers);
                    SpoolerConsole* p = slot.get();
                    Attach(s, ConsoleSpooler, n, p);
-                   s.InitSteps.push_back([p, toFile, append, target](Session& s) {
-                       if (toFile) {
-                           p->SetFileName(target);
-                           p->Append = append;
-                           p->SelectDestination(SpoolToFile);
-                       } else {
-                           p->SelectDestination(SpoolToPrinter);
-                           p->SetPrinterName(target);
-                       }
-                       p->Command();
-                       if (p->HostLineOpen()) return true;
-                       return s.Refuse(kExitOutputFailed);
-                   });
+                   // A spool file is opened with the other outputs the guest writes from its
+                   // start: claimed (locked, nothing emptied) with them, then opened; a printer
+                   // starts its document with the claims.
+                   const auto opened = [p](Session& s) { return p->HostLineOpen() || s.Refuse(kExitOutputFailed); };
+                   s.StartOutputs.push_back({[p, toFile, append, target, opened](Session& s) {
+                                                 if (!toFile) {
+                                                     p->SelectDestination(SpoolToPrinter);
+                                                     p->SetPrinterName(target);
+                                                     p->Command();
+                                                     return opened(s);
+                                                 }
+                                                 p->SetFileName(target);
+                                                 p->Append = append;
+                                                 p->SelectDestination(SpoolToFile);
+                                                 return p->ClaimFile() || s.Refuse(kExitOutputFailed);
+                                             },
+                                             [p, toFile, opened](Session& s) {
+                                                 if (toFile) p->Command();
+                                                 return opened(s);
+                                             },
+                                             [p](Session&) { p->GiveBackFile(); }});
                    s.EndSteps.push_back([p](Session&) {
                        p->Unload();  // closes the file, or sends the job; a failure is told to the host
                        return true;

@@ -66,29 +66,33 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
     // A download that does not open is an input that cannot be read; an upload that does
     // not open an output that could not be written. What fails during the run the transfer
     // files tell the host.
-    const auto open = [](bool upload) {
-        return [upload](Session& s, const std::vector<std::string>& a) {
-            const std::string path = a[0];
-            s.InitSteps.push_back([upload, path](Session& s) {
-                TransferFiles& transfers = s.System.Transfers;
-                const bool opened = upload ? transfers.OpenUpload(path, TitleOf(path))
-                                           : transfers.OpenDownload(path, TitleOf(path));
-                return opened || s.Refuse(upload ? kExitOutputFailed : kExitNoInput);
-            });
-            // A failed write is told to the host by the transfer files.
-            if (upload) {
-                s.EndSteps.push_back([](Session& s) {
-                    s.System.Transfers.FlushUpload();
-                    return true;
-                });
-            }
-            return std::string();
-        };
-    };
     table.Add({"--download", "FILE", InputFile(),
-               "open FILE as the download file the guest reads (ports A0h, A1h)", open(false)});
+               "open FILE as the download file the guest reads (ports A0h, A1h)",
+               [](Session& s, const std::vector<std::string>& a) {
+                   s.InitSteps.push_back([path = a[0]](Session& s) {
+                       return s.System.Transfers.OpenDownload(path, TitleOf(path)) || s.Refuse(kExitNoInput);
+                   });
+                   return std::string();
+               }});
+    // The upload file is opened with the other outputs the guest writes from its start:
+    // claimed (locked, nothing emptied) with them, then emptied.
     table.Add({"--upload", "FILE", OutputFile(),
-               "create FILE as the upload file the guest writes (ports A2h, A3h)", open(true)});
+               "create FILE as the upload file the guest writes (ports A2h, A3h), as the guest starts; "
+               "one in use by another drive or program is refused",
+               [](Session& s, const std::vector<std::string>& a) {
+                   s.StartOutputs.push_back(
+                       {[path = a[0]](Session& s) {
+                            return s.System.Transfers.ClaimUpload(path, TitleOf(path)) || s.Refuse(kExitOutputFailed);
+                        },
+                        [](Session& s) { return s.System.Transfers.StartUpload() || s.Refuse(kExitOutputFailed); },
+                        [](Session& s) { s.System.Disks.CloseUloadFile(); }});
+                   // A failed write is told to the host by the transfer files.
+                   s.EndSteps.push_back([](Session& s) {
+                       s.System.Transfers.FlushUpload();
+                       return true;
+                   });
+                   return std::string();
+               }});
 }
 
 }  // namespace navo::cpmrun

@@ -37,15 +37,12 @@ struct PanelSet {
             });
             Window->Load();
             Window->show();
-            // After every end step of the command line (the save among them), while the
-            // application still exists.
-            s.EndSteps.push_back([this](Session&) {
-                delete Window.data();
-                return true;
-            });
             return true;
         });
     }
+    // After every end step (the save among them), while the application still exists: it
+    // was made before this set.
+    ~PanelSet() { delete Window.data(); }
     HandPanels& Panels;
     bool Windowed = false;
     QPointer<HandPanelsWindow> Window;

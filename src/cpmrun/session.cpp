@@ -9,6 +9,7 @@
 
 #include "core/stop_status.h"
 #include "core/host/binary_io.h"
+#include "core/host/replacement_hold.h"
 
 namespace navo::cpmrun {
 
@@ -140,6 +141,29 @@ bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
     return !s.Outcome.RunEnds();
 }
 
+// Every step before the guest's run: the options' steps, the start, the outputs the guest
+// writes from its start. True when all succeeded; only then are the files they wrote
+// replaced, and the start outputs emptied, so that a run refused here writes nothing.
+bool ReadyToRun(Session& s) {
+    ReplacementHold held;
+    std::vector<Session::Step> last;
+    if (s.RunGuest) last.push_back(s.Start ? s.Start : Session::Step(LoadProgram));
+    for (const Session::StartOutput& o : s.StartOutputs) last.push_back(o.Claim);
+    last.push_back([&held](Session& s) {
+        std::string error;
+        if (held.Commit(error)) return true;
+        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        return s.Refuse(kExitOutputFailed);
+    });
+    for (const Session::StartOutput& o : s.StartOutputs) last.push_back(o.Start);
+    if (RunSteps(s, s.InitSteps) && RunSteps(s, last)) return true;
+    for (const Session::StartOutput& o : s.StartOutputs) o.GiveBack(s);
+    // A --save told "saved" as its file was made ready.
+    for (const std::string& path : held.HeldPaths())
+        std::fprintf(stderr, "navo-cpmrun: %s not written: the run ended before its guest started\n", path.c_str());
+    return false;
+}
+
 // Runs every end step, also after one that failed.
 void RunEndSteps(Session& s) {
     for (Session::Step& step : s.EndSteps) RunStep(s, step);
@@ -190,9 +214,10 @@ bool LoadProgram(Session& s) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
         return s.Refuse(kExitNoInput);
     }
-    if (!s.Runner.Load(program, error)) {
+    CpmRunner::LoadRefusal refusal{};
+    if (!s.Runner.Load(program, error, &refusal)) {
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
-        return s.Refuse(kExitBadProgram);
+        return s.Refuse(refusal == CpmRunner::LoadRefusal::TooLarge ? kExitBadProgram : kExitStopped);
     }
     return true;
 }
@@ -221,17 +246,19 @@ int RunSession(Session& s) {
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
-    // Before the machine is built nothing needs its end steps. After that the first step
-    // that fails, or an output that takes no more (standard output under a --dump), ends the
-    // run there: no later step runs, nor the guest, and the end steps write out what the
+    // The first step that fails, or an output that takes no more (standard output under a
+    // --dump), ends the run there: no later step runs, nor the guest. Before the guest's run
+    // that leaves every file of the run as it was; after it the end steps write out what the
     // devices hold.
     if (!RunSteps(s, s.AttachSteps)) return Ending(s);
     s.System.InitMachine();
     s.Runner.AttachPortBus(&s.Io.Router);
     if (!s.Cpu.empty()) s.Io.Router.SelectCPU(s.Cpu == "8080" ? InstructionSet8080 : InstructionSetZ80);
-    if (RunSteps(s, s.InitSteps) && s.RunGuest) {
-        Session::Step start = s.Start ? s.Start : Session::Step(LoadProgram);
-        if (RunStep(s, start)) s.Outcome.GuestEnded(Guest(s));
+    if (!ReadyToRun(s)) return Ending(s);
+    if (s.Drive) {
+        RunStep(s, s.Drive);
+    } else if (s.RunGuest) {
+        s.Outcome.GuestEnded(Guest(s));
     }
     RunEndSteps(s);
     return Ending(s);

@@ -10,9 +10,16 @@
 //   InitMachine    as at start-up; then the processor --cpu names, if any
 //   init steps     the options' actions, in command-line order (mounts, loads, maps...)
 //   start          default: the .COM at 0100h under the call stub; an option may replace it
+//   start outputs  the files the guest writes from its start (the upload file, spool
+//                  files): every one claimed, then every one emptied
 //   the run        until the guest ends, stops, halts with nothing that could wake it,
 //                  or --max-instructions
 //   end steps      saves and dumps after the run, in command-line order
+//
+// A run refused before its guest starts writes nothing: the files the steps up to the
+// start outputs write are held back (ReplacementHold) until all of them have succeeded,
+// a start output is emptied only once every one is claimed, and the end steps run only
+// once every step before the guest has succeeded (--no-run too).
 
 #include <array>
 #include <cstdint>
@@ -57,7 +64,7 @@ struct ExitCodeText {
 };
 inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitFinished, "the program ended"},
-    {kExitStopped, "the machine stopped, or a file option failed (the run ends at it)"},
+    {kExitStopped, "the machine stopped, or a file option or the program's load failed (the run ends at it)"},
     {kExitUnhandledCall, "a CP/M call the stub does not serve"},
     {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
     {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
@@ -83,9 +90,19 @@ struct Session {
     // A step fails by returning false or by reporting a failure into Outcome (Refuse,
     // StepFailed, OutputFailed), after writing its own message to standard error; one that
     // returned false and reported nothing failed with kExitStopped. The first step that
-    // fails ends the run: no later step runs, nor the guest, but the end steps do. An end
-    // step that fails does not keep the end steps after it from running.
+    // fails ends the run: no later step runs, nor the guest, nor the end steps, and no file
+    // is written. An end step that fails does not keep the end steps after it from running.
     using Step = std::function<bool(Session&)>;
+
+    // An output the guest writes from its start (the upload file, a spool file). Claim
+    // opens and locks it with nothing of it emptied; once every one is claimed, Start
+    // empties it and hands it to its device. Where a claim or anything after it fails,
+    // GiveBack leaves the file as it was (a file the claim made is removed).
+    struct StartOutput {
+        Step Claim;
+        Step Start;
+        std::function<void(Session&)> GiveBack;
+    };
 
     RunOutcome Outcome;    // what failed, ranked into the exit code
     StandardOutput Out;    // the one writer of standard output
@@ -111,9 +128,13 @@ struct Session {
     std::vector<std::string> SettingsFiles;                   // --settings, in order
     std::vector<std::array<std::string, 3>> SettingValues;    // --setting: section, key, value
     std::vector<Step> AttachSteps, InitSteps, EndSteps;
+    std::vector<StartOutput> StartOutputs;
     // The device option that took each device number ("--net", ...); empty: none.
     std::array<std::string, kDeviceCount> DeviceOwners;
     Step Start;  // null: load Program under the call stub
+    // The guest's run driven its own way (the debug console's script), after every step
+    // before it; null: the guest runs from the start to its end.
+    Step Drive;
 
     // Records the refusal of a step with `code` (Outcome.Refused); gives false, for
     // "return s.Refuse(kExitNoInput);".

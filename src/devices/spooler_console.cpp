@@ -9,7 +9,6 @@
 #include "core/machine.h"
 #include "core/settings_table.h"
 #include "core/host/binary_io.h"
-#include "core/host/replacing_file.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"
@@ -21,20 +20,6 @@ namespace {
 
 constexpr int kFileOpenError = 75;
 constexpr int kFileWriteError = 57;  // "Device I/O error"
-
-// The spool file opened for writing: a regular file is created, truncated or appended to; a
-// device or a pipe is written as it stands, and a pipe that nobody reads is refused at once
-// rather than waited for. -1 with the reason in `reason` when it does not open.
-int OpenSpoolFile(const std::string& path, bool append, std::string& reason) {
-    if (IsInPlaceFile(path)) {
-        const InPlaceFile in = OpenInPlaceForWriting(path);
-        if (in.Fd < 0) reason = FileErrorDescription(texts::kCannotOpenFile, path, in.Error, in.Cause);
-        return in.Fd;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
-    if (fd < 0) reason = FileErrorDescription(texts::kCannotOpenFile, path, errno);
-    return fd;
-}
 
 }  // namespace
 
@@ -147,14 +132,22 @@ void SpoolerConsole::Command() {
     Changed();
 }
 
-// "Append to file" keeps the content; otherwise the file is truncated as it opens.
+bool SpoolerConsole::ClaimFile() {
+    const int access = O_WRONLY | (Append ? O_APPEND : 0);
+    if (claim_.Claimed() && claim_.Path() == FileName && claimAccess_ == access) return true;
+    claimAccess_ = access;
+    if (claim_.Claim(FileName, access)) return true;
+    OpenFailed(claim_.Error(), claim_.Cause());
+    return false;
+}
+
+// "Append to file" keeps the content; otherwise the file is emptied as it opens, once its
+// lock is held.
 bool SpoolerConsole::OpenFile() {
-    std::string reason;
-    const int fd = OpenSpoolFile(FileName, Append, reason);
+    if (!ClaimFile()) return false;
+    const int fd = claim_.Take(!Append);
     if (fd < 0) {
-        FileOpen = false;
-        CommandCaption = "Open File";
-        m_.Host.MessageBox(FileErrorText(kFileOpenError, reason), texts::kOpenPrnErrorTitle);
+        OpenFailed(claim_.Error(), nullptr);
         return false;
     }
     file_.Attach(fd);
@@ -163,6 +156,13 @@ bool SpoolerConsole::OpenFile() {
     FileOpen = true;
     SetStatus(StatusTxEmpty);
     return true;
+}
+
+void SpoolerConsole::OpenFailed(int hostError, const char* cause) {
+    FileOpen = false;
+    CommandCaption = "Open File";
+    const std::string reason = FileErrorDescription(texts::kCannotOpenFile, FileName, hostError, cause);
+    m_.Host.MessageBox(FileErrorText(kFileOpenError, reason), texts::kOpenPrnErrorTitle);
 }
 
 void SpoolerConsole::CloseFile() {

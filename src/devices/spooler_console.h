@@ -11,6 +11,7 @@
 
 #include "core/settings_table.h"
 #include "core/host/buffered_writer.h"
+#include "core/host/output_claim.h"
 #include "devices/spool_job_file.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
@@ -81,6 +82,13 @@ public:
     std::string FailureName() const;
 
     // ---- Commands ----
+    // The spool file (FileName) opened and locked with nothing of it emptied, for a run
+    // that opens all its outputs before it empties any (output_claim.h): the next "Open
+    // File" of that name takes it. False, with the box "Open File" shows, when it cannot
+    // be opened; a file another opening holds (a mounted image, another program's output)
+    // is refused so. Given back untouched by GiveBackFile or when the spooler goes.
+    bool ClaimFile();
+    void GiveBackFile() { claim_.GiveBack(); }
     void SelectDestination(int destination);
     // The command button: acts on its caption.
     void Command();
@@ -100,6 +108,7 @@ private:
     };
     std::array<SettingsField, 6> SettingsFields(Destinations& to);
     bool OpenFile();
+    void OpenFailed(int hostError, const char* cause);
     void CloseFile();
     void OpenPrinter();
     // Ends the document: false with the message shown when the host refused it.
@@ -119,6 +128,8 @@ private:
     HostPrinters& printers_;
     SpoolerView* view_ = nullptr;
     bool loaded_ = false;
+    OutputClaim claim_;  // the spool file until it opens
+    int claimAccess_ = 0;
     BufferedWriter file_;  // the open spool file
     std::string filePath_;  // of the open file
     SpoolJobFile job_;  // the open document

@@ -10,7 +10,6 @@
 #include "core/host/file_lock.h"
 #include "core/host/host_calls.h"
 #include "core/host/input_opening.h"
-#include "core/host/replacing_file.h"
 
 namespace navo {
 
@@ -24,9 +23,6 @@ int KindError(mode_t mode) {
     if (S_ISREG(mode) || S_ISCHR(mode)) return 0;
     return S_ISDIR(mode) ? EISDIR : ENOTSUP;
 }
-
-// Why an opening is refused while another holds the file's lock.
-constexpr const char* kInUseCause = "the file is in use by another drive or program";
 
 // The buffer of WriteBehind: a 2 MB upload costs some thirty writes.
 constexpr std::size_t kWriteBehindSize = 64 * 1024;
@@ -57,7 +53,7 @@ bool ImageFile::TakeLock(int fd, bool exclusive) {
     inUse_ = true;
     // A shared lock is refused by a writer only.
     inUseByWriter_ = !exclusive || WriterHoldsFile(fd);
-    Fail(EBUSY, kInUseCause);
+    Fail(EBUSY, kFileInUseCause);
     return false;
 }
 
@@ -91,38 +87,32 @@ bool ImageFile::Open(const std::string& path, bool readOnly, Lock lock) {
     return true;
 }
 
-bool ImageFile::Create(const std::string& path) {
+bool ImageFile::Claim(const std::string& path) {
     Close();
     inUse_ = inUseByWriter_ = false;
-    if (IsInPlaceFile(path)) {
-        const InPlaceFile in = OpenInPlaceForWriting(path);
-        if (in.Fd < 0) {
-            Fail(in.Error, in.Cause);
-            return false;
-        }
-        fd_ = in.Fd;
-        sequential_ = true;
-        return true;
-    }
-    // Emptied only once the lock is held, so that a file in use keeps its bytes.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (claim_.Claim(path, O_RDWR)) return true;
+    inUse_ = claim_.InUse();
+    inUseByWriter_ = claim_.InUseByWriter();
+    Fail(claim_.Error(), claim_.Cause());
+    return false;
+}
+
+bool ImageFile::Start() {
+    const bool inPlace = claim_.InPlace();
+    // Emptied only now, with the lock held since the claim, so that a file in use keeps
+    // its bytes.
+    const int fd = claim_.Take(true);
     if (fd < 0) {
-        Fail(errno);
-        return false;
-    }
-    if (!TakeLock(fd, true)) {
-        ::close(fd);
-        return false;
-    }
-    if (::ftruncate(fd, 0) != 0) {
-        Fail(errno);
-        ::close(fd);
+        Fail(claim_.Error());
         return false;
     }
     fd_ = fd;
     readOnly_ = false;
+    sequential_ = inPlace;
     return true;
 }
+
+bool ImageFile::Create(const std::string& path) { return Claim(path) && Start(); }
 
 bool ImageFile::Rewindable() {
     if (!sequential_) return true;
@@ -131,6 +121,7 @@ bool ImageFile::Rewindable() {
 }
 
 void ImageFile::Close() {
+    claim_.GiveBack();
     Flush();  // a failure stays in LastError
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

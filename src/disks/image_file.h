@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host/output_claim.h"
+
 namespace navo {
 
 // A host failure as the reports show it: number, source and description.
@@ -44,6 +46,12 @@ public:
     // is no regular file (a pipe, a device) is opened for writing as it stands: it takes
     // its bytes in order (Sequential), and a pipe that nobody reads is refused at once.
     bool Create(const std::string& path);
+    // Create in two halves (output_claim.h), for a caller that opens several outputs
+    // before it empties any: Claim opens and locks the file with nothing of it emptied
+    // (the file is not open yet); Start empties it and opens it. Close before Start gives
+    // the claim back, removing a file the claim made.
+    bool Claim(const std::string& path);
+    bool Start();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     bool IsReadOnly() const { return readOnly_; }
@@ -97,6 +105,7 @@ private:
     static int DefaultHostOpen(const char* path, int flags);
 
     HostOpenFunction hostOpen_ = &DefaultHostOpen;
+    OutputClaim claim_;  // between Claim and Start
     int fd_ = -1;
     bool readOnly_ = false;
     bool sequential_ = false;

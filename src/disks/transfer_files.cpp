@@ -26,17 +26,19 @@ bool TransferFiles::Open(int record, const std::string& path, const std::string&
         return false;
     }
     r.DriveReadOnly = record == kDownloadFile;
-    // The upload file is truncated by the opening itself, so a failure keeps the old one.
-    const bool opened = record == kDownloadFile ? file.Open(path, true) : file.Create(path);
-    if (!opened) {
-        const HostError e = file.LastError();
-        disks_.CloseDrive(record);
-        host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description) + std::string(texts::kCrLf) + path,
-                         errorTitle);
-        return false;
-    }
+    // The upload file is emptied only once it is claimed, so a failure keeps the old one.
+    const bool opened = record == kDownloadFile ? file.Open(path, true) : file.Claim(path);
+    if (!opened) return OpenFailed(record, errorTitle);
     disks_.Window->DriveCaptionChanged(record);
     return true;
+}
+
+bool TransferFiles::OpenFailed(int record, std::string_view errorTitle) {
+    const std::string path = disks_.Drives[record].ImagePath;
+    const HostError e = disks_.Files[record].LastError();
+    disks_.CloseDrive(record);
+    host_.MessageBox(ErrorReportText(e.Number, e.Source, e.Description) + std::string(texts::kCrLf) + path, errorTitle);
+    return false;
 }
 
 bool TransferFiles::OpenDownload(const std::string& path, const std::string& title) {
@@ -44,7 +46,17 @@ bool TransferFiles::OpenDownload(const std::string& path, const std::string& tit
 }
 
 bool TransferFiles::OpenUpload(const std::string& path, const std::string& title) {
+    return ClaimUpload(path, title) && StartUpload();
+}
+
+bool TransferFiles::ClaimUpload(const std::string& path, const std::string& title) {
     return Open(kUploadFile, path, title, texts::kTitleError);
+}
+
+bool TransferFiles::StartUpload() {
+    if (!disks_.Files[kUploadFile].Start()) return OpenFailed(kUploadFile, texts::kTitleError);
+    disks_.Window->DriveCaptionChanged(kUploadFile);  // open now
+    return true;
 }
 
 void TransferFiles::Report(int record, std::string_view message, std::string_view title, bool takesNoMore) {

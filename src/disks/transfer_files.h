@@ -35,6 +35,12 @@ public:
     // Creates (or truncates) the file for reading and writing under record 18; a file that
     // cannot be created keeps its old contents. False, with the "Error" box, on failure.
     bool OpenUpload(const std::string& path, const std::string& title);
+    // OpenUpload in two halves, for a run that opens all its outputs before it empties any
+    // (ImageFile::Claim): ClaimUpload opens and locks the file with nothing of it emptied,
+    // StartUpload empties it for the guest; each false with the "Error" box. Closing the
+    // upload file between them (DiskSystem::CloseUloadFile) leaves the file as it was.
+    bool ClaimUpload(const std::string& path, const std::string& title);
+    bool StartUpload();
     bool DownloadOpen() const { return disks_.IsMounted(kDownloadFile); }
     bool UploadOpen() const { return disks_.IsMounted(kUploadFile); }
     // Writes out what the guest wrote to the upload file and still sits in its buffer; a
@@ -54,6 +60,8 @@ public:
 
 private:
     bool Open(int record, const std::string& path, const std::string& title, std::string_view errorTitle);
+    // The box of a file that did not open; the record emptied. False.
+    bool OpenFailed(int record, std::string_view errorTitle);
     void Report(int record, std::string_view message, std::string_view title, bool takesNoMore = false);
     void UploadWriteFailed();
 

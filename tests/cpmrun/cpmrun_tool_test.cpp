@@ -186,41 +186,40 @@ RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out
 }
 
 // Every output that fails ends the run with 74, above the run's own code (here the
-// instruction limit, 3); the outputs after the run are still written. An option step that
-// fails ends the run at itself: the options after it do not act, but the end steps write.
+// instruction limit, 3); once the guest has run, the outputs after the run are still
+// written. An option step that fails ends the run at itself before the guest: nothing is
+// written, by the options before it, after it or the end steps.
 TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
     const std::string program = WriteProgram("outputs.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
     const std::string ok = TempPath("ok"), missing = TempPath("missing") + "/no";
-    // Each output written in the good run: its options ({ok} is a writable folder) and file,
-    // and whether an end step writes it (else a step before the run creates it).
+    // Each output written in the good run: its options ({ok} is a writable folder) and file.
     const struct {
         const char* Options;
         const char* File;
-        bool AtEnd;
     } outputs[] = {
-        {"--save {ok}/mem.bin 100 10F", "mem.bin", false},
-        {"--spool 3=file:{ok}/spool.prn", "spool.prn", false},
-        {"--upload {ok}/up.bin", "up.bin", false},
-        {"--printer 4={ok}/page.txt", "page.txt", true},
-        {"--crt 5 --screen-dump {ok}/screen.txt", "screen.txt", true},
-        {"--crt 5 --attr-dump {ok}/attrs.txt", "attrs.txt", true},
-        {"--crt 5 --crt-save {ok}/crt.tab", "crt.tab", true},
-        {"--save-panels {ok}/panels.iop", "panels.iop", true},
-        {"--save-ida {ok}/wiring.ida", "wiring.ida", false},
+        {"--save {ok}/mem.bin 100 10F", "mem.bin"},
+        {"--spool 3=file:{ok}/spool.prn", "spool.prn"},
+        {"--upload {ok}/up.bin", "up.bin"},
+        {"--printer 4={ok}/page.txt", "page.txt"},
+        {"--crt 5 --screen-dump {ok}/screen.txt", "screen.txt"},
+        {"--crt 5 --attr-dump {ok}/attrs.txt", "attrs.txt"},
+        {"--crt 5 --crt-save {ok}/crt.tab", "crt.tab"},
+        {"--save-panels {ok}/panels.iop", "panels.iop"},
+        {"--save-ida {ok}/wiring.ida", "wiring.ida"},
     };
     constexpr int kStdout = -1;
     // One output failing in place of its good options. On a full device the run goes on
     // (or ends at once, for an output the guest writes) and every other output is written;
-    // a --save or --dump that fails before the run ends it there, and only the end steps write; in a
-    // folder that does not exist ({missing}) the run is refused before anything is written.
-    enum Written { All, EndSteps, None };  // of the other outputs
+    // a --save or --dump that fails before the run ends it there, and in a folder that does
+    // not exist ({missing}) the run is refused: nothing else is written.
+    enum Written { All, None };  // of the other outputs
     const struct {
         int Output;
         const char* Options;
         Written After;
     } failures[] = {
-        {0, "--save /dev/full 100 10F", EndSteps},
+        {0, "--save /dev/full 100 10F", None},
         {0, "--save {missing}/mem.bin 100 10F", None},
         {1, "--spool 3=file:/dev/full", All},  // the byte fails as it is written out
         {2, "--upload /dev/full", All},        // the guest's write fails
@@ -232,7 +231,7 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         {6, "--crt 5 --crt-save {missing}/crt.tab", None},
         {7, "--save-panels {missing}/panels.iop", None},
         {8, "--save-ida {missing}/wiring.ida", None},
-        {kStdout, "", EndSteps},  // the --dump before the other options fails
+        {kStdout, "", None},  // the --dump before the other options fails
     };
     const auto run = [&](int failing, const std::string& failingOptions) {
         std::filesystem::remove_all(ok);
@@ -258,8 +257,7 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
         EXPECT_EQ(r.Code, 74) << options << "\n" << r.Err;
         for (int i = 0; i < static_cast<int>(std::size(outputs)); ++i) {
             if (i != f.Output) {
-                const bool written = f.After == All || (f.After == EndSteps && outputs[i].AtEnd);
-                EXPECT_EQ(std::filesystem::exists(ok + "/" + outputs[i].File), written)
+                EXPECT_EQ(std::filesystem::exists(ok + "/" + outputs[i].File), f.After == All)
                     << options << ": " << outputs[i].File;
             }
         }
@@ -535,6 +533,124 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         << second.Err;
     EXPECT_EQ(first.Code, 128 + SIGTERM) << first.Err;
     EXPECT_EQ(FileText(image), kept);
+    std::filesystem::remove_all(dir);
+}
+
+// A spool file has one writer, as an image has: one that another program holds (a second
+// navo-cpmrun with the image mounted, or with the same spool file open) refuses the run
+// before it starts (74) with the words of every output in use, and neither it nor any other
+// output of the run is emptied. The holder's spool file goes on whole.
+TEST(CpmRunTool, ASpoolFileInUseRefusesTheRunAndEmptiesNothing) {
+    const std::string dir = TempPath("spoolheld");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string image = dir + "/x.dsk", spool = dir + "/sp.txt", upload = dir + "/up.bin";
+    const std::string kept(80 * 2 * 72 * 128, '\xE5'), ownUpload = "the user's upload\n";
+    std::ofstream(image, std::ios::binary) << kept;
+    // Writes 'A' to the spooler of device 3, then loops until it is ended.
+    const std::string writer = WriteProgram("spool_a.com", {0x3E, 0x41, 0xD3, 0x2C, 0x18, 0xFE});
+    const std::string end = WriteProgram("end.com", {0xC3, 0x00, 0x00});
+    const auto held = [](const std::string& path, std::size_t size) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) < size) return false;
+        const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = ::flock(probe, LOCK_SH | LOCK_NB) != 0;
+        ::close(probe);
+        return locked;
+    };
+    const struct {
+        const char* Case;
+        std::vector<std::string> First;  // the holder's options
+        std::string Held;                // the file it holds
+        std::size_t Size;                // once it holds this many bytes
+    } cases[] = {
+        {"an image mounted by another run", {"--drive", "A=" + image}, image, kept.size()},
+        {"another run's spool file", {"--spool", "3=file:" + spool}, spool, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::ofstream(upload) << ownUpload;
+        std::filesystem::remove(spool);
+        std::vector<std::string> first = c.First;
+        first.push_back(writer);
+        RunResult second;
+        const RunResult holder = RunCpmRun(first, RunOptions().Timeout(120).During([&](pid_t run) {
+            for (int tries = 0; tries < 2400 && !held(c.Held, c.Size); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            second = RunCpmRun({"--upload", upload, "--spool", "3=file:" + c.Held, end}, RunOptions().Timeout(60));
+            ::kill(run, SIGTERM);
+        }));
+        EXPECT_EQ(second.Code, 74) << second.Err;
+        EXPECT_NE(second.Err.find("Cannot open the file \"" + c.Held +
+                                  "\": the file is in use: a drive or output of this or another program has it open."),
+                  std::string::npos)
+            << second.Err;
+        EXPECT_EQ(second.Err.find("instructions="), std::string::npos) << "nothing runs\n" << second.Err;
+        EXPECT_EQ(FileText(upload), ownUpload) << "the upload file was emptied";
+        EXPECT_EQ(holder.Code, 128 + SIGTERM) << holder.Err;
+        EXPECT_EQ(FileText(image), kept);
+        if (c.Held == spool) {
+            EXPECT_EQ(FileText(spool), "A") << "the holder's spool file was emptied under it";
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Loading the program file writes the program at 0100h, page zero's jump and the BDOS stub,
+// and nothing else: what the options loaded before it stays beside it, with its write
+// protection (--rom, a .rwe file). A program whose bytes would land on a write-protected
+// page is refused before it runs (1), naming the range and the page.
+TEST(CpmRunTool, WhatOptionsLoadStaysUnderTheProgram) {
+    const std::string dir = TempPath("loadkept");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string ten = dir + "/ten.bin", rwe = dir + "/page80.rwe";
+    std::ofstream(ten, std::ios::binary) << "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19";
+    {
+        // The attribute file: its magic word, then one byte per page of each bank; page 80h
+        // of bank 0 protected.
+        std::string attributes(4 + 4096, '\0');
+        attributes.replace(0, 4, "\x23\x7D\x8E\xAD", 4);
+        attributes[4 + 0x80] = 1;
+        std::ofstream(rwe, std::ios::binary) << attributes;
+    }
+    // Prints the byte at 80F8h (BDOS 2), after writing 55h there when `write`.
+    const auto reader = [](bool write) {
+        std::vector<uint8_t> p;
+        if (write) p = {0x3E, 0x55, 0x32, 0xF8, 0x80};
+        for (uint8_t b : {0x3A, 0xF8, 0x80, 0x5F, 0x0E, 0x02, 0xCD, 0x05, 0x00, 0xC3, 0x00, 0x00}) p.push_back(b);
+        return WriteProgram(write ? "write80.com" : "read80.com", p);
+    };
+    const struct {
+        const char* Case;
+        std::string Options;
+        bool Writes;
+        int Code;
+        std::string Prints;
+        const char* Says;  // on standard error
+    } cases[] = {
+        {"a binary loaded", "--load-address 80F8 --load " + ten, false, 0, "\x10", "loaded"},
+        {"a binary loaded and written over", "--load-address 80F8 --load " + ten, true, 0, "\x55", ""},
+        {"a binary loaded under --rom", "--load-address 80F8 --rom --load " + ten, true, 0, "\x10", ""},
+        {"a protected page from a .rwe file", "--load " + rwe, true, 0, std::string(1, '\0'), ""},
+        {"the program over a loaded binary", "--load-address 100 --load " + ten, false, 0, std::string(1, '\0'), ""},
+        {"the program on a page --rom loaded", "--load-address 1F0 --rom --load " + ten, false, 1, "",
+         "the program at 0100h-010Bh of bank 0 falls on page 0100h-01FFh, which is write-protected"},
+        {"page zero's jump on a page --rom loaded", "--load-address 80 --rom --load " + ten, false, 1, "",
+         "page zero's jump at 0000h-0007h of bank 0 falls on page 0000h-00FFh, which is write-protected"},
+        {"the BDOS stub on a page --rom loaded", "--load-address FE80 --rom --load " + ten, false, 1, "",
+         "the BDOS stub at FE00h-FE02h of bank 0 falls on page FE00h-FEFFh, which is write-protected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::vector<std::string> args = Words(c.Options);
+        args.push_back(reader(c.Writes));
+        const RunResult r = RunCpmRun(args, RunOptions().Timeout(60));
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_EQ(r.Out, c.Prints);
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("instructions=") != std::string::npos, c.Code == 0) << r.Err;
+    }
     std::filesystem::remove_all(dir);
 }
 

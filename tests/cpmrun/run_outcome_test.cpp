@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,7 +294,7 @@ TEST_F(RunOutcomeTest, EveryOutputAndInputFailingEndsTheRunWithItsCodeAndTheOthe
 
 // The first option step that fails ends the run there: no later step writes (a --save of
 // what was not loaded over the user's file), the program does not run, and the end steps
-// still write their files (the printer page). A warning (a --drop the drop zone does not
+// write nothing (the user's printer page stays). A warning (a --drop the drop zone does not
 // take) lets the run go on.
 TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -313,7 +314,7 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
         {"a drop not taken: a warning", "--drop " + d, 1, true, "not taken"},
         {"a load that loads", "--load " + good, 0, true, "loaded " },
     };
-    const std::string own = "the user's own listing\n";
+    const std::string own = "the user's own listing\n", ownPage = "the user's own page\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         for (const auto& entry : std::filesystem::directory_iterator(d)) std::filesystem::remove_all(entry.path());
@@ -321,6 +322,7 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
         std::ofstream(good) << ":03010000C30000" << "39\n:00000001FF\n";
         std::ofstream(bad) << ":04FFFE00C3000000FF\n:00000001FF\n";
         std::ofstream(keep) << own;
+        std::ofstream(page) << ownPage;
         std::vector<std::string> words = Words("--printer 4=" + page);
         for (const std::string& w : Words(c.Option)) words.push_back(w);
         for (const std::string& w : Words("--save " + keep + " 100 10F " + prog)) words.push_back(w);
@@ -332,7 +334,72 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
         EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
         EXPECT_EQ(FileText(keep) != own, c.GoesOn) << FileText(keep);
         EXPECT_EQ(r.Err.find("instructions=") != std::string::npos, c.GoesOn) << r.Err;
-        EXPECT_TRUE(std::filesystem::exists(page)) << "the end steps did not run";
+        EXPECT_EQ(FileText(page) != ownPage, c.GoesOn) << "the end steps ran: " << FileText(page);
+    }
+}
+
+// A run refused before its guest starts writes nothing: the user's files named by every
+// kind of output (the upload and spool files opened at the start, the printer page and
+// screen dump written at the end, the interrupt assignments and a memory image written by
+// steps before the refusal) stay byte for byte, and no file is made, whatever refuses it.
+// A run whose steps all succeed writes them all.
+TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
+    const std::string prog = d + "/end.com", big = d + "/big.com", ten = d + "/ten.bin", disk = d + "/disk.img";
+    const char* const users[] = {"up.bin", "sp.txt", "pg.txt", "scr.txt", "a.ida"};
+    const struct {
+        const char* Case;
+        std::string Options;   // after the outputs
+        std::string Program;
+        const char* Held;      // a file another program holds the lock of
+        int Code;
+        const char* Says;
+    } cases[] = {
+        {"nothing refused", "--drive A=" + disk, prog, nullptr, 0, ""},
+        {"an image in use", "--drive A=" + disk, prog, "disk.img", 66, "[Disk Image in Use]"},
+        {"a --load that is missing", "--load " + d + "/missing.hex", prog, nullptr, 1, "missing.hex was not loaded"},
+        {"an option's value refused", "--drive E=" + disk, prog, nullptr, 64, "drive E: is beyond MaxDrives"},
+        {"a program too large", "", big, nullptr, 65, "program too large"},
+        {"a program on a write-protected page", "--rom --load-address 100 --load " + ten, prog, nullptr, 1,
+         "write-protected"},
+        // The upload file is claimed before the spool file is refused: it is not emptied.
+        {"the spool file in use", "", prog, "sp.txt", 74, "sp.txt\": the file is in use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        for (const auto& entry : std::filesystem::directory_iterator(d)) std::filesystem::remove_all(entry.path());
+        std::ofstream(prog, std::ios::binary) << std::string("\xC3\x00\x00", 3);
+        std::ofstream(big, std::ios::binary) << std::string(65000, '\0');
+        std::ofstream(ten, std::ios::binary) << std::string(10, '\x10');
+        std::ofstream(disk, std::ios::binary) << image;
+        for (const char* name : users) std::ofstream(d + "/" + name) << "the user's " << name << " from yesterday\n";
+        int held = -1;
+        if (c.Held != nullptr) {
+            held = ::open((d + "/" + c.Held).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        }
+        std::vector<std::string> words =
+            Words("--upload " + d + "/up.bin --spool 3=file:" + d + "/sp.txt --printer 4=" + d + "/pg.txt --crt 5 " +
+                  "--screen-dump " + d + "/scr.txt --save-ida " + d + "/a.ida --save " + d + "/new.bin 100 10F " +
+                  c.Options + " " + c.Program);
+        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const InProcessRun r = RunInProcess(words, out);
+        ::close(out);
+        if (held >= 0) ::close(held);
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        const bool refused = c.Code != 0;
+        for (const char* name : users) {
+            const std::string kept = std::string("the user's ") + name + " from yesterday\n";
+            EXPECT_EQ(FileText(d + "/" + name) == kept, refused) << name << ": " << FileText(d + "/" + name);
+        }
+        EXPECT_EQ(std::filesystem::exists(d + "/new.bin"), !refused);
+        EXPECT_EQ(Count(r.Err, "/new.bin not written: the run ended before its guest started\n"), refused ? 1 : 0)
+            << r.Err;
+        EXPECT_EQ(FileText(disk) == image, true) << "the image was written";
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(d)) ++files;
+        EXPECT_EQ(files, 9u + !refused) << "a temporary file left behind, or a file made";
+        EXPECT_EQ(r.Err.find("instructions=") == std::string::npos, refused) << r.Err;
     }
 }
 

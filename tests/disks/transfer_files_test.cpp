@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/file_lock.h"
 #include "disk_fixture.h"
 #include "testkit/host_fault.h"
 #include "disks/transfer_files.h"
@@ -232,7 +233,7 @@ TEST_F(TransferFilesTest, AnUploadOntoAMountedImageIsRefusedAndKeepsIt) {
     EXPECT_FALSE(transfers.UploadOpen());
     ASSERT_FALSE(host.Boxes.empty());
     EXPECT_EQ(host.Boxes.back().Title, "Error");
-    EXPECT_NE(host.Boxes.back().Text.find("the file is in use by another drive or program\r\n" + path),
+    EXPECT_NE(host.Boxes.back().Text.find(std::string(kFileInUseCause) + "\r\n" + path),
               std::string::npos)
         << host.Boxes.back().Text;
     EXPECT_EQ(ScratchDir::Read(path), image);
@@ -242,6 +243,31 @@ TEST_F(TransferFilesTest, AnUploadOntoAMountedImageIsRefusedAndKeepsIt) {
     EXPECT_FALSE(disks.MountDrive(1, path, "mine.dsk", true));
     EXPECT_EQ(host.Boxes.back().Text.rfind(path + "\r\nis open for writing as the upload file\r\n", 0), 0u)
         << host.Boxes.back().Text;
+}
+
+// The upload file opened in two halves: claimed, it keeps its bytes (and a new one is made
+// only for the claim); closed before its start it is left as it was, a new one removed;
+// started, it is emptied for the guest.
+TEST_F(TransferFilesTest, AClaimedUploadFileIsEmptiedOnlyAtItsStart) {
+    const std::vector<uint8_t> old = PatternImage(300);
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "an existing file" : "a new file");
+        const std::string path = exists ? dir.Write("up.bin", old) : dir.File("new.bin");
+        ASSERT_TRUE(transfers.ClaimUpload(path, "up.bin"));
+        EXPECT_FALSE(transfers.UploadOpen());
+        EXPECT_FALSE(disks.MountDrive(1, path, "up.bin", true)) << "the claim holds the lock";
+        disks.CloseUloadFile();
+        EXPECT_EQ(std::filesystem::exists(path), exists);
+        if (exists) {
+            EXPECT_EQ(ScratchDir::Read(path), old);
+        }
+        ASSERT_TRUE(transfers.ClaimUpload(path, "up.bin"));
+        ASSERT_TRUE(transfers.StartUpload());
+        EXPECT_TRUE(transfers.UploadOpen());
+        EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        disks.CloseUloadFile();
+        EXPECT_TRUE(std::filesystem::exists(path)) << "a started file stays";
+    }
 }
 
 TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {

@@ -1,6 +1,7 @@
 #include "core/host/binary_io.h"
 
 #include "core/host/host_calls.h"
+#include "core/host/replacement_hold.h"
 #include "core/host/replacing_file.h"
 
 #include <unistd.h>
@@ -59,6 +60,7 @@ bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8
 
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> data, std::string& error) {
     error.clear();
+    if (ReplacementHold* hold = ReplacementHold::Active()) return hold->Write(path, data, error);
     ReplacingFile out;
     if (out.Create(path) && out.Write(data) && out.Commit()) return true;
     error = out.Error().Text;

@@ -108,7 +108,8 @@ bool ReadFileStart(const std::string& path, std::size_t limit, std::vector<uint8
 
 // Replaces the file with data through ReplacingFile (replacing_file.h). Any
 // failure leaves the old file as it was, removes the temporary file and
-// returns false with a message naming path in error.
+// returns false with a message naming path in error. While a ReplacementHold is in
+// place the file is made ready and its rename waits for the hold's Commit.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> data, std::string& error);
 
 }  // namespace navo

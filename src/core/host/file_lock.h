@@ -11,6 +11,11 @@ namespace navo {
 
 enum class FileLockKind { Shared, Exclusive };
 
+// The words of every refusal of a file another opening holds a lock on, whichever writer
+// or mount asked for it.
+inline constexpr const char* kFileInUseCause =
+    "the file is in use: a drive or output of this or another program has it open";
+
 enum class FileLockResult {
     Held,         // the lock is held until the opening closes
     InUse,        // another opening holds a lock it conflicts with

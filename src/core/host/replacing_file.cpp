@@ -224,8 +224,7 @@ bool ReplacingFile::LockOldFile() {
     lockFd_ = ::open(target_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (lockFd_ < 0) return true;
     if (TryLockFile(lockFd_, FileLockKind::Exclusive) != FileLockResult::InUse) return true;
-    return Fail(EBUSY, ReplaceStep::Target, "Cannot replace the file",
-                "the file is in use: a drive of this or another program has it open");
+    return Fail(EBUSY, ReplaceStep::Target, "Cannot replace the file", kFileInUseCause);
 }
 
 void ReplacingFile::ReleaseOldFile() {

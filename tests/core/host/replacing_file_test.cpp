@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "core/host/binary_io.h"
+#include "core/host/replacement_hold.h"
 #include "core/host/replacing_file.h"
 #include "core/host/standard_streams.h"
 #include "testkit/replacing_file_cases.h"
@@ -37,9 +38,17 @@ bool WholeBuffer(const std::string& path) {
     return ok;
 }
 
+// The same through a hold, committed: every case ends as without it.
+bool HeldThenCommitted(const std::string& path) {
+    ReplacementHold hold;
+    std::string error;
+    return WholeBuffer(path) && hold.Commit(error);
+}
+
 INSTANTIATE_TEST_SUITE_P(Util, ReplacingFileTable,
                          ::testing::Combine(::testing::Values(WriterUnderTest{"ByteAtATime", &ByteAtATime},
-                                                              WriterUnderTest{"WholeBuffer", &WholeBuffer}),
+                                                              WriterUnderTest{"WholeBuffer", &WholeBuffer},
+                                                              WriterUnderTest{"HeldThenCommitted", &HeldThenCommitted}),
                                             ::testing::ValuesIn(kReplaceCases)),
                          ReplaceCaseName);
 
@@ -61,6 +70,49 @@ TEST(ReplacingFile, DiscardLeavesTheTargetAndNoTemporary) {
 
 // /dev/stdout and /dev/fd/N name a descriptor of the process, whose link text
 // ("pipe:[123]") is no path: the bytes go through that descriptor, whatever it is.
+// While a hold is in place a file written whole is ready but its target untouched: an old
+// file keeps its bytes, a new one is not made, and no temporary file stays once the hold is
+// discarded. A stream (a pipe) takes its bytes at once. Committed, the files are replaced.
+TEST(ReplacementHold, TargetsAreReplacedOnlyOnCommit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("navo_hold_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string old = (dir / "old.bin").string(), fresh = (dir / "new.bin").string();
+    const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "discarded");
+        replace_cases::Put(old, "old");
+        std::filesystem::remove(fresh);
+        std::string error;
+        {
+            ReplacementHold hold;
+            ASSERT_TRUE(WriteFileReplacing(old, bytes, error)) << error;
+            ASSERT_TRUE(WriteFileReplacing(fresh, bytes, error)) << error;
+            ASSERT_TRUE(WriteFileReplacing("/dev/fd/" + std::to_string(ends[1]), bytes, error)) << error;
+            char got[3] = {};
+            EXPECT_EQ(::read(ends[0], got, 3), 3) << "the pipe waits for nothing";
+            EXPECT_EQ(hold.HeldPaths(), (std::vector<std::string>{old, fresh}));
+            EXPECT_EQ(replace_cases::Read(old), replace_cases::Bytes({'o', 'l', 'd'}));
+            EXPECT_FALSE(std::filesystem::exists(fresh));
+            if (commit) {
+                EXPECT_TRUE(hold.Commit(error)) << error;
+            }
+        }
+        EXPECT_EQ(replace_cases::Read(old), commit ? replace_cases::Bytes({'n', 'e', 'w'}) : replace_cases::Bytes({'o', 'l', 'd'}));
+        EXPECT_EQ(std::filesystem::exists(fresh), commit);
+        EXPECT_EQ(replace_cases::Names(dir).size(), commit ? 2u : 1u) << "a temporary file stayed";
+    }
+    // Without a hold the file is replaced at once.
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(old, {bytes.data(), 1}, error)) << error;
+    EXPECT_EQ(replace_cases::Read(old), replace_cases::Bytes({'n'}));
+    ::close(ends[0]);
+    ::close(ends[1]);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ReplacingFile, APathOfAnOpenDescriptorWritesThroughIt) {
     const auto dir = std::filesystem::temp_directory_path() / ("navo_descriptor_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
