@@ -47,6 +47,10 @@ struct Machine {
     int32_t TStates = 0;
     // Counts the passes of a repeated HALT, SLP or HLT; yields when it wraps under HaltFactor.
     uint32_t HaltCounter = 0;
+    // What the guest has done that a user would see as work: each byte a console device's
+    // window took, each disk command, each byte of the transfer files and the drop zone.
+    // A headless run offers typed-ahead input once it stops growing for a while.
+    uint64_t DeviceWork = 0;
     // 0 Z80, 1 8080/8085.
     int16_t InstructionSet = InstructionSetZ80;
     // T-states per emulated microsecond and its multiples (the clock in MHz).

@@ -1,18 +1,22 @@
 // The boards' options: which device standard input and output serve. The D80IDE-compatible
 // and real-hardware maps, the TUART and the floating-point unit are the machine's (always
-// there). The run's one wait detector (ConsoleWaits) watches the guest's looks at its
-// inputs: a guest that does nothing but wait for a byte nothing can send ends the run, and an
-// input wait for such a byte ends as if the user had cancelled it.
+// there). The run watches the guest's looks at its inputs with two rules of their own: when
+// standard input's next byte is offered (InputOffer), and when a wait can never end
+// (EndlessWaits), which ends the run, and an input wait under way as if the user had
+// cancelled it.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
-#include <cstdio>
 
-#include "cpmrun/console_waits.h"
-#include "cpmrun/interrupt_sources.h"
+#include "cpmrun/arrivals.h"
+#include "cpmrun/endless_waits.h"
+#include "cpmrun/input_offer.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 
@@ -20,72 +24,69 @@ namespace navo::cpmrun {
 
 namespace {
 
-// Whether a byte can still reach `device`: from standard input until it has ended, from a
-// console window the user types into, from a serial or network port's host line, or from
-// another interrupt source wired to the device's receive request. Bytes a console already
-// holds (a paste, a CRT's report) keep its receive request raised, so the guest's look
-// finds them; a printer or spooler gives only what its input option says, at once.
-bool InputCanArrive(Session& s, int device) {
-    if (device < 0 || device >= kDeviceCount) return false;
-    const ConsoleDevice* server = s.Io.Devices.ConsoleWindowOf(device);
-    if (server == &s.Stdio) {
-        if (!s.Stdio.AtEnd()) return true;
-    } else if (server != nullptr) {
-        const int32_t type = s.Io.Devices.ConsoleTypes[device];
-        if (type == ConsoleComPort || type == ConsoleNetPort) return true;
-        if (s.TypedInto[static_cast<std::size_t>(device)]) return true;
-    }
-    return SourceWiredTo(s, s.Io.Devices.DeviceTable[device].RxStub, device);
-}
-
-// The line that tells a wait that ended for good, naming its devices ("device 3", "devices
-// 0 and 3"); empty when the only device is standard input's, which has ended.
+// The line that tells a wait that can never end, naming its devices ("device 3", "devices
+// 0 and 3"), and standard input's end when it is one of them.
 std::string WaitEndLine(Session& s, uint16_t devices) {
     std::vector<int> named;
-    bool others = false;
+    bool input = false;
     for (int d = 0; d < kDeviceCount; ++d) {
         if ((devices & (1u << d)) == 0) continue;
         named.push_back(d);
-        if (s.Io.Devices.ConsoleWindowOf(d) != &s.Stdio) others = true;
+        if (s.Io.Devices.ConsoleWindowOf(d) == &s.Stdio) input = true;
     }
-    if (!others) return {};
     std::string list;
     for (std::size_t i = 0; i < named.size(); ++i) {
         if (i > 0) list += i + 1 == named.size() ? " and " : ", ";
         list += std::to_string(named[i]);
     }
     return std::string("the guest waits for a byte on ") + (named.size() == 1 ? "device " : "devices ") + list +
-           ", which nothing can send: the run ended";
+           ", which nothing can send" + (input ? " (standard input has ended)" : "") + ": the run ended";
 }
+
+// An idle wait (the guest only waits for a byte that can still come) runs at full speed for
+// its first kRestAfter, as the short waits of a transfer do; then, after each kRunBetween of
+// running, it rests up to kRestMs: the host's events first (a serial port's bytes), then
+// standard input. The guest still runs a fifth of the time, so its count of instructions (and
+// --max-instructions) goes on.
+constexpr auto kRestAfter = std::chrono::milliseconds(2);
+constexpr auto kRunBetween = std::chrono::microseconds(250);
+constexpr int kRestMs = 1;
+
+struct Rest {
+    std::chrono::steady_clock::time_point IdleSince;
+    std::chrono::steady_clock::time_point Rested;
+};
 
 }  // namespace
 
 void AddBoardOptions(OptionTable& table, Session& session) {
     session.AttachSteps.push_back([](Session& s) {
-        ConsoleWaits::Hooks hooks;
-        hooks.CanArrive = [&s](int device) { return InputCanArrive(s, device); };
+        InputOffer& offer = s.Own<InputOffer>(s.Stdio.FromTerminal());
+        s.Stdio.Offering = [&s, &offer] {
+            // A byte taken counts as work: the next waits until what it started has shown.
+            const uint64_t work = s.M.DeviceWork - s.Stdio.Written() + s.Stdio.Taken();
+            return offer.Offers(s.Runner.TStatesNow(), work, s.Stdio.Screen(), s.Io.Wait.WaitingDevice() == s.StdioDevice);
+        };
+
+        Rest& rest = s.Own<Rest>();
+        EndlessWaits::Hooks hooks;
+        hooks.CanArrive = [&s](int device) { return ByteCanArrive(s, device); };
+        hooks.MachineMoves = [&s] { return TimerRuns(s) || InterruptCanCome(s); };
         hooks.Ended = [&s](uint16_t devices) {
-            // Standard input that has ended is the usual end of a piped run: no word.
-            const std::string line = WaitEndLine(s, devices);
-            if (!line.empty()) std::fprintf(stderr, "navo-cpmrun: %s\n", line.c_str());
+            std::fprintf(stderr, "navo-cpmrun: %s\n", WaitEndLine(s, devices).c_str());
             s.Runner.Finish();
         };
-        // A pause first yields, so the devices the guest waits on move their bytes (a serial
-        // port's output leaves, its input comes), then waits for standard input or sleeps.
-        hooks.Pause = [&s](int ms) {
+        hooks.Idle = [&s, &rest](uint32_t looks) {
+            const auto now = std::chrono::steady_clock::now();
+            if (looks == 1) rest.IdleSince = rest.Rested = now;
+            if (now - rest.IdleSince < kRestAfter || now - rest.Rested < kRunBetween) return;
             s.Host.Yield();
-            if (!s.Stdio.AwaitInput(ms)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (!s.Stdio.AwaitInput(kRestMs)) std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
+            rest.Rested = std::chrono::steady_clock::now();
         };
-        ConsoleWaits& waits =
-            s.Own<ConsoleWaits>(s.M, s.Runner.PortAccessCount(), [&s] { return s.Runner.TStatesNow(); }, hooks);
+        EndlessWaits& waits = s.Own<EndlessWaits>(s.M, s.Runner.PortAccessCount(), hooks);
         s.Io.Devices.InputLooks = &waits;
         s.Io.Wait.Arrival = &waits;
-        s.Stdio.PaceBy(&waits);
-        // Without windows the turns of an input wait are paced as looks are; other waits, and
-        // every wait of a run whose windows take events, wait for input.
-        s.Host.OnWait = [&s, &waits](int ms) {
-            return (waits.InWaitTurn() && !s.Runner.HasWindows()) || s.Stdio.AwaitInput(ms);
-        };
         return true;
     });
     table.Add({"--console-device", "N", kNoFile,

@@ -1,5 +1,6 @@
 #include "cpmrun/cpm_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -28,6 +29,30 @@ void CpmRunnerPlatform::Settle() {
     StopIfEnded();
 }
 
+void CpmRunnerPlatform::SetWindowTimer(int index, int32_t intervalMs, bool running) {
+    HeadlessPlatform::SetWindowTimer(index, intervalMs, running);
+    if (index >= 0 && index < kTsTimerCount)
+        windowTimerDue_[static_cast<std::size_t>(index)] =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int32_t>(intervalMs, 1));
+}
+
+bool CpmRunnerPlatform::AnyWindowTimerRunning() const {
+    return std::any_of(windowTimers_.begin(), windowTimers_.end(), [](const WindowTimerState& t) { return t.Running; });
+}
+
+void CpmRunnerPlatform::TickWindowTimers() {
+    if (machine_ == nullptr) return;
+    const auto now = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        const WindowTimerState& t = windowTimers_[static_cast<std::size_t>(i)];
+        auto& due = windowTimerDue_[static_cast<std::size_t>(i)];
+        if (!t.Running || now < due) continue;
+        // One tick however late the yield comes, as a window timer's ticks do not pile up.
+        due = now + std::chrono::milliseconds(std::max<int32_t>(t.IntervalMs, 1));
+        TsTimerExpired(*machine_, i);
+    }
+}
+
 void CpmRunnerPlatform::StopIfEnded() {
     if (run_ == nullptr || !Ends()) return;
     run_->Running = false;
@@ -36,14 +61,14 @@ void CpmRunnerPlatform::StopIfEnded() {
 
 CpmRunner::CpmRunner(std::function<void(char)> output)
     : own_(std::make_unique<Own>()), platform_(own_->Platform), machine_(own_->M), output_(std::move(output)) {
-    platform_.EndsRunOf(machine_.Run);
+    platform_.Serves(machine_);
     machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }
 
 CpmRunner::CpmRunner(Machine& m, CpmRunnerPlatform& platform, std::function<void(char)> output)
     : platform_(platform), machine_(m), output_(std::move(output)) {
-    platform_.EndsRunOf(machine_.Run);
+    platform_.Serves(machine_);
     machine_.AttachPanel(&platform_);
     machine_.AttachPorts(this);
 }
@@ -136,7 +161,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         result.TStates += r.TStatesThisSecond;
         tStates_ += r.TStatesThisSecond;
         r.TStatesThisSecond = 0;
-        if (r.Running && nmiCanCome_ && HaltedWithInterruptsOff() && !nmiCanCome_()) {
+        if (r.Running && wakeCanCome_ && Halted() && !wakeCanCome_()) {
             haltedForGood = true;
             r.Running = false;
         }
@@ -163,9 +188,9 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     return result;
 }
 
-bool CpmRunner::HaltedWithInterruptsOff() const {
+bool CpmRunner::Halted() const {
     const Machine& m = machine_;
-    if (m.Ints.IFF1 != 0 || m.Ints.InterruptStubs[0].Pending) return false;
+    if (m.Ints.InterruptStubs[0].Pending) return false;
     // A halt that does not wake steps PC back onto itself, so PC shows it between passes.
     constexpr uint8_t kHalt = 0x76, kPrefixED = 0xED;  // HALT/HLT; ED 76 is SLP
     const uint16_t pc = m.Cpu.RegPC;

@@ -11,6 +11,7 @@
 // Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
 // attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -45,19 +46,22 @@ struct CpmRunResult {
 // record of the run (RunEnds) then says whether the run ends, which it does at the
 // machine's next step. Every yield and wait first hands the devices' buffered output to
 // their files (OnSettle), and asks the record again, so that an end signal ends the run and
-// every wait within it.
+// every wait within it. The machine's window timers tick here, in the host's time, as each
+// yield finds them due.
 class CpmRunnerPlatform : public HeadlessPlatform {
 public:
     void Yield() override {
         Settle();
+        TickWindowTimers();
         if (OnYield) OnYield();
     }
     void YieldInPortAccess() override {
         if (portYields_.Open()) Yield();
     }
-    // A wait for the user's typing waits for the host's input (OnWait) or sleeps between
-    // looks at the windows. Each turn of a wait counts as an instruction of the run: once
-    // the run's limit is spent the wait ends, and the run with it (WaitsReachedLimit).
+    // Each turn of a wait counts as an instruction of the run: once the run's limit is spent
+    // the wait ends, and the run with it (WaitsReachedLimit). A run with windows or sockets
+    // waits a moment for their events; a headless run's waits for input rest where the
+    // run's watch of the looks finds them idle.
     void YieldWaiting() override {
         if (++waitTurns_ >= waitBudget_ && run_ != nullptr) {
             waitsReachedLimit_ = true;
@@ -66,25 +70,27 @@ public:
             return;
         }
         Yield();
-        if (OnWait && OnWait(kWaitMs)) return;
         if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
     }
     void DeviceFailed(const DeviceFailure& failure) override;
+    void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
+    // Some window timer of the machine ticks.
+    bool AnyWindowTimerRunning() const;
 
     std::function<void()> OnYield;
-    // Waits at most the given milliseconds for input to come from the host; false when none
-    // can come (then the wait sleeps as without it).
-    std::function<bool(int)> OnWait;
 
-    static constexpr int kWaitMs = 5;
+    static constexpr int kWaitMs = 1;
     std::function<void()> OnSettle;
     // Every failure a device told, as it told it.
     std::function<void(const DeviceFailure&)> OnDeviceFailed;
     // The host's record: true once the run is to end (null: only the guest ends it).
     std::function<bool()> RunEnds;
 
-    // The machine whose run the record ends.
-    void EndsRunOf(RunState& run) { run_ = &run; }
+    // The machine whose run the record ends and whose window timers tick here.
+    void Serves(Machine& m) {
+        machine_ = &m;
+        run_ = &m.Run;
+    }
     // The record says the run ends.
     bool Ends() const { return RunEnds && RunEnds(); }
     // The run's waits may take `turns` more turns; returns the turns taken since the last call.
@@ -102,9 +108,12 @@ private:
     // Buffered output to its files; a run the record ends stops, with every wait within it.
     void Settle();
     void StopIfEnded();
+    void TickWindowTimers();
 
     YieldGate portYields_{kPortYieldInterval};
+    Machine* machine_ = nullptr;
     RunState* run_ = nullptr;
+    std::array<std::chrono::steady_clock::time_point, kTsTimerCount> windowTimerDue_{};
     uint64_t waitTurns_ = 0;
     uint64_t waitBudget_ = ~uint64_t{0};
     bool waitsReachedLimit_ = false;
@@ -140,13 +149,12 @@ public:
     bool Load(const std::vector<uint8_t>& program, std::string& error, LoadRefusal* refusal = nullptr);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
-    // With a test given, a run whose processor halts with interrupts disabled and no NMI
-    // waiting ends as HaltedForGood when the test says that no NMI can come either. Looked
-    // at between slices of the run, not per instruction.
-    void EndHaltsThatCannotWake(std::function<bool()> nmiCanCome) { nmiCanCome_ = std::move(nmiCanCome); }
-    // The processor stands on (or is about to run) a HALT, HLT or SLP with IFF1 = 0 and no
-    // NMI waiting.
-    bool HaltedWithInterruptsOff() const;
+    // With a test given, a run whose processor halts ends as HaltedForGood when the test
+    // says that no interrupt can wake it (an NMI, or with interrupts enabled one that some
+    // source can still raise). Looked at between slices of the run, not per instruction.
+    void EndHaltsThatCannotWake(std::function<bool()> wakeCanCome) { wakeCanCome_ = std::move(wakeCanCome); }
+    // The processor stands on (or is about to run) a HALT, HLT or SLP, and no NMI waits.
+    bool Halted() const;
     // Ends the run as a program that ended (from a device, say).
     void Finish();
     // The machine's port accesses (IN and OUT).
@@ -170,7 +178,7 @@ private:
     Machine& machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
-    std::function<bool()> nmiCanCome_;
+    std::function<bool()> wakeCanCome_;
     bool finished_ = false;
     uint64_t accessCount_ = 0;
     uint64_t tStates_ = 0;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "cpmrun/interrupt_sources.h"
+#include "cpmrun/arrivals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "ioconfig/interrupt_config_model.h"
@@ -65,9 +65,8 @@ std::string DeviceArgument(const std::string& text, int& device) {
 }  // namespace
 
 void AddIoConfigOptions(OptionTable& table, Session& session) {
-    // A run whose processor halts with interrupts disabled and no NMI source wired ends. The
-    // front panel's NMI button, the one source left out, has no panel to be pressed here.
-    session.Runner.EndHaltsThatCannotWake([&session] { return SourceWiredTo(session, 0); });
+    // A run whose processor halts where no interrupt can come to wake it ends.
+    session.Runner.EndHaltsThatCannotWake([&session] { return InterruptCanCome(session); });
 
     table.Add({"--load-ida", "FILE.ida", InputFile(), "load interrupt device assignments straight into the machine",
                [](Session& s, const std::vector<std::string>& a) {

@@ -33,7 +33,7 @@ ConsoleDevice* ConsoleTable::ConsoleWindow(int type, int device) {
 Session::Session(int output)
     : Out(output),
       System(Host),
-      Runner(System.M, Host, [this](char ch) { Out.Put(ch); }),
+      Runner(System.M, Host, [this](char ch) { Stdio.Print(ch); }),
       M(System.M),
       Io(System.Io),
       Stdio(Io.Devices, STDIN_FILENO, Out) {
@@ -53,7 +53,6 @@ Session::Session(int output)
     Io.Devices.ConsoleWindows = &Consoles;
     // Nobody flips a panel's switches in a run without windows (--window says otherwise).
     System.Panels.WaitsForUser = false;
-    Host.OnWait = [this](int ms) { return Stdio.AwaitInput(ms); };
     // What the guest wrote reaches the files and standard output as it waits, not only at
     // the end.
     Host.OnSettle = [this] {
@@ -192,10 +191,10 @@ int Guest(Session& s) {
             return kExitUnhandledCall;
         case CpmRunEnd::Stopped: return kExitStopped;
         case CpmRunEnd::HaltedForGood:
-            std::fprintf(stderr,
-                         "navo-cpmrun: halted at %s with interrupts disabled and no source wired to the NMI: "
-                         "nothing can wake the processor\n",
-                         PCText(s.M).c_str());
+            std::fprintf(stderr, "navo-cpmrun: halted at %s with %s: nothing can wake the processor\n",
+                         PCText(s.M).c_str(),
+                         s.M.Ints.IFF1 != 0 ? "interrupts enabled and no source that can raise one"
+                                            : "interrupts disabled and no source wired to the NMI");
             return kExitHaltedForGood;
         case CpmRunEnd::HostEnded: return kExitStopped;
     }

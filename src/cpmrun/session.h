@@ -67,7 +67,7 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitStopped, "the machine stopped, or a file option or the program's load failed (the run ends at it)"},
     {kExitUnhandledCall, "a CP/M call the stub does not serve"},
     {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
-    {kExitHaltedForGood, "the processor halted with interrupts disabled and nothing that could wake it"},
+    {kExitHaltedForGood, "the processor halted and nothing can wake it (no NMI, or no interrupt with interrupts enabled)"},
     {kExitUsage, "a wrong command line, or an output that is the same file as an input or another output"},
     {kExitBadProgram, "a program that does not fit"},
     {kExitNoInput,

@@ -109,6 +109,7 @@ void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
     switch (reg) {
         case DeviceData:
             if (window != nullptr) {
+                ++m_.DeviceWork;
                 window->OutPutByte(value);
             } else if (InputLooks != nullptr) {
                 InputLooks->WroteNowhere();

@@ -21,13 +21,13 @@ void InputWait::WaitForInput(int device) {
     const int outer = waitingDevice_;  // a wait entered from a yield of another one
     waitingDevice_ = device;
     SetInputWaitLight(true);
-    // Each turn looks first and yields after, so a byte already there ends the wait at once
-    // and a host that watches the looks knows each yield for a turn of this wait.
+    // Each turn yields first, then tests for the byte before the cancel, so a byte that came
+    // in the yield is taken even when the same yield cancelled the wait.
     for (;;) {
+        m_.Host.YieldWaiting();
         if (devices_.DeviceIsInputReady(device)) break;
         if (!InputWaitActive || m_.Run.QuitRequested) break;
         if (Arrival != nullptr && !Arrival->InputCanArrive(device)) break;  // as a cancel would
-        m_.Host.YieldWaiting();
     }
     waitingDevice_ = outer;
     SetInputWaitLight(false);

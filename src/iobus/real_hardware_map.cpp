@@ -103,12 +103,12 @@ uint8_t RealHardwareMap::RealHardIn(uint8_t port) {
     }
 
     switch (port) {
-        case 0: return Bit(MIOControl, 5) && Cassette != nullptr ? Cassette->InputByte() : upv;
+        case 0: return Bit(MIOControl, 5) && Cassette != nullptr ? CassetteIn() : upv;
         case 1: return devices_.DeviceReadRegister(Bit(MIOControl, 7) ? b.MIOParTWOinDev : b.MIOParONEinDev, DeviceData);
         case 2: return devices_.DeviceReadRegister(b.MIOserialDev, DeviceData);
         case 3: return ComposeMIOStatus();
         case 6: return Cassette != nullptr ? Cassette->StatusByte() : upv;
-        case 7: case 29: return Cassette != nullptr ? Cassette->InputByte() : upv;
+        case 7: case 29: return Cassette != nullptr ? CassetteIn() : upv;
         case 27: return m_.Mem.BankSelect();
         case 28: return CassetteShown() && Cassette->IsInputReady() ? 0x40 : 0x00;
         case 30: return CassetteShown() && Cassette->IsOutputReady() ? 0x40 : 0x00;
@@ -159,7 +159,7 @@ void RealHardwareMap::RealHardOut(uint8_t port, uint8_t& v) {
 
     switch (port) {
         case 0:
-            if (Bit(MIOControl, 4) && Cassette != nullptr) Cassette->OutPutByte(v);
+            if (Bit(MIOControl, 4) && Cassette != nullptr) CassetteOut(v);
             break;
         case 1: devices_.DeviceWriteRegister(Bit(MIOControl, 7) ? b.MIOParTWOoutDev : b.MIOParONEoutDev, DeviceData, v); break;
         case 2: devices_.DeviceWriteRegister(b.MIOserialDev, DeviceData, v); break;
@@ -168,7 +168,7 @@ void RealHardwareMap::RealHardOut(uint8_t port, uint8_t& v) {
             if (Cassette != nullptr) Cassette->ControlACR(v);
             break;
         case 7: case 31:
-            if (Cassette != nullptr) Cassette->OutPutByte(v);
+            if (Cassette != nullptr) CassetteOut(v);
             break;
         case 27: {
             BankedMemory& mem = m_.Mem;

@@ -61,6 +61,15 @@ public:
 private:
     uint8_t ComposeMIOStatus();
     bool CassetteShown() const;
+    // A byte to or from the tape, counted as the guest's work.
+    uint8_t CassetteIn() {
+        ++m_.DeviceWork;
+        return Cassette->InputByte();
+    }
+    void CassetteOut(uint8_t& value) {
+        ++m_.DeviceWork;
+        Cassette->OutPutByte(value);
+    }
     uint8_t PIOIn(uint8_t port);
     uint8_t UnusedPortValue() const;
 

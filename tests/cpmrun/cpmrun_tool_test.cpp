@@ -654,10 +654,17 @@ TEST(CpmRunTool, WhatOptionsLoadStaysUnderTheProgram) {
     std::filesystem::remove_all(dir);
 }
 
-// A processor halted with interrupts disabled ends the run (4) when no interrupt source is
-// wired to the NMI; with interrupts enabled, or a source wired to the NMI, it may still wake.
+// A halted processor ends the run (4) when no interrupt can wake it: with interrupts
+// disabled, no source wired to the NMI; with them enabled, also no enabled stub that a source
+// can still raise. A timer that runs into an enabled stub, or a source wired to the NMI, may
+// still wake it: such a run goes on, here to the instruction limit.
 TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
     const std::vector<uint8_t> diHalt = {0xF3, 0x76}, diSlp = {0xF3, 0xED, 0x76}, eiHalt = {0xFB, 0x76};
+    // IM 1 with EI; RETI at 0038h; timer 1 counting 10 ms of T-states into its enabled stub;
+    // EI; then HALT for ever.
+    const std::vector<uint8_t> eiHaltTimer = {0xED, 0x56, 0x3E, 0xFB, 0x32, 0x38, 0x00, 0x3E, 0xED, 0x32, 0x39,
+                                              0x00, 0x3E, 0x4D, 0x32, 0x3A, 0x00, 0x3E, 0x0A, 0xD3, 0xBE, 0xAF,
+                                              0xD3, 0xBF, 0x3E, 0xC5, 0xD3, 0xBC, 0xFB, 0x76, 0x18, 0xFD};
     const std::string limit = " --max-instructions 3000000";
     const struct {
         const std::vector<uint8_t>& Program;
@@ -667,7 +674,8 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
         {diHalt, "", 4},
         {diSlp, "", 4},
         {diHalt, "--cpu 8080", 4},
-        {eiHalt, limit, 3},
+        {eiHalt, "", 4},
+        {eiHaltTimer, limit, 3},
         {diHalt, "--setting InterruptAssignments/TsTimerInterrupt3=0" + limit, 3},
         // device 4's input raises stub 40, chained to stub 0
         {diHalt, "--setting Interrupts/AckTypeResetValue40=3 --setting Interrupts/VectorResetValue40=0" + limit, 3},

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "cpmrun_test_files.h"
+#include "pty_run.h"
 #include "testkit/end_signal_run.h"
 #include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
@@ -37,16 +38,7 @@
 namespace navo::testing {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 std::string Guest(const char* name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
-
-// True while the child has not ended (it is not reaped).
-bool Running(pid_t child) {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
 
 // True once the child catches `signal` (its handler is in place: /proc's SigCgt mask).
 bool Catches(pid_t child, int signal) {
@@ -54,13 +46,6 @@ bool Catches(pid_t child, int signal) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
     return false;
-}
-
-// Waits up to `limit` for `done`.
-bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    for (const auto end = Clock::now() + limit; !done(); std::this_thread::sleep_for(10ms))
-        if (Clock::now() >= end) return false;
-    return true;
 }
 
 // A host printer whose print command waits until the test releases it (the file named by
@@ -258,95 +243,6 @@ TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     }
     ::unlink(spin.c_str());
 }
-
-// navo-cpmrun on a new pseudo-terminal whose controlling process it is, as an interactive
-// shell starts it (in the foreground, or in the background of the terminal), with extra
-// NAME=value entries in its environment.
-class PtyRun {
-public:
-    PtyRun(std::vector<std::string> args, bool background = false, const std::vector<std::string>& env = {}) {
-        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-        ::tcgetattr(slave_, &before_);
-        args.insert(args.begin(), NAVO_CPMRUN);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(master_);
-            if (::login_tty(slave_) != 0) ::_exit(120);
-            if (background) {
-                // Another job takes the terminal's foreground (it waits there until the
-                // terminal hangs up as this process ends).
-                const pid_t job = ::fork();
-                if (job == 0) {
-                    ::setpgid(0, 0);
-                    for (;;) ::pause();
-                }
-                ::setpgid(job, job);
-                ::signal(SIGTTOU, SIG_IGN);
-                ::tcsetpgrp(STDIN_FILENO, job);
-                ::signal(SIGTTOU, SIG_DFL);
-            }
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            for (const std::string& e : env) {
-                const std::size_t eq = e.find('=');
-                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(122);
-        }
-    }
-    ~PtyRun() {
-        if (child_ > 0 && Running(child_)) ::kill(child_, SIGKILL);
-        if (child_ > 0) ::waitpid(child_, nullptr, 0);
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-
-    bool Started() const { return child_ > 0; }
-    pid_t Child() const { return child_; }
-    // The terminal's mode before the run, and now.
-    const termios& Before() const { return before_; }
-    termios Mode() const {
-        termios now{};
-        ::tcgetattr(slave_, &now);
-        return now;
-    }
-    bool Echoes() const { return (Mode().c_lflag & ECHO) != 0; }
-    // The run took the terminal within 10 s (it no longer echoes).
-    bool Taken() const {
-        return Within(10s, [&] { return !Echoes(); });
-    }
-    void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
-    // What the terminal showed, read until it holds `text` or 10 s have passed.
-    std::string ShownUntil(const std::string& text) {
-        Within(10s, [&] {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 10) == 1) {
-                char buffer[256];
-                const ssize_t n = ::read(master_, buffer, sizeof buffer);
-                if (n > 0) shown_.append(buffer, static_cast<std::size_t>(n));
-            }
-            return shown_.find(text) != std::string::npos;
-        });
-        return shown_;
-    }
-    // The exit status, waiting at most 20 s.
-    int Status() {
-        int status = -1;
-        if (!Within(20s, [&] { return !Running(child_); })) ::kill(child_, SIGKILL);
-        ::waitpid(child_, &status, 0);
-        child_ = -1;
-        return status;
-    }
-
-private:
-    int master_ = -1, slave_ = -1;
-    pid_t child_ = -1;
-    termios before_{};
-    std::string shown_;
-};
 
 bool SameMode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&

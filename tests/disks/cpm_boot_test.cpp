@@ -75,9 +75,10 @@ TEST_P(CpmBootTest, BootsToThePromptAndRunsCommands) {
 
 INSTANTIATE_TEST_SUITE_P(BothProcessors, CpmBootTest, ::testing::Values("z80", "8080"));
 
-// A job that looks for a break key through BDOS 11 between its steps runs to its end once
-// its input has ended, and keys typed after it reach only the waits for them: its own wait
-// through BDOS 11 alone, then the CCP's; the CCP waiting at A> then ends the run.
+// A job that looks for a break key through BDOS 11 between its silent steps runs to its end
+// once its input has ended; a key typed ahead of it is offered once its work shows nothing,
+// as a fast typist's key would be, and breaks it; the key stays for the job's own wait
+// through BDOS 11, and the next command goes to the CCP, which ends the run at A>.
 TEST(CpmBreakCheck, TypedAheadKeysReachOnlyTheWaitsForThem) {
     ScratchDir dir;
     std::filesystem::copy_file(NAVO_BREAK_CHECK, dir.File("BRK.COM"));
@@ -88,7 +89,7 @@ TEST(CpmBreakCheck, TypedAheadKeysReachOnlyTheWaitsForThem) {
         std::vector<std::string> Seen;  // in this order
     } cases[] = {
         {"BRK\r", {"A>BRK\r\r\ndone\r\n"}},  // its wait for a key ends with the input
-        {"BRK\rxDIR\r", {"A>BRK\r\r\ndone\r\n", "x got\r\n", "A>DIR\r\r\nA: README   TXT"}},
+        {"BRK\rxDIR\r", {"A>BRK\r\r\nstopped\r\n", "x got\r\n", "A>DIR\r\r\nA: README   TXT"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -99,7 +100,6 @@ TEST(CpmBreakCheck, TypedAheadKeysReachOnlyTheWaitsForThem) {
             at = r.Out.find(seen, at);
             ASSERT_NE(at, std::string::npos) << seen << "\n" << r.Out;
         }
-        EXPECT_EQ(r.Out.find("stopped"), std::string::npos) << r.Out;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "cpmrun/console_waits.h"
+#include "cpmrun/endless_waits.h"
 
 #include <algorithm>
 
@@ -8,66 +8,60 @@ namespace {
 constexpr uint32_t kMostBackoff = 1u << 12;
 }  // namespace
 
-void ConsoleWaits::InputLooking(int device) {
+void EndlessWaits::InputLooking(int device) {
     const uint64_t now = accesses_;
-    const uint64_t time = std::max(tStates_(), lastTime_);
     const bool turn = now == lastAccess_ && device == lastDevice_;
     // Accesses between the last look's and this one's, besides writes that led nowhere.
     const uint64_t others = now > lastAccess_ ? now - lastAccess_ - 1 - std::min(quiet_, now - lastAccess_ - 1) : 0;
     if (looks_ == 0 || others != 0 || lastAccess_ > now) {
         looks_ = 0;
+        idle_ = 0;
         devices_ = 0;
-        tight_ = true;
         cycled_ = false;
         over_ = false;
-        spanStart_ = time;
         referenceLook_ = 0;
         hashBackoff_ = 1;
         hashSkip_ = 0;
     } else if (turn) {
         cycled_ = true;  // nothing runs while an input wait holds its instruction
-    } else {
-        if (time - lastTime_ > kTightGap) tight_ = false;
+    } else if (!cycled_ && now != lastAccess_ && Cycles()) {
         // Looks within one access (a status port that shows several devices) see one state.
-        // A tight span is a wait already: it is searched for a cycle only once it is long,
-        // so the short waits of a transfer cost no memory hashes.
-        if (!cycled_ && now != lastAccess_ && (!tight_ || looks_ >= kCycleLooks) && Cycles()) cycled_ = true;
+        cycled_ = true;
     }
     ++looks_;
     devices_ |= Bit(device);
-    if (looks_ == 1 || (referenceLook_ != 0 && looks_ == 2 * referenceLook_)) {
+    if (looks_ == (referenceLook_ == 0 ? kCompareFrom : 2 * referenceLook_)) {
         reference_ = Take();
         referenceLook_ = looks_;
         referenceHashed_ = false;
     }
     lastAccess_ = now;
-    lastTime_ = time;
     lastDevice_ = device;
     quiet_ = 0;
-    if (looks_ > kIdleLooks && looks_ % kIdleStride == 0 && Waiting(device) && hooks_.Pause && SpanCanArrive())
-        hooks_.Pause(kIdleWaitMs);
 }
 
-void ConsoleWaits::InputLooked(int device, bool ready) {
+void EndlessWaits::InputLooked(int, bool ready) {
     if (ready) {
         looks_ = 0;  // a byte found: the next look begins a span of its own
         return;
     }
-    if (over_ || !Waiting(device)) return;
-    const uint64_t limit = kEndSeconds * 1000 * static_cast<uint64_t>(std::max(m_.TStatesPer1ms, 1));
-    if (!cycled_ && lastTime_ - spanStart_ < limit) return;
-    if (SpanCanArrive()) return;
+    if (!cycled_ || over_) return;
+    if (SpanCanArrive()) {
+        if (hooks_.Idle) hooks_.Idle(++idle_);
+        return;
+    }
+    if (hooks_.MachineMoves && hooks_.MachineMoves()) return;  // a timer or an interrupt may move it
     over_ = true;
     if (hooks_.Ended) hooks_.Ended(devices_);
 }
 
-bool ConsoleWaits::SpanCanArrive() const {
+bool EndlessWaits::SpanCanArrive() const {
     for (int d = 0; d < 16; ++d)
         if ((devices_ & Bit(d)) != 0 && hooks_.CanArrive && hooks_.CanArrive(d)) return true;
     return false;
 }
 
-ConsoleWaits::Registers ConsoleWaits::Take() const {
+EndlessWaits::Registers EndlessWaits::Take() const {
     const CpuState& c = m_.Cpu;
     Registers r;
     r.Bytes = {c.RegC,    c.RegB,    c.RegE,    c.RegD,    c.RegL,    c.RegH,    c.RegF,    c.RegA,   c.RegAltC,
@@ -77,7 +71,7 @@ ConsoleWaits::Registers ConsoleWaits::Take() const {
     return r;
 }
 
-uint64_t ConsoleWaits::MemoryHash() const {
+uint64_t EndlessWaits::MemoryHash() const {
     // FNV-1a over the 64 KiB the processor sees, eight bytes at a time.
     uint64_t hash = 14695981039346656037ull;
     for (uint32_t a = 0; a < 0x10000; a += 8) {
@@ -88,7 +82,7 @@ uint64_t ConsoleWaits::MemoryHash() const {
     return hash;
 }
 
-bool ConsoleWaits::Cycles() {
+bool EndlessWaits::Cycles() {
     if (referenceLook_ == 0 || !(Take() == reference_)) return false;
     if (hashSkip_ > 0) {
         --hashSkip_;

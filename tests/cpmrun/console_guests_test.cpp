@@ -1,0 +1,240 @@
+// Guests that wait for a key in the ways real CP/M programs do, each run with its input
+// piped and again typed on a pseudo-terminal: a key reaches every guest that looks for one,
+// whatever it does between its looks; typed-ahead input waits for the prompt after a
+// listing or a copy; a guest that works, keeps a count or a timer while it waits runs to its
+// own end; and only a guest that can never go on is ended.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cpmrun_test_files.h"
+#include "pty_run.h"
+#include "testkit/run_program.h"
+
+namespace navo::testing {
+namespace {
+
+std::string Guest(const std::string& name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
+
+// The shipped system disk with the test's files on it: the CP/M guests, 60 small files, a
+// text of 3,000 lines. Made once for the whole table; each run boots a copy of its own.
+class CpmDisk {
+public:
+    CpmDisk() : folder_(TempPath("cpm")) {
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(NAVO_SYSTEM_DISK_DISKDEFS, folder_ + "/diskdefs");
+        std::filesystem::copy_file(NAVO_SYSTEM_DISK, folder_ + "/base.dsk");
+        std::filesystem::permissions(folder_ + "/base.dsk", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        std::vector<std::string> cpmcp = {"cpmcp", "-f", "navo144", "base.dsk"};
+        for (const char* name : {"cpm_seed", "cpm_conin", "cpm_line"}) {
+            const std::string file = std::string(name + 4) + ".com";  // SEED.COM ...
+            std::filesystem::copy_file(Guest(name), folder_ + "/" + file);
+            cpmcp.push_back(file);
+        }
+        for (int i = 1; i <= 60; ++i) {
+            const std::string file = "f" + std::to_string(i) + ".txt";
+            std::ofstream(folder_ + "/" + file) << "file " << i << "\r\n";
+            cpmcp.push_back(file);
+        }
+        std::ofstream big(folder_ + "/big.txt", std::ios::binary);
+        for (int i = 0; i < 3000; ++i) big << "line " << i << " of the long text\r\n";
+        big.close();
+        cpmcp.push_back("big.txt");
+        cpmcp.push_back("0:");
+        const RunResult r = RunTool(cpmcp, RunOptions().StderrToStdout().In(folder_));
+        ready_ = r.Code == 0;
+        log_ = r.Out + r.Err;
+    }
+    ~CpmDisk() { std::filesystem::remove_all(folder_); }
+    bool Ready() const { return ready_; }
+    const std::string& Log() const { return log_; }
+    // A fresh copy for one run.
+    std::string Copy(const std::string& name) const {
+        const std::string path = folder_ + "/" + name + ".dsk";
+        std::filesystem::copy_file(folder_ + "/base.dsk", path, std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+
+private:
+    std::string folder_;
+    bool ready_ = false;
+    std::string log_;
+};
+
+enum class Way { Piped, Typed };
+
+struct Row {
+    const char* Name;
+    std::string Guest;    // a guest's name; empty: boot CP/M from the disk
+    std::string Options;
+    std::string Input;    // piped, or typed once the run has taken its terminal
+    int LateSeconds = 0;  // the input comes this long after the start
+    // What the run must show: a check of its output that gives what is wrong, or "".
+    std::function<std::string(const std::string&)> Shows;
+    int Code = 0;
+    uint64_t MostInstructions = 0;  // the run ends within so many (0: as it may)
+    bool Typed = true;              // run typed on a terminal too
+    bool Piped = true;
+};
+
+// The output holds the texts, in this order.
+std::function<std::string(const std::string&)> InOrder(std::vector<std::string> texts) {
+    return [texts](const std::string& out) -> std::string {
+        std::size_t at = 0;
+        for (const std::string& t : texts) {
+            const std::size_t found = out.find(t, at);
+            if (found == std::string::npos) return "no \"" + t + "\" where it belongs";
+            at = found + t.size();
+        }
+        return {};
+    };
+}
+
+// The output begins with the text.
+std::function<std::string(const std::string&)> StartsWith(std::string text) {
+    return [text](const std::string& out) -> std::string {
+        return out.rfind(text, 0) == 0 ? "" : "does not begin with \"" + text + "\"";
+    };
+}
+
+// The command ran, and the next prompt came before it showed `cut`: a key stopped it.
+std::function<std::string(const std::string&)> Stopped(std::string command, std::string cut) {
+    return [command, cut](const std::string& out) -> std::string {
+        const std::size_t ran = out.find("A>" + command);
+        if (ran == std::string::npos) return "\"" + command + "\" did not run";
+        const std::size_t prompt = out.find("A>", ran + 2);
+        if (prompt == std::string::npos) return "no prompt after \"" + command + "\"";
+        if (out.find(cut, ran) < prompt) return "\"" + cut + "\" shown: the key did not stop it";
+        return {};
+    };
+}
+
+uint64_t Instructions(const std::string& text) {
+    const std::size_t at = text.rfind("instructions=");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 13));
+}
+
+struct Ran {
+    int Code = -1;
+    std::string Out;  // standard output and error, as they were shown
+};
+
+Ran Pipe(const std::vector<std::string>& args, const Row& row) {
+    std::string command = "\"$0\"";
+    for (std::size_t i = 0; i < args.size(); ++i) command += " \"$" + std::to_string(i + 1) + "\"";
+    if (row.LateSeconds > 0)
+        command = "(sleep " + std::to_string(row.LateSeconds) + "; printf '%s' \"$INPUT\") | " + command;
+    std::vector<std::string> argv = {"bash", "-c", command, NAVO_CPMRUN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunOptions options = RunOptions().StderrToStdout().Timeout(120).Env({"QT_QPA_PLATFORM=offscreen", "INPUT=" + row.Input});
+    if (row.LateSeconds == 0) options.Stdin(row.Input);
+    const RunResult r = RunTool(argv, options);
+    return {r.Code, r.Out};
+}
+
+// Typed on a terminal. A guest under CP/M goes back to its prompt, where the terminal never
+// ends: once it has shown what the row asks, Ctrl-C ends the run (exit code 130).
+Ran Type(const std::vector<std::string>& args, const Row& row) {
+    PtyRun run(args);
+    if (!run.Started()) return {};
+    if (!row.Input.empty()) {
+        // Typed once the run has taken its terminal (it no longer echoes), as a person would.
+        if (!run.Taken()) return {};
+        if (row.LateSeconds > 0) std::this_thread::sleep_for(std::chrono::seconds(row.LateSeconds));
+        run.Type(row.Input);
+    }
+    Ran ran;
+    if (row.Guest.empty()) {
+        run.ShownUntil([&](const std::string& shown) { return row.Shows(shown).empty(); }, 100s);
+        run.Type("\x03");
+    }
+    ran.Out = run.ShownToTheEnd(100s);
+    const int status = run.Status();
+    ran.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(ConsoleGuests, KeysReachEveryWaitAndOnlyAGuestThatCanNeverGoOnIsEnded) {
+    const CpmDisk disk;
+    ASSERT_TRUE(disk.Ready()) << disk.Log();
+    std::vector<std::string> everyFile;
+    for (int i = 1; i <= 60; ++i) everyFile.push_back("F" + std::to_string(i) + " ");
+    const auto listing = [everyFile](const std::string& out) -> std::string {
+        const std::size_t stat = out.find("Space:");
+        for (const std::string& f : everyFile)
+            if (out.find(f) > stat) return f + "not listed before STAT ran";
+        return stat == std::string::npos ? "STAT did not run" : "";
+    };
+    const Row rows[] = {
+        // Must take the key.
+        {"a tight status loop", "key_tight", "", "x", 0, InOrder({"GOT x"})},
+        {"BDOS 1", "", "", "CONIN\rx", 0, InOrder({"A>CONIN", "GOT x"})},
+        {"BDOS 10", "", "", "LINE\rhello\r", 0, InOrder({"A>LINE", "[hello]"})},
+        {"a clock read between looks", "key_clock", "", "x", 0, InOrder({"GOT x"})},
+        {"BDOS 11 with a count in memory", "", "", "SEED\rx", 0, InOrder({"PRESS A KEY", "GOT x"})},
+        {"a 400 T-state status routine with a frame count", "key_frames", "", "x", 0, InOrder({"GOT x"})},
+        {"a spinner between looks", "key_spinner", "", "x", 0, InOrder({"GOT x"})},
+        {"keyboard and modem, the key after 3 s", "console_or_dev3", "", "x", 3, StartsWith("x")},
+        {"beside a 10 ms timer tick", "key_ticks", "", "x", 0, InOrder({"GOT x"})},
+        // Typed-ahead input waits for the next prompt; a key typed on the terminal stops a listing.
+        {"DIR, then STAT", "", "", "DIR\rSTAT\r", 0, listing, 0, 0, false},
+        {"TYPE of 3,000 lines, then STAT", "", "", "TYPE BIG.TXT\rSTAT\r", 0,
+         InOrder({"line 2999 of the long text", "Space:"}), 0, 0, false},
+        {"PIP of 90 KB, then TYPE of the copy", "", "", "PIP COPY.TXT=BIG.TXT\rTYPE COPY.TXT\r", 0,
+         InOrder({"A>TYPE COPY.TXT", "line 0 of", "line 2999 of the long text"}), 0, 0, false},
+        {"a key stops DIR", "", "", "DIR\rx", 0, Stopped("DIR", "F60 "), 0, 0, true, false},
+        {"a key stops TYPE", "", "", "TYPE BIG.TXT\rx", 0, Stopped("TYPE BIG.TXT", "line 2999"), 0, 0, true, false},
+        // Runs to its end with nobody typing.
+        {"a memory test looking after every byte", "memtest", "", "", 0, InOrder({"MEMTEST PASSED"})},
+        {"a 33 s job with a break check every 51 T-states", "break_job", "", "", 0, InOrder({"DONE"})},
+        {"a wait a timer bounds", "timer_bound", "", "", 0, InOrder({"TIME OUT"})},
+        {"a counted wait", "key_or_wait", "", "", 0, InOrder({"NO KEY"})},
+        {"a clock the host's time drives", "d80_ticks", "--io-map 1", "", 0, InOrder({"TICKS"})},
+        // A silent job that checks for a break key may take typed-ahead input as one, as from
+        // a fast typist; the next key goes to the wait after it.
+        {"typed ahead into a silent job", "work_then_key", "", "xy", 0, InOrder({"xBREAKy"})},
+        // Ends, as it can never go on.
+        {"the CCP after its input", "", "", "DIR\r", 0, InOrder({"A>DIR", "waits for a byte on device 0"}), 0,
+         5'000'000, false},
+        {"two dead devices", "two_dead", "", "", 0, InOrder({"waits for a byte on devices 3 and 5"}), 0, 100'000},
+        {"the console and a dead device", "console_or_dev3", "", "", 0,
+         InOrder({"waits for a byte on devices 0 and 3"}), 0, 100'000, false},
+        {"slow looks in the same state", "slow_looks", "", "", 0, InOrder({"waits for a byte on device 0"}), 0,
+         100'000, false},
+        {"a lamp between looks", "lamp_wait", "", "", 0, InOrder({"waits for a byte on device 0"}), 0, 100'000,
+         false},
+        {"HALT, interrupts enabled, no source", "ei_halt", "", "", 0, InOrder({"with interrupts enabled"}), 4,
+         3'000'000},
+    };
+    const std::string eiHalt = WriteProgram("ei_halt.com", {0xFB, 0x76});  // EI; HALT
+    for (const Row& row : rows) {
+        for (const Way way : {Way::Piped, Way::Typed}) {
+            if ((way == Way::Piped && !row.Piped) || (way == Way::Typed && !row.Typed)) continue;
+            SCOPED_TRACE(std::string(row.Name) + (way == Way::Piped ? ", piped" : ", typed"));
+            std::vector<std::string> args = Words(row.Options);
+            if (row.Guest.empty()) {
+                args.insert(args.end(), {"--drive", "A=" + disk.Copy(row.Name), "--boot"});
+            } else {
+                args.push_back(row.Guest == "ei_halt" ? eiHalt : Guest(row.Guest));
+            }
+            const Ran ran = way == Way::Piped ? Pipe(args, row) : Type(args, row);
+            EXPECT_EQ(ran.Code, way == Way::Typed && row.Guest.empty() ? 128 + SIGINT : row.Code) << ran.Out;
+            EXPECT_EQ(row.Shows(ran.Out), "") << ran.Out;
+            if (row.MostInstructions > 0) EXPECT_LE(Instructions(ran.Out), row.MostInstructions) << ran.Out;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace navo::testing
