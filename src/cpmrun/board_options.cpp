@@ -73,6 +73,7 @@ void AddBoardOptions(OptionTable& table, Session& session) {
         hooks.CanArrive = [&s](int device) { return ByteCanArrive(s, device); };
         hooks.MachineMoves = [&s] { return TimerRuns(s) || InterruptCanCome(s); };
         hooks.Ended = [&s](uint16_t devices) {
+            if (s.Outcome.RunEnds()) return;  // ended already, for a reason told (an input that failed)
             std::fprintf(stderr, "navo-cpmrun: %s\n", WaitEndLine(s, devices).c_str());
             s.Runner.Finish();
         };

@@ -36,10 +36,6 @@ void CpmRunnerPlatform::SetWindowTimer(int index, int32_t intervalMs, bool runni
             std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int32_t>(intervalMs, 1));
 }
 
-bool CpmRunnerPlatform::AnyWindowTimerRunning() const {
-    return std::any_of(windowTimers_.begin(), windowTimers_.end(), [](const WindowTimerState& t) { return t.Running; });
-}
-
 void CpmRunnerPlatform::TickWindowTimers() {
     if (machine_ == nullptr) return;
     const auto now = std::chrono::steady_clock::now();

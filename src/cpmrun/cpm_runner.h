@@ -74,8 +74,6 @@ public:
     }
     void DeviceFailed(const DeviceFailure& failure) override;
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
-    // Some window timer of the machine ticks.
-    bool AnyWindowTimerRunning() const;
 
     std::function<void()> OnYield;
 

@@ -941,9 +941,16 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     sys.InitMachine();
     const auto status = [&] { return io.Native.NavoIn(0x2D); };
 
+    // An input that had nothing is asked again a moment later: the guest's next looks see it.
+    const auto readySoon = [&] {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;)
+            if (status() == 0x03) return true;
+        return false;
+    };
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(status(), 0x01) << i;  // nothing sent: never ready
     ASSERT_EQ(::write(pipeEnds[1], "ab", 2), 2);
-    EXPECT_EQ(status(), 0x03);  // input ready (the first byte offered), output ready
+    EXPECT_TRUE(readySoon());  // input ready (the first byte offered), output ready
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
     io.Native.NavoOut(0x2C, 'X');
     EXPECT_EQ(status(), 0x03);  // offers 'b'

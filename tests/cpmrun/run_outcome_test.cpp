@@ -419,7 +419,9 @@ TEST_F(RunOutcomeTest, StandardInputThatCannotBeReadEndsTheRunWith66) {
         {"a folder", d, false, 66, "navo-cpmrun: standard input (Is a directory) can give no more input: the run ended\n"},
         {"a file whose reads fail", typed, true, 66,
          "navo-cpmrun: standard input (Input/output error) can give no more input: the run ended\n"},
-        {"an empty file: its end", "/dev/null", false, 0, ""},
+        {"an empty file: its end", "/dev/null", false, 0,
+         "navo-cpmrun: the guest waits for a byte on device 0, which nothing can send (standard input has ended): the "
+         "run ended\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
