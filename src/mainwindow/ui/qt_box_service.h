@@ -18,13 +18,7 @@ public:
                          std::string_view defaultAnswer) override;
 
 private:
-    // The window the next box belongs to (DialogOwner of the active window). Between two
-    // boxes, a number asked again after a wrong answer, the window system may not have
-    // given the activation back yet: the box then belongs to the window the last one did,
-    // not to no window.
-    QWidget* Owner();
-
-    QPointer<QWidget> lastOwner_;
+    QPointer<QWidget> lastOwner_;  // the window the last box belonged to
 };
 
 // CR LF and lone CR line breaks as Qt shows them.
