@@ -20,11 +20,12 @@ NAVO_PACKAGES=(
   z80asm cpmtools
 )
 # The tests: GoogleTest, the outside tools they check against, a virtual X display for
-# the window tests, clang and its sanitizer runtimes for the fuzz pass.
+# the window tests and openbox, the window manager they run under, clang and its
+# sanitizer runtimes for the fuzz pass.
 NAVO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   libdsk-utils srecord binutils-z80 pasmo
-  ncurses-term xvfb xauth xdotool imagemagick
+  ncurses-term xvfb xauth xdotool imagemagick openbox
   unrtf socat netcat-openbsd
   clang libclang-rt-14-dev
 )

@@ -71,10 +71,8 @@ TEST_F(WindowSettingsTest, ClosingWritesTheUnloadSettingsAndANewWindowReadsThemB
 TEST_F(WindowSettingsTest, TheWindowOpensWhereItWasClosedStartAfterStart) {
     {
         Program first("TEST");
-        // No place stored: near the screen's corner (no frame here: the title bar's grip
-        // stands for it), not where the window system would put it.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_EQ(first.window->geometry().topLeft(), screen.topLeft() + QPoint(kFirstMargin, kFirstMargin + kTitleBarGrip));
+        // No place stored: the program gives it none, the window manager places it.
+        EXPECT_FALSE(first.window->testAttribute(Qt::WA_Moved));
         first.window->setGeometry(QRect(QPoint(120, 90), first.window->size()));
         first.window->close();
     }
@@ -99,8 +97,8 @@ TEST_F(WindowSettingsTest, APlaceNotWhollyOnTheScreenIsMovedOntoIt) {
         Store("TEST", "Main/Left", QString::number(place.Left * 15));
         Store("TEST", "Main/Top", QString::number(place.Top * 15));
         Program p("TEST");
-        // No window manager frames it here: the title bar's grip stands for its title bar.
-        const QRect frame = p.window->geometry().adjusted(0, -kTitleBarGrip, 0, 0);
+        // No window manager frames it here: the frame is taken as the one first expected.
+        const QRect frame = p.window->geometry().marginsAdded(kLeastFrame);
         EXPECT_TRUE(screen.contains(frame)) << place.Left << "," << place.Top << ": " << frame.x() << ","
                                             << frame.y() << " " << frame.width() << "x" << frame.height();
     }

@@ -208,7 +208,7 @@ ComPropertiesDialog::ComPropertiesDialog(SerialConsole& console, QWidget* parent
     setWindowTitle(QStringLiteral("Properties for Serial %1").arg(console_.DeviceNumber));
 
     adjustSize();
-    PlaceCentredOnScreen(*this);
+    CentreOnScreen(*this);
 }
 
 ComPropertyChoices ComPropertiesDialog::Choices() const {

@@ -287,10 +287,10 @@ void DrivePropsDialog::changeEvent(QEvent* event) {
 }
 
 void PlaceDialog(QWidget& dialog, const DialogPlacement& stored) {
-    std::optional<QPoint> at;
     if (stored.Top && stored.Left)
-        at = QPoint(static_cast<int>(*stored.Left / kTwipsPerPixel), static_cast<int>(*stored.Top / kTwipsPerPixel));
-    PlaceTopLevelWindow(dialog, at, PlaceCorner::Frame);
+        PlaceAtStored(dialog,
+                      QPoint(static_cast<int>(*stored.Left / kTwipsPerPixel), static_cast<int>(*stored.Top / kTwipsPerPixel)),
+                      PlaceCorner::Frame);
     // The stored window state as well: 1 minimised, 2 maximised.
     const int state = stored.WindowState.value_or(0);
     if (state == 1) dialog.setWindowState(Qt::WindowMinimized);

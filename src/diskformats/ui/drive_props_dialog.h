@@ -66,8 +66,9 @@ private:
     QWidget* parent_;
 };
 
-// Puts a dialog where it opens: its stored place (the frame's top-left corner) pulled back
-// onto a screen where needed, or beside the main window; and its stored window state.
+// Puts a dialog where it opens: its stored place (the frame's top-left corner), brought
+// back onto the screen where it lies off it; with none where Qt and the window manager
+// place a dialog. And its stored window state.
 void PlaceDialog(QWidget& dialog, const DialogPlacement& stored);
 
 }  // namespace navo

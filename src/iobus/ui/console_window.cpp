@@ -25,11 +25,10 @@ void ConsoleWindow::RestorePlacement(std::string_view section, bool withSize) {
                                   WindowStateCode()};
     const WindowPlacement p = ReadWindowPlacement(host_, section, current, withSize);
     if (withSize && p.Width > 0 && p.Height > 0) resize(p.Width / kTwipsPerPixel, p.Height / kTwipsPerPixel);
-    // The stored place is the inner area's top left; with none the window opens beside
-    // the main window.
-    std::optional<QPoint> stored;
-    if (PlaceStored(host_, section)) stored = QPoint(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
-    PlaceTopLevelWindow(*this, stored);
+    // The stored place is the inner area's top left; with none the window manager places
+    // the window.
+    if (PlaceStored(host_, section))
+        PlaceAtStored(*this, QPoint(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel), PlaceCorner::Client);
     if (p.State == 1) setWindowState(Qt::WindowMinimized);
     if (p.State == 2) setWindowState(Qt::WindowMaximized);
 }

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QWidget>
-#include <optional>
 
 #include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
@@ -17,29 +16,17 @@ WindowPlacement PlaceOf(const QWidget& w) {
     return {at.y() * kTwipsPerPixel, at.x() * kTwipsPerPixel, 0, 0, state};
 }
 
-// The stored top-left corner of the dialog's frame, in pixels; nothing when none is stored.
-std::optional<QPoint> StoredPlace(Platform& host, std::string_view section) {
-    if (!PlaceStored(host, section)) return std::nullopt;
-    const WindowPlacement p = ReadWindowPlacement(host, section, {}, false);
-    return QPoint(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel);
-}
-
-// Places the dialog it watches again when it is first shown (laid out by then), and
-// saves its place when it is hidden.
-class PlaceKeeper : public QObject {
+// Saves the place of the dialog it watches when the dialog hides itself.
+class PlaceSaver : public QObject {
 public:
-    PlaceKeeper(QWidget& dialog, Platform& host, std::string section, std::optional<QPoint> stored)
-        : QObject(&dialog), dialog_(dialog), host_(host), section_(std::move(section)), stored_(stored) {
+    PlaceSaver(QWidget& dialog, Platform& host, std::string section)
+        : QObject(&dialog), dialog_(dialog), host_(host), section_(std::move(section)) {
         dialog.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &dialog_ || event->spontaneous()) return false;
-        if (event->type() == QEvent::Show && !placed_) {
-            placed_ = true;
-            PlaceTopLevelWindow(dialog_, stored_, PlaceCorner::Frame);
-        }
-        if (event->type() == QEvent::Hide) SaveDialogPlace(dialog_, host_, section_, false);
+        if (watched == &dialog_ && !event->spontaneous() && event->type() == QEvent::Hide)
+            SaveDialogPlace(dialog_, host_, section_, false);
         return false;
     }
 
@@ -47,14 +34,14 @@ private:
     QWidget& dialog_;
     Platform& host_;
     std::string section_;
-    std::optional<QPoint> stored_;
-    bool placed_ = false;
 };
 
 }  // namespace
 
 void RestoreDialogPlace(QWidget& dialog, Platform& host, std::string_view section) {
-    PlaceTopLevelWindow(dialog, StoredPlace(host, section), PlaceCorner::Frame);
+    if (!PlaceStored(host, section)) return;
+    const WindowPlacement p = ReadWindowPlacement(host, section, {}, false);
+    PlaceAtStored(dialog, QPoint(p.Left / kTwipsPerPixel, p.Top / kTwipsPerPixel), PlaceCorner::Frame);
 }
 
 void SaveDialogPlace(const QWidget& dialog, Platform& host, std::string_view section, bool withState) {
@@ -67,10 +54,8 @@ void SaveDialogPlace(const QWidget& dialog, Platform& host, std::string_view sec
 }
 
 void KeepDialogPlace(QWidget& dialog, Platform& host, std::string section) {
-    const std::optional<QPoint> stored = StoredPlace(host, section);
-    // Put there at once; placed again with its laid-out size when it is shown.
-    if (stored) PlaceTopLevelWindow(dialog, stored, PlaceCorner::Frame);
-    new PlaceKeeper(dialog, host, std::move(section), stored);
+    RestoreDialogPlace(dialog, host, section);
+    new PlaceSaver(dialog, host, std::move(section));
 }
 
 }  // namespace navo

@@ -168,11 +168,9 @@ void HandPanelsWindow::Load() {
     const PanelWindowPlacement& p = model_.Placement;
     if (p.HasWidth && p.HasHeight && PixelsOf(p.Width) > 0 && PixelsOf(p.Height) > 0)
         resize(PixelsOf(p.Width), PixelsOf(p.Height));
-    // The stored place is the inner area's top left; with none the window opens beside
-    // the main window.
-    std::optional<QPoint> stored;
-    if (p.HasLeft && p.HasTop) stored = QPoint(PixelsOf(p.Left), PixelsOf(p.Top));
-    PlaceTopLevelWindow(*this, stored);
+    // The stored place is the inner area's top left; with none the window manager places
+    // the window.
+    if (p.HasLeft && p.HasTop) PlaceAtStored(*this, QPoint(PixelsOf(p.Left), PixelsOf(p.Top)), PlaceCorner::Client);
     DrawChanges();
 }
 

@@ -113,12 +113,13 @@ PanelPropsDialog::PanelPropsDialog(const HandPanels& panels, const PanelPropsVal
 
     form_.LoadFields();
     ShowForm();
-    // Where it stood last (its frame's corner); otherwise beside the main window.
+    // Where it stood last (its frame's corner); otherwise where Qt and the window manager
+    // place a dialog.
     std::optional<float> top, left;
     ReadSection(host_, texts::kPanelPropsSection, PositionFields(top, left));
-    std::optional<QPoint> stored;
-    if (top && left) stored = QPoint(static_cast<int>(*left / kTwipsPerPixel), static_cast<int>(*top / kTwipsPerPixel));
-    PlaceTopLevelWindow(*this, stored, PlaceCorner::Frame);
+    if (top && left)
+        PlaceAtStored(*this, QPoint(static_cast<int>(*left / kTwipsPerPixel), static_cast<int>(*top / kTwipsPerPixel)),
+                      PlaceCorner::Frame);
 }
 
 void PanelPropsDialog::ShowForm() {

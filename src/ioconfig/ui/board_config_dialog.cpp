@@ -61,7 +61,6 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
                                      QWidget* parent)
     : QDialog(parent), m_(m), owners_{m, io, tuart, floppies}, form_(*this) {
     setWindowTitle(QStringLiteral("I/O Configure"));
-    KeepDialogPlace(*this, m.Host, "IOConfig");
     form_.AfterAction = [this] { Redraw(); };
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
@@ -252,6 +251,7 @@ BoardConfigDialog::BoardConfigDialog(Machine& m, IoSystem& io, TUART* tuart, Flo
 
     model_.Load(owners_.Read());
     Redraw();
+    KeepDialogPlace(*this, m_.Host, "IOConfig");
 }
 
 void BoardConfigDialog::Redraw() { form_.Refresh(); }

@@ -30,7 +30,6 @@ const char* RowTag(int device) {
 DevicesDialog::DevicesDialog(Machine& m, IoSystem& io, int maxCrts, QWidget* parent)
     : QDialog(parent), model_(m, io, maxCrts), host_(m.Host) {
     setWindowTitle(QStringLiteral("I/O Devices"));
-    KeepDialogPlace(*this, host_, "Consoles");
     SetTopMost(this);
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -75,6 +74,7 @@ DevicesDialog::DevicesDialog(Machine& m, IoSystem& io, int maxCrts, QWidget* par
     for (QPushButton* b : {ok, apply, cancel}) buttons->addWidget(b);
     top->addLayout(buttons);
     Redraw();
+    KeepDialogPlace(*this, host_, "Consoles");
 }
 
 void DevicesDialog::Redraw() {

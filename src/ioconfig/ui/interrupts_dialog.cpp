@@ -46,7 +46,6 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
     : QDialog(parent), model_(live), host_(host), chooseFile_(std::move(chooseFile)), form_(*this) {
     setWindowTitle(QStringLiteral("Interrupts"));
     form_.AfterAction = [this] { Redraw(); };
-    KeepDialogPlace(*this, host_, "Interrupts");
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("File"));
@@ -192,6 +191,7 @@ InterruptsDialog::InterruptsDialog(InterruptTargets live, Platform& host, Choose
     side->addWidget(note);
     side->addStretch(1);
     top->addLayout(side);
+    KeepDialogPlace(*this, host_, "Interrupts");
 }
 
 void InterruptsDialog::Redraw() {

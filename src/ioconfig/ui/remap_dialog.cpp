@@ -20,7 +20,6 @@ void RemapDialog::Command(void (PortRemapModel::*command)(int), int side) {
 
 RemapDialog::RemapDialog(PortRouter& router, Platform& host, QWidget* parent) : QDialog(parent), model_(router) {
     setWindowTitle(QStringLiteral("IO Remap"));
-    KeepDialogPlace(*this, host, "IORemap");
     auto* top = new QHBoxLayout(this);
     auto* bar = new QMenuBar(this);
     for (int side : {RemapInput, RemapOutput}) {
@@ -110,6 +109,7 @@ RemapDialog::RemapDialog(PortRouter& router, Platform& host, QWidget* parent) : 
     side->addStretch(1);
     top->addLayout(side);
     Redraw();
+    KeepDialogPlace(*this, host, "IORemap");
 }
 
 void RemapDialog::Redraw() {

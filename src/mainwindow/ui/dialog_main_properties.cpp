@@ -145,9 +145,7 @@ void DialogSetMainProp::done(int result) {
 void DialogSetMainProp::RestorePosition() {
     int32_t top = -1, left = -1;
     ReadSection(host_, kSection, PositionFields(top, left));
-    std::optional<QPoint> stored;
-    if (top >= 0 && left >= 0) stored = QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel);
-    PlaceTopLevelWindow(*this, stored);
+    if (top >= 0 && left >= 0) PlaceAtStored(*this, QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel), PlaceCorner::Client);
 }
 
 void DialogSetMainProp::FieldChanged(MainPropField f) {

@@ -2,7 +2,6 @@
 // the machine and the window shows them in its menus and fields; the Save menu; and what
 // it writes and closes when it unloads.
 #include <QApplication>
-#include <QStatusBar>
 
 #include "core/util/ui/window_place.h"
 #include "iobus/console_window_common.h"
@@ -32,16 +31,11 @@ void MainWindow::ShowSettings() {
 
 void MainWindow::RestorePosition() {
     sys_.ReadMainSettings(SettingsRead::Position);
-    // New windows open beside this one. With nothing stored it opens at the left of the
-    // screen, room left for the console; a stored place is pulled back onto a screen when
-    // it would leave the window off them.
-    SetFrontPanelWindow(this);
-    KeepLastLineUncovered(*this, [this] {
-        const QWidget* status = statusBar();
-        return QRect(status->mapToGlobal(QPoint()), status->size());
-    });
-    if (!settings_.WindowTop || !settings_.WindowLeft) return PlaceMainWindowFirst(*this);
-    PlaceTopLevelWindow(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel));
+    // The stored place is the inner area's top left; with none the window manager places
+    // the window.
+    if (settings_.WindowTop && settings_.WindowLeft)
+        PlaceAtStored(*this, QPoint(*settings_.WindowLeft / kTwipsPerPixel, *settings_.WindowTop / kTwipsPerPixel),
+                      PlaceCorner::Client);
 }
 
 void MainWindow::SaveGotoSettings() { sys_.WriteMainSettings(SettingsWrite::Goto); }

@@ -13,7 +13,6 @@
 #include "core/command_line.h"
 #include "core/run_loop.h"
 #include "core/host/end_signals.h"
-#include "core/util/ui/window_place.h"
 #include "devices/ui/device_windows.h"
 #include "devices/ui/devices_menu.h"
 #include "ioconfig/ui/ioconfig_windows.h"
@@ -107,8 +106,6 @@ int RunNavo(const QStringList& arguments) {
     m.Run.TraceShowDisassembly = true;
 
     QtFileDialogRunner fileDialog(host);
-    // Dialogs with no place of their own open beside the window that asks for them.
-    DialogFirstPlaces dialogPlaces;
     MainWindow window(sys, host, fileDialog);
     MainWindowConsoleServices consoleServices(window, host);
     TerminalWindows terminals(m, io.Devices, consoleServices, DefaultFilesFolder(),

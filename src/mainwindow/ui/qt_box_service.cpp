@@ -55,17 +55,17 @@ QString FromView(std::string_view text) {
 
 QString BoxText(std::string_view text) { return FromView(LineBreaksToNewlines(text)); }
 
+
 MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                    MsgIcon icon) {
-    QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons),
-                    DialogOwner(QApplication::activeWindow()));
+    QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons), OwnerOfNextDialog(lastOwner_));
     WidenForTitle(box);
     return ResultOf(box.exec());
 }
 
 std::string QtBoxService::InputBox(std::string_view prompt, std::string_view title,
                                    std::string_view defaultAnswer) {
-    QInputDialog dialog(DialogOwner(QApplication::activeWindow()));
+    QInputDialog dialog(OwnerOfNextDialog(lastOwner_));
     dialog.setWindowTitle(FromView(title));
     dialog.setLabelText(BoxText(prompt));
     dialog.setTextValue(FromView(defaultAnswer));

@@ -1,8 +1,10 @@
-// Message and input boxes as modal Qt dialogs over the active window, each wide enough for
-// its title.
+// Message and input boxes as modal Qt dialogs belonging to the active window, each wide
+// enough for its title.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "mainwindow/box_service.h"
 
@@ -14,6 +16,9 @@ public:
                          MsgIcon icon) override;
     std::string InputBox(std::string_view prompt, std::string_view title,
                          std::string_view defaultAnswer) override;
+
+private:
+    QPointer<QWidget> lastOwner_;  // the window the last box belonged to
 };
 
 // CR LF and lone CR line breaks as Qt shows them.

@@ -142,7 +142,7 @@ std::optional<FileDialogAnswer> QtFileDialogRunner::Run(const FileDialogRequest&
     ReadSection(host_, kSection, SizeFields(width, height));
     std::optional<QSize> kept;
     if (width && height && *width > 0 && *height > 0) kept = QSize(*width / kTwipsPerPixel, *height / kTwipsPerPixel);
-    NavoFileDialog dialog(request, DialogOwner(QApplication::activeWindow()), kept);
+    NavoFileDialog dialog(request, OwnerOfNextDialog(lastOwner_), kept);
     const int result = dialog.exec();
     // A size the user gave it stays for the next file dialog.
     const bool normal = (dialog.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QPointer>
 #include <optional>
 
 #include "core/file_name_service.h"
@@ -49,6 +50,7 @@ public:
 
 private:
     Platform& host_;
+    QPointer<QWidget> lastOwner_;  // the window the last file dialog belonged to
 };
 
 }  // namespace navo

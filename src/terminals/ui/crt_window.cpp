@@ -6,9 +6,7 @@
 #include <QFontDialog>
 #include <QMenuBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "core/util/ui/window_place.h"
 #include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/terminal_texts.h"
@@ -50,12 +48,6 @@ CrtWindow::CrtWindow(CrtConsole& console, Platform& host, ConsoleWindowServices&
     layout->addWidget(screen_);
     setCentralWidget(central);
     screen_->SetScreenFont(DesignFont());
-    // The screen's bottom line, where the prompt is once the screen is full.
-    KeepLastLineUncovered(*this, [this] {
-        const int rows = screen_->CellHeight();
-        const int bottom = std::min(screen_->height(), screen_->sizeHint().height());
-        return QRect(screen_->mapToGlobal(QPoint(0, bottom - rows)), QSize(screen_->width(), rows));
-    });
     BuildMenus();
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);

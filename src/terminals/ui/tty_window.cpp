@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "core/util/ui/window_place.h"
 #include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/ui/key_mapping.h"
@@ -43,13 +42,6 @@ TtyWindow::TtyWindow(TtyConsole& console, Platform& host, QWidget* parent)
     page_->installEventFilter(this);
     setCentralWidget(page_);
     resize(640, 400);
-    // The bottom text line, where the prompt is once the page is full.
-    KeepLastLineUncovered(*this, [this] {
-        const QWidget* view = page_->viewport();
-        const int rows = page_->fontMetrics().lineSpacing() + 2 * static_cast<int>(page_->document()->documentMargin());
-        const QPoint bottom = view->mapToGlobal(QPoint(0, view->height()));
-        return QRect(bottom.x(), bottom.y() - rows, view->width(), rows);
-    });
     BuildMenus();
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);

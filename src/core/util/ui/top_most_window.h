@@ -1,7 +1,8 @@
 // The one window of the program kept above all other windows.
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace navo {
 
@@ -14,5 +15,11 @@ void SetTopMost(QWidget* window);
 // unless `owner` is it or one of its dialogs already, so that the dialog opens above it
 // (a window system keeps a dialog above its parent); else `owner`.
 QWidget* DialogOwner(QWidget* owner);
+
+// DialogOwner of the active window, for a dialog the program opens by itself (a message,
+// a question, a file to choose). Between two such dialogs (a number asked again after a
+// wrong answer) the window system may not have given the activation back yet: the dialog
+// then belongs to the window the one before did, which `last` keeps, not to no window.
+QWidget* OwnerOfNextDialog(QPointer<QWidget>& last);
 
 }  // namespace navo
