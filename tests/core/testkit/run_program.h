@@ -2,9 +2,9 @@
 // Runs a program as a child process without a shell: each argument reaches it as it is
 // (no quoting), standard input comes from bytes or a file, standard output and error are
 // captured or go to files, in a working folder of the caller's choice, with extra
-// environment variables. Every run has a time limit (two minutes unless the caller gives
-// another): a child still running then is killed and the test fails, naming the command, so
-// a hang fails within it. A test may act on the child while it runs (send it a signal, say).
+// environment variables. Every run has a time limit (the test's patience, wait_until.h, unless
+// the caller gives another): a child still running then is killed and the test fails, naming
+// the command, so a hang fails within it. A test may act on the child while it runs (send it a signal, say).
 // RunCpmRun runs the headless runner (NAVO_CPMRUN, defined by the
 // test target), RunTool any other program (found on PATH when its name has no slash).
 
@@ -28,12 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "testkit/wait_until.h"
+
 extern char** environ;
 
 namespace navo::testing {
 
 // What a run takes besides its arguments; set by the chained setters, as in
-// RunOptions().Stdin("DIR\r").In(folder).Timeout(60).
+// RunOptions().Stdin("DIR\r").In(folder).Timeout(300).
 struct RunOptions {
     std::string Input;                     // the bytes on standard input (when InputFile is empty)
     std::string InputFile;                 // a file read as standard input instead
@@ -42,7 +44,7 @@ struct RunOptions {
     bool ErrorToOutput = false;            // standard error goes where standard output goes
     std::string Folder;                    // the working folder (the files above are relative to it)
     std::vector<std::string> Environment;  // NAME=value, added or replacing this process's
-    int TimeoutSeconds = 120;              // killed after this long, and the test fails
+    int TimeoutSeconds = static_cast<int>(kPatience.count());  // killed after this long, and the test fails
     bool InputStaysOpen = false;           // standard input is a pipe that sends nothing and never ends
     std::function<void(pid_t)> WhileRunning;  // called with the child's id once it started
     std::vector<int> Closed;               // of descriptors 0 to 2: closed in the child (`<&-`, `>&-`)
