@@ -114,9 +114,10 @@ std::string OptionTable::HelpText() const {
             "and drain the serial ports. From the first one on, an output that waits for a reader\n"
             "that stopped reading (a pipe, standard output too) takes what fits at once and loses\n"
             "the rest (exit code 74), and a --paste or --console-script pipe that sends nothing\n"
-            "ends there. More SIGTERM and SIGHUP change nothing; only Ctrl-C (SIGINT) after the\n"
-            "first one ends the program at once (exit code 130), without the end steps. One\n"
-            "ignored when the program started stays ignored.\n"
+            "ends there. More SIGTERM, SIGHUP and SIGINT from programs (kill, timeout -s INT)\n"
+            "change nothing; only Ctrl-C typed again at the terminal ends the program at once\n"
+            "(exit code 130), without the end steps. One ignored when the program started stays\n"
+            "ignored.\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts) {
         const std::string code = std::to_string(e.Code) + e.Suffix;

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/wait_until.h"
+
 namespace navo::testing {
 
 using namespace std::chrono_literals;
@@ -93,13 +95,13 @@ public:
         return now;
     }
     bool Echoes() const { return (Mode().c_lflag & ECHO) != 0; }
-    // The run took the terminal within 10 s (it no longer echoes).
+    // The run took the terminal (it no longer echoes).
     bool Taken() const {
-        return Within(10s, [&] { return !Echoes(); });
+        return WaitUntil([&] { return !Echoes(); });
     }
     void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
     // What the terminal showed, read until it holds `text` or `limit` has passed.
-    std::string ShownUntil(const std::string& text, std::chrono::milliseconds limit = 10s) {
+    std::string ShownUntil(const std::string& text, std::chrono::milliseconds limit = kPatience) {
         return ShownUntil([&](const std::string& shown) { return shown.find(text) != std::string::npos; }, limit);
     }
     // ... until `done` says what it shows is enough.
@@ -115,10 +117,10 @@ public:
         Within(limit, [&] { return !Read() && !Running(child_); });
         return shown_;
     }
-    // The exit status, waiting at most 20 s.
+    // The exit status, once the run has ended (killed when it outlasts the test's patience).
     int Status() {
         int status = -1;
-        if (!Within(20s, [&] { return !Running(child_); })) ::kill(child_, SIGKILL);
+        if (!WaitUntil([&] { return !Running(child_); })) ::kill(child_, SIGKILL);
         ::waitpid(child_, &status, 0);
         child_ = -1;
         return status;

@@ -1,9 +1,9 @@
 // navo-cpmrun and its signals and terminal: the end signals end the run through its end
-// steps, however many come, but for Ctrl-C typed again, which ends it at once; the first
-// ends a write that waits for a reader that stopped reading, a signal ignored at its start
-// stays ignored, and on a terminal (a
-// pseudo-terminal here, as from an interactive shell) keys reach the guest as typed, echoed
-// once by the guest, with the terminal's own mode back on every way out.
+// steps, however many come and from whichever program (`timeout -s INT` too), but for Ctrl-C
+// typed again at the terminal, which ends it at once; the first ends a write that waits for
+// a reader that stopped reading, a signal ignored at its start stays ignored, and on a
+// terminal (a pseudo-terminal here, as from an interactive shell) keys reach the guest as
+// typed, echoed once by the guest, with the terminal's own mode back on every way out.
 
 #include <gtest/gtest.h>
 
@@ -34,19 +34,12 @@
 #include "testkit/end_signal_run.h"
 #include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 namespace {
 
 std::string Guest(const char* name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
-
-// True once the child catches `signal` (its handler is in place: /proc's SigCgt mask).
-bool Catches(pid_t child, int signal) {
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    return false;
-}
 
 // A host printer whose print command waits until the test releases it (the file named by
 // NAVO_TEST_RELEASE in its environment appears) or the program that started it has ended: a
@@ -75,12 +68,13 @@ private:
     std::string folder_;
 };
 
-// Each pair and triple of SIGINT, SIGTERM and SIGHUP, from the test, another process or the
-// run's terminal (its hangup, Ctrl-C typed at it), sent once the guest has printed and
-// waits, each taken before the next is sent, while the spooler's job in the end steps holds
-// the run: the run ends through its end steps (the printer page written after the job) with
-// 128 + the first signal, unless a SIGINT follows the first, which ends it at once (130, no
-// page). The cases run side by side.
+// Each pair and triple of SIGINT, SIGTERM and SIGHUP, from the test, another process,
+// sigqueue or the run's terminal (its hangup, Ctrl-C typed at it), sent once the guest has
+// printed and waits, each taken before the next is sent, while the spooler's job in the end
+// steps holds the run: the run ends through its end steps (the printer page written after
+// the job) with 128 + the first signal, unless Ctrl-C typed at the terminal follows the
+// first, which ends it at once (130, no page); a SIGINT that a program sends is one more
+// end signal. The cases run side by side.
 TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
     const WaitingPrinter printer;
     const std::vector<SignalSequence> table = PairsAndTriples();
@@ -103,14 +97,14 @@ TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
         SessionRun run(args, {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release", "HOME=" + dir},
                        dir + "/out.txt", dir + "/err.txt");
         Outcome& o = outcomes[i];
-        o.Ready = run.Started() && SessionRun::Within(30s, [&] {
+        o.Ready = run.Started() && WaitUntil([&] {
                       std::error_code error;
                       return std::filesystem::file_size(dir + "/up.bin", error) == 14;  // "hello device" CR LF
                   });
         o.Taken = o.Ready;
         for (const EndSignal& s : table[i]) o.Taken = o.Taken && run.Send(s);
         std::ofstream(dir + "/release").put('\n');
-        o.Code = run.Wait(60);
+        o.Code = run.Wait();
         o.Page = FileText(dir + "/page.txt");
         o.Err = FileText(dir + "/err.txt");
     });
@@ -118,12 +112,39 @@ TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
         SCOPED_TRACE(Describe(table[i]));
         const Outcome& o = outcomes[i];
         ASSERT_TRUE(o.Ready) << "the guest did not print: " << o.Err;
-        EXPECT_TRUE(o.Taken) << "a signal was not taken within 20 s";
+        EXPECT_TRUE(o.Taken) << "a signal was not taken";
         const bool atOnce = EndsAtOnce(table[i]);
         EXPECT_EQ(o.Code, atOnce ? 128 + SIGINT : 128 + table[i].front().Signal) << o.Err;
         EXPECT_EQ(o.Page.find("hello device") != std::string::npos, !atOnce) << "page: " << o.Page << o.Err;
     }
     std::filesystem::remove_all(root);
+}
+
+// `timeout -s INT` sends its signal twice for one request, to the program and then to its
+// group, as it sends SIGTERM: the run ends through its end steps either way (the printer
+// page written), with 128 + the signal. timeout is told to act (its own SIGALRM, as when its
+// time is up) once the guest has printed, however slow the start.
+TEST(CpmRunSignals, TimeoutWithSigintKeepsTheEndStepsAsWithSigterm) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(std::string("timeout -s ") + sigabbrev_np(signal));
+        const std::string dir = TempPath("timeout");
+        std::filesystem::create_directories(dir);
+        bool printed = false;
+        const RunResult r = RunTool({"timeout", "--preserve-status", "-s", sigabbrev_np(signal), "1000", NAVO_CPMRUN,
+                                     "--printer", "4=" + dir + "/page.txt", "--upload", dir + "/up.bin", "--spool",
+                                     "3=file:" + dir + "/spool.txt", Guest("print_then_wait")},
+                                    RunOptions().StdinStaysOpen().During([&](pid_t timeout) {
+                                        printed = WaitUntil([&] {
+                                            std::error_code error;
+                                            return std::filesystem::file_size(dir + "/up.bin", error) == 14;
+                                        });
+                                        ::kill(timeout, SIGALRM);
+                                    }));
+        EXPECT_TRUE(printed) << r.Err;
+        EXPECT_EQ(r.Code, 128 + signal) << r.Err;
+        EXPECT_NE(FileText(dir + "/page.txt").find("hello device"), std::string::npos) << "no page: " << r.Err;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // The guest's digits in an output: how many, or -1 when they are not '0' to '9' repeated.
@@ -137,18 +158,11 @@ long DigitsInOrder(const std::string& text) {
     return n;
 }
 
-// Waits up to 20 s for the pipe of `reader` to hold bytes that stay the same for half a
-// second: its writer waits for room (a pipe is full once each of its pages holds a write,
-// which may be before it holds its capacity in bytes).
-bool PipeStaysFull(int reader) {
-    int before = 0, same = 0;
-    return Within(20s, [&] {
-        int held = 0;
-        if (::ioctl(reader, FIONREAD, &held) != 0) return false;
-        same = held > 0 && held == before ? same + 1 : 0;
-        before = held;
-        return same >= 50;  // 50 looks, 10 ms apart
-    });
+// True once the named pipe can take no more: a writer waits for room. Asked of a write end
+// of the test's own, which never writes, as the writer's poll() asks it.
+bool PipeFull(int writer) {
+    pollfd p{writer, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 // A first SIGINT, SIGTERM or SIGHUP ends a write that waits for a reader that stopped
@@ -156,7 +170,7 @@ bool PipeStaysFull(int reader) {
 // in the end steps, standard output): the bytes it could not take are its failure (74, named
 // on standard error), the run ends through its end steps, and every other output holds all
 // the guest wrote to it. The guest writes each byte to every output in turn, so the others
-// hold as many of its digits as each other, one apart at most.
+// hold as many of its digits as each other, one apart at most. The cases run side by side.
 TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
     enum Output { Upload, Spool, Page, Stdout, kOutputs };
     const struct {
@@ -170,49 +184,61 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
         {Stdout, "standard output",
          "navo-cpmrun: standard output (Interrupted system call) can take no more output: the run ended"},
     };
-    const std::vector<int> sequences[] = {{SIGINT, SIGINT}, {SIGINT, SIGTERM}, {SIGINT, SIGTERM, SIGINT}, {SIGHUP, SIGTERM}};
-    const std::string dir = TempPath("stalled"), fifo = dir + "/stalled.fifo";
-    for (const auto& o : outputs) {
-        for (const std::vector<int>& sequence : sequences) {
-            std::string sent;
-            for (const int signal : sequence) sent += std::string(" SIG") + sigabbrev_np(signal);
-            SCOPED_TRACE(std::string(o.Name) + " stalled, then" + sent);
-            std::filesystem::remove_all(dir);
-            std::filesystem::create_directories(dir);
-            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never reads
-            ASSERT_GE(reader, 0);
-            std::string files[kOutputs] = {dir + "/up.bin", dir + "/spool.txt", dir + "/page.txt", dir + "/out.txt"};
-            files[o.Stalled] = fifo;
-            bool stalled = false, endedByFirst = false;
-            const RunResult r = RunCpmRun(
-                {"--max-instructions", "4000000", "--upload", files[Upload], "--spool", "3=file:" + files[Spool],
-                 "--printer", "4=" + files[Page], Guest("every_output_forever")},
-                RunOptions().StdoutTo(files[Stdout]).Timeout(60).During([&](pid_t child) {
-                    stalled = PipeStaysFull(reader);
-                    for (std::size_t i = 0; i < sequence.size() && Running(child); ++i) {
-                        ::kill(child, sequence[i]);
-                        if (i == 0) endedByFirst = Within(3s, [&] { return !Running(child); });
-                        std::this_thread::sleep_for(300ms);
-                    }
-                }));
-            ::close(reader);
-            EXPECT_TRUE(stalled) << "the pipe never filled";
-            EXPECT_TRUE(endedByFirst) << "still running 3 s after the first signal";
-            EXPECT_EQ(r.Code, 74) << r.Err;
-            EXPECT_NE(r.Err.find(Replace(o.Says, "{fifo}", fifo)), std::string::npos) << r.Err;
-            long least = -1, most = -1;
-            for (int k = 0; k < kOutputs; ++k) {
-                if (k == o.Stalled) continue;
-                const long digits = DigitsInOrder(FileText(files[k]));
-                EXPECT_GT(digits, 0) << files[k] << " is empty or out of order";
-                least = least < 0 ? digits : std::min(least, digits);
-                most = std::max(most, digits);
-            }
-            EXPECT_LE(most - least, 1) << "an output lost bytes: " << least << " to " << most << " digits";
+    constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    constexpr std::size_t kCases = std::size(outputs) * std::size(kSignals);
+    struct Outcome {
+        bool Made = false, Stalled = false, Ended = false;
+        RunResult Run;
+        std::string Fifo, Files[kOutputs];
+    };
+    std::vector<Outcome> outcomes(kCases);
+    const std::string root = TempPath("stalled");
+    InParallel(kCases, 6, [&](std::size_t i) {
+        const auto& o = outputs[i / std::size(kSignals)];
+        Outcome& out = outcomes[i];
+        const std::string dir = root + "/" + std::to_string(i);
+        std::filesystem::create_directories(dir);
+        out.Fifo = dir + "/stalled.fifo";
+        if (::mkfifo(out.Fifo.c_str(), 0600) != 0) return;
+        const int reader = ::open(out.Fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never reads
+        const int writer = ::open(out.Fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // never writes
+        out.Made = reader >= 0 && writer >= 0;
+        std::string* files = out.Files;
+        files[Upload] = dir + "/up.bin", files[Spool] = dir + "/spool.txt", files[Page] = dir + "/page.txt";
+        files[Stdout] = dir + "/out.txt";
+        files[o.Stalled] = out.Fifo;
+        if (out.Made)
+            out.Run = RunCpmRun({"--max-instructions", "4000000", "--upload", files[Upload], "--spool",
+                                 "3=file:" + files[Spool], "--printer", "4=" + files[Page],
+                                 Guest("every_output_forever")},
+                                RunOptions().StdoutTo(files[Stdout]).During([&](pid_t child) {
+                                    out.Stalled = WaitUntil([&] { return PipeFull(writer); });
+                                    ::kill(child, kSignals[i % std::size(kSignals)]);
+                                    out.Ended = WaitUntil([&] { return !Running(child); });
+                                }));
+        for (const int fd : {reader, writer})
+            if (fd >= 0) ::close(fd);
+    });
+    for (std::size_t i = 0; i < kCases; ++i) {
+        const auto& o = outputs[i / std::size(kSignals)];
+        const Outcome& out = outcomes[i];
+        SCOPED_TRACE(std::string(o.Name) + " stalled, then SIG" + sigabbrev_np(kSignals[i % std::size(kSignals)]));
+        ASSERT_TRUE(out.Made) << "no named pipe " << out.Fifo;
+        EXPECT_TRUE(out.Stalled) << "the pipe never filled";
+        EXPECT_TRUE(out.Ended) << "still running after the first signal";
+        EXPECT_EQ(out.Run.Code, 74) << out.Run.Err;
+        EXPECT_NE(out.Run.Err.find(Replace(o.Says, "{fifo}", out.Fifo)), std::string::npos) << out.Run.Err;
+        long least = -1, most = -1;
+        for (int k = 0; k < kOutputs; ++k) {
+            if (k == o.Stalled) continue;
+            const long digits = DigitsInOrder(FileText(out.Files[k]));
+            EXPECT_GT(digits, 0) << out.Files[k] << " is empty or out of order";
+            least = least < 0 ? digits : std::min(least, digits);
+            most = std::max(most, digits);
         }
+        EXPECT_LE(most - least, 1) << "an output lost bytes: " << least << " to " << most << " digits";
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(root);
 }
 
 // A signal the program was started with ignored (nohup, a background job of a script) stays
@@ -227,18 +253,19 @@ TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
         struct sigaction ignore {}, before{};
         ignore.sa_handler = SIG_IGN;
         ::sigaction(c.Ignored, &ignore, &before);  // the child starts with it ignored
-        bool survived = false;
+        bool caught = false;
         const RunResult r = RunCpmRun({"--max-instructions", "400000000000", spin},
-                                      RunOptions().StdinStaysOpen().Timeout(30).During([&](pid_t child) {
+                                      RunOptions().StdinStaysOpen().During([&](pid_t child) {
                                           // Once its handlers are in place, however slow the start.
-                                          Within(20s, [&] { return Catches(child, c.Other); });
+                                          caught = WaitUntil([&] { return Catches(child, c.Other); });
+                                          // An ignored signal is dropped as it is sent; a taken one
+                                          // would be noted first, and end the run with its number.
                                           ::kill(child, c.Ignored);
-                                          std::this_thread::sleep_for(500ms);
-                                          survived = Running(child);
+                                          WaitUntil([&] { return !SignalPending(child, c.Ignored); });
                                           ::kill(child, c.Other);
                                       }));
         ::sigaction(c.Ignored, &before, nullptr);
-        EXPECT_TRUE(survived);
+        EXPECT_TRUE(caught);
         EXPECT_EQ(r.Code, 128 + c.Other) << r.Err;
     }
     ::unlink(spin.c_str());
@@ -281,7 +308,7 @@ TEST(CpmRunTerminal, AStopGivesTheTerminalBackUntilTheRunGoesOn) {
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.Taken());
     ::kill(run.Child(), SIGTSTP);
-    ASSERT_TRUE(Within(10s, [&] {
+    ASSERT_TRUE(WaitUntil([&] {
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(run.Child()), &info, WSTOPPED | WNOHANG) == 0 && info.si_pid != 0;
     })) << "not stopped";
@@ -296,28 +323,34 @@ TEST(CpmRunTerminal, AStopGivesTheTerminalBackUntilTheRunGoesOn) {
 // The terminal's own mode comes back however the run ends.
 TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
     const WaitingPrinter printer;
+    // The guest prints to the waiting printer, whose job then holds the run in its end steps.
+    const std::string upload = TempPath("every_way_out.bin");
     std::vector<std::string> waiting = printer.Options();
-    waiting.push_back(Guest("keys"));
+    for (const std::string& a : {std::string("--upload"), upload, Guest("print_then_wait")}) waiting.push_back(a);
+    const auto printed = [&upload] {
+        std::error_code error;
+        return std::filesystem::file_size(upload, error) == 14;  // "hello device" CR LF
+    };
     const struct {
         const char* Name;
         std::vector<std::string> Args;
-        std::function<void(pid_t)> Act;  // once the terminal was taken
+        std::function<void(PtyRun&)> Act;  // once the terminal was taken
         bool Exited;
         int Code;  // the exit code, or the signal it died of
     } cases[] = {
         {"its own end", {"--max-instructions", "2000000", Guest("keys")}, nullptr, true, 3},
         {"a file that cannot be read", {"--settings", TempPath("missing.ini"), Guest("keys")}, nullptr, true, 66},
-        {"a signal, through the end steps", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGTERM); }, true, 143},
-        {"Ctrl-C after another signal, at once",
+        {"a signal, through the end steps", {Guest("keys")}, [](PtyRun& r) { ::kill(r.Child(), SIGTERM); }, true, 143},
+        {"Ctrl-C typed after another signal, at once",
          waiting,
-         [](pid_t p) {
-             std::this_thread::sleep_for(500ms);
-             ::kill(p, SIGTERM);
-             std::this_thread::sleep_for(300ms);
-             ::kill(p, SIGINT);
+         [&](PtyRun& r) {
+             ASSERT_TRUE(WaitUntil(printed));
+             ::kill(r.Child(), SIGTERM);
+             ASSERT_TRUE(WaitUntil([&] { return !SignalPending(r.Child(), SIGTERM); }));
+             r.Type("\x03");
          },
          true, 130},
-        {"a signal that kills it", {Guest("keys")}, [](pid_t p) { ::kill(p, SIGUSR1); }, false, SIGUSR1},
+        {"a signal that kills it", {Guest("keys")}, [](PtyRun& r) { ::kill(r.Child(), SIGUSR1); }, false, SIGUSR1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -325,26 +358,34 @@ TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
         ASSERT_TRUE(run.Started());
         if (c.Act) {
             ASSERT_TRUE(run.Taken());
-            c.Act(run.Child());
+            c.Act(run);
         }
         const int status = run.Status();
         EXPECT_EQ(WIFEXITED(status), c.Exited) << status;
         EXPECT_EQ(c.Exited ? WEXITSTATUS(status) : WTERMSIG(status), c.Code) << status;
         EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
     }
+    std::filesystem::remove(upload);
 }
 
 // A run in the background of its terminal leaves the terminal as it is (and is not
-// stopped for changing it).
+// stopped for changing it), also once its guest runs (it has written to its upload file).
 TEST(CpmRunTerminal, ARunInTheBackgroundLeavesTheTerminalAlone) {
-    PtyRun run({Guest("keys")}, true);
+    const std::string dir = TempPath("background");
+    std::filesystem::create_directories(dir);
+    PtyRun run({"--upload", dir + "/up.bin", "--spool", "3=file:" + dir + "/spool.txt", Guest("print_then_wait")},
+               true);
     ASSERT_TRUE(run.Started());
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::error_code error;
+        return std::filesystem::file_size(dir + "/up.bin", error) == 14;
+    })) << "the guest did not run";
     EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
     ::kill(run.Child(), SIGTERM);
     const int status = run.Status();
     ASSERT_TRUE(WIFEXITED(status)) << status;  // not stopped
     EXPECT_EQ(WEXITSTATUS(status), 143);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // or error closed (`<&-`, `>&-`), it opens /dev/null there before anything else, so none of
 // its own files or channels (the copy of the system disk, the window system's) takes those
 // numbers: the copy it makes in its data folder is the shipped image byte for byte.
-// SIGTERM then ends it as File > Exit does (exit code 0, the settings written).
+// SIGTERM then ends it as File > Exit does (exit code 0, the settings written), and so does
+// `timeout -s INT`, which sends SIGINT to navo and then again to its group.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,16 +55,14 @@ TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsEx
                 .Closing(closed)
                 .Env({"HOME=" + (root / "home").string(), "XDG_CONFIG_HOME=" + (root / "home/.config").string(),
                       "XDG_DATA_HOME=" + (root / "home/.local/share").string(), "QT_QPA_PLATFORM=offscreen"})
-                .Timeout(60)
+                
                 .During([&](pid_t navo) {
-                    // Once the copy is whole the window is loading; the signal waits for the
-                    // event loop.
-                    for (int i = 0; i < 2000 && !copied; ++i) {
+                    // Once the copy is whole the window is loading; the signal, noted from
+                    // before the copy on, waits for the event loop.
+                    copied = testing::WaitUntil([&] {
                         std::error_code error;
-                        copied = fs::file_size(copy, error) == shipped.size();
-                        if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        return fs::file_size(copy, error) == shipped.size();
+                    });
                     for (int fd : closed) {
                         std::error_code error;
                         const fs::path link = "/proc/" + std::to_string(navo) + "/fd/" + std::to_string(fd);
@@ -79,6 +79,32 @@ TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsEx
         const std::string settings = FileText((config / "Navo.ini").string());
         EXPECT_NE(settings.find("SystemIOmap=2"), std::string::npos) << settings;
     }
+}
+
+TEST(NavoProcess, TimeoutWithSigintEndsItAsExit) {
+    QTemporaryDir scratch;
+    const fs::path home = scratch.path().toStdString();
+    const fs::path copy = home / ".local/share/Navo/cpm22.dsk";
+    const std::size_t shipped = FileBytes(NAVO_SHIPPED_DISK).size();
+    bool copied = false;
+    const RunResult r = RunTool(
+        {"timeout", "--preserve-status", "-s", "INT", "1000", (fs::path(NAVO_PROGRAM_DIR) / "navo").string()},
+        RunOptions()
+            .Env({"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                  "XDG_DATA_HOME=" + (home / ".local/share").string(), "QT_QPA_PLATFORM=offscreen"})
+            .During([&](pid_t timeout) {
+                // Once the copy is whole navo takes the signals; timeout acts on its own
+                // SIGALRM as when its time is up.
+                copied = testing::WaitUntil([&] {
+                    std::error_code error;
+                    return fs::file_size(copy, error) == shipped;
+                });
+                ::kill(timeout, SIGALRM);
+            }));
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const std::string settings = FileText((home / ".config/Navo/Navo.ini").string());
+    EXPECT_NE(settings.find("SystemIOmap=2"), std::string::npos) << settings << r.Err;
 }
 
 }  // namespace

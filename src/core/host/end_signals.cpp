@@ -30,7 +30,20 @@ void GiveTerminalBack() {
     if (void (*const giveBack)() = g_giveBack.load(); giveBack != nullptr) giveBack();
 }
 
-extern "C" void OnEndSignal(int signal) {
+// Whether a SIGINT is Ctrl-C typed at the program's terminal: the terminal's line discipline
+// sends it from the kernel itself (SI_KERNEL), where a program's kill(), sigqueue() or
+// tgkill() says SI_USER, SI_QUEUE or SI_TKILL.
+bool TypedAtTheTerminal(int signal, const siginfo_t* info) {
+    return signal == SIGINT && info != nullptr && info->si_code == SI_KERNEL;
+}
+
+// Ctrl-C typed again: the terminal back, and out at once.
+[[noreturn]] void EndAtOnce() {
+    GiveTerminalBack();
+    ::_exit(128 + SIGINT);
+}
+
+extern "C" void OnEndSignal(int signal, siginfo_t* info, void*) {
     int none = 0;
     if (g_signal.compare_exchange_strong(none, signal)) {
         const int saved = errno;
@@ -40,32 +53,39 @@ extern "C" void OnEndSignal(int signal) {
         errno = saved;
         return;
     }
-    if (signal != SIGINT) return;  // the end under way goes on
-    GiveTerminalBack();
-    ::_exit(128 + SIGINT);
+    // Any other copy, from whichever program, is the same request again: the end under way
+    // goes on.
+    if (TypedAtTheTerminal(signal, info)) EndAtOnce();
 }
 
-extern "C" void OnKillingSignal(int signal) {
+// A late copy of an end signal once the program has ended on one and left its end steps
+// behind: dropped, but for Ctrl-C typed at the terminal.
+extern "C" void OnLateEndSignal(int signal, siginfo_t* info, void*) {
+    if (TypedAtTheTerminal(signal, info)) EndAtOnce();
+}
+
+extern "C" void OnKillingSignal(int signal, siginfo_t*, void*) {
     GiveTerminalBack();
     ::sigaction(signal, &g_earlier[signal].Action, nullptr);
     ::raise(signal);  // blocked while this handler runs: taken as before once it returns
 }
 
-extern "C" void OnStop(int) {
+extern "C" void OnStop(int, siginfo_t*, void*) {
     GiveTerminalBack();
     ::raise(SIGSTOP);
 }
 
-extern "C" void OnContinue(int) {
+extern "C" void OnContinue(int, siginfo_t*, void*) {
     if (void (*const takeAgain)() = g_takeAgain.load(); takeAgain != nullptr) takeAgain();
 }
 
-// Installs `handler` for `signal` unless the signal is ignored (it stays ignored).
-void Install(int signal, void (*handler)(int)) {
-    Earlier& e = g_earlier[signal];
-    if (::sigaction(signal, nullptr, &e.Action) != 0 || e.Action.sa_handler == SIG_IGN) return;
+using Handler = void (*)(int, siginfo_t*, void*);
+
+// Our action for a signal: `handler`, told who sent the signal, with every signal of ours
+// blocked while it runs.
+struct sigaction OurAction(Handler handler) {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_sigaction = handler;
     // One of these handlers at a time in a thread: a signal that comes while one runs waits
     // until it has returned.
     sigemptyset(&action.sa_mask);
@@ -74,12 +94,17 @@ void Install(int signal, void (*handler)(int)) {
     // A call the signal interrupts goes on, wherever the program or a library made it: a
     // wait that is to end on the signal watches the notice (the host's file waits do), and
     // poll() is never restarted.
-    action.sa_flags = SA_RESTART;
-    e.Installed = ::sigaction(signal, &action, nullptr) == 0;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    return action;
 }
 
-// A late copy of SIGTERM or SIGHUP once the program has ended on an end signal.
-extern "C" void DropLateEndSignal(int) {}
+// Installs `handler` for `signal` unless the signal is ignored (it stays ignored).
+void Install(int signal, Handler handler) {
+    Earlier& e = g_earlier[signal];
+    if (::sigaction(signal, nullptr, &e.Action) != 0 || e.Action.sa_handler == SIG_IGN) return;
+    const struct sigaction action = OurAction(handler);
+    e.Installed = ::sigaction(signal, &action, nullptr) == 0;
+}
 
 }  // namespace
 
@@ -102,23 +127,23 @@ EndSignals::EndSignals(TerminalSteps terminal) {
 }
 
 EndSignals::~EndSignals() {
-    // A program that ends on an end signal keeps SIGTERM and SIGHUP away to its exit: their
-    // late copies (the kernel's hangup after the shell's, a group's copy) would otherwise kill
-    // it after its end steps, with their signal instead of its own exit code.
-    // They go to a handler that does nothing rather than to SIG_IGN, which a later EndSignals
-    // of the same process (a test's next run) would take for a signal ignored at the start.
+    // A program that ends on an end signal keeps the end signals' late copies away to its
+    // exit (the kernel's hangup after the shell's, the group's copy that `timeout` or a
+    // service manager sends after the process's own): they would otherwise kill it after its
+    // end steps, with their signal instead of its own exit code. Only Ctrl-C typed at the
+    // terminal still ends it at once, so the terminal steps stay for that one.
+    // The late copies go to a handler rather than to SIG_IGN, which a later EndSignals of the
+    // same process (a test's next run) would take for a signal ignored at the start.
     const bool ending = g_signal != 0;
     for (int signal = 1; signal < NSIG; ++signal)
         if (g_earlier[signal].Installed) {
-            struct sigaction keepAway {};
-            keepAway.sa_handler = DropLateEndSignal;
-            sigemptyset(&keepAway.sa_mask);
-            const bool late = ending && (signal == SIGTERM || signal == SIGHUP);
-            ::sigaction(signal, late ? &keepAway : &g_earlier[signal].Action, nullptr);
+            const struct sigaction late = OurAction(OnLateEndSignal);
+            const bool endSignal = signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
+            ::sigaction(signal, ending && endSignal ? &late : &g_earlier[signal].Action, nullptr);
             g_earlier[signal].Installed = false;
         }
     g_noticeRead = g_noticeWrite = -1;
-    g_giveBack = nullptr;
+    if (!ending) g_giveBack = nullptr;
     g_takeAgain = nullptr;
     g_signal = 0;
     for (const int fd : notice_)

@@ -5,14 +5,17 @@
 // program may watch (NoticeFd): the program's end steps then run where the program looks
 // (navo's event loop, navo-cpmrun's run loop), never in the handler.
 //
-// After the first, SIGTERM and SIGHUP, however many and from whichever senders, change
-// nothing: the end under way goes on through its end steps. They come more than once for one
-// request: a closed terminal sends SIGHUP from the shell and again from the kernel, a service
-// manager signals the main process and then its whole group, `timeout` the program and then
-// its group. Only a SIGINT that follows a first one (Ctrl-C typed again by an impatient user)
-// ends the program at once, with 128 + SIGINT, after the program's own at-once step. The end
-// steps need no second signal to finish: from the first one on, the host's waits for a file
-// (host_calls.h) give up instead of waiting for a reader that has stopped reading.
+// After the first, SIGTERM, SIGHUP and a SIGINT that another program sends (kill -INT,
+// `timeout -s INT`), however many and from whichever senders, change nothing: the end under
+// way goes on through its end steps. They come more than once for one request: a closed
+// terminal sends SIGHUP from the shell and again from the kernel, a service manager signals
+// the main process and then its whole group, `timeout` the program and then its group. Only
+// Ctrl-C typed again at the terminal by an impatient user ends the program at once, with
+// 128 + SIGINT, after the program's own at-once step: that SIGINT comes from the terminal's
+// line discipline, which the handler tells by its sender (the kernel's own, SI_KERNEL, in the
+// siginfo). The end steps need no second signal to finish: from the first one on, the host's
+// waits for a file (host_calls.h) give up instead of waiting for a reader that has stopped
+// reading.
 //
 // A program that takes its terminal (navo-cpmrun's key-by-key input) hands its terminal steps
 // to the EndSignals, which then also gives the terminal its own mode back on every way out a
@@ -28,9 +31,9 @@
 //
 // A signal that was ignored when the program started (nohup, a shell's background job) stays
 // ignored. While an EndSignals lives it is the only one; its end gives every signal it took
-// its earlier action back, but for SIGTERM and SIGHUP once one of the three came: those are
-// ignored to the program's exit, so a late copy never ends it with its signal after its end
-// steps.
+// its earlier action back, but for the three end signals once one of them came: their late
+// copies are dropped to the program's exit, so that none ends it with its signal after its
+// end steps; only Ctrl-C typed at the terminal still ends it at once (130).
 #pragma once
 
 #include <atomic>

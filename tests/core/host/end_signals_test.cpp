@@ -1,11 +1,11 @@
 // SIGINT, SIGTERM and SIGHUP as navo and navo-cpmrun take them: the first is noted (the
-// flag a run loop polls, and the notice an event loop watches); after it SIGTERM and SIGHUP,
-// from whichever sender, change nothing, and only a SIGINT ends the program at once (130)
-// after the program's own at-once step; one that was ignored at the start stays ignored,
-// and the earlier actions come back afterwards. With terminal steps, the signals that kill
-// the program and a stop give the terminal back first. Each case runs in a child process,
-// which ends with the number of the signal noted (0: none), or 99 when the notice, the flag
-// and the note disagree.
+// flag a run loop polls, and the notice an event loop watches); after it SIGTERM, SIGHUP and
+// a SIGINT that a program sends change nothing, and only Ctrl-C typed at the terminal ends
+// the program at once (130) after the program's own at-once step, also once the EndSignals
+// has ended; one that was ignored at the start stays ignored, and the earlier actions come
+// back afterwards. With terminal steps, the signals that kill the program and a stop give
+// the terminal back first. Each case runs in a child process, which ends with the number of
+// the signal noted (0: none), or 99 when the notice, the flag and the note disagree.
 #include "core/host/end_signals.h"
 
 #include <fcntl.h>
@@ -35,6 +35,7 @@ using testing::Sender;
 void Send(const EndSignal& s, int& master) {
     switch (s.From) {
         case Sender::Test: ::kill(::getpid(), s.Signal); break;
+        case Sender::Queue: ::sigqueue(::getpid(), s.Signal, sigval{}); break;
         case Sender::Other:
             if (const pid_t other = ::fork(); other == 0) {
                 ::kill(::getppid(), s.Signal);
@@ -64,8 +65,10 @@ void Send(const EndSignal& s, int& master) {
 // Runs the sequence with this process the leader of a session whose controlling terminal is
 // a new pseudo-terminal (in a child, which is no process group leader), and ends with the
 // child's code: the signal noted, 130 for the at-once end, 99 when the notice, the flag and
-// the note disagree.
-[[noreturn]] void SendAsSessionLeader(const testing::SignalSequence& sent) {
+// the note disagree. The last `late` signals come once the EndSignals has ended, as the
+// program leaves after its end steps.
+[[noreturn]] void SendAsSessionLeader(const testing::SignalSequence& sent, std::size_t late = 0,
+                                      TerminalSteps terminal = {}) {
     if (const pid_t child = ::fork(); child != 0) {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0) {
@@ -77,21 +80,43 @@ void Send(const EndSignal& s, int& master) {
     // The session's controlling terminal, kept open: a master whose slave nobody holds reads
     // no echo.
     if (::open(::ptsname(master), O_RDWR) < 0) std::_Exit(98);
-    EndSignals ends;
-    for (const EndSignal& s : sent) Send(s, master);
-    pollfd notice{ends.NoticeFd(), POLLIN, 0};
-    const bool readable = ::poll(&notice, 1, 0) == 1;
-    const int flagged = *EndSignalFlag();
-    const int noted = ends.Take();
-    std::_Exit(readable == (noted != 0) && flagged == noted ? noted : 99);
+    int noted = 0;
+    {
+        EndSignals ends(terminal);
+        for (std::size_t i = 0; i + late < sent.size(); ++i) Send(sent[i], master);
+        pollfd notice{ends.NoticeFd(), POLLIN, 0};
+        const bool readable = ::poll(&notice, 1, 0) == 1;
+        const int flagged = *EndSignalFlag();
+        noted = ends.Take();
+        if (readable != (noted != 0) || flagged != noted) std::_Exit(99);
+    }
+    for (std::size_t i = sent.size() - late; i < sent.size(); ++i) Send(sent[i], master);
+    std::_Exit(noted);
 }
 
-TEST(EndSignals, AfterTheFirstOnlyASigintEndsAtOnce) {
+TEST(EndSignals, AfterTheFirstOnlyCtrlCTypedAgainEndsAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const testing::SignalSequence& sent : testing::PairsAndTriples()) {
         const int code = testing::EndsAtOnce(sent) ? 128 + SIGINT : sent.front().Signal;
         EXPECT_EXIT(SendAsSessionLeader(sent), ::testing::ExitedWithCode(code), "") << testing::Describe(sent);
     }
+}
+
+// Once the program has ended on an end signal, through its end steps, late copies of the
+// three from whichever sender are dropped (a group's copy after the process's, the kernel's
+// hangup after the shell's), but Ctrl-C typed at the terminal ends it at once.
+TEST(EndSignals, LateCopiesAfterTheEndAreDroppedButCtrlCTyped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const EndSignal lateCopies[] = {{SIGINT, Sender::Test},  {SIGINT, Sender::Other},  {SIGINT, Sender::Queue},
+                                    {SIGTERM, Sender::Test}, {SIGTERM, Sender::Queue}, {SIGHUP, Sender::Other},
+                                    {SIGHUP, Sender::Terminal}, {SIGINT, Sender::Terminal}};
+    for (const int first : EndSignals::kSignals)
+        for (const EndSignal& late : lateCopies) {
+            const testing::SignalSequence sent = {{first, Sender::Test}, late};
+            const int code = late.From == Sender::Terminal && late.Signal == SIGINT ? 128 + SIGINT : first;
+            EXPECT_EXIT(SendAsSessionLeader(sent, 1), ::testing::ExitedWithCode(code), "")
+                << testing::Describe(sent) << ", the last after the end";
+        }
 }
 
 // A signal ignored when the program started is neither a first nor a later one.
@@ -120,9 +145,9 @@ TEST(EndSignals, OneIgnoredAtTheStartStaysIgnored) {
             << c.What;
 }
 
-// The terminal steps: the terminal goes back before the at-once end and before a signal
-// that kills the program (which then still kills it, as before), and on a stop; it is taken
-// again on SIGCONT. A step here ends the program with a code of its own, so the exit code
+// The terminal steps: the terminal goes back before the at-once end (also once the
+// EndSignals has ended) and before a signal that kills the program (which then still kills
+// it, as before), and on a stop; it is taken again on SIGCONT. A step here ends the program with a code of its own, so the exit code
 // tells which step ran; without terminal steps those signals keep their own actions.
 void GiveBack() { ::_exit(42); }
 void TakeAgain() { ::_exit(43); }
@@ -135,8 +160,7 @@ TEST(EndSignals, TheTerminalGoesBackOnEveryWayOutAHandlerSees) {
     } cases[] = {
         {{SIGTERM}, SIGTERM},  // through the end steps: the program's own exit gives it back
         {{SIGHUP, SIGTERM}, SIGHUP},
-        {{SIGTERM, SIGINT}, 42},
-        {{SIGINT, SIGINT}, 42},
+        {{SIGTERM, SIGINT}, SIGTERM},  // a program's SIGINT: the end steps go on
         {{SIGUSR1}, 42},
         {{SIGQUIT}, 42},
         {{SIGTSTP}, 42},
@@ -151,6 +175,11 @@ TEST(EndSignals, TheTerminalGoesBackOnEveryWayOutAHandlerSees) {
             },
             ::testing::ExitedWithCode(c.ExitCode), "")
             << "the last: SIG" << sigabbrev_np(c.Sent.back());
+    for (const std::size_t late : {0, 1})
+        EXPECT_EXIT(SendAsSessionLeader({{SIGTERM, Sender::Test}, {SIGINT, Sender::Terminal}}, late,
+                                        {GiveBack, TakeAgain}),
+                    ::testing::ExitedWithCode(42), "")
+            << "Ctrl-C typed " << (late != 0 ? "after the end" : "in the end steps");
     // A killing signal still kills once the terminal went back (a step that returns).
     EXPECT_EXIT(
         {
@@ -168,28 +197,13 @@ TEST(EndSignals, TheTerminalGoesBackOnEveryWayOutAHandlerSees) {
         ::testing::KilledBySignal(SIGUSR1), "");
 }
 
-// The earlier actions come back as an EndSignals ends; once an end signal came, SIGTERM and
-// SIGHUP stay ignored instead, and SIGINT gets its action back.
+// The earlier actions come back as an EndSignals ends; once an end signal came, the three
+// end signals stay with it instead (see above).
 TEST(EndSignals, EarlierActionsComeBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int late : {SIGTERM, SIGHUP})
-        EXPECT_EXIT(
-            {
-                {
-                    EndSignals ends;
-                    std::raise(SIGHUP);
-                }
-                std::raise(late);
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(0), "")
-            << "a late SIG" << sigabbrev_np(late);
     EXPECT_EXIT(
         {
-            {
-                EndSignals ends;
-                std::raise(SIGTERM);
-            }
+            { EndSignals ends; }
             std::raise(SIGINT);
             std::_Exit(0);
         },

@@ -3,8 +3,9 @@
 // programs' rule gives them, and a program run as a terminal starts it, to which a test sends
 // such a sequence one signal at a time.
 //
-// The rule: the first end signal ends the program through its end steps; after it SIGTERM
-// and SIGHUP change nothing, and a SIGINT ends it at once with 130, without them.
+// The rule: the first end signal ends the program through its end steps; after it SIGTERM,
+// SIGHUP and a SIGINT that a program sends change nothing, and only Ctrl-C typed at the
+// terminal ends it at once with 130, without them.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,12 +26,14 @@
 #include <vector>
 
 #include "testkit/run_program.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 
-// Who sends a signal: the test itself, another process, or the program's terminal (SIGHUP: its
-// master closes and the kernel hangs it up; SIGINT: Ctrl-C typed at it).
-enum class Sender { Test, Other, Terminal };
+// Who sends a signal: the test itself (kill), another process (kill), the test through
+// sigqueue, or the program's terminal (SIGHUP: its master closes and the kernel hangs it up;
+// SIGINT: Ctrl-C typed at it).
+enum class Sender { Test, Other, Queue, Terminal };
 
 struct EndSignal {
     int Signal;
@@ -43,48 +46,55 @@ inline std::string Describe(const SignalSequence& sent) {
     for (const EndSignal& s : sent) {
         text += std::string(text.empty() ? "" : ", ") + "SIG" + sigabbrev_np(s.Signal);
         if (s.From == Sender::Other) text += " (another process)";
+        if (s.From == Sender::Queue) text += " (sigqueue)";
         if (s.From == Sender::Terminal) text += s.Signal == SIGHUP ? " (hangup)" : " (Ctrl-C)";
     }
     return text;
 }
 
-// Whether a sequence ends the program at once, with 130, rather than through its end steps.
+// Whether a sequence ends the program at once, with 130, rather than through its end steps:
+// Ctrl-C typed after the first signal.
 inline bool EndsAtOnce(const SignalSequence& sent) {
     for (std::size_t i = 1; i < sent.size(); ++i)
-        if (sent[i].Signal == SIGINT) return true;
+        if (sent[i].Signal == SIGINT && sent[i].From == Sender::Terminal) return true;
     return false;
 }
 
-// Every pair and triple of the three signals, the senders taking turns over the table (the
-// test alone; the test and another process in turn; the terminal's hangup for the first
-// SIGHUP and Ctrl-C for a SIGINT before it), then the sequences a user meets spelled out: a
-// closed terminal (the shell's SIGHUP, then the kernel's), a service manager or `timeout`
-// (the process, then its group), Ctrl-C typed twice.
-inline std::vector<SignalSequence> PairsAndTriples() {
-    std::vector<SignalSequence> table;
-    const int kinds[] = {SIGINT, SIGTERM, SIGHUP};
-    std::vector<std::vector<int>> sequences;
-    for (const int a : kinds)
-        for (const int b : kinds) {
-            sequences.push_back({a, b});
-            for (const int c : kinds) sequences.push_back({a, b, c});
-        }
-    for (std::size_t n = 0; n < sequences.size(); ++n) {
-        SignalSequence sent;
-        bool hungUp = false;
-        for (std::size_t i = 0; i < sequences[n].size(); ++i) {
-            const int signal = sequences[n][i];
-            Sender from = n % 3 == 1 && i % 2 == 1 ? Sender::Other : Sender::Test;
-            if (n % 3 == 2 && !hungUp && (signal == SIGHUP || signal == SIGINT)) from = Sender::Terminal;
-            hungUp = hungUp || (from == Sender::Terminal && signal == SIGHUP);
-            sent.push_back({signal, from});
-        }
-        table.push_back(sent);
+// The sequence with its senders: `from` sends the later signals at odd places, the test the
+// others; the terminal sends the first SIGHUP (its hangup) and each SIGINT before it (Ctrl-C).
+inline SignalSequence SentBy(const std::vector<int>& kinds, Sender from) {
+    SignalSequence sent;
+    bool hungUp = false;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const int signal = kinds[i];
+        Sender by = from != Sender::Terminal && i % 2 == 1 ? from : Sender::Test;
+        if (from == Sender::Terminal && !hungUp && (signal == SIGHUP || signal == SIGINT)) by = Sender::Terminal;
+        hungUp = hungUp || (by == Sender::Terminal && signal == SIGHUP);
+        sent.push_back({signal, by});
     }
+    return sent;
+}
+
+// Every pair of the three signals from each sender, every triple with the senders taking
+// turns, then the sequences a user meets spelled out: a closed terminal (the shell's SIGHUP,
+// then the kernel's), a service manager or `timeout` (the process, then its group, for
+// SIGTERM and for SIGINT), Ctrl-C typed twice, and Ctrl-C typed after `kill -INT`.
+inline std::vector<SignalSequence> PairsAndTriples() {
+    constexpr int kKinds[] = {SIGINT, SIGTERM, SIGHUP};
+    constexpr Sender kSenders[] = {Sender::Test, Sender::Other, Sender::Queue, Sender::Terminal};
+    std::vector<SignalSequence> table;
+    std::size_t turn = 0;
+    for (const int a : kKinds)
+        for (const int b : kKinds) {
+            for (const Sender from : kSenders) table.push_back(SentBy({a, b}, from));
+            for (const int c : kKinds) table.push_back(SentBy({a, b, c}, kSenders[turn++ % std::size(kSenders)]));
+        }
     table.push_back({{SIGHUP, Sender::Other}, {SIGHUP, Sender::Terminal}});
     table.push_back({{SIGTERM, Sender::Test}, {SIGTERM, Sender::Test}});
     table.push_back({{SIGTERM, Sender::Test}, {SIGTERM, Sender::Other}, {SIGHUP, Sender::Terminal}});
+    table.push_back({{SIGINT, Sender::Test}, {SIGINT, Sender::Other}});
     table.push_back({{SIGINT, Sender::Terminal}, {SIGINT, Sender::Terminal}});
+    table.push_back({{SIGINT, Sender::Other}, {SIGINT, Sender::Terminal}});
     return table;
 }
 
@@ -97,6 +107,18 @@ inline void InParallel(std::size_t count, int workers, const std::function<void(
             for (std::size_t i; (i = next++) < count;) work(i);
         });
     for (std::thread& t : threads) t.join();
+}
+
+// Whether `signal` waits for the process to take it: for the whole process, or for one of
+// its threads.
+inline bool SignalPending(pid_t process, int signal) {
+    const unsigned long long bit = 1ull << (signal - 1);
+    const std::string proc = "/proc/" + std::to_string(process);
+    if (SignalMask(proc + "/status", "ShdPnd:") & bit) return true;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error))
+        if (SignalMask(task.path().string() + "/status", "SigPnd:") & bit) return true;
+    return false;
 }
 
 // A program started as the leader of a session whose controlling terminal is a new
@@ -167,10 +189,11 @@ public:
     }
 
     // Sends one signal and waits until the program has taken it (it is no longer pending) or
-    // has ended; false when neither came within 20 s.
+    // has ended; false when neither came.
     bool Send(const EndSignal& s) {
         switch (s.From) {
             case Sender::Test: ::kill(child_, s.Signal); break;
+            case Sender::Queue: ::sigqueue(child_, s.Signal, sigval{}); break;
             case Sender::Other:
                 if (const pid_t other = ::fork(); other == 0) {
                     ::kill(child_, s.Signal);
@@ -187,12 +210,13 @@ public:
                 }
                 break;
         }
-        return Within(std::chrono::seconds(20), [&] { return !Running() || !Pending(s.Signal); });
+        return WaitUntil([&] { return !Running() || !SignalPending(child_, s.Signal); });
     }
 
-    // The exit code, waiting at most `seconds`; none when it died of a signal or was killed.
-    std::optional<int> Wait(int seconds) {
-        if (!Within(std::chrono::seconds(seconds), [&] { return !Running(); })) ::kill(child_, SIGKILL);
+    // The exit code; none when it died of a signal, or was killed for outlasting the test's
+    // patience.
+    std::optional<int> Wait() {
+        if (!WaitUntil([&] { return !Running(); })) ::kill(child_, SIGKILL);
         int status = 0;
         ::waitpid(child_, &status, 0);
         ended_ = true;
@@ -200,31 +224,7 @@ public:
         return std::nullopt;
     }
 
-    static bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-        for (const auto end = std::chrono::steady_clock::now() + limit; !done();
-             std::this_thread::sleep_for(std::chrono::milliseconds(5)))
-            if (std::chrono::steady_clock::now() >= end) return false;
-        return true;
-    }
-
 private:
-    // Whether `signal` waits for the program: for the whole process, or for one of its
-    // threads.
-    bool Pending(int signal) const {
-        const unsigned long long bit = 1ull << (signal - 1);
-        const std::string proc = "/proc/" + std::to_string(child_);
-        if (Mask(proc + "/status", "ShdPnd:") & bit) return true;
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error))
-            if (Mask(task.path().string() + "/status", "SigPnd:") & bit) return true;
-        return false;
-    }
-    static unsigned long long Mask(const std::string& status, const std::string& field) {
-        std::ifstream in(status);
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with(field)) return std::stoull(line.substr(field.size()), nullptr, 16);
-        return 0;
-    }
     // Closes the master: the kernel hangs the terminal up and sends SIGHUP to the session's
     // leader. That comes once no process holds the master (a child forked meanwhile, here or
     // in another test's thread, holds a copy until it execs or ends), so the hangup is
@@ -232,7 +232,7 @@ private:
     bool HangUp() {
         ::close(master_);
         master_ = -1;
-        return Within(std::chrono::seconds(20), [&] {
+        return WaitUntil([&] {
             pollfd p{slave_, POLLIN, 0};
             return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
         });
@@ -242,7 +242,7 @@ private:
     bool TypeCtrlC() {
         if (::write(master_, "\x03", 1) != 1) return false;
         std::string shown;
-        return Within(std::chrono::seconds(20), [&] {
+        return WaitUntil([&] {
             char buffer[64];
             const int flags = ::fcntl(master_, F_GETFL);
             ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
