@@ -101,7 +101,7 @@ TEST(CpmRunTool, GuestsOfTheBoardMaps) {
         SCOPED_TRACE(std::string(c.Guest) + " " + c.Args);
         std::vector<std::string> args = Words(c.Args);
         args.push_back(std::string(NAVO_GUESTS) + "/" + c.Guest + ".com");
-        const RunResult r = RunCpmRun(args, RunOptions().Stdin(c.Input).Timeout(60));
+        const RunResult r = RunCpmRun(args, RunOptions().Stdin(c.Input));
         EXPECT_EQ(r.Code, c.Code);
         EXPECT_EQ(r.Out, c.Out);
     }
@@ -115,7 +115,7 @@ TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
     bytes.replace(0, first.size(), first);
     std::ofstream(image, std::ios::binary) << bytes;
     const RunResult r = RunCpmRun({"--io-map", "1", "--drive", "A=" + image, std::string(NAVO_GUESTS) + "/d80_disk.com"},
-                                  RunOptions().Timeout(60));
+                                  RunOptions());
     EXPECT_EQ(r.Code, 0);
     EXPECT_EQ(r.Out, "0D80 DISK OK0");
     EXPECT_EQ(FileText(image).substr(128, 20), "WRITTEN BY THE GUEST");
@@ -127,7 +127,7 @@ TEST(CpmRunTool, GuestReadsAndWritesADiskThroughTheD80IdePorts) {
     {
         const FileSizeLimit limit(128);  // the guest's sector 2 lies at 128
         refused = RunCpmRun({"--io-map", "1", "--drive", "A=" + image, std::string(NAVO_GUESTS) + "/d80_disk.com"},
-                            RunOptions().Timeout(60));
+                            RunOptions());
     }
     EXPECT_EQ(refused.Code, 74) << refused.Err;
     ASSERT_EQ(refused.Out.size(), 13u) << refused.Out;
@@ -182,7 +182,7 @@ TEST(CpmRunTool, FailedOutputIsAnError) {
 
 // Runs the tool with `args` (standard output to the file `out`).
 RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out) {
-    return RunCpmRun(args, RunOptions().StdoutTo(out).Timeout(60));
+    return RunCpmRun(args, RunOptions().StdoutTo(out));
 }
 
 // Every output that fails ends the run with 74, above the run's own code (here the
@@ -268,7 +268,7 @@ TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
 // ends 74 with the cause on standard error, never 0.
 TEST(CpmRunTool, HelpIntoAFullStandardOutputEnds74) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const RunResult r = RunTool({"bash", "-c", "\"$0\" --help >/dev/full", NAVO_CPMRUN}, RunOptions().Timeout(60));
+    const RunResult r = RunTool({"bash", "-c", "\"$0\" --help >/dev/full", NAVO_CPMRUN}, RunOptions());
     EXPECT_EQ(r.Code, 74) << r.Err;
     EXPECT_EQ(r.Err, "navo-cpmrun: standard output: No space left on device\n");
 }
@@ -296,7 +296,7 @@ TEST(CpmRunTool, AFailingStandardOutputEndsTheRunThroughItsEndSteps) {
         const std::string line = std::string("\"$0\" --max-instructions 2000000000 --spool 3=file:$2/spool.prn --upload "
                                              "$2/up.bin --printer 4=$2/page.txt \"$1\" 2>$2/err ") +
                                  c.Into + "; exit ${PIPESTATUS[0]}";
-        const RunResult r = RunTool({"bash", "-c", line, NAVO_CPMRUN, program, dir}, RunOptions().Timeout(60));
+        const RunResult r = RunTool({"bash", "-c", line, NAVO_CPMRUN, program, dir}, RunOptions());
         const std::string err = FileText(dir + "/err");
         EXPECT_EQ(r.Code, 74) << c.Into << "\n" << err;
         const std::string told = std::string("navo-cpmrun: standard output (") + c.Cause +
@@ -374,7 +374,7 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         std::vector<std::string> args;
         for (const std::string& word : Words(fill(c.Options))) args.push_back(word);
         args.push_back(program);
-        const RunResult r = RunCpmRun(args, RunOptions().Timeout(60));
+        const RunResult r = RunCpmRun(args, RunOptions());
         EXPECT_EQ(r.Code, c.Code) << c.Options << "\n" << r.Err;
         EXPECT_NE(r.Err.find(fill(c.Says)), std::string::npos) << c.Options << "\n" << r.Err;
         EXPECT_EQ(FileText(image), kept) << c.Options;
@@ -405,7 +405,7 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         {"\"$0\" --drive A=\"$1\" \"$2\" >>\"$1\" 2>&1", "", false},
     };
     for (const auto& c : redirections) {
-        const RunResult r = RunTool({"bash", "-c", c.Line, NAVO_CPMRUN, image, program}, RunOptions().Timeout(60));
+        const RunResult r = RunTool({"bash", "-c", c.Line, NAVO_CPMRUN, image, program}, RunOptions());
         EXPECT_EQ(r.Code, 64) << c.Line << "\n" << r.Err;
         const std::string told = *c.Named == '\0' ? ""
                                                   : Replace(Replace(std::string("navo-cpmrun: ") + c.Named, "{i}", image),
@@ -463,7 +463,7 @@ TEST(CpmRunTool, ADescriptorPathNamesTheFileItWasOpenOnAtTheStart) {
         std::ofstream(image, std::ios::binary) << kept;
         std::ofstream(dir + "/other.dsk", std::ios::binary) << kept;
         const RunResult r = RunTool({"bash", "-c", closed + Replace(c.Line, "{d}", dir), NAVO_CPMRUN, image, program},
-                                    RunOptions().Timeout(60));
+                                    RunOptions());
         EXPECT_EQ(r.Code, c.Code) << c.Line << "\n" << r.Err;
         EXPECT_NE(r.Err.find(Replace(c.Says, "{d}", dir)), std::string::npos) << c.Line << "\n" << r.Err;
         EXPECT_TRUE(FileText(image) == kept) << "the image was written: " << c.Line;
@@ -501,7 +501,7 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
     for (const auto& c : cases) {
         const int held = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(::flock(held, c.Held), 0);
-        const RunResult r = RunCpmRun({"--drive", "A=" + link + c.Mark, program}, RunOptions().Timeout(60));
+        const RunResult r = RunCpmRun({"--drive", "A=" + link + c.Mark, program}, RunOptions());
         ::close(held);
         EXPECT_EQ(r.Code, c.Code) << c.Held << c.Mark << "\n" << r.Err;
         if (c.Code != 0) {
@@ -510,21 +510,20 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         }
         EXPECT_EQ(FileText(image), kept);
     }
-    EXPECT_EQ(RunCpmRun({"--drive", "A=" + image, program}, RunOptions().Timeout(60)).Code, 0) << "let go";
+    EXPECT_EQ(RunCpmRun({"--drive", "A=" + image, program}, RunOptions()).Code, 0) << "let go";
 
     // Two runs: the first writes the image until it is told to end.
     const std::string loop = WriteProgram("loop.com", {0xC3, 0x00, 0x01});
     RunResult second;
-    const RunResult first = RunCpmRun({"--drive", "A=" + image, loop}, RunOptions().Timeout(120).During([&](pid_t run) {
+    const RunResult first = RunCpmRun({"--drive", "A=" + image, loop}, RunOptions().During([&](pid_t run) {
         // The first run holds the image once a reader's lock is refused.
-        for (int tries = 0; tries < 1200; ++tries) {
+        WaitUntil([&] {
             const int probe = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
             const bool free = ::flock(probe, LOCK_SH | LOCK_NB) == 0;
             ::close(probe);
-            if (!free) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        second = RunCpmRun({"--drive", "B=" + link, program}, RunOptions().Timeout(60));
+            return !free;
+        });
+        second = RunCpmRun({"--drive", "B=" + link, program}, RunOptions());
         ::kill(run, SIGTERM);
     }));
     EXPECT_EQ(second.Code, 66) << second.Err;
@@ -727,7 +726,7 @@ TEST(CpmRunTool, OutputsIntoAPipeNamedByDevStdoutOrDevFd) {
     for (const auto& c : cases) {
         const RunResult r = RunTool({"bash", "-c", std::string("set -o pipefail; ") + c.Pipeline, NAVO_CPMRUN, program,
                                      TempPath("up.com"), TempPath("rewind.com")},
-                                    RunOptions().Timeout(60));
+                                    RunOptions());
         EXPECT_EQ(r.Code, c.Code) << c.Pipeline << "\n" << r.Err;
         EXPECT_EQ(r.Out, c.Expected) << c.Pipeline;
         EXPECT_EQ(r.Err.find("Illegal seek"), std::string::npos) << r.Err;
@@ -750,7 +749,7 @@ TEST(CpmRunTool, APipeNobodyReadsIsRefusedAtOnce) {
             if (!tail.empty() && option != "--spool 3=file:") continue;
             std::vector<std::string> args = Words(option + fifo + tail);
             args.push_back(program);
-            const RunResult r = RunCpmRun(args, RunOptions().Timeout(30));
+            const RunResult r = RunCpmRun(args, RunOptions());
             EXPECT_EQ(r.Code, 74) << option << tail << "\n" << r.Err;
             EXPECT_NE(r.Err.find("no program reads from the pipe"), std::string::npos) << option << tail << "\n" << r.Err;
         }
@@ -758,14 +757,12 @@ TEST(CpmRunTool, APipeNobodyReadsIsRefusedAtOnce) {
     std::filesystem::remove(fifo);
 }
 
-// Waits until the file holds `size` bytes, for at most 30 s; true when it does.
+// Waits until the file holds `size` bytes; true when it does.
 bool FileReaches(const std::string& path, std::size_t size) {
-    for (int i = 0; i < 3000; ++i) {
+    return WaitUntil([&] {
         std::error_code e;
-        if (std::filesystem::file_size(path, e) >= size && !e) return true;
-        ::usleep(10000);
-    }
-    return false;
+        return std::filesystem::file_size(path, e) >= size && !e;
+    });
 }
 
 // SIGTERM, SIGINT and SIGHUP end a run that waits for console input (standard input a pipe
@@ -796,7 +793,7 @@ TEST(CpmRunTool, ASignalEndsTheRunThroughItsEndSteps) {
         const std::string upload = dir + "/up.bin", file = dir + "/" + c.File;
         args.insert(args.end(), {"--upload", upload, guest});
         bool wrote = false;
-        const RunResult r = RunCpmRun(args, RunOptions().StdinStaysOpen().Timeout(60).During([&](pid_t child) {
+        const RunResult r = RunCpmRun(args, RunOptions().StdinStaysOpen().During([&](pid_t child) {
             wrote = FileReaches(upload, text.size()) && (!c.DuringRun || FileReaches(file, text.size()));
             ::kill(child, c.Signal);
         }));
@@ -827,7 +824,7 @@ TEST(CpmRunTool, AnOutputFileTheUserMayNotWriteIsRefused) {
     std::filesystem::permissions(kept, std::filesystem::perms(0444));
     std::vector<std::string> args = {NAVO_CPMRUN, "--no-run", "--load", "end.com", "--save", "open/keep.bin", "100", "102"};
     if (::geteuid() == 0) args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    const RunResult r = RunTool(args, RunOptions().Env({"HOME=" + folder}).In(top).Timeout(60));
+    const RunResult r = RunTool(args, RunOptions().Env({"HOME=" + folder}).In(top));
     EXPECT_EQ(r.Code, 74) << r.Err;
     EXPECT_NE(r.Err.find("Permission denied"), std::string::npos) << r.Err;
     EXPECT_EQ(FileText(kept), "precious");
@@ -857,7 +854,7 @@ TEST(CpmRunTool, WaitingForStandardInputNeverStallsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Guest + (c.Input == nullptr ? " with a silent pipe" : " with \"" + std::string(c.Input) + "\""));
-        RunOptions options = RunOptions().Timeout(60);
+        RunOptions options = RunOptions();
         if (c.Input == nullptr) {
             options.StdinFrom(silent.Path());
         } else {
@@ -902,7 +899,7 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"bash", "-c", "ulimit -v 500000; exec \"$0\" \"$@\"", NAVO_CPMRUN};
         for (const std::string& word : Words(c.Args)) args.push_back(word);
-        const RunResult r = RunTool(args, RunOptions().Timeout(60));
+        const RunResult r = RunTool(args, RunOptions());
         EXPECT_EQ(r.Code, c.Code) << c.Args << "\n" << r.Err;
         EXPECT_NE(r.Err.find(c.Err), std::string::npos) << c.Args << "\n" << r.Err;
         if (c.Out != nullptr) {
@@ -914,7 +911,7 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     // A script is typed as it is read: the lines before the long one have run.
     const std::string script = TempPath("long.script");
     std::ofstream(script, std::ios::binary) << "d 100 102\n" << std::string(70000, 'x') << "\nd 100 102\n";
-    const RunResult r = RunCpmRun({"--console-script", script, end}, RunOptions().Timeout(60));
+    const RunResult r = RunCpmRun({"--console-script", script, end}, RunOptions());
     EXPECT_EQ(r.Code, 1) << r.Err;
     EXPECT_NE(r.Err.find("long.script: line 2 is longer than 65536 bytes"), std::string::npos) << r.Err;
     const std::size_t dump = r.Out.find("0100 C3 00 00");

@@ -116,7 +116,7 @@ TEST_F(CpmRunInputKinds, EachInputIsReadOrRefusedAtOnce) {
                       "--save-ida {d}/g.ida --save-irs {d}/g.irs --save-panels {d}/g.iop --save-device-props 3 {d}/g.pio "
                       "--crt 4 --crt-save {d}/g.tab",
                       "{d}", dir_)),
-        RunOptions().Timeout(60));
+        RunOptions());
     ASSERT_EQ(saved.Code, 0) << saved.Err;
 
     for (const Reader& reader : kReaders) {
@@ -131,8 +131,8 @@ TEST_F(CpmRunInputKinds, EachInputIsReadOrRefusedAtOnce) {
                 code = kind.Is == Kind::Zero ? 1 : 0;
                 says.clear();
             }
-            // Refused at once: a run that waits is ended after 20 s and fails here.
-            const RunResult r = RunCpmRun(Words(args), RunOptions().Timeout(20));
+            // Refused at once: a run that waits is ended at the limit of the run and fails here.
+            const RunResult r = RunCpmRun(Words(args), RunOptions());
             EXPECT_FALSE(r.TimedOut);
             EXPECT_EQ(r.Code, code) << r.Err;
             if (says.empty()) {

@@ -22,6 +22,7 @@
 #include "iobus/io_system.h"
 #include "testkit/file_bytes.h"
 #include "testkit/machine_fixture.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 
@@ -42,9 +43,10 @@ protected:
     DeviceLayer& dev;
 };
 
-// Runs the event loop until the condition holds or the time is up.
+// Runs the event loop until the condition holds or the time is up (by default the test's
+// patience, wait_until.h).
 template <class F>
-bool PumpUntil(F condition, int ms = 3000) {
+bool PumpUntil(F condition, int ms = kPatienceMs) {
     QElapsedTimer t;
     t.start();
     while (!condition()) {
@@ -66,7 +68,7 @@ struct PtyPair {
         if (!socat.waitForFinished(3000)) socat.kill();
     }
     bool Ready() {
-        return socat.waitForStarted(5000) &&
+        return socat.waitForStarted(kPatienceMs) &&
                PumpUntil([&] { return std::filesystem::exists(A) && std::filesystem::exists(B); });
     }
     std::string A, B;
@@ -90,19 +92,12 @@ public:
     SlowPeer(const SlowPeer&) = delete;
     SlowPeer& operator=(const SlowPeer&) = delete;
     bool Open() const { return fd_ >= 0; }
-    // What came, once `count` bytes in all have come or none came for `ms`.
-    std::string Received(std::size_t count, int ms = 5000) {
-        std::size_t size = 0;
-        for (auto quiet = std::chrono::steady_clock::now();
-             std::chrono::steady_clock::now() - quiet < std::chrono::milliseconds(ms);) {
-            {
-                const std::lock_guard lock(mutex_);
-                if (got_.size() >= count) break;
-                if (got_.size() != size) quiet = std::chrono::steady_clock::now();
-                size = got_.size();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    // What came, once `count` bytes in all have come (or the test's patience ran out).
+    std::string Received(std::size_t count) {
+        WaitUntil([&] {
+            const std::lock_guard lock(mutex_);
+            return got_.size() >= count;
+        });
         const std::lock_guard lock(mutex_);
         return got_;
     }

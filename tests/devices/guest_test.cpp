@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -31,26 +30,26 @@ int FreePort() {
 
 QString Guest(const char* name) { return QString::fromLatin1(NAVO_GUESTS) + "/" + name + ".com"; }
 
-// Reads from the socket until `count` bytes came or the wait ends.
-std::string ReadSome(QTcpSocket& s, std::size_t count, int ms = 5000) {
+// Reads from the socket until `count` bytes came (or the test's patience ran out).
+std::string ReadSome(QTcpSocket& s, std::size_t count) {
     std::string got;
     QElapsedTimer t;
     t.start();
-    while (got.size() < count && t.elapsed() < ms) {
+    while (got.size() < count && t.elapsed() < kPatienceMs) {
         if (s.bytesAvailable() == 0) s.waitForReadyRead(50);
         got += s.readAll().toStdString();
     }
     return got;
 }
 
+// Connects once the run listens on the port.
 bool Connect(QTcpSocket& s, int port) {
-    for (int i = 0; i < 100; ++i) {
+    return WaitUntil([&] {
         s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
         if (s.waitForConnected(200)) return true;
         s.abort();
-        QThread::msleep(50);
-    }
-    return false;
+        return false;
+    });
 }
 
 TEST(DeviceGuests, EchoThroughAStandalonePort) {
@@ -58,13 +57,13 @@ TEST(DeviceGuests, EchoThroughAStandalonePort) {
     QProcess run;
     run.start(NAVO_CPMRUN, {"--net", "3=standalone", "--setting", QStringLiteral("NET3/ListenPort=%1").arg(port),
                             "--max-instructions", "2000000000", Guest("net_echo")});
-    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(run.waitForStarted(kPatienceMs));
     QTcpSocket peer;
     ASSERT_TRUE(Connect(peer, port));
     EXPECT_EQ(ReadSome(peer, 44), "Welcome to Navo Telnet as Console Device 3\r\n");
     peer.write("Hi there.");
     EXPECT_EQ(ReadSome(peer, 9), "Hi there.");
-    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const std::string log = run.readAllStandardError().toStdString();
     EXPECT_NE(log.find("device 3: "), std::string::npos) << log;
@@ -76,16 +75,16 @@ TEST(DeviceGuests, MainListenerHandsTheCallerToTheChild) {
     QProcess run;
     run.start(NAVO_CPMRUN, {"--net", "3=child", "--main-listen", QString::number(port), "--max-instructions",
                             "2000000000", Guest("net_echo")});
-    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(run.waitForStarted(kPatienceMs));
     QTcpSocket first, second;
     ASSERT_TRUE(Connect(first, port));
     EXPECT_EQ(ReadSome(first, 44), "Welcome to Navo Telnet as Console Device 3\r\n");
     ASSERT_TRUE(Connect(second, port));
     EXPECT_EQ(ReadSome(second, 24), "No NET devices availible");
-    EXPECT_TRUE(second.state() == QAbstractSocket::UnconnectedState || second.waitForDisconnected(3000));
+    EXPECT_TRUE(second.state() == QAbstractSocket::UnconnectedState || second.waitForDisconnected(kPatienceMs));
     first.write("ok.");
     EXPECT_EQ(ReadSome(first, 3), "ok.");
-    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     EXPECT_EQ(run.exitCode(), 0);
     const std::string err = run.readAllStandardError().toStdString();
     EXPECT_NE(err.find("main listener: Main Started Server - Port ="), std::string::npos) << err;
@@ -97,11 +96,11 @@ TEST(DeviceGuests, PrintedPageAsRtf) {
     const std::string rtf = ScratchDir() + "/page.rtf";
     QProcess run;
     run.start(NAVO_CPMRUN, {"--printer", QString::fromStdString("4=" + rtf), Guest("print_page")});
-    ASSERT_TRUE(run.waitForFinished(20000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     QProcess unrtf;
     unrtf.start("unrtf", {"--html", QString::fromStdString(rtf)});
-    ASSERT_TRUE(unrtf.waitForFinished(10000));
+    ASSERT_TRUE(unrtf.waitForFinished(kPatienceMs));
     const std::string html = QString::fromUtf8(unrtf.readAllStandardOutput()).toLower().toStdString();
     EXPECT_NE(html.find("plain line"), std::string::npos) << html;
     EXPECT_NE(html.find("<b><font color=\"#000000\">bold</font></b>"), std::string::npos) << html;
@@ -113,11 +112,11 @@ TEST(DeviceGuests, SpoolAppendsToAFile) {
     WriteAll(path, "0123456789");
     QProcess run;
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path + ",append"), Guest("spool_three")});
-    ASSERT_TRUE(run.waitForFinished(20000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(FileText(path), "0123456789xyz");
     run.start(NAVO_CPMRUN, {"--spool", QString::fromStdString("5=file:" + path), Guest("spool_three")});
-    ASSERT_TRUE(run.waitForFinished(20000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     EXPECT_EQ(FileText(path), "xyz");
 }
 
@@ -139,7 +138,7 @@ TEST(DeviceGuests, TheRealHardwareMapReachesTheTape) {
         SCOPED_TRACE(c.Map);
         QProcess run;
         run.start(NAVO_CPMRUN, {"--io-map", c.Map, "--setting", "Cassette/StatusValue=4", Guest("tape_ports")});
-        ASSERT_TRUE(run.waitForFinished(20000));
+        ASSERT_TRUE(run.waitForFinished(kPatienceMs));
         const std::string err = run.readAllStandardError().toStdString();
         ASSERT_EQ(run.exitCode(), 0) << err;
         EXPECT_EQ(run.readAllStandardOutput().toStdString().substr(0, 9), c.Output);
@@ -155,11 +154,12 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     bool Open() const { return fd_ >= 0; }
-    // Everything that arrives until `count` bytes in all have come, or none came for `ms`.
-    const std::string& ReadUntil(std::size_t count, int ms = 5000) {
+    // Everything that arrives until `count` bytes in all have come, or none came within the
+    // test's patience.
+    const std::string& ReadUntil(std::size_t count) {
         char buffer[4096];
         pollfd p{fd_, POLLIN, 0};
-        while (Got.size() < count && ::poll(&p, 1, ms) > 0) {
+        while (Got.size() < count && ::poll(&p, 1, kPatienceMs) > 0) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0) break;
             Got.append(buffer, static_cast<std::size_t>(n));
@@ -191,7 +191,7 @@ TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
     for (const auto& c : cases) {
         QProcess run;
         run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest(c.Guest)});
-        ASSERT_TRUE(run.waitForFinished(20000)) << c.Guest;
+        ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << c.Guest;
         EXPECT_EQ(run.exitCode(), 0) << c.Guest << "\n" << run.readAllStandardError().toStdString();
         const std::string got = peer.Received(c.Received.size());
         EXPECT_EQ(got.size(), c.Received.size()) << c.Guest;
@@ -211,9 +211,9 @@ TEST(DeviceGuests, ASerialTransferThatReadsTheConsoleRunsToItsEnd) {
     for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
     QProcess run;
     run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_block")});
-    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(run.waitForStarted(kPatienceMs));
     run.closeWriteChannel();
-    ASSERT_TRUE(run.waitForFinished(20000)) << "still running";
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << "still running";
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const std::string got = peer.Received(block.size());
     EXPECT_EQ(got.size(), block.size());
@@ -233,7 +233,7 @@ TEST(DeviceGuests, TheSerialOptionWinsOverTheSetting) {
     for (std::size_t i = 0; i < std::size(orders); ++i) {
         QProcess run;
         run.start(NAVO_CPMRUN, orders[i] + QStringList{Guest("dev3_one")});
-        ASSERT_TRUE(run.waitForFinished(20000)) << orders[i].join(' ').toStdString();
+        ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << orders[i].join(' ').toStdString();
         EXPECT_EQ(run.exitCode(), 0) << orders[i].join(' ').toStdString() << "\n"
                                      << run.readAllStandardError().toStdString();
         EXPECT_EQ(peer.Received(i + 1), std::string(i + 1, 'X')) << orders[i].join(' ').toStdString();
@@ -246,7 +246,7 @@ TEST(DeviceGuests, TheSerialOptionWinsOverTheSetting) {
 TEST(DeviceGuests, AFailedOutputDeviceEndsTheRun) {
     QProcess spool;
     spool.start(NAVO_CPMRUN, {"--spool", "3=file:/dev/full", Guest("dev3_stream")});
-    ASSERT_TRUE(spool.waitForFinished(20000)) << "still running";
+    ASSERT_TRUE(spool.waitForFinished(kPatienceMs)) << "still running";
     std::string err = spool.readAllStandardError().toStdString();
     EXPECT_EQ(spool.exitCode(), 74) << err;
     EXPECT_NE(err.find("[Output to PRN Error] "), std::string::npos) << err;
@@ -260,10 +260,10 @@ TEST(DeviceGuests, AFailedOutputDeviceEndsTheRun) {
     ASSERT_TRUE(peer.Open());
     QProcess serial;
     serial.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_stream")});
-    ASSERT_TRUE(serial.waitForStarted());
+    ASSERT_TRUE(serial.waitForStarted(kPatienceMs));
     EXPECT_GE(peer.ReadUntil(100).size(), 100u);  // the guest writes
     pty.socat.terminate();                        // the peer goes away
-    ASSERT_TRUE(serial.waitForFinished(20000)) << "still running";
+    ASSERT_TRUE(serial.waitForFinished(kPatienceMs)) << "still running";
     err = serial.readAllStandardError().toStdString();
     EXPECT_EQ(serial.exitCode(), 74) << err;
     EXPECT_NE(err.find("device 3: + Event Error - Port Gone"), std::string::npos) << err;
@@ -311,7 +311,7 @@ TEST(DeviceGuests, ADeviceNumberTakesOneDeviceOption) {
         const std::string what = c.Args.join(' ').toStdString();
         QProcess run;
         run.start(NAVO_CPMRUN, c.Args + QStringList{"--max-instructions", "300000", Guest("net_echo")});
-        ASSERT_TRUE(run.waitForFinished(20000)) << what;
+        ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << what;
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << what;
         EXPECT_EQ(run.exitCode(), 64) << what;
         const std::string err = run.readAllStandardError().toStdString();
@@ -324,7 +324,7 @@ TEST(DeviceGuests, ADeviceNumberTakesOneDeviceOption) {
     // for a key on that console, which nobody can type into without --window.
     QProcess run;
     run.start(NAVO_CPMRUN, {"--crt", "3", "--crt", "3", "--max-instructions", "100000", Guest("net_echo")});
-    ASSERT_TRUE(run.waitForFinished(20000));
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs));
     const std::string err = run.readAllStandardError().toStdString();
     EXPECT_EQ(run.exitCode(), 0) << err;
     EXPECT_NE(err.find("the guest waits for a byte on device 3, which nothing can send"), std::string::npos) << err;

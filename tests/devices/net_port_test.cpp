@@ -307,7 +307,7 @@ TEST_F(NetTest, ACloseBehindMoreDataThanTheQueueTakesIsNoticed) {
     a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
     ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
     flood(a);
-    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetListening; }, 5000)) << p.Log();
+    ASSERT_TRUE(PumpUntil([&] { return p.State() == NetListening; })) << p.Log();
     EXPECT_NE(p.Log().find("Connection Closed"), std::string::npos);
     QTcpSocket b;
     b.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
@@ -316,7 +316,7 @@ TEST_F(NetTest, ACloseBehindMoreDataThanTheQueueTakesIsNoticed) {
     // Client: the close is noticed and every byte sent before it stays for the guest.
     NetPortConsole& c = Connected();
     flood(*peer);
-    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetClosed; }, 5000)) << c.Log();
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetClosed; })) << c.Log();
     EXPECT_NE(c.Log().find("Connection Closed"), std::string::npos);
     std::string got;
     while (RxPending()) got.push_back(static_cast<char>(c.InputByte()));
@@ -338,7 +338,7 @@ TEST_F(NetTest, AnEndBehindMoreThanThePortHoldsIsStillSeen) {
         a.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(p.ListenPort));
         ASSERT_TRUE(PumpUntil([&] { return p.State() == NetConnected; }));
         a.write(data.data(), static_cast<qint64>(data.size()));
-        ASSERT_TRUE(PumpUntil([&] { return a.bytesToWrite() == 0; }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return a.bytesToWrite() == 0; }));
         PumpUntil([] { return false; }, 100);  // the port takes what it can
         ASSERT_EQ(p.State(), NetConnected);
         if (reset) {
@@ -348,7 +348,7 @@ TEST_F(NetTest, AnEndBehindMoreThanThePortHoldsIsStillSeen) {
         } else {
             a.disconnectFromHost();
         }
-        EXPECT_TRUE(PumpUntil([&] { return p.State() == NetListening; }, 3000)) << (reset ? "reset" : "close");
+        EXPECT_TRUE(PumpUntil([&] { return p.State() == NetListening; })) << (reset ? "reset" : "close");
         p.StopNetServer(NetStandalone);
     }
 }
@@ -386,7 +386,7 @@ TEST_F(NetTest, AClientWhoseServerNeverAnswersTimesOutAndStillConnectsLater) {
 
     // The attempt goes on: once the server has room, the host's next try gets in.
     silent.Free();
-    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetConnected; }, 8000));
+    ASSERT_TRUE(PumpUntil([&] { return c.State() == NetConnected; }));
     EXPECT_EQ(Events(c.Log()).back().rfind("Connected|To - ", 0), 0u);
 }
 
@@ -404,7 +404,7 @@ TEST_F(NetTest, AListenerThatCannotAcceptLogsItAndStopsListening) {
     ::close(lowest);
     const rlimit none{static_cast<rlim_t>(lowest), files.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    const bool logged = PumpUntil([&] { return p.Log().find("Error Connecting") != std::string::npos; }, 1000);
+    const bool logged = PumpUntil([&] { return p.Log().find("Error Connecting") != std::string::npos; });
     setrlimit(RLIMIT_NOFILE, &files);
     ASSERT_TRUE(logged) << p.Log();
     EXPECT_EQ(Events(p.Log()).back().rfind("Error Connecting |Error # = ", 0), 0u);

@@ -212,7 +212,7 @@ TEST_F(SerialBoxes, EventsWhileAnEventBoxIsOpenGoToTheLog) {
         if (logInBox.empty()) {
             com.SetLineSource(HostSerialLines());
             pty.socat.terminate();
-            PumpUntil([&] { return !com.PortOpen(); }, 10000);
+            PumpUntil([&] { return !com.PortOpen(); });
         }
         logInBox.push_back(com.Log());
     };
@@ -245,8 +245,7 @@ TEST_F(SerialBoxes, APortThatWentAwayIsClosedByItsGoing) {
             uint8_t b = 'x';
             com.OutPutByte(b);
             return !com.PortOpen();
-        },
-        10000))
+        }))
         << com.Log();
     PumpUntil([] { return false; }, 300);  // what else the going brings
     std::string boxes;

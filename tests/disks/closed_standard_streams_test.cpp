@@ -41,7 +41,7 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
 
         // The same run twice: with those descriptors closed, and with /dev/null there.
         const auto options = [&](bool closing) {
-            RunOptions o = RunOptions().Stdin("DIR\rTYPE README.TXT\r").In(dir.File("")).Timeout(60);
+            RunOptions o = RunOptions().Stdin("DIR\rTYPE README.TXT\r").In(dir.File(""));
             if (closing) return o.Closing(closed);
             if (isClosed(0)) o.StdinFrom("/dev/null");
             if (isClosed(1)) o.StdoutTo("/dev/null");

@@ -247,7 +247,7 @@ TEST_F(CpmBootTest, ASystemTrackCutShortOrDamagedStopsWithAMessage) {
     // ended sooner than CpmRun's, and only the start of its output goes into a failure.
     auto boot = [this](const std::string& image, const std::string& typed) {
         RunResult r = testing::RunCpmRun({"--drive", "A=" + image, "--boot"},
-                                         RunOptions().Stdin(typed).In(dir.File("")).Timeout(30));
+                                         RunOptions().Stdin(typed).In(dir.File("")));
         if (r.Out.size() > 300) r.Out.resize(300);
         return r;
     };

@@ -34,7 +34,7 @@ inline bool RunIn(const ScratchDir& dir, const std::vector<std::string>& argv, s
 #ifdef NAVO_CPMRUN
 // Runs navo-cpmrun in the folder with the typed input on standard input.
 inline RunResult CpmRun(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& typed) {
-    return RunCpmRun(args, RunOptions().Stdin(typed).In(dir.File("")).Timeout(120));
+    return RunCpmRun(args, RunOptions().Stdin(typed).In(dir.File("")));
 }
 #endif
 

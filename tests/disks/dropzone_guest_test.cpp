@@ -45,7 +45,7 @@ TEST(DropZoneGuestTest, FilesNotTakenAreNamedWithTheReason) {
     const RunResult r = RunCpmRun({"--drop", "OK.TXT", "--drop", "BIG.BIN", "--drop", "verylongname.text", "--drop",
                                    "a b.txt", "--drop", "missing.bin", "--drop", "EXACT.BIN", "--download", "OK.TXT",
                                    "--upload", "up.bin", NAVO_DISK_GUESTS "/dropzone.com"},
-                                  RunOptions().In(dir.File("")).Timeout(60));
+                                  RunOptions().In(dir.File("")));
     EXPECT_EQ(r.Code, 1) << r.Err;
     EXPECT_EQ(r.Out.rfind("02|00:OK      .TXT|01000000", 0), 0u) << r.Out;
     for (const char* said : {

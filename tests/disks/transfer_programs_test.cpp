@@ -46,7 +46,7 @@ protected:
 
     // What cpmls lists, one name a line.
     std::string Listing() {
-        return RunTool({"cpmls", "-f", kCpmFormat, "sys.dsk"}, RunOptions().In(dir.File("")).Timeout(60)).Out;
+        return RunTool({"cpmls", "-f", kCpmFormat, "sys.dsk"}, RunOptions().In(dir.File(""))).Out;
     }
     // Every shipped file is still on the disk and no temporary file is left: no name with
     // "=" or ">" (the temporary types), and none with "$$" but the user's own `dollarFiles`.
@@ -119,22 +119,17 @@ protected:
         std::filesystem::remove(pipe);
         EXPECT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
         std::thread typist([&] {
-            // The limit ends the waits of a run that never starts or never prompts.
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            const auto waitFor = [&](const std::function<bool()>& done) {
-                while (!done() && std::chrono::steady_clock::now() < limit)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            };
+            // The test's patience ends the waits of a run that never starts or never prompts.
             int fd = -1;  // opens once the run has opened its end
-            waitFor([&] { return (fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
-            waitFor([&] { return testing::FileText(out).ends_with("A>"); });
+            testing::WaitUntil([&] { return (fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
+            testing::WaitUntil([&] { return testing::FileText(out).ends_with("A>"); });
             meanwhile();
             if (fd >= 0) {
                 EXPECT_EQ(::write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
                 ::close(fd);
             }
         });
-        RunResult r = testing::RunCpmRun(args, RunOptions().StdinFrom(pipe).StdoutTo(out).In(dir.File("")).Timeout(90));
+        RunResult r = testing::RunCpmRun(args, RunOptions().StdinFrom(pipe).StdoutTo(out).In(dir.File("")));
         typist.join();
         r.Out = testing::FileText(out);
         return r;

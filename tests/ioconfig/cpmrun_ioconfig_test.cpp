@@ -30,7 +30,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 testing::RunResult RunGuest(std::vector<std::string> args) {
     args.push_back(NAVO_WIRED_GUEST);
-    return testing::RunCpmRun(args, testing::RunOptions().Timeout(60));
+    return testing::RunCpmRun(args, testing::RunOptions());
 }
 
 // Input ready bit 5 and output ready bit 6, both ready at level Zero, status 0Fh: a

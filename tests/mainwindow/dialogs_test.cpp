@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "mainwindow/ui/qt_box_service.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "testkit/fake_platform.h"
+#include "testkit/wait_until.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -83,15 +85,16 @@ TEST(NavoFileDialog, AtItsFirstSizeTheSizeTypeAndDateColumnsReadInFull) {
     request.NameFilters = {"All Files (*)"};
     request.InitialDir = dir.path().toStdString() + "/";
     NavoFileDialog dialog(request);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     auto* model = qobject_cast<QFileSystemModel*>(view->model());
     ASSERT_NE(model, nullptr);
+    // The dialog fits its columns to the first folder the model has read.
+    const QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QModelIndex folder = model->index(dir.path());
-    QTRY_COMPARE(model->rowCount(folder), 2);
-    QTest::qWait(50);  // the folder's rows settle
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && model->rowCount(folder) == 2, kPatienceMs);
     // A cell's text is cut short ("559...tes") when it is wider than its column less the
     // cell's margins.
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);

@@ -9,6 +9,7 @@ set -euo pipefail
 cpmrun="$1"; guests="$2"; out="$3"
 mkdir -p "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../core/testkit/wait_until.sh"
 
 # Pixels of one colour in an image (of a region WxH+X+Y when given).
 count() {
@@ -18,36 +19,51 @@ count() {
     -format "%[fx:round(mean*w*h)]" info:
 }
 
-# Clicks at X,Y inside the window named $1 (without a window manager windows have no frame).
+# Clicks at X,Y inside the window named $1 once it is on the screen (without a window manager
+# windows have no frame). The events reach the program in the order sent, so a click or key
+# that follows one in the same window needs no wait; one into a window that a click opens
+# waits for that window.
 click_in() {
-  local id x0 y0
-  id=$(timeout 20 xdotool search --sync --name "$1" | head -1) || fail "no window '$1'"
+  local id
+  id=$(timeout "$NAVO_PATIENCE" xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "no window '$1'"
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  x0=$X; y0=$Y
-  xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
-  sleep 0.4
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
+windows_other_than() { [ "$(visible_windows "$pid")" -ne "$1" ]; }
+windows_are() { [ "$(visible_windows "$pid")" -eq "$1" ]; }
+# Clicks at X,Y inside the window named $1 and waits until the pop-up it opens (a menu, a
+# list) is on the screen.
+open_popup() {
+  local before; before=$(visible_windows "$pid")
+  click_in "$@"
+  wait_until windows_other_than "$before" || fail "no pop-up opened in '$1' at $2,$3"
+}
+# Waits until a window named $1 is on the screen.
+shown() { timeout "$NAVO_PATIENCE" xdotool search --sync --onlyvisible --name "$1" > /dev/null || fail "no window '$1'"; }
 # Waits until no window has the name $1.
-gone() {
-  for _ in $(seq 80); do xdotool search --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  fail "window '$1' did not close"
+no_window() { ! xdotool search --name "$1" >/dev/null 2>&1; }
+gone() { wait_until no_window "$1" || fail "window '$1' did not close"; }
+# A screenshot kept for people to look at.
+shot() { import -window root "$out/$1"; }
+# Whether more than $2 pixels of the screen (of a region $3 when given) show the colour $1;
+# the screenshot stays in screen.png.
+screen_shows() {
+  import -window root "$out/screen.png"
+  [ "$(count "$out/screen.png" "$1" "${3:-}")" -gt "$2" ]
 }
-shot() { sleep 0.5; import -window root "$out/$1"; }
 # A menu of the CRT window, then an item of it (positions in the window).
-menu() { click_in "DEV3 - CRT" "$1" 9; click_in "DEV3 - CRT" "$2" "$3"; }
+menu() { open_popup "DEV3 - CRT" "$1" 9; click_in "DEV3 - CRT" "$2" "$3"; }
+bytes_in() { [ "$(stat -c %s "$1")" -ge "$2" ]; }
 
 stdbuf -o0 "$cpmrun" --crt 3 --window "$guests/crt_keys.com" > "$out/keys.out" 2> "$out/keys.err" &
 pid=$!
-timeout 20 xdotool search --sync --name "DEV3 - CRT" > /dev/null || fail "no CRT window appeared"
-for _ in $(seq 80); do
-  import -window root "$out/screen.png"
-  [ "$(count "$out/screen.png" "#7F7F7F")" -gt 0 ] && break
-  sleep 0.25
-done
+shown "DEV3 - CRT"
+# The window is up once the guest's text (grey 7F7F7F, the palette's colour 7) shows.
+wait_until screen_shows "#7F7F7F" 0 || fail "the guest's text never showed"
 
 # Tools > Edit Key Definitions ...: on the first function key tab, "^[[A" into F1 Normal.
 menu 127 200 51
-xdotool search --sync --name "^Key Definitions$" > /dev/null
+shown "^Key Definitions$"
 shot key_definitions.png
 xdotool key ctrl+Tab ctrl+Tab
 click_in "^Key Definitions$" 94 76
@@ -57,7 +73,7 @@ click_in "^Key Definitions$" 876 21
 gone "^Key Definitions$"
 xdotool mousemove 100 100
 xdotool key F1
-for _ in $(seq 100); do [ "$(stat -c %s "$out/keys.out")" -ge 3 ] && break; sleep 0.05; done
+wait_until bytes_in "$out/keys.out" 3 || true
 got=$(od -An -tx1 "$out/keys.out" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
 [ "$got" = "1b 5b 41" ] || fail "F1 sent '$got', expected '1b 5b 41'"
 echo "F1: $got"
@@ -66,16 +82,18 @@ echo "F1: $got"
 shot before_colours.png
 white_before=$(count "$out/before_colours.png" "#FFFFFF" 500x250+20+60)
 menu 180 207 124
-xdotool search --sync --name "^Color Scheme for CRT3$" > /dev/null
+shown "^Color Scheme for CRT3$"
 shot colours.png
-click_in "^Color Scheme for CRT3$" 628 41
+windows=$(visible_windows "$pid")
+open_popup "^Color Scheme for CRT3$" 628 41
 xdotool key Up Up Up Up Up Down Down Down Return
-sleep 0.3
+wait_until windows_are "$windows" || fail "the scheme list did not close"
 shot colours_inverse.png
 click_in "^Color Scheme for CRT3$" 630 80
 gone "^Color Scheme for CRT3$"
 xdotool mousemove 100 100
-shot after_colours.png
+wait_until screen_shows "#FFFFFF" 100000 500x250+20+60 || true
+mv "$out/screen.png" "$out/after_colours.png"
 white_after=$(count "$out/after_colours.png" "#FFFFFF" 500x250+20+60)
 echo "white pixels of the screen before and after: $white_before $white_after"
 [ "$white_before" -lt 1000 ] || fail "the screen was white before the colours changed"
@@ -83,12 +101,12 @@ echo "white pixels of the screen before and after: $white_before $white_after"
 
 # Tools > Edit Abilities ...: opens; Cancel.
 menu 127 180 29
-xdotool search --sync --name "^CRT Abilities$" > /dev/null
+shown "^CRT Abilities$"
 shot abilities.png
 click_in "^CRT Abilities$" 848 49
 gone "^CRT Abilities$"
 
 xdotool mousemove 100 100
 xdotool key q
-timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
+timeout "$NAVO_PATIENCE" tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
 wait "$pid" || fail "navo-cpmrun ended with $?: $(cat "$out/keys.err")"

@@ -7,11 +7,19 @@ set -euo pipefail
 cpmrun="$1"; guests="$2"; out="$3"
 mkdir -p "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../core/testkit/wait_until.sh"
 
 # Pixels of one colour in an image.
 count() {
   convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format "%[fx:round(mean*w*h)]" info:
 }
+
+# Whether the screen shows the colour $1; the screenshot stays in screen.png.
+screen_shows() {
+  import -window root "$out/screen.png"
+  [ "$(count "$out/screen.png" "$1")" -gt 0 ]
+}
+bytes_in() { [ "$(stat -c %s "$1")" -ge "$2" ]; }
 
 # Starts the keys guest on a CRT window of device 3 with extra options; waits for the
 # window; leaves its process id in $pid.
@@ -19,16 +27,11 @@ start() {
   # Unbuffered, so the script sees each byte the guest prints as it prints it.
   stdbuf -o0 "$cpmrun" "$@" --crt 3 --window "$guests/crt_keys.com" > "$out/keys.out" 2> "$out/keys.err" &
   pid=$!
-  timeout 20 xdotool search --sync --name "DEV3 - CRT" > "$out/windows.txt" || fail "no CRT window appeared"
+  timeout "$NAVO_PATIENCE" xdotool search --sync --name "DEV3 - CRT" > "$out/windows.txt" || fail "no CRT window appeared"
   # Without a window manager the keyboard goes to the window under the pointer.
   xdotool mousemove 100 100
   # The window is up once the guest's text (grey 7F7F7F, the palette's colour 7) shows.
-  for _ in $(seq 80); do
-    import -window root "$out/screen.png"
-    [ "$(count "$out/screen.png" "#7F7F7F")" -gt 0 ] && return 0
-    sleep 0.25
-  done
-  fail "the guest's text never showed"
+  wait_until screen_shows "#7F7F7F" || fail "the guest's text never showed"
 }
 # One key, then wait until the guest has printed what it sent: a key string or a key byte
 # is replaced by the next key when the guest has not read it yet.
@@ -36,15 +39,12 @@ send() {
   local bytes="$1"; shift
   local before; before=$(stat -c %s "$out/keys.out")
   xdotool key "$@"
-  for _ in $(seq 200); do
-    [ "$(stat -c %s "$out/keys.out")" -ge $((before + bytes)) ] && return 0
-    sleep 0.05
-  done
-  fail "key $* did not reach the guest ($(od -An -tx1 "$out/keys.out"))"
+  wait_until bytes_in "$out/keys.out" $((before + bytes)) ||
+    fail "key $* did not reach the guest ($(od -An -tx1 "$out/keys.out"))"
 }
 finish() {
   xdotool key q
-  timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
+  timeout "$NAVO_PATIENCE" tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
   wait "$pid" || fail "navo-cpmrun ended with $?: $(cat "$out/keys.err")"
 }
 

@@ -24,6 +24,7 @@
 
 #include "core/host/end_signals.h"
 #include "core/host/standard_streams.h"
+#include "testkit/wait_until.h"
 
 namespace navo {
 namespace {
@@ -144,11 +145,13 @@ TEST(HostCalls, OnceTheProgramWasAskedToEndAWaitGivesUpAndTheRestGoesOnWhole) {
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                ::alarm(10);  // a wait that does not give up fails the case instead of holding it
+                // A wait that does not give up fails the case instead of holding it.
+                ::alarm(static_cast<unsigned>(testing::kPatience.count()));
                 EndSignals ends;
-                // The signal goes to the process: any of its threads may take it.
+                // The signal goes to the process: any of its threads may take it; while it
+                // waits: once the main thread sleeps in its wait.
                 std::thread signaller([&] {
-                    if (c.SignalWhileWaiting) std::this_thread::sleep_for(200ms);
+                    if (c.SignalWhileWaiting) testing::WaitUntil(testing::MainThreadSleeps);
                     ::kill(::getpid(), SIGTERM);
                 });
                 if (!c.SignalWhileWaiting) signaller.join();

@@ -17,6 +17,7 @@
 #include "core/host/binary_io.h"
 #include "core/util/text_filters.h"
 #include "testkit/socket_file.h"
+#include "testkit/wait_until.h"
 
 namespace navo {
 namespace {
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 // A hang in an opening or a read ends the test program (SIGALRM) instead of stalling it.
 class TimeLimit {
 public:
-    explicit TimeLimit(unsigned seconds) { ::alarm(seconds); }
+    explicit TimeLimit(unsigned seconds = testing::kPatience.count()) { ::alarm(seconds); }
     ~TimeLimit() { ::alarm(0); }
 };
 
@@ -67,7 +68,7 @@ protected:
 // Every kind of path, as a file read whole and as a stream: refused at once with the reason,
 // or read. A named pipe nobody writes to is a stream that has ended.
 TEST_F(InputOpeningTest, EachKindOfFileIsRefusedAtOnceOrRead) {
-    const TimeLimit limit(20);
+    const TimeLimit limit;
     const std::string fifo = Fifo(), sock = Socket(), text = Regular("a.hex", "abc");
     const std::string linkToFifo = Path("link.hex");
     fs::create_symlink(fifo, linkToFifo);
@@ -121,13 +122,14 @@ TEST_F(InputOpeningTest, EachKindOfFileIsRefusedAtOnceOrRead) {
 // A stream is read as its bytes come: the opening gives back a descriptor that waits for
 // them, not one that finds nothing yet and ends.
 TEST_F(InputOpeningTest, AStreamWaitsForItsWriter) {
-    const TimeLimit limit(20);
+    const TimeLimit limit;
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
+    // Each part comes once the reader waits for it.
     std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        testing::WaitUntil(testing::MainThreadSleeps);
         EXPECT_EQ(::write(ends[1], "d 100\r\nq", 8), 8);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        testing::WaitUntil(testing::MainThreadSleeps);
         EXPECT_EQ(::write(ends[1], "uit\n", 4), 4);
         ::close(ends[1]);
     });

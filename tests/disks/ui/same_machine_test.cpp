@@ -127,7 +127,7 @@ TEST(SameMachine, NavoAndCpmrunBootTheSystemDiskToTheSameConsoleOutput) {
     std::string typed;
     for (const std::string& c : kCommands) typed += c;
     const testing::RunResult cpmrun = testing::RunCpmRun({"--drive", "A=cpmrun.dsk", "--drive", "B=cpmrun-b.dsk", "--boot"},
-                                                         testing::RunOptions().Stdin(typed).In(dir.File("")).Timeout(60));
+                                                         testing::RunOptions().Stdin(typed).In(dir.File("")));
     ASSERT_EQ(cpmrun.Code, 0) << cpmrun.Err;
 
     // Both ran every command to the last prompt: the disk's programs answered.

@@ -11,6 +11,7 @@ set -euo pipefail
 cpmrun="$1"; guest="$2"; panels="$3"; out="$4"
 mkdir -p "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../../core/testkit/wait_until.sh"
 
 # The top-left pixel of the region of one colour on the screen at or below row $2
 # ("X Y WIDTH"), or nothing.
@@ -19,21 +20,19 @@ find_colour() {
   convert "$out/screen.png" -crop "2000x2000+0+$2" -fill black +opaque "$1" -fill white -opaque "$1" -trim \
     -format "%[fx:page.x] %[fx:page.y] %[fx:w]" info: 2>/dev/null
 }
-# Waits until the colour shows at or below row $2 (default 0); leaves its place in $x $y.
-wait_colour() {
-  for _ in $(seq 80); do
-    read -r x y w < <(find_colour "$1" "${2:-0}") || true
-    [ -n "${w:-}" ] && [ "$w" -lt 500 ] && return 0
-    sleep 0.25
-  done
-  fail "colour $1 never showed"
+# Whether the colour $1 shows at or below row $2 (default 0), in a region narrower than
+# 500 pixels; its place then in $x $y.
+shows_colour() {
+  read -r x y w < <(find_colour "$1" "${2:-0}") || true
+  [ -n "${w:-}" ] && [ "$w" -lt 500 ]
 }
+wait_colour() { wait_until shows_colour "$@" || fail "colour $1 never showed"; }
 
 rm -f "$out/after.iop"
 "$cpmrun" --setting HandIO/MovingLocked=False --window --panels "$panels" --save-panels "$out/after.iop" \
   "$guest" > "$out/run.out" 2> "$out/run.err" &
 pid=$!
-timeout 20 xdotool search --sync --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
+timeout "$NAVO_PATIENCE" xdotool search --sync --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
 
 # The guest waits at its IN: the wait lamp is red. The leftmost off switch is LED 0 of panel 2
 # (the input-address display above it shows the same colour: 60 pixels under the lamp are
@@ -43,14 +42,14 @@ wait_colour "#0102FA" $((lampy + 60)); switchx=$x; switchy=$y
 # Panel 1 stands 50 pixels above panel 2; press on its frame left of its lamps and drag it
 # far right and above the top.
 framex=$((switchx - 9 + 3)); framey=$((switchy - 16 - 50 + 20))
+# The events reach the program in the order sent: the drag ends before the switch is
+# clicked, and the switch is set before the lamp is clicked.
 xdotool mousemove "$framex" "$framey" mousedown 1
-for step in 1 2 3 4 5 6; do xdotool mousemove $((framex + step * 150)) $((framey - step * 40)); sleep 0.05; done
+for step in 1 2 3 4 5 6; do xdotool mousemove $((framex + step * 150)) $((framey - step * 40)); done
 xdotool mouseup 1
-sleep 0.3
 xdotool mousemove $((switchx + 4)) $((switchy + 4)) click 1
-sleep 0.3
 xdotool mousemove $((lampx + 4)) $((lampy + 4)) click 1
-timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
+timeout "$NAVO_PATIENCE" tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
 wait "$pid" || fail "navo-cpmrun ended with $?: $(cat "$out/run.err")"
 
 # Records follow the 3085 bytes of header and tables: 41 bytes each plus the caption, whose

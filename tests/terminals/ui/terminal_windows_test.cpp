@@ -15,6 +15,7 @@
 #include "terminals/ui/crt_screen_widget.h"
 #include "terminals/ui/terminal_windows.h"
 #include "testkit/machine_fixture.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 namespace {
@@ -180,15 +181,16 @@ TEST_F(TerminalWindowsTest, CopyAndPasteGoThroughTheCharacterTable) {
 
 TEST_F(TerminalWindowsTest, PaintingFollowsABurstOnce) {
     CrtWindow& w = OpenCrt();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QCoreApplication::processEvents();
-    QTest::qWait(50);
     PaintCounter counter;
     w.Screen().installEventFilter(&counter);
     for (int i = 0; i < 40; ++i) Out(std::string(79, static_cast<char>('A' + i % 26)) + "\r\n");
     EXPECT_EQ(counter.Paints, 0);  // nothing is painted per byte
+    // The frame's paint, however late a busy machine fires its timer; a second frame, which
+    // the burst must not bring, would be painted within a few frames more.
+    QTRY_VERIFY_WITH_TIMEOUT(counter.Paints >= 1, kPatienceMs);
     QTest::qWait(3 * CrtWindow::kFrameMs);
-    QCoreApplication::processEvents();
-    EXPECT_GE(counter.Paints, 1);
     EXPECT_LE(counter.Paints, 2);
     // The image holds the last line's text: cell (0, 22) is no longer background.
     const QImage& image = w.Screen().Image();
