@@ -1,7 +1,6 @@
 #include "devices/serial_console.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSerialPort>
 #include <filesystem>
@@ -456,12 +455,9 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
     ASSERT_TRUE(other.open(QIODevice::ReadWrite));
     other.write("XY");
     ASSERT_TRUE(PumpUntil([&] { return RxPending(); }));
-    // Both bytes in: they may arrive one at a time.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The bytes in turn, whether they arrive together or one at a time.
     EXPECT_EQ(com.InputByte(), 'X');
-    EXPECT_TRUE(RxPending());
+    EXPECT_TRUE(PumpUntil([&] { return RxPending(); }));
     EXPECT_EQ(com.InputByte(), 'Y');
     EXPECT_FALSE(RxPending());
     EXPECT_EQ(com.InputByte(), 'Y');  // nothing new: the last byte again

@@ -14,6 +14,7 @@
 
 #include "disk_fixture.h"
 #include "testkit/socket_file.h"
+#include "testkit/wait_until.h"
 #include "disks/drop_zone.h"
 
 namespace navo::testing {
@@ -153,7 +154,7 @@ TEST_F(DropZoneTest, AFileThatCannotBeOpenedLeavesTheZoneFreeAndIsNamedOnceRead)
     std::filesystem::remove(gone);
     std::filesystem::remove(piped);
     ASSERT_EQ(::mkfifo(piped.c_str(), 0644), 0);
-    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    ::alarm(kPatience.count());  // a pipe opened for reading would wait for a writer: end that wait
     for (int n : {1, 2}) {
         const std::string& path = zone.Entry(n).HostPath;
         host.Boxes.clear();
@@ -247,7 +248,7 @@ TEST_F(DropZoneTest, SpecialFilesAreRefusedAtOnceWithABox) {
         {socket, "a socket, not a regular file"},
         {"/dev/null", "a character device, not a regular file"},
     };
-    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    ::alarm(kPatience.count());  // a pipe opened for reading would wait for a writer: end that wait
     for (const int style : {kDropForGeneric, kDropForCpm2}) {
         zone.Naming.DropFor = style;
         host.Boxes.clear();

@@ -13,7 +13,7 @@
 #include "disk_fixture.h"
 #include "testkit/host_fault.h"
 #include "disks/transfer_files.h"
-#include "testkit/host_fault.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 namespace {
@@ -290,7 +290,7 @@ TEST_F(TransferFilesTest, OpeningFailuresEmptyTheRecordAndKeepAnOldUploadFile) {
     // A named pipe is refused at once, never waiting for a writer.
     const std::string pipe = dir.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    ::alarm(kPatience.count());  // a pipe opened for reading would wait for a writer: end that wait
     EXPECT_FALSE(transfers.OpenDownload(pipe, "pipe"));
     ::alarm(0);
     EXPECT_EQ(host.Boxes.back().Title, "Error Opening Dload File");

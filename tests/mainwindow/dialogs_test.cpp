@@ -92,7 +92,7 @@ TEST(NavoFileDialog, AtItsFirstSizeTheSizeTypeAndDateColumnsReadInFull) {
     // The dialog fits its columns to the first folder the model has read.
     const QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
     const QModelIndex folder = model->index(dir.path());
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && model->rowCount(folder) == 2, kPatienceMs);
     // A cell's text is cut short ("559...tes") when it is wider than its column less the

@@ -13,6 +13,7 @@
 
 #include "mainwindow/ui/drop_zone_area.h"
 #include "mainwindow/ui/qt_settings_store.h"
+#include "testkit/wait_until.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -91,7 +92,7 @@ TEST(DropZoneWindow, FilesItCannotTakeAreNamedInABox) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    ::alarm(60);  // a pipe opened for reading would wait for a writer: end that wait
+    ::alarm(kPatience.count());  // a pipe opened for reading would wait for a writer: end that wait
     QApplication::sendEvent(area, &drop);
     ::alarm(0);
     EXPECT_EQ(zone.Count(), 1);

@@ -11,6 +11,7 @@
 #include "core/run_loop.h"
 #include "core/util/ui/colour_widgets.h"
 #include "mainwindow/ui/panel_colours.h"
+#include "testkit/wait_until.h"
 #include "window_fixture.h"
 
 namespace navo::testing {
@@ -342,14 +343,14 @@ TEST_F(FrontPanelTest, SpeedDisplayShowsTheLastSecondsTStates) {
     EXPECT_EQ(oneSecond->interval(), 1000);
     oneSecond->setInterval(5);
     p.m.Run.TStatesThisSecond = 4000000;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("lblSpeedMHZ") == "4.000000 mhz"; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("lblSpeedMHZ") == "4.000000 mhz"; }, kPatienceMs));
     EXPECT_LT(p.m.Run.TStatesThisSecond, 4000000u);
 
     // A running machine shows what it executed.
     p.Click("cmdStep");
     RunPasses(250);  // 250 NOPs of 4 T-states, with no yield in between
     EXPECT_EQ(p.m.Run.TStatesThisSecond, 1000u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("lblSpeedMHZ") == "1000 hz"; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("lblSpeedMHZ") == "1000 hz"; }, kPatienceMs));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "diskformats/ui/new_disk_dialog.h"
 #include "format_fixture.h"
 #include "imd_builder.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(DialogsTest, OkTakesTheFocusWheneverTheDialogBecomesTheActiveWindow) {
     WhenModal([&](QWidget* w) {
         auto* ok = Find<QPushButton>(w, "cmdOK");
         for (int round = 0; round < 2; ++round) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w, kPatienceMs));
             Find<QLineEdit>(w, "txtSectorsPerTrack")->setFocus();
             // Another window takes the activation (a modal one, as the dialog is modal), then
             // the dialog again.
@@ -138,10 +139,10 @@ TEST_F(DialogsTest, OkTakesTheFocusWheneverTheDialogBecomesTheActiveWindow) {
             other.setWindowModality(Qt::ApplicationModal);
             other.show();
             other.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kPatienceMs));
             other.hide();
             w->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w, kPatienceMs));
             EXPECT_EQ(QApplication::focusWidget(), ok) << "round " << round;
         }
         QTest::keyClick(w, Qt::Key_Escape);

@@ -181,7 +181,7 @@ TEST_F(TerminalWindowsTest, CopyAndPasteGoThroughTheCharacterTable) {
 
 TEST_F(TerminalWindowsTest, PaintingFollowsABurstOnce) {
     CrtWindow& w = OpenCrt();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, kPatienceMs));
     QCoreApplication::processEvents();
     PaintCounter counter;
     w.Screen().installEventFilter(&counter);

@@ -1,6 +1,7 @@
 #include "convert_file.h"
 #include "perin_messages.h"
 #include "test_files.h"
+#include "testkit/wait_until.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(ConversionFailureTest, EachPhaseNamesItsFileAndTheHostError)
 // nobody writes to would hold the window there, a device would convert for ever.
 TEST_F(ConversionFailureTest, InputThatIsNoRegularFileIsRefusedAtOnce)
 {
-    alarm(20);  // a hang ends the test program instead of stalling it
+    alarm(navo::testing::kPatience.count());  // a hang ends the test program instead of stalling it
     const std::string fifo = folder / "pipe.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
