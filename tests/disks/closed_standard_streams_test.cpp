@@ -8,11 +8,15 @@
 // before the image opens, but for all three closed, so the run also names the closed
 // output as a file (its upload file, `/dev/stdout` or `/dev/stderr`): a descriptor that was
 // not open when the program started names no file, and the run is refused at once; only a
-// program that noted what it was given, before anything took the number, can tell.
+// program that noted what it was given, before anything took the number, can tell. While a
+// run with the image mounted goes on, each closed descriptor leads to /dev/null.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "cpm_system_disk.h"
 
@@ -58,6 +62,25 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
         };
         const RunResult withClosed = RunCpmRun(args("closed.dsk"), options(true));
         const RunResult withNull = RunCpmRun(args("null.dsk"), options(false));
+
+        // A run that goes on until it is told to end: once it takes signals (it has opened
+        // what it opens first), where each closed descriptor leads.
+        dir.Write("spin.com", {0x18, 0xFE});  // JR $
+        std::string streams, allNull;
+        for (const int fd : closed) allNull += std::to_string(fd) + ":/dev/null ";
+        const RunResult watched = RunCpmRun(
+            {"--drive", "A=closed.dsk", "--max-instructions", "400000000000", "spin.com"},
+            RunOptions().Closing(closed).In(dir.File("")).During([&](pid_t child) {
+                testing::WaitUntil([&] { return testing::Catches(child, SIGTERM); });
+                for (const int fd : closed) {
+                    std::error_code error;
+                    const std::string link = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd);
+                    streams += std::to_string(fd) + ":" + std::filesystem::read_symlink(link, error).string() + " ";
+                }
+                ::kill(child, SIGTERM);
+            }));
+        EXPECT_EQ(streams, allNull) << "where the closed descriptors lead while the program runs";
+        EXPECT_EQ(watched.Code, 128 + SIGTERM) << watched.Err;
 
         EXPECT_TRUE(ScratchDir::Read(dir.File("closed.dsk")) == original) << "the image changed";
         EXPECT_EQ(withNull.Code, 0) << withNull.Err;

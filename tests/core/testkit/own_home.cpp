@@ -3,7 +3,9 @@
 // build tree), so that the program, Qt and every program it starts (navo-cpmrun, cpmtools)
 // write nothing into the user's home or the shared temporary folder, and no test sees
 // another's settings. The folder is removed when the program ends; one left by a crash
-// stays in the build tree.
+// stays in the build tree. A death test's child (the test program started again to run one
+// case, which ends without its exit steps) lives in the home of the program that started
+// it, and makes none of its own.
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +14,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
 
+// Whether this program was started by GoogleTest to run one death test: its command line
+// holds the flag that names the case.
+bool DeathTestChild() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string line{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return line.find("--gtest_internal_run_death_test") != std::string::npos;
+}
+
 class OwnHome {
 public:
     OwnHome() : owner_(::getpid()) {
+        if (DeathTestChild()) return;
         std::error_code error;
         std::filesystem::create_directories(NAVO_TEST_HOMES, error);
         std::string pattern = std::string(NAVO_TEST_HOMES) + "/" + program_invocation_short_name + ".XXXXXX";
@@ -44,8 +57,9 @@ public:
         ::chmod((folder_ + "/runtime").c_str(), 0700);
     }
     ~OwnHome() {
-        // Not in a child that a fork made and that ends through exit().
-        if (::getpid() != owner_) return;
+        // Not in a child that a fork made and that ends through exit(), nor in one that
+        // made no home.
+        if (::getpid() != owner_ || folder_.empty()) return;
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
     }
