@@ -9,16 +9,18 @@ set_target_properties(navo_test_home PROPERTIES AUTOMOC OFF)
 
 # navo_add_test(<name> SOURCES <file>... LIBRARIES <target>...
 #               [INCLUDES <folder>...] [DEFINITIONS <NAME=value>...] [DEPENDS <target>...]
-#               [OFFSCREEN] [MOC] [NO_DISCOVERY] [TEST_PREFIX <prefix>] [DISCOVERY_TIMEOUT <s>])
+#               [OFFSCREEN] [MOC] [NO_DISCOVERY] [TEST_PREFIX <prefix>] [DISCOVERY_TIMEOUT <s>]
+#               [LABELS <label>...])
 # Adds the test executable <name> and registers its GoogleTest cases with ctest.
 # INCLUDES, LIBRARIES and DEFINITIONS are private to it; DEPENDS are targets it needs built
 # first (navo-cpmrun, guests). OFFSCREEN runs its cases on Qt's off-screen
 # platform. Qt's moc runs only with MOC (a test source declaring a Q_OBJECT). NO_DISCOVERY
-# leaves the ctest entries to the caller (add_test with a filter or a wrapper). Each test
-# program runs in a home of its own (tests/core/testkit/own_home.cpp).
+# leaves the ctest entries to the caller (add_test with a filter or a wrapper). LABELS go to
+# each of its cases (`./test.sh -LE slow`). Each test program runs in a home of its own
+# (tests/core/testkit/own_home.cpp).
 function(navo_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;MOC;NO_DISCOVERY" "TEST_PREFIX;DISCOVERY_TIMEOUT"
-    "SOURCES;LIBRARIES;INCLUDES;DEFINITIONS;DEPENDS")
+    "SOURCES;LIBRARIES;INCLUDES;DEFINITIONS;DEPENDS;LABELS")
   if(NOT arg_SOURCES OR NOT arg_LIBRARIES OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "navo_add_test(${name}) needs SOURCES and LIBRARIES (unknown: ${arg_UNPARSED_ARGUMENTS})")
   endif()
@@ -46,8 +48,15 @@ function(navo_add_test name)
   if(arg_DISCOVERY_TIMEOUT)
     list(APPEND options DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
   endif()
+  set(properties "")
   if(arg_OFFSCREEN)
-    list(APPEND options PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(arg_LABELS)
+    list(APPEND properties LABELS "${arg_LABELS}")
+  endif()
+  if(properties)
+    list(APPEND options PROPERTIES ${properties})
   endif()
   gtest_discover_tests(${name} ${options})
 endfunction()
