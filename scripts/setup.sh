@@ -32,9 +32,12 @@ NAVO_TEST_PACKAGES=(
 if [ "$NAVO_TESTS" = 1 ]; then NAVO_PACKAGES+=("${NAVO_TEST_PACKAGES[@]}"); fi
 
 navo_install_missing() {
-  local missing=()
+  local missing=() installed
+  # One question to the package database for all of them.
+  installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${NAVO_PACKAGES[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { print $1 }' || true)"
   for p in "${NAVO_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    grep -qx "$p" <<< "$installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
@@ -48,8 +51,19 @@ navo_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Whether the build folder is configured as asked: its build.ninja made, the build type
+# asked, and the tests when they are asked (the programs alone build in a folder that has
+# the tests too). Once configured, the build tool runs CMake again by itself when a
+# CMakeLists.txt or cmake/ file changes, so a start with nothing changed configures nothing.
+navo_configured() {
+  local cache="$NAVO_BUILD_DIR/CMakeCache.txt"
+  [ -f "$NAVO_BUILD_DIR/build.ninja" ] && [ -f "$cache" ] || return 1
+  grep -qx "CMAKE_BUILD_TYPE:STRING=$NAVO_BUILD_TYPE" "$cache" || return 1
+  [ "$NAVO_TESTS" != 1 ] || grep -qx "NAVO_TESTS:BOOL=ON" "$cache"
+}
+
 navo_build() {
-  cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" \
+  navo_configured || cmake -S "$NAVO_ROOT" -B "$NAVO_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$NAVO_BUILD_TYPE" \
     -DNAVO_TESTS="$([ "$NAVO_TESTS" = 1 ] && echo ON || echo OFF)" >/dev/null
   local targets=()
   for t in $NAVO_BUILD_TARGETS; do targets+=(--target "$t"); done
