@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -56,6 +58,56 @@ TEST(NavoFileDialog, OpenDialogOffersReadOnly) {
     ASSERT_NE(readOnly, nullptr);
     readOnly->setChecked(true);
     EXPECT_TRUE(dialog.Answer().ReadOnly);
+}
+
+// A path typed into an Open dialog: "Open" takes it as Enter does, also in a folder the
+// dialog has not shown, a hidden one under ~ too, and greys for a path that does not exist.
+TEST(NavoFileDialog, OpenTakesATypedPathAsEnterDoes) {
+    QTemporaryDir shown, elsewhere;
+    QFile(shown.path() + "/other.dsk").open(QIODevice::WriteOnly);
+    const QString hidden = QDir::homePath() + "/.local/share/Navo";
+    ASSERT_TRUE(QDir().mkpath(hidden));
+    QFile(hidden + "/cpm22.dsk").open(QIODevice::WriteOnly);
+    QFile(elsewhere.path() + "/disk.img").open(QIODevice::WriteOnly);
+    const struct {
+        QString Typed;
+        QString Opened;  // empty: Open stays grey
+    } cases[] = {
+        {"~/.local/share/Navo/cpm22.dsk", hidden + "/cpm22.dsk"},
+        {hidden + "/cpm22.dsk", hidden + "/cpm22.dsk"},
+        {elsewhere.path() + "/disk.img", elsewhere.path() + "/disk.img"},
+        {"other.dsk", shown.path() + "/other.dsk"},
+        {elsewhere.path() + "/missing.img", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        FileDialogRequest request;
+        request.Title = "Open Disk Image File";
+        request.NameFilters = {"All Files (*)"};
+        request.InitialDir = shown.path().toStdString() + "/";
+        request.ShowReadOnlyBox = true;
+        NavoFileDialog dialog(request);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        // Key by key as a user types, the dialog's completer looking between the keys.
+        QTest::keyClicks(name, c.Typed, Qt::NoModifier, 5);
+        // Qt looks again once the shown folder is read: the button keeps what it said.
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kPatienceMs);
+        EXPECT_EQ(open->isEnabled(), !c.Opened.isEmpty());
+        if (c.Opened.isEmpty()) continue;
+        QTest::mouseClick(open, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(QString::fromStdString(dialog.Answer().Path), c.Opened);
+    }
 }
 
 TEST(NavoFileDialog, SaveDialogHasNoReadOnlyBox) {

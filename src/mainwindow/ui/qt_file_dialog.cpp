@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
@@ -75,6 +79,15 @@ NavoFileDialog::NavoFileDialog(const FileDialogRequest& request, QWidget* parent
         }
     }
     view_ = findChild<QTreeView*>(QStringLiteral("treeView"));
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")); buttons != nullptr && open)
+        openButton_ = buttons->button(QDialogButtonBox::Open);
+    if (nameEdit_ != nullptr && openButton_ != nullptr) {
+        // After Qt's own look at the typed text (connected before), and whenever Qt greys the
+        // button again (a folder read, a selection changed).
+        connect(nameEdit_, &QLineEdit::textChanged, this, &NavoFileDialog::OpenTypedPath);
+        openButton_->installEventFilter(this);
+    }
     FitColumns();
     if (size) resize(*size);
     widenOnShow_ = !size.has_value();
@@ -118,6 +131,23 @@ void NavoFileDialog::WidenToColumns() {
     QSize wider(width() + lacking, height());
     if (const QScreen* s = screen()) wider = wider.boundedTo(s->availableGeometry().size());
     resize(wider);
+}
+
+void NavoFileDialog::OpenTypedPath() {
+    if (openButton_->isEnabled() || nameEdit_->text().isEmpty()) return;
+    // What Enter takes (QFileDialog::accept): every chosen path exists, the typed one with a
+    // leading ~ as the home folder's.
+    const QStringList files = selectedFiles();
+    const bool taken = !files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString& f) {
+        return QFileInfo::exists(f);
+    });
+    if (taken) openButton_->setEnabled(true);
+}
+
+bool NavoFileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == openButton_ && event->type() == QEvent::EnabledChange && !openButton_->isEnabled())
+        OpenTypedPath();
+    return QFileDialog::eventFilter(watched, event);
 }
 
 void NavoFileDialog::showEvent(QShowEvent* event) {

@@ -1,7 +1,8 @@
 // The file dialog as Qt shows it: Qt's own dialog (the same on every desktop), with an
 // "Open as read-only" box added to Open dialogs. It opens at the size the user last gave a
 // file dialog (section "FileDialog", "Width" and "Height" in twips), or at first at a size
-// where the detail view's Size, Type and Date columns read in full.
+// where the detail view's Size, Type and Date columns read in full. "Open" takes a typed
+// path as Enter does, also one in a folder the dialog has not shown (~/.local/...).
 #pragma once
 
 #include <QFileDialog>
@@ -12,6 +13,8 @@
 #include "core/platform.h"
 
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QTreeView;
 
 namespace navo {
@@ -30,15 +33,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The detail view's columns at least as wide as what they show.
     void FitColumns();
     // Wider by what the detail view lacks to show all its columns, within the screen.
     void WidenToColumns();
+    // "Open" enabled for a typed path that Enter would take: Qt's dialog greys it for a path
+    // its model has not read (a folder not shown yet, a hidden one), though Enter opens it.
+    void OpenTypedPath();
 
     QCheckBox* readOnly_ = nullptr;
     QTreeView* view_ = nullptr;  // Qt's detail view
+    QLineEdit* nameEdit_ = nullptr;     // Qt's file name field
+    QPushButton* openButton_ = nullptr;  // Qt's "Open" (Open dialogs only)
     bool widenOnShow_ = false;   // opening at the first size
     QSize shownSize_;
 };
