@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/settings_table.h"
 #include "core/host/binary_io.h"
+#include "core/host/file_error.h"
 #include "devices/device_files.h"
 #include "devices/device_texts.h"
 #include "devices/host_printers.h"

@@ -1,5 +1,6 @@
 #include "core/host/binary_io.h"
 
+#include "core/host/file_error.h"
 #include "core/host/host_calls.h"
 #include "core/host/replacement_hold.h"
 #include "core/host/replacing_file.h"
@@ -9,16 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <system_error>
 
 namespace navo {
-
-std::string FileErrorDescription(const std::string& what, const std::string& path, int err, const char* cause) {
-    std::string text = what + " \"" + path + "\"";
-    if (cause != nullptr) text += std::string(": ") + cause;
-    else if (err != 0) text += ": " + std::generic_category().message(err);
-    return text + ".";
-}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     if (!ReadFileStart(path, kMaxWholeFile + 1, out, error)) return false;

@@ -83,12 +83,6 @@ private:
     std::vector<uint8_t> data_;
 };
 
-// A failed file operation as the messages name it: what, the path in quotes and the
-// host's cause: Cannot open the file "/x/a.prn": No such file or directory.
-// (err 0: no cause). `cause`, where given, stands for the host's text.
-std::string FileErrorDescription(const std::string& what, const std::string& path, int err,
-                                 const char* cause = nullptr);
-
 // The most a file read whole may hold: far more than any file the program reads whole
 // (settings, definitions, memory images), so that a regular file too large to be one is
 // refused after this much instead of filling memory.

@@ -1,6 +1,6 @@
 #include "core/host/input_opening.h"
 
-#include "core/host/binary_io.h"
+#include "core/host/file_error.h"
 #include "core/host/host_calls.h"
 
 #include <fcntl.h>
