@@ -13,7 +13,7 @@ failed=0
 # name, then the runner's options before the program
 run() {
   local name="$1"; shift
-  timeout 60 "$z80asm" -o "$name.com" "$scripts/$name.asm"
+  timeout 120 "$z80asm" -o "$name.com" "$scripts/$name.asm"
   local rc=0
   timeout 120 "$cpmrun" --console-script "$scripts/$name.script" "$@" "$name.com" > "$name.out" 2> "$name.err" || rc=$?
   if [ "$rc" = 124 ]; then
