@@ -117,6 +117,12 @@ public:
         Within(limit, [&] { return !Read() && !Running(child_); });
         return shown_;
     }
+    // What the terminal showed so far.
+    const std::string& Shown() {
+        while (Read()) {
+        }
+        return shown_;
+    }
     // The exit status, once the run has ended (killed when it outlasts the test's patience).
     int Status() {
         int status = -1;

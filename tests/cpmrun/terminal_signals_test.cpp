@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -43,8 +44,9 @@ std::string Guest(const char* name) { return std::string(NAVO_GUESTS) + "/" + na
 
 // A host printer whose print command waits until the test releases it (the file named by
 // NAVO_TEST_RELEASE in its environment appears) or the program that started it has ended: a
-// spooler's job, sent in the end steps, holds the program there for as long as a test needs.
-// The command ignores the end signals, which Ctrl-C sends to the program's whole group.
+// spooler's job, sent in the end steps, holds the program there, up to the program's own
+// limit for a print command (15 s). The command ignores the end signals, which Ctrl-C sends
+// to the program's whole group.
 class WaitingPrinter {
 public:
     WaitingPrinter() : folder_(TempPath("printer")) {
@@ -58,6 +60,11 @@ public:
     std::string Path() const { return "PATH=" + folder_ + ":" + std::getenv("PATH"); }
     // Device 3 a spooler to the printer.
     std::vector<std::string> Options() const { return {"--spool", "3=printer:Office"}; }
+    // Whether the program gave up waiting for the print command before the test released it
+    // (its standard error says so): the hold ran out, and a run held there showed nothing.
+    static bool HoldRanOut(const std::string& err) { return err.find("lp: no answer") != std::string::npos; }
+    // How often a test runs a case whose hold ran out.
+    static constexpr int kAttempts = 3;
 
 private:
     void Command(const std::string& name, const std::string& body) {
@@ -86,32 +93,39 @@ TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
     std::vector<Outcome> outcomes(table.size());
     const std::string root = TempPath("end_signals");
     InParallel(table.size(), 8, [&](std::size_t i) {
-        const std::string dir = root + "/" + std::to_string(i);
-        std::filesystem::create_directories(dir);
-        std::vector<std::string> args = {NAVO_CPMRUN};
-        for (const std::string& o : printer.Options()) args.push_back(o);
-        for (const std::string& o : std::vector<std::string>{"--printer", "4=" + dir + "/page.txt", "--upload",
-                                                             dir + "/up.bin"})
-            args.push_back(o);
-        args.push_back(Guest("print_then_wait"));
-        SessionRun run(args, {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release", "HOME=" + dir},
-                       dir + "/out.txt", dir + "/err.txt");
         Outcome& o = outcomes[i];
-        o.Ready = run.Started() && WaitUntil([&] {
-                      std::error_code error;
-                      return std::filesystem::file_size(dir + "/up.bin", error) == 14;  // "hello device" CR LF
-                  });
-        o.Taken = o.Ready;
-        for (const EndSignal& s : table[i]) o.Taken = o.Taken && run.Send(s);
-        std::ofstream(dir + "/release").put('\n');
-        o.Code = run.Wait();
-        o.Page = FileText(dir + "/page.txt");
-        o.Err = FileText(dir + "/err.txt");
+        // A run whose hold ran out before its signals were all taken (the program waits
+        // for a print command no longer than its own limit, which a machine whose every core
+        // is busy may outlast) tells nothing of them: it runs again.
+        for (int attempt = 0; attempt < WaitingPrinter::kAttempts; ++attempt) {
+            const std::string dir = root + "/" + std::to_string(i) + "." + std::to_string(attempt);
+            std::filesystem::create_directories(dir);
+            std::vector<std::string> args = {NAVO_CPMRUN};
+            for (const std::string& a : printer.Options()) args.push_back(a);
+            for (const std::string& a : std::vector<std::string>{"--printer", "4=" + dir + "/page.txt", "--upload",
+                                                                 dir + "/up.bin"})
+                args.push_back(a);
+            args.push_back(Guest("print_then_wait"));
+            SessionRun run(args, {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release", "HOME=" + dir},
+                           dir + "/out.txt", dir + "/err.txt");
+            o.Ready = run.Started() && WaitUntil([&] {
+                          std::error_code error;
+                          return std::filesystem::file_size(dir + "/up.bin", error) == 14;  // "hello device" CR LF
+                      });
+            o.Taken = o.Ready;
+            for (const EndSignal& s : table[i]) o.Taken = o.Taken && run.Send(s);
+            std::ofstream(dir + "/release").put('\n');
+            o.Code = run.Wait();
+            o.Page = FileText(dir + "/page.txt");
+            o.Err = FileText(dir + "/err.txt");
+            if (!WaitingPrinter::HoldRanOut(o.Err)) break;
+        }
     });
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(Describe(table[i]));
         const Outcome& o = outcomes[i];
         ASSERT_TRUE(o.Ready) << "the guest did not print: " << o.Err;
+        EXPECT_FALSE(WaitingPrinter::HoldRanOut(o.Err)) << "the hold ran out in every attempt";
         EXPECT_TRUE(o.Taken) << "a signal was not taken";
         const bool atOnce = EndsAtOnce(table[i]);
         EXPECT_EQ(o.Code, atOnce ? 128 + SIGINT : 128 + table[i].front().Signal) << o.Err;
@@ -158,11 +172,22 @@ long DigitsInOrder(const std::string& text) {
     return n;
 }
 
-// True once the named pipe can take no more: a writer waits for room. Asked of a write end
-// of the test's own, which never writes, as the writer's poll() asks it.
+// True once the named pipe can take no more. Asked of a write end of the test's own, which
+// never writes, as the program's poll() asks it.
 bool PipeFull(int writer) {
     pollfd p{writer, POLLOUT, 0};
     return ::poll(&p, 1, 0) == 0;
+}
+
+// True while the program waits for room to write: its main thread sleeps in the host's wait
+// for a descriptor (host_calls.cpp), a poll() of two descriptors (the output and the end
+// notice) without a time limit, as /proc shows the call a sleeping thread is in.
+bool WaitsToWrite(pid_t child) {
+    std::ifstream in("/proc/" + std::to_string(child) + "/syscall");
+    unsigned long long call = 0, fds = 0, count = 0, limit = 0;
+    if (!(in >> call >> std::hex >> fds >> count >> limit)) return false;  // "running", or gone
+    if (call == SYS_poll) return count == 2 && (limit & 0xFFFFFFFFu) == 0xFFFFFFFFu;
+    return call == SYS_ppoll && count == 2 && limit == 0;  // no time limit: no timespec
 }
 
 // A first SIGINT, SIGTERM or SIGHUP ends a write that waits for a reader that stopped
@@ -212,7 +237,9 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
                                  "3=file:" + files[Spool], "--printer", "4=" + files[Page],
                                  Guest("every_output_forever")},
                                 RunOptions().StdoutTo(files[Stdout]).During([&](pid_t child) {
-                                    out.Stalled = WaitUntil([&] { return PipeFull(writer); });
+                                    // The pipe full, and the program in its write: a
+                                    // write it buffers goes out only at its next flush.
+                                    out.Stalled = WaitUntil([&] { return PipeFull(writer) && WaitsToWrite(child); });
                                     ::kill(child, kSignals[i % std::size(kSignals)]);
                                     out.Ended = WaitUntil([&] { return !Running(child); });
                                 }));
@@ -354,16 +381,22 @@ TEST(CpmRunTerminal, EveryWayOutGivesTheTerminalItsModeBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        PtyRun run(c.Args, false, {printer.Path()});
-        ASSERT_TRUE(run.Started());
-        if (c.Act) {
-            ASSERT_TRUE(run.Taken());
-            c.Act(run);
+        // A run whose printer's hold ran out runs again (see WaitingPrinter).
+        for (int attempt = 0; attempt < WaitingPrinter::kAttempts; ++attempt) {
+            std::filesystem::remove(upload);
+            PtyRun run(c.Args, false, {printer.Path()});
+            ASSERT_TRUE(run.Started());
+            if (c.Act) {
+                ASSERT_TRUE(run.Taken());
+                c.Act(run);
+            }
+            const int status = run.Status();
+            if (WaitingPrinter::HoldRanOut(run.Shown()) && attempt + 1 < WaitingPrinter::kAttempts) continue;
+            EXPECT_EQ(WIFEXITED(status), c.Exited) << status << run.Shown();
+            EXPECT_EQ(c.Exited ? WEXITSTATUS(status) : WTERMSIG(status), c.Code) << status << run.Shown();
+            EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+            break;
         }
-        const int status = run.Status();
-        EXPECT_EQ(WIFEXITED(status), c.Exited) << status;
-        EXPECT_EQ(c.Exited ? WEXITSTATUS(status) : WTERMSIG(status), c.Code) << status;
-        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
     }
     std::filesystem::remove(upload);
 }
