@@ -25,7 +25,8 @@ count() {
 # waits for that window.
 click_in() {
   local id
-  id=$(timeout "$NAVO_PATIENCE" xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "no window '$1'"
+  id=$(wait_until find_windows --onlyvisible --name "$1") || fail "no window '$1'"
+  id=${id%%$'\n'*}  # the first found
   eval "$(xdotool getwindowgeometry --shell "$id")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
@@ -39,9 +40,9 @@ open_popup() {
   wait_until windows_other_than "$before" || fail "no pop-up opened in '$1' at $2,$3"
 }
 # Waits until a window named $1 is on the screen.
-shown() { timeout "$NAVO_PATIENCE" xdotool search --sync --onlyvisible --name "$1" > /dev/null || fail "no window '$1'"; }
+shown() { wait_until find_windows --onlyvisible --name "$1" > /dev/null || fail "no window '$1'"; }
 # Waits until no window has the name $1.
-no_window() { ! xdotool search --name "$1" >/dev/null 2>&1; }
+no_window() { ! find_windows --name "$1" > /dev/null; }
 gone() { wait_until no_window "$1" || fail "window '$1' did not close"; }
 # A screenshot kept for people to look at.
 shot() { import -window root "$out/$1"; }

@@ -27,7 +27,7 @@ start() {
   # Unbuffered, so the script sees each byte the guest prints as it prints it.
   stdbuf -o0 "$cpmrun" "$@" --crt 3 --window "$guests/crt_keys.com" > "$out/keys.out" 2> "$out/keys.err" &
   pid=$!
-  timeout "$NAVO_PATIENCE" xdotool search --sync --name "DEV3 - CRT" > "$out/windows.txt" || fail "no CRT window appeared"
+  wait_until find_windows --name "DEV3 - CRT" > "$out/windows.txt" || fail "no CRT window appeared"
   # Without a window manager the keyboard goes to the window under the pointer.
   xdotool mousemove 100 100
   # The window is up once the guest's text (grey 7F7F7F, the palette's colour 7) shows.

@@ -32,7 +32,7 @@ rm -f "$out/after.iop"
 "$cpmrun" --setting HandIO/MovingLocked=False --window --panels "$panels" --save-panels "$out/after.iop" \
   "$guest" > "$out/run.out" 2> "$out/run.err" &
 pid=$!
-timeout "$NAVO_PATIENCE" xdotool search --sync --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
+wait_until find_windows --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
 
 # The guest waits at its IN: the wait lamp is red. The leftmost off switch is LED 0 of panel 2
 # (the input-address display above it shows the same colour: 60 pixels under the lamp are
