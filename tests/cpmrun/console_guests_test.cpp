@@ -137,7 +137,7 @@ Ran Pipe(const std::vector<std::string>& args, const Row& row) {
         command = "(sleep " + std::to_string(row.LateSeconds) + "; printf '%s' \"$INPUT\") | " + command;
     std::vector<std::string> argv = {"bash", "-c", command, NAVO_CPMRUN};
     argv.insert(argv.end(), args.begin(), args.end());
-    RunOptions options = RunOptions().StderrToStdout().Timeout(120).Env({"QT_QPA_PLATFORM=offscreen", "INPUT=" + row.Input});
+    RunOptions options = RunOptions().StderrToStdout().Env({"QT_QPA_PLATFORM=offscreen", "INPUT=" + row.Input});
     if (row.LateSeconds == 0) options.Stdin(row.Input);
     const RunResult r = RunTool(argv, options);
     return {r.Code, r.Out};
@@ -156,10 +156,10 @@ Ran Type(const std::vector<std::string>& args, const Row& row) {
     }
     Ran ran;
     if (row.Guest.empty()) {
-        run.ShownUntil([&](const std::string& shown) { return row.Shows(shown).empty(); }, 100s);
+        run.ShownUntil([&](const std::string& shown) { return row.Shows(shown).empty(); }, kPatience);
         run.Type("\x03");
     }
-    ran.Out = run.ShownToTheEnd(100s);
+    ran.Out = run.ShownToTheEnd(kPatience);
     const int status = run.Status();
     ran.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ran;

@@ -59,7 +59,7 @@ TEST(CpmRunTool, AWaitForAByteNothingCanSendEndsTheRun) {
             Words(Replace(Replace(c.Options, "{paste}", paste), "{dir}", ::testing::TempDir()));
         args.push_back(c.Guest);
         const RunResult r =
-            RunCpmRun(args, RunOptions().Stdin("ab").Timeout(60).Env({"QT_QPA_PLATFORM=offscreen"}));
+            RunCpmRun(args, RunOptions().Stdin("ab").Env({"QT_QPA_PLATFORM=offscreen"}));
         EXPECT_EQ(r.Code, c.Code) << r.Err;
         EXPECT_EQ(r.Out, c.Out);
         const std::string line =
@@ -80,7 +80,7 @@ TEST(CpmRunTool, TheInstructionLimitEndsAnInputWait) {
     for (const char* map : {"0", "1", "2", "3"}) {
         SCOPED_TRACE(map);
         const RunResult r = RunCpmRun({"--io-map", map, "--max-instructions", "1000", wait},
-                                      RunOptions().StdinFrom(silent.Path()).Timeout(60));
+                                      RunOptions().StdinFrom(silent.Path()));
         EXPECT_EQ(r.Code, 3) << r.Err;
     }
 }
@@ -96,7 +96,7 @@ TEST(CpmRunTool, LateBytesReachAWaitingGuest) {
         SCOPED_TRACE(options);
         const RunResult r = RunTool({"bash", "-c", std::string("(sleep 1; printf ab) | \"$0\" ") + options + "\"$1\"",
                                      NAVO_CPMRUN, guest},
-                                    RunOptions().Timeout(60));
+                                    RunOptions());
         EXPECT_EQ(r.Code, 0) << r.Err;
         EXPECT_EQ(r.Out, out);
     }
@@ -109,7 +109,7 @@ TEST(CpmRunTool, LateBytesReachAWaitingGuest) {
         (void)!::write(peer, "z", 1);
     });
     const RunResult r = RunCpmRun({"--serial", std::string("3=") + name, std::string(NAVO_GUESTS) + "/console_or_dev3.com"},
-                                  RunOptions().Stdin("").Timeout(60));
+                                  RunOptions().Stdin(""));
     answer.join();
     ::close(port);
     ::close(peer);

@@ -573,10 +573,9 @@ TEST(CpmRunTool, ASpoolFileInUseRefusesTheRunAndEmptiesNothing) {
         std::vector<std::string> first = c.First;
         first.push_back(writer);
         RunResult second;
-        const RunResult holder = RunCpmRun(first, RunOptions().Timeout(120).During([&](pid_t run) {
-            for (int tries = 0; tries < 2400 && !held(c.Held, c.Size); ++tries)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            second = RunCpmRun({"--upload", upload, "--spool", "3=file:" + c.Held, end}, RunOptions().Timeout(60));
+        const RunResult holder = RunCpmRun(first, RunOptions().During([&](pid_t run) {
+            WaitUntil([&] { return held(c.Held, c.Size); });
+            second = RunCpmRun({"--upload", upload, "--spool", "3=file:" + c.Held, end}, RunOptions());
             ::kill(run, SIGTERM);
         }));
         EXPECT_EQ(second.Code, 74) << second.Err;
@@ -644,7 +643,7 @@ TEST(CpmRunTool, WhatOptionsLoadStaysUnderTheProgram) {
         SCOPED_TRACE(c.Case);
         std::vector<std::string> args = Words(c.Options);
         args.push_back(reader(c.Writes));
-        const RunResult r = RunCpmRun(args, RunOptions().Timeout(60));
+        const RunResult r = RunCpmRun(args, RunOptions());
         EXPECT_EQ(r.Code, c.Code) << r.Err;
         EXPECT_EQ(r.Out, c.Prints);
         EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;

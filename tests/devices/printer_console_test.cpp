@@ -185,14 +185,14 @@ TEST_F(PrinterTest, RtfReadsBackWithUnrtf) {
 
     QProcess text;
     text.start("unrtf", {"--text", QString::fromStdString(rtf)});
-    ASSERT_TRUE(text.waitForFinished(10000));
+    ASSERT_TRUE(text.waitForFinished(kPatienceMs));
     const QString plain = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(plain.contains("Plain {x}\\ ")) << plain.toStdString();
     EXPECT_TRUE(plain.contains("Bold Red")) << plain.toStdString();
 
     QProcess html;
     html.start("unrtf", {"--html", QString::fromStdString(rtf)});
-    ASSERT_TRUE(html.waitForFinished(10000));
+    ASSERT_TRUE(html.waitForFinished(kPatienceMs));
     const QString page = QString::fromUtf8(html.readAllStandardOutput()).toLower();
     EXPECT_TRUE(page.contains("&eacute;")) << page.toStdString();
     EXPECT_TRUE(page.contains("<b><font color=\"#000000\">bold</font></b>")) << page.toStdString();
