@@ -70,7 +70,8 @@ std::string OptionTable::HelpText() const {
     std::ostringstream text;
     text << "usage: navo-cpmrun [OPTION]... [FILE.COM]\n"
             "Runs a CP/M program headless through the machine's run loop; options act in the\n"
-            "order given after machine initialisation unless their line says otherwise.\n";
+            "order given after machine initialisation unless their line says otherwise.\n"
+            "The full rules (input, endings, signals, the file check, exit codes): docs/navo-cpmrun.md\n";
     std::size_t width = 0;
     for (const Option& o : options_) width = std::max(width, o.Name.size() + 1 + o.Arguments.size());
     for (const Option& o : options_) {

@@ -142,24 +142,26 @@ TEST(CpmRunTool, ConsoleDeviceIsChecked) {
     }
 }
 
-// Every option of the help text is named in the README's list, and the help describes
-// every option the tool takes.
-TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
+// The help names the page of navo-cpmrun's full rules; every option of the help text is
+// a row of that page's options table, and the help describes every option the tool takes.
+TEST(CpmRunTool, HelpAndItsPageNameTheSameOptions) {
     const RunResult help = RunCpmRun({"--help"});
     ASSERT_EQ(help.Code, 0);
-    const std::string text = help.Out, readme = FileText(NAVO_README);
-    ASSERT_FALSE(readme.empty());
+    const std::string text = help.Out, pageName = "docs/navo-cpmrun.md";
+    ASSERT_NE(text.find(pageName), std::string::npos) << "the help does not name " << pageName;
+    const std::string page = FileText(std::string(NAVO_SOURCE_DIR) + "/" + pageName);
+    ASSERT_FALSE(page.empty());
     std::istringstream lines(text);
     int options = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  --", 0) != 0) continue;
         const std::string name = line.substr(2, line.find(' ', 2) - 2);
         ++options;
-        EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " is missing from the README";
+        EXPECT_NE(page.find("\n| `" + name), std::string::npos) << name << " has no row in " << pageName;
     }
     EXPECT_GE(options, 6);
 
-    // The exit codes after "Exit codes:", each a row of the README's table.
+    // The exit codes after "Exit codes:", each a row of the page's table.
     const std::size_t codes = text.find("\nExit codes:\n");
     ASSERT_NE(codes, std::string::npos);
     std::istringstream codeLines(text.substr(codes + 13));
@@ -169,7 +171,7 @@ TEST(CpmRunTool, HelpAndReadmeNameTheSameOptions) {
         const std::string row = "| " + line.substr(number, gap - number) + " | " +
                                 line.substr(line.find_first_not_of(' ', gap)) + " |";
         ++listed;
-        EXPECT_NE(readme.find(row), std::string::npos) << row << " is missing from the README";
+        EXPECT_NE(page.find(row), std::string::npos) << row << " is missing from " << pageName;
     }
     EXPECT_GE(listed, 9);
 }
