@@ -30,8 +30,8 @@ inline std::string MissingTestProgram(const std::string& name) {
     std::error_code error;
     if (std::filesystem::is_regular_file(TestProgramPath(name), error)) return "";
     return name + " is not in " + TestProgramFolder() +
-           ": set NAVO_TESTDATA_DIR to the folder of the public CPU test programs (README, \"Build, run and "
-           "test\")";
+           ": set NAVO_TESTDATA_DIR to the folder of the public CPU test programs (README, \"The CPU "
+           "exercisers\")";
 }
 
 inline bool TestProgramsRequired() {
