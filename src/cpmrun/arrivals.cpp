@@ -70,16 +70,21 @@ bool CanRaise(Session& s, const Source& source) {
     return true;
 }
 
-}  // namespace
-
-bool SourceWiredTo(Session& s, int stub, int exceptRxOf) {
+// True when one of `sources` is wired to `stub`, straight or through chained stubs, but the
+// receive source of device `exceptRxOf`.
+bool WiredTo(const InterruptController& ic, const SourceList& sources, int stub, int exceptRxOf) {
     if (!IsValidStub(stub)) return false;
-    const StubSet feeds = Feeders(s.M.Ints, stub);
-    const SourceList sources = Sources(s);
+    const StubSet feeds = Feeders(ic, stub);
     return std::any_of(sources.begin(), sources.end(), [&](const Source& source) {
         const bool excepted = source.Of == Source::Kind::Receive && source.Index == exceptRxOf;
         return !excepted && IsValidStub(source.Stub) && feeds[static_cast<std::size_t>(source.Stub)];
     });
+}
+
+}  // namespace
+
+bool SourceWiredTo(Session& s, int stub, int exceptRxOf) {
+    return IsValidStub(stub) && WiredTo(s.M.Ints, Sources(s), stub, exceptRxOf);
 }
 
 bool ByteCanArrive(Session& s, int device) {
@@ -103,9 +108,10 @@ bool TimerRuns(Session& s) {
 
 bool InterruptCanCome(Session& s) {
     const InterruptController& ic = s.M.Ints;
-    if (ic.InterruptStubs[0].Pending || SourceWiredTo(s, 0)) return true;
-    if (ic.IFF1 == 0) return false;
+    if (ic.InterruptStubs[0].Pending) return true;
     const SourceList sources = Sources(s);
+    if (WiredTo(ic, sources, 0, -1)) return true;
+    if (ic.IFF1 == 0) return false;
     for (int n = 1; n < kInterruptStubCount; ++n) {
         const InterruptStub& stub = ic.InterruptStubs[n];
         if (!stub.Enabled || stub.Masked || IsChained(stub)) continue;
