@@ -36,6 +36,9 @@ struct InterruptController {
     uint8_t IFF2 = 0;
     bool EIDelay = false;
     bool IntPending = false;
+    // Counts the instructions that turned interrupts on (EI; RETN or RETI with IFF2 set),
+    // so that a watcher between two looks sees they were on in between.
+    uint64_t Enables = 0;
 
     InterruptController();
 };

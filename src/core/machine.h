@@ -47,10 +47,16 @@ struct Machine {
     int32_t TStates = 0;
     // Counts the passes of a repeated HALT, SLP or HLT; yields when it wraps under HaltFactor.
     uint32_t HaltCounter = 0;
-    // What the guest has done that a user would see as work: each byte a console device's
-    // window took, each disk command, each byte of the transfer files and the drop zone.
-    // A headless run offers typed-ahead input once it stops growing for a while.
-    uint64_t DeviceWork = 0;
+    // When the guest last did what a user would see as work (the machine's clock, Run's
+    // TStatesTotal): a byte a console device's window took, a disk command, a byte of the
+    // transfer files, the drop zone or the tape. A headless run offers typed-ahead input
+    // once the guest has done none for a while.
+    uint64_t LastDeviceWork = 0;
+    void NoteDeviceWork() { LastDeviceWork = Run.TStatesTotal(); }
+    // Port accesses that nothing served: a read the open bus answered, a write dropped, a
+    // byte written to a generic device (a lamp) that nothing takes. They change nothing, so
+    // a headless run's watch of a waiting guest lets them pass between its looks.
+    uint64_t AccessesLedNowhere = 0;
     // 0 Z80, 1 8080/8085.
     int16_t InstructionSet = InstructionSetZ80;
     // T-states per emulated microsecond and its multiples (the clock in MHz).

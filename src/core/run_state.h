@@ -74,10 +74,21 @@ struct RunState : PassSwitches {
     uint32_t InstructionCounter = 0;  // modulo 2^28
     uint32_t HaltFactor = 255;        // a power of two minus one
     bool TraceShowDisassembly = true;
-    uint64_t TStatesThisSecond = 0;   // read and cleared by the speed display
+    uint64_t TStatesThisSecond = 0;   // read and cleared by the speed display (TakeTStates)
     RunButton Button = RunButton::Run;  // what the run button shows once the machine stops
     bool IOWaitActive = false;
     bool HandIOShown = false;
+
+    // The machine's clock: every T-state counted since it was made. Never goes back, so a
+    // device can stamp when something happened (Machine::NoteDeviceWork).
+    uint64_t TStatesTotal() const { return tStatesTaken_ + TStatesThisSecond; }
+    // Reads and clears TStatesThisSecond; the clock keeps what it held.
+    uint64_t TakeTStates() {
+        const uint64_t t = TStatesThisSecond;
+        tStatesTaken_ += t;
+        TStatesThisSecond = 0;
+        return t;
+    }
 
     // True while the machine runs freely in fast mode with no debug check, trace, timer,
     // floppy clock or interrupt switch to serve.
@@ -118,6 +129,7 @@ struct RunState : PassSwitches {
     }
 
 private:
+    uint64_t tStatesTaken_ = 0;  // the T-states TakeTStates has taken
     uint32_t FastPeriod() const { return yieldPeriod_ < 1 ? 1u : static_cast<uint32_t>(yieldPeriod_); }
     int32_t yieldPeriod_ = 0;
     uint32_t yieldCountdown_ = 1;

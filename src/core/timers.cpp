@@ -46,7 +46,7 @@ struct Countdown {
     int32_t Last = 0;
 };
 
-Countdown CountDown(TsTimer& t, int32_t ticks) {
+Countdown CountDown(TsTimerBank& bank, TsTimer& t, int32_t ticks) {
     const int32_t first = std::max(t.Counter, 1);
     if (ticks < first) {
         t.Counter -= ticks;
@@ -56,6 +56,7 @@ Countdown CountDown(TsTimer& t, int32_t ticks) {
     if (!t.Enabled) return {};
     if (t.OneShot) {
         t.Counting = false;
+        ++bank.Changes;
         return {1, first, first};
     }
     const int32_t reload = TsTimerTicks(t);
@@ -68,6 +69,7 @@ Countdown CountDown(TsTimer& t, int32_t ticks) {
 }  // namespace
 
 void InitTsTimers(Machine& m) {
+    ++m.Timers.Changes;
     for (int i = 0; i < kTsTimerCount; ++i) {
         TsTimer& t = m.Timers.TsTimers[i];
         t.UseWindowTimer = true;
@@ -101,6 +103,7 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
                 std::optional<int16_t> ackMode, bool useWindowTimer, bool inMicroseconds) {
     if (!IsValidTsTimer(index)) return;
     TsTimer& t = m.Timers.TsTimers[index];
+    ++m.Timers.Changes;
     t.UseWindowTimer = useWindowTimer;
     t.IntervalInMicroseconds = inMicroseconds;
     if (ackMode && IsValidStub(t.InterruptStub)) m.Ints.InterruptStubs[t.InterruptStub].AckMode = *ackMode;
@@ -152,7 +155,7 @@ void AdvanceTsTimers(Machine& m, int32_t tStates) {
     for (int i = 0; i < kTsTimerCount; ++i) {
         TsTimer& t = bank.TsTimers[i];
         if (t.UseWindowTimer || !t.Counting) continue;
-        const Countdown c = CountDown(t, ticks);
+        const Countdown c = CountDown(bank, t, ticks);
         if (c.Expiries == 0) continue;
         expiries[count++] = {c.First, i};
         if (c.Last != c.First) expiries[count++] = {c.Last, i};
@@ -173,6 +176,7 @@ void TsTimerExpired(Machine& m, int index) {
     t.FireCount = (t.FireCount + 1) & 0xFFFF;
     t.Fired = true;
     if (t.OneShot) {
+        ++m.Timers.Changes;
         if (t.UseWindowTimer) {
             m.Host.SetWindowTimer(index, WindowIntervalMs(t), false);
         } else {

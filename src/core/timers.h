@@ -43,6 +43,9 @@ struct TsTimerBank {
     }
 
     std::array<TsTimer, kTsTimerCount> TsTimers{};
+    // Counts the changes of which timers run: a timer programmed, initialised, or a one-shot
+    // that expired and stopped. A watcher compares it to see they may have changed.
+    uint64_t Changes = 0;
     // T-states not yet turned into microsecond ticks.
     int32_t TsTimerAccumulator = 0;
 

@@ -95,7 +95,7 @@ void DropZone::NoteUnread() {
 }
 
 uint8_t DropZone::ReadDropFileByte() {
-    ++disks_.machine().DeviceWork;
+    disks_.machine().NoteDeviceWork();
     uint8_t byte = kEndOfFileByte;
     if (stream_.ReadByte(file_, byte) == ByteStream::Read::Failed) Report(texts::kReadDropFile);
     return byte;

@@ -29,7 +29,7 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 uint8_t DiskSystem::DiskCommand(uint8_t command, bool useDMA, bool raiseInterrupt) {
-    ++m_.DeviceWork;
+    m_.NoteDeviceWork();
     UseDMA = useDMA;
     Request.Command = command;
     if (command == kCommandLogin) {

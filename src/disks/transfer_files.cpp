@@ -77,7 +77,7 @@ void TransferFiles::Report(int record, std::string_view message, std::string_vie
 void TransferFiles::UploadWriteFailed() { Report(kUploadFile, texts::kWriteUpload, texts::kTitleUploadError, true); }
 
 uint8_t TransferFiles::ReadDownloadByte() {
-    ++disks_.machine().DeviceWork;
+    disks_.machine().NoteDeviceWork();
     uint8_t byte = kEndOfFileByte;
     if (download_.ReadByte(disks_.Files[kDownloadFile], byte) == ByteStream::Read::Failed)
         Report(kDownloadFile, texts::kReadDownload, texts::kTitleDownloadError);
@@ -105,7 +105,7 @@ void TransferFiles::RewindDownloadFile(uint8_t value) {
 }
 
 void TransferFiles::WriteUploadByte(uint8_t value) {
-    ++disks_.machine().DeviceWork;
+    disks_.machine().NoteDeviceWork();
     if (!upload_.WriteByte(disks_.Files[kUploadFile], value)) UploadWriteFailed();
 }
 

@@ -17,6 +17,10 @@ public:
     // The device number (0 to 15) this window serves; set whenever machine reset or the
     // device assignment window (re)uses the window.
     int DeviceNumber = 0;
+    // A window that tells which of its output is the guest's work itself (a headless
+    // console: output that moves its screen); for every other window each byte it takes is
+    // work (Machine::NoteDeviceWork).
+    bool OwnsOutputWork = false;
 
     // Called by the device layer, which owns the device's status: the record's masks, the
     // interrupt stubs and their requests.

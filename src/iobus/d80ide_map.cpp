@@ -104,7 +104,7 @@ uint8_t D80IdeMap::D80IdeIn(uint8_t port) {
         case 196: return native_.VersionMajor;
         case 197: return native_.VersionMinor;
         case 198: return native_.VersionRevision;
-        default: return UnusedPortValue();
+        default: return router_.Nowhere(UnusedPortValue());
     }
 }
 
@@ -164,7 +164,7 @@ void D80IdeMap::D80IdeOut(uint8_t port, uint8_t& v) {
             break;
         case 194: router_.SelectCPU(v); break;
         case 195: router_.SelectIOMap(v); break;
-        default: break;
+        default: router_.Nowhere(0); break;
     }
 }
 

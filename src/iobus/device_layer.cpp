@@ -109,10 +109,10 @@ void DeviceLayer::DeviceWriteRegister(int device, int reg, uint8_t& value) {
     switch (reg) {
         case DeviceData:
             if (window != nullptr) {
-                ++m_.DeviceWork;
+                if (!window->OwnsOutputWork) m_.NoteDeviceWork();
                 window->OutPutByte(value);
-            } else if (InputLooks != nullptr) {
-                InputLooks->WroteNowhere();
+            } else {
+                ++m_.AccessesLedNowhere;  // a lamp: nothing takes the byte
             }
             break;
         case DeviceStatusControl: DeviceWriteControl(device, value); break;

@@ -27,16 +27,14 @@ struct ConsoleSlot {
 };
 
 // Told of every look the guest takes at a device's input: a read of its status register, a
-// board port's ready test, each turn of an input wait; and of the guest's writes that lead
-// nowhere. A headless run watches them to find a guest that does nothing but wait.
+// board port's ready test, each turn of an input wait. A headless run watches them to find
+// a guest that does nothing but wait.
 class InputLookWatch {
 public:
     virtual ~InputLookWatch() = default;
     // Before the look is answered, and after it; `ready`: what the look found.
     virtual void InputLooking(int device) = 0;
     virtual void InputLooked(int device, bool ready) = 0;
-    // A write to the data register of a generic device, which nothing serves.
-    virtual void WroteNowhere() = 0;
 };
 
 class DeviceLayer {

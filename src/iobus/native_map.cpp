@@ -120,8 +120,8 @@ void NativeMap::NavoOut(uint8_t port, uint8_t& value) {
 }
 
 uint8_t NativeMap::UnusedPortValue() const { return router_.UnusedPortValue; }
-uint8_t NativeMap::UnusedIn(PortAt) { return UnusedPortValue(); }
-void NativeMap::IgnoredOut(PortAt, uint8_t&) {}
+uint8_t NativeMap::UnusedIn(PortAt) { return router_.Nowhere(UnusedPortValue()); }
+void NativeMap::IgnoredOut(PortAt, uint8_t&) { router_.Nowhere(0); }
 
 // ---- Devices: data, status or control, vector, and a register that reads FFh -----------
 

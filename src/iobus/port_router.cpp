@@ -65,12 +65,12 @@ uint8_t PortRouter::MapIn(uint8_t port) {
         case PortHandler::Navo: return native_.NavoIn(t);
         case PortHandler::D80Ide: return D80Ide != nullptr ? D80Ide->D80IdeIn(t) : UnusedPortValue;
         case PortHandler::RealHard: return RealHard != nullptr ? RealHard->RealHardIn(t) : UnusedPortValue;
-        case PortHandler::ReturnPort: return t;
-        case PortHandler::Zero: return 0x00;
-        case PortHandler::Ones: return 0xFF;
+        case PortHandler::ReturnPort: return Nowhere(t);
+        case PortHandler::Zero: return Nowhere(0x00);
+        case PortHandler::Ones: return Nowhere(0xFF);
         case PortHandler::Unused: break;
     }
-    return UnusedPortValue;
+    return Nowhere(UnusedPortValue);
 }
 
 void PortRouter::MapOut(uint8_t port, uint8_t& value) {
@@ -84,8 +84,13 @@ void PortRouter::MapOut(uint8_t port, uint8_t& value) {
         case PortHandler::RealHard:
             if (RealHard != nullptr) RealHard->RealHardOut(t, value);
             break;
-        default: break;  // constants and unused ports discard the byte
+        default: Nowhere(0); break;  // constants and unused ports discard the byte
     }
+}
+
+uint8_t PortRouter::Nowhere(uint8_t answer) {
+    ++m_.AccessesLedNowhere;
+    return answer;
 }
 
 void PortRouter::ResetIORemapTables() {

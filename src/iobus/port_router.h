@@ -63,6 +63,10 @@ public:
     void SelectPortValue(int value);
     void SelectCPU(int value);
 
+    // A port access that nothing serves: counted as one that led nowhere
+    // (Machine::AccessesLedNowhere); gives `answer`, what a read then reads.
+    uint8_t Nowhere(uint8_t answer);
+
     // The other maps and the panels, attached by the assembled machine; a null map is an
     // absent board (its ports answer UnusedPortValue), null panels bind no port.
     D80IdePorts* D80Ide = nullptr;

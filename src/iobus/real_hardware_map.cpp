@@ -118,7 +118,7 @@ uint8_t RealHardwareMap::RealHardIn(uint8_t port) {
         case 125: return DSfdc1 != nullptr ? DSfdc1->DMAlow() : upv;
         case 126: return DSfdc1 != nullptr ? DSfdc1->DMAhigh() : upv;
         case 127: return DSfdc1 != nullptr ? DSfdc1->Status() : upv;
-        default: return upv;
+        default: return router_.Nowhere(upv);
     }
 }
 
@@ -208,7 +208,7 @@ void RealHardwareMap::RealHardOut(uint8_t port, uint8_t& v) {
         case 127:
             if (DSfdc1 != nullptr) DSfdc1->SetCommand(v);
             break;
-        default: break;
+        default: router_.Nowhere(0); break;
     }
 }
 

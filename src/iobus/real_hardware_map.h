@@ -63,11 +63,11 @@ private:
     bool CassetteShown() const;
     // A byte to or from the tape, counted as the guest's work.
     uint8_t CassetteIn() {
-        ++m_.DeviceWork;
+        m_.NoteDeviceWork();
         return Cassette->InputByte();
     }
     void CassetteOut(uint8_t& value) {
-        ++m_.DeviceWork;
+        m_.NoteDeviceWork();
         Cassette->OutPutByte(value);
     }
     uint8_t PIOIn(uint8_t port);

@@ -247,8 +247,7 @@ void FrontPanelModel::CancelConsoleWait() {
 }
 
 void FrontPanelModel::OneSecond() {
-    view_.ShowSpeed(SpeedText(m_.Run.TStatesThisSecond));
-    m_.Run.TStatesThisSecond = 0;
+    view_.ShowSpeed(SpeedText(m_.Run.TakeTStates()));
 }
 
 // ---- What the machine asks ------------------------------------------------------------------

@@ -191,6 +191,7 @@ public:
             m.Ints.IFF1 = 1;
             m.Ints.IFF2 = 1;
             m.Ints.EIDelay = true;
+            ++m.Ints.Enables;
         });
     }
     NAVO_INLINE void DisableInterrupts() {

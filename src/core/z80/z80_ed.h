@@ -199,12 +199,14 @@ NAVO_INLINE void EdOperation(Core& e) {
     } else if constexpr (Op == 0x45) {  // RETN: 14
         e.PopPC();
         e.Outside([](Machine& m) {
+            if (m.Ints.IFF1 == 0 && m.Ints.IFF2 != 0) ++m.Ints.Enables;
             m.Ints.IFF1 = m.Ints.IFF2;
             FinishInterruptOnRetn(m.Ints);
         });
     } else if constexpr (Op == 0x4D) {  // RETI: 14
         e.PopPC();
         e.Outside([](Machine& m) {
+            if (m.Ints.IFF1 == 0 && m.Ints.IFF2 != 0) ++m.Ints.Enables;
             m.Ints.IFF1 = m.Ints.IFF2;
             FinishInterruptOnReti(m.Ints);
         });
