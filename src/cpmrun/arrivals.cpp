@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cpmrun/session.h"
+#include "core/headless_platform.h"
 #include "ioconfig/interrupt_targets.h"
 
 namespace navo::cpmrun {
@@ -30,98 +30,112 @@ StubSet Feeders(const InterruptController& ic, int stub) {
 
 // An interrupt source of the machine and the stub it raises.
 struct Source {
-    enum class Kind { Receive, Timer, Other } Of;
+    enum class Kind : uint8_t { Receive, Timer, Other } Of;
     int Index;  // the device or the timer
     int Stub;
 };
 
 // The controllers' and boards' sources, each device's receive and transmit, each timer.
 constexpr std::size_t kSourceCount = 7 + 2 * kDeviceCount + kTsTimerCount;
-using SourceList = std::array<Source, kSourceCount>;
 
-SourceList Sources(Session& s) {
-    const InterruptWiring w = InterruptTargets{s.M, s.Io, &s.System.Boards.RealHard.TUARTBoard}.ReadWiring();
-    SourceList sources{};
-    std::size_t n = 0;
-    for (const int stub : {int{w.WD}, int{w.Ndi}, int{w.SensA}, int{w.SensB}, int{w.IntelFDC0}, int{w.IntelFDC1},
-                           int{s.Io.Assignments.DSfdc1Interrupt}})
-        sources[n++] = {Source::Kind::Other, -1, stub};
-    for (int d = 0; d < kDeviceCount; ++d) {
-        sources[n++] = {Source::Kind::Receive, d, w.Rx[static_cast<std::size_t>(d)]};
-        sources[n++] = {Source::Kind::Other, d, w.Tx[static_cast<std::size_t>(d)]};
-    }
-    for (int t = 0; t < kTsTimerCount; ++t) sources[n++] = {Source::Kind::Timer, t, w.Timer[static_cast<std::size_t>(t)]};
-    return sources;
-}
-
-bool TimerRuns(Session& s, int index) {
-    const TsTimer& t = s.M.Timers.TsTimers[static_cast<std::size_t>(index)];
-    return t.Enabled && (t.UseWindowTimer ? s.Host.WindowTimer(index).Running : t.Counting);
-}
-
-// Whether the source can still raise its request: a device a byte can reach, a timer that
-// runs; every other source, which answers what the guest asked of it, may.
-bool CanRaise(Session& s, const Source& source) {
-    switch (source.Of) {
-        case Source::Kind::Receive: return ByteCanArrive(s, source.Index);
-        case Source::Kind::Timer: return TimerRuns(s, source.Index);
-        case Source::Kind::Other: return true;
-    }
-    return true;
-}
-
-// True when one of `sources` is wired to `stub`, straight or through chained stubs, but the
-// receive source of device `exceptRxOf`.
-bool WiredTo(const InterruptController& ic, const SourceList& sources, int stub, int exceptRxOf) {
-    if (!IsValidStub(stub)) return false;
-    const StubSet feeds = Feeders(ic, stub);
-    return std::any_of(sources.begin(), sources.end(), [&](const Source& source) {
-        const bool excepted = source.Of == Source::Kind::Receive && source.Index == exceptRxOf;
-        return !excepted && IsValidStub(source.Stub) && feeds[static_cast<std::size_t>(source.Stub)];
-    });
-}
+constexpr uint16_t Bit(int device) { return static_cast<uint16_t>(1u << device); }
 
 }  // namespace
 
-bool SourceWiredTo(Session& s, int stub, int exceptRxOf) {
-    return IsValidStub(stub) && WiredTo(s.M.Ints, Sources(s), stub, exceptRxOf);
-}
+struct Arrivals::Wiring {
+    std::array<Source, kSourceCount> Sources{};
+};
 
-bool ByteCanArrive(Session& s, int device) {
-    if (device < 0 || device >= kDeviceCount) return false;
-    const ConsoleDevice* server = s.Io.Devices.ConsoleWindowOf(device);
-    if (server == &s.Stdio) {
-        if (s.Stdio.CanGiveMore()) return true;
-    } else if (server != nullptr) {
-        const int32_t type = s.Io.Devices.ConsoleTypes[device];
-        if (type == ConsoleComPort || type == ConsoleNetPort) return true;
-        if (s.TypedInto[static_cast<std::size_t>(device)]) return true;
+Arrivals::Wiring Arrivals::Read() const {
+    const InterruptWiring w = InterruptTargets{p_.M, p_.Io, p_.Tuart}.ReadWiring();
+    Wiring wiring;
+    std::size_t n = 0;
+    for (const int stub : {int{w.WD}, int{w.Ndi}, int{w.SensA}, int{w.SensB}, int{w.IntelFDC0}, int{w.IntelFDC1},
+                           int{p_.Io.Assignments.DSfdc1Interrupt}})
+        wiring.Sources[n++] = {Source::Kind::Other, -1, stub};
+    for (int d = 0; d < kDeviceCount; ++d) {
+        wiring.Sources[n++] = {Source::Kind::Receive, d, w.Rx[static_cast<std::size_t>(d)]};
+        wiring.Sources[n++] = {Source::Kind::Other, d, w.Tx[static_cast<std::size_t>(d)]};
     }
-    return SourceWiredTo(s, s.Io.Devices.DeviceTable[device].RxStub, device);
-}
-
-bool TimerRuns(Session& s) {
     for (int t = 0; t < kTsTimerCount; ++t)
-        if (TimerRuns(s, t)) return true;
-    return false;
+        wiring.Sources[n++] = {Source::Kind::Timer, t, w.Timer[static_cast<std::size_t>(t)]};
+    return wiring;
 }
 
-bool InterruptCanCome(Session& s) {
-    const InterruptController& ic = s.M.Ints;
-    if (ic.InterruptStubs[0].Pending) return true;
-    const SourceList sources = Sources(s);
-    if (WiredTo(ic, sources, 0, -1)) return true;
-    if (ic.IFF1 == 0) return false;
-    for (int n = 1; n < kInterruptStubCount; ++n) {
+// A byte from the device's host side: standard input, a window typed into, a host line.
+Reach Arrivals::HostSide(int device) const {
+    const DeviceLayer& devices = p_.Io.Devices;
+    const ConsoleDevice* server = devices.ConsoleWindowOf(device);
+    if (server == nullptr) return Reach::Nothing;  // the generic device: nothing behind it
+    const int32_t type = devices.ConsoleTypes[device];
+    if (type == ConsoleComPort || type == ConsoleNetPort) return Reach::Host;
+    return p_.HostSends && p_.HostSends(device) ? Reach::Host : Reach::Nothing;
+}
+
+// A timer that counts T-states ticks on the machine's clock; a window timer in the host's time.
+Reach Arrivals::TimerReach(int timer) const {
+    const TsTimer& t = p_.M.Timers.TsTimers[static_cast<std::size_t>(timer)];
+    if (!t.Enabled) return Reach::Nothing;
+    if (!t.UseWindowTimer) return t.Counting ? Reach::Clock : Reach::Nothing;
+    return p_.Host != nullptr && p_.Host->WindowTimer(timer).Running ? Reach::Host : Reach::Nothing;
+}
+
+// What can raise a request that reaches `stub`, of the sources wired to it straight or
+// through chained stubs (but the receive source of device `exceptRxOf`): a device a byte can
+// reach from its host side, a timer that runs; every other source answers what the guest
+// asked of it (a controller's completion, a transmit request), so it may at any time.
+Reach Arrivals::WiredReach(const Wiring& w, int stub, int exceptRxOf) const {
+    if (!IsValidStub(stub)) return Reach::Nothing;
+    const StubSet feeds = Feeders(p_.M.Ints, stub);
+    Reach reach = Reach::Nothing;
+    for (const Source& source : w.Sources) {
+        if (!IsValidStub(source.Stub) || !feeds[static_cast<std::size_t>(source.Stub)]) continue;
+        switch (source.Of) {
+            case Source::Kind::Receive:
+                if (source.Index != exceptRxOf) reach = std::max(reach, HostSide(source.Index));
+                break;
+            case Source::Kind::Timer: reach = std::max(reach, TimerReach(source.Index)); break;
+            case Source::Kind::Other: reach = Reach::Clock; break;
+        }
+    }
+    return reach;
+}
+
+Reach Arrivals::ByteReach(const Wiring& w, int device) const {
+    if (device < 0 || device >= kDeviceCount) return Reach::Nothing;
+    return std::max(HostSide(device), WiredReach(w, p_.Io.Devices.DeviceTable[device].RxStub, device));
+}
+
+Reach Arrivals::InterruptReach(const Wiring& w, bool interruptsOn) const {
+    const InterruptController& ic = p_.M.Ints;
+    if (ic.InterruptStubs[0].Pending) return Reach::Clock;
+    Reach reach = WiredReach(w, 0, -1);
+    if (!interruptsOn) return reach;
+    for (int n = 1; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
         const InterruptStub& stub = ic.InterruptStubs[n];
         if (!stub.Enabled || stub.Masked || IsChained(stub)) continue;
-        if (stub.Pending) return true;
-        const StubSet feeds = Feeders(ic, n);
-        for (const Source& source : sources)
-            if (IsValidStub(source.Stub) && feeds[static_cast<std::size_t>(source.Stub)] && CanRaise(s, source))
-                return true;
+        reach = stub.Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
     }
-    return false;
+    return reach;
+}
+
+Reach Arrivals::ByteReach(int device) { return ByteReach(Read(), device); }
+
+Reach Arrivals::InterruptReach(bool interruptsOn) { return InterruptReach(Read(), interruptsOn); }
+
+Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn) {
+    const Wiring w = Read();
+    Reach reach = Reach::Nothing;
+    for (int d = 0; d < kDeviceCount; ++d)
+        if ((devices & Bit(d)) != 0) reach = std::max(reach, ByteReach(w, d));
+    if (held) return reach;
+    for (int t = 0; t < kTsTimerCount; ++t) reach = std::max(reach, TimerReach(t));
+    return std::max(reach, InterruptReach(w, interruptsOn));
+}
+
+uint64_t Arrivals::Epoch() const {
+    // Each part changes only by counting up, so their sum changes whenever one does.
+    return (p_.HostState ? p_.HostState() : 0) + p_.M.Timers.Changes;
 }
 
 }  // namespace navo::cpmrun

@@ -1,30 +1,72 @@
 #pragma once
 // What can still reach a guest from outside its program: a byte for a device, an interrupt,
-// a timer's tick. A run whose guest waits for none of them that can come waits for ever.
+// a timer's tick. A guest that waits for none of them that can come waits for ever.
+// Each answer says where it can come from (Reach). Every question reads the interrupt wiring
+// once.
 
-namespace navo::cpmrun {
+#include <cstdint>
+#include <functional>
 
-struct Session;
+#include "core/machine.h"
+#include "cpmrun/reach.h"
+#include "iobus/io_system.h"
 
-// True when some interrupt source is wired to `stub`, straight or through chained stubs.
-// The receive source of device `exceptRxOf` (-1: none) does not count.
-bool SourceWiredTo(Session& s, int stub, int exceptRxOf = -1);
+namespace navo {
 
-// Whether a byte can still reach `device`: from standard input until it has ended, from a
-// console window the user types into, from a serial or network port's host line, or from
-// another interrupt source wired to the device's receive request. Bytes a console already
-// holds (a paste, a CRT's report) keep its receive request raised, so the guest's look
-// finds them; a printer or spooler gives only what its input option says, at once.
-bool ByteCanArrive(Session& s, int device);
+class HeadlessPlatform;
+class TUART;
 
-// Some timer of the machine counts (T-states, or a window timer that ticks).
-bool TimerRuns(Session& s);
+namespace cpmrun {
 
-// Whether the processor can still take an interrupt: an NMI is requested or a source is
-// wired to it (the front panel's NMI button, the one source left out, has no panel to be
-// pressed here); or interrupts are enabled and some enabled, unmasked stub is requested
-// or fed by a source that can still raise it (a device a byte can reach, a timer that
-// runs, any other wired source: a disk controller, a board, a transmit request).
-bool InterruptCanCome(Session& s);
+// What the answers are read from.
+struct ArrivalParts {
+    Machine& M;
+    IoSystem& Io;
+    TUART* Tuart = nullptr;                     // its sense inputs' wiring; null: no TUART
+    const HeadlessPlatform* Host = nullptr;     // its window timers; null: none runs
+    // Whether the host itself can still send `device` a byte: standard input until its end,
+    // a console window the user types into. Serial and network ports always can.
+    std::function<bool(int device)> HostSends;
+    // Counts up whenever a HostSends answer may have changed (standard input found its end).
+    std::function<uint64_t()> HostState;
+};
 
-}  // namespace navo::cpmrun
+class Arrivals {
+public:
+    explicit Arrivals(ArrivalParts parts) : p_(std::move(parts)) {}
+
+    // How a byte can still reach `device`: from its console's host side, or from another
+    // interrupt source wired to its receive request (straight or through chained stubs).
+    // Bytes a console already holds keep its receive request raised, so a look finds them.
+    Reach ByteReach(int device);
+
+    // How the processor can still be interrupted: an NMI requested, or a source that can
+    // raise one wired to the NMI; and when `interruptsOn`, an enabled, unmasked stub that is
+    // requested, or fed by a source that can still raise it. The front panel's NMI button
+    // has no panel to be pressed here.
+    Reach InterruptReach(bool interruptsOn);
+
+    // What can reach a wait at `devices` (one bit each): a byte for one of them; unless the
+    // wait holds its instruction (`held`: nothing runs, no interrupt is taken, so a timer can
+    // reach it only through a device's receive request), also a timer that counts or an
+    // interrupt, with `interruptsOn` as at some instruction of the wait.
+    Reach WaitReach(uint16_t devices, bool held, bool interruptsOn);
+
+    // A value that changes whenever an answer may change without a port access: the host's
+    // side (HostState) and which timers run (the timers' count of changes).
+    uint64_t Epoch() const;
+
+private:
+    struct Wiring;
+    Reach HostSide(int device) const;
+    Reach TimerReach(int timer) const;
+    Reach WiredReach(const Wiring& w, int stub, int exceptRxOf) const;
+    Reach ByteReach(const Wiring& w, int device) const;
+    Reach InterruptReach(const Wiring& w, bool interruptsOn) const;
+    Wiring Read() const;
+
+    ArrivalParts p_;
+};
+
+}  // namespace cpmrun
+}  // namespace navo

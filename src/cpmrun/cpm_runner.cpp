@@ -129,6 +129,7 @@ bool CpmRunner::Load(const std::vector<uint8_t>& program, std::string& error, Lo
         for (std::size_t i = 0; i < part.Bytes.size(); ++i) mem.At(part.Start + i, 0) = part.Bytes[i];
     }
 
+    stubLive_ = true;
     ClearRegisters(machine_.Cpu);
     ResetCPU(machine_);
     machine_.Cpu.RegPC = kProgramStart;
@@ -142,21 +143,20 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     r.SetYieldPeriod(65536);
     r.Running = true;
     finished_ = false;
+    waitEnded_ = false;
     unhandled_.clear();
     platform_.ClearWaitLimit();
 
     CpmRunResult result;
     bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
+    r.TakeTStates();
     while (r.Running && !platform_.Ends() && result.Instructions < maxInstructions) {
-        r.TStatesThisSecond = 0;
         const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
         platform_.BudgetWaits(maxInstructions - result.Instructions);
         result.Instructions += RunWhileRunning(machine_, slice);
         result.Instructions = std::min(result.Instructions + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
-        result.TStates += r.TStatesThisSecond;
-        tStates_ += r.TStatesThisSecond;
-        r.TStatesThisSecond = 0;
+        result.TStates += r.TakeTStates();
         if (r.Running && wakeCanCome_ && Halted() && !wakeCanCome_()) {
             haltedForGood = true;
             r.Running = false;
@@ -169,6 +169,9 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         r.Running = false;
     } else if (finished_) {
         result.End = CpmRunEnd::Finished;
+    } else if (waitEnded_) {
+        result.End = CpmRunEnd::WaitNeverEnds;
+        result.Devices = waitDevices_;
     } else if (!unhandled_.empty()) {
         result.End = CpmRunEnd::UnhandledCall;
         result.Message = unhandled_;
@@ -201,21 +204,23 @@ uint8_t CpmRunner::InPort(uint8_t port) {
     return 0xFF;
 }
 
-void CpmRunner::Finish() {
-    finished_ = true;
+void CpmRunner::EndWait(uint16_t devices) {
+    waitEnded_ = true;
+    waitDevices_ = devices;
     machine_.Run.Running = false;
 }
 
 void CpmRunner::OutPort(uint8_t port, uint8_t value) {
     ++accessCount_;
-    if (next_ != nullptr && port != kEndPort && port != kBdosPort) {
-        next_->OutPort(port, value);
+    const bool stub = stubLive_ && (port == kEndPort || port == kBdosPort);
+    if (!stub) {
+        if (next_ != nullptr) next_->OutPort(port, value);
         return;
     }
     if (port == kEndPort) {
         finished_ = true;
         machine_.Run.Running = false;
-    } else if (port == kBdosPort) {
+    } else {
         Bdos();
     }
 }

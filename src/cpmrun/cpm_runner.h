@@ -8,8 +8,10 @@
 //   FE00: OUT (FEh),A     the call, served by the runner's port bus
 //   FE02: RET
 //
-// Ports FEh and FFh are the stub's. Every other port answers FFh, or, once a port bus is
-// attached with AttachPortBus, goes to that bus (the I/O system's port router, say).
+// Once Load has installed the stub, writes to ports FEh and FFh are the stub's. Every other
+// access, and every access of a machine started another way (a booted disk), answers FFh,
+// or, once a port bus is attached with AttachPortBus, goes to that bus (the I/O system's port
+// router, say).
 
 #include <array>
 #include <atomic>
@@ -31,14 +33,16 @@ namespace navo {
 
 // How the guest's run ended. HostEnded: the host's record (CpmRunnerPlatform::RunEnds) said
 // the run ends (a device that takes no more, an end signal); the record says why.
-enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, HostEnded };
+// WaitNeverEnds: the guest waits for a byte on devices nothing can send to (EndWait).
+enum class CpmRunEnd { Finished, InstructionLimit, UnhandledCall, Stopped, HaltedForGood, HostEnded, WaitNeverEnds };
 
 struct CpmRunResult {
     CpmRunEnd End = CpmRunEnd::Stopped;
     uint64_t Instructions = 0;
     uint64_t TStates = 0;
     double Seconds = 0;
-    std::string Message;  // the call, for UnhandledCall
+    std::string Message;     // the call, for UnhandledCall
+    uint16_t Devices = 0;    // the devices of a wait that never ends, one bit each
 };
 
 // The runner's host: headless, its yields run the hook a run with windows sets. The devices'
@@ -54,14 +58,15 @@ public:
         Settle();
         TickWindowTimers();
         if (OnYield) OnYield();
+        if (OnHostInput) OnHostInput();
     }
     void YieldInPortAccess() override {
         if (portYields_.Open()) Yield();
     }
     // Each turn of a wait counts as an instruction of the run: once the run's limit is spent
-    // the wait ends, and the run with it (WaitsReachedLimit). A run with windows or sockets
-    // waits a moment for their events; a headless run's waits for input rest where the
-    // run's watch of the looks finds them idle.
+    // the wait ends, and the run with it (WaitsReachedLimit). A turn never sleeps: the waits
+    // rest only where the run's watch of the looks finds them idle, so the limit is reached
+    // as soon as the turns are taken.
     void YieldWaiting() override {
         if (++waitTurns_ >= waitBudget_ && run_ != nullptr) {
             waitsReachedLimit_ = true;
@@ -70,14 +75,15 @@ public:
             return;
         }
         Yield();
-        if (OnYield) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
     }
     void DeviceFailed(const DeviceFailure& failure) override;
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;
 
     std::function<void()> OnYield;
+    // After the window events of each yield: input the host holds goes to the devices that
+    // take it without a look (a console whose receive interrupt is on).
+    std::function<void()> OnHostInput;
 
-    static constexpr int kWaitMs = 1;
     std::function<void()> OnSettle;
     // Every failure a device told, as it told it.
     std::function<void(const DeviceFailure&)> OnDeviceFailed;
@@ -153,12 +159,11 @@ public:
     void EndHaltsThatCannotWake(std::function<bool()> wakeCanCome) { wakeCanCome_ = std::move(wakeCanCome); }
     // The processor stands on (or is about to run) a HALT, HLT or SLP, and no NMI waits.
     bool Halted() const;
-    // Ends the run as a program that ended (from a device, say).
-    void Finish();
+    // Ends the run: the guest waits for a byte on `devices` (one bit each) that nothing can
+    // send (CpmRunEnd::WaitNeverEnds).
+    void EndWait(uint16_t devices);
     // The machine's port accesses (IN and OUT).
     const uint64_t& PortAccessCount() const { return accessCount_; }
-    // The machine's time in T-states since the first run began, as of the instruction under way.
-    uint64_t TStatesNow() const { return tStates_ + machine_.Run.TStatesThisSecond; }
 
 private:
     uint8_t InPort(uint8_t port) override;
@@ -178,8 +183,10 @@ private:
     PortBus* next_ = nullptr;
     std::function<bool()> wakeCanCome_;
     bool finished_ = false;
+    bool stubLive_ = false;      // Load installed the call stub: ports FEh and FFh are its
+    bool waitEnded_ = false;
+    uint16_t waitDevices_ = 0;
     uint64_t accessCount_ = 0;
-    uint64_t tStates_ = 0;
     std::string unhandled_;
 };
 

@@ -10,24 +10,34 @@ constexpr uint32_t kMostBackoff = 1u << 12;
 
 void EndlessWaits::InputLooking(int device) {
     const uint64_t now = accesses_;
+    const uint64_t nowhere = m_.AccessesLedNowhere;
     const bool turn = now == lastAccess_ && device == lastDevice_;
-    // Accesses between the last look's and this one's, besides writes that led nowhere.
-    const uint64_t others = now > lastAccess_ ? now - lastAccess_ - 1 - std::min(quiet_, now - lastAccess_ - 1) : 0;
+    // Accesses between the last look's and this one's, besides those that led nowhere.
+    const uint64_t between = now > lastAccess_ ? now - lastAccess_ - 1 : 0;
+    const uint64_t others = between - std::min(between, nowhere - lastNowhere_);
+    // Interrupts were on at an instruction since the last look: on now, or turned on between.
+    const bool on = m_.Ints.IFF1 != 0 || m_.Ints.Enables != lastEnables_;
     if (looks_ == 0 || others != 0 || lastAccess_ > now) {
         looks_ = 0;
         idle_ = 0;
         devices_ = 0;
         cycled_ = false;
         over_ = false;
+        answered_ = false;
+        interruptsOn_ = m_.Ints.IFF1 != 0;
         referenceLook_ = 0;
         hashBackoff_ = 1;
         hashSkip_ = 0;
-    } else if (turn) {
-        cycled_ = true;  // nothing runs while an input wait holds its instruction
-    } else if (!cycled_ && now != lastAccess_ && Cycles()) {
-        // Looks within one access (a status port that shows several devices) see one state.
-        cycled_ = true;
+    } else {
+        interruptsOn_ = interruptsOn_ || on;
+        if (turn) {
+            cycled_ = true;  // nothing runs while an input wait holds its instruction
+        } else if (!cycled_ && now != lastAccess_ && Cycles()) {
+            // Looks within one access (a status port that shows several devices) see one state.
+            cycled_ = true;
+        }
     }
+    held_ = turn;
     ++looks_;
     devices_ |= Bit(device);
     if (looks_ == (referenceLook_ == 0 ? kCompareFrom : 2 * referenceLook_)) {
@@ -36,8 +46,9 @@ void EndlessWaits::InputLooking(int device) {
         referenceHashed_ = false;
     }
     lastAccess_ = now;
+    lastNowhere_ = nowhere;
+    lastEnables_ = m_.Ints.Enables;
     lastDevice_ = device;
-    quiet_ = 0;
 }
 
 void EndlessWaits::InputLooked(int, bool ready) {
@@ -46,19 +57,25 @@ void EndlessWaits::InputLooked(int, bool ready) {
         return;
     }
     if (!cycled_ || over_) return;
-    if (SpanCanArrive()) {
-        if (hooks_.Idle) hooks_.Idle(++idle_);
-        return;
+    switch (SpanReach()) {
+        case Reach::Clock: return;  // a timer or an interrupt may move it
+        case Reach::Host:
+            if (hooks_.Idle) hooks_.Idle(++idle_);
+            return;
+        case Reach::Nothing: break;
     }
-    if (hooks_.MachineMoves && hooks_.MachineMoves()) return;  // a timer or an interrupt may move it
     over_ = true;
     if (hooks_.Ended) hooks_.Ended(devices_);
 }
 
-bool EndlessWaits::SpanCanArrive() const {
-    for (int d = 0; d < 16; ++d)
-        if ((devices_ & Bit(d)) != 0 && hooks_.CanArrive && hooks_.CanArrive(d)) return true;
-    return false;
+Reach EndlessWaits::SpanReach() {
+    const Asked now{devices_, held_, interruptsOn_, hooks_.Epoch ? hooks_.Epoch() : 0};
+    if (!answered_ || !(now == asked_)) {
+        asked_ = now;
+        answered_ = true;
+        reach_ = hooks_.CanReach ? hooks_.CanReach(devices_, held_, interruptsOn_) : Reach::Nothing;
+    }
+    return reach_;
 }
 
 EndlessWaits::Registers EndlessWaits::Take() const {

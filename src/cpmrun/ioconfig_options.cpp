@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "cpmrun/arrivals.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "ioconfig/interrupt_config_model.h"
@@ -64,10 +63,7 @@ std::string DeviceArgument(const std::string& text, int& device) {
 
 }  // namespace
 
-void AddIoConfigOptions(OptionTable& table, Session& session) {
-    // A run whose processor halts where no interrupt can come to wake it ends.
-    session.Runner.EndHaltsThatCannotWake([&session] { return InterruptCanCome(session); });
-
+void AddIoConfigOptions(OptionTable& table, Session&) {
     table.Add({"--load-ida", "FILE.ida", InputFile(), "load interrupt device assignments straight into the machine",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {

@@ -17,7 +17,7 @@ struct Session;
 void AddCoreOptions(OptionTable& table, Session& session);
 // --crt, --tty, --crt-load, --crt-save, --paste, --screen-dump, --attr-dump, --window.
 void AddTerminalOptions(OptionTable& table, Session& session);
-// --console-device; tells the boards' waiting inputs whether a byte can still come.
+// --console-device.
 void AddBoardOptions(OptionTable& table, Session& session);
 
 // --dsfdc1-options and --remap.
@@ -44,8 +44,6 @@ void AddDeviceOptions(OptionTable& table, Session& session);
 
 // --load-ida, --load-irs, --save-ida, --save-irs, --device-props, --save-device-props: the
 // interrupt wiring files and a device's I/O properties without their dialogs.
-// Ends a run whose processor halts with interrupts disabled when no source is wired to
-// the NMI.
 void AddIoConfigOptions(OptionTable& table, Session& session);
 
 // Every group above, in the order --help lists them.

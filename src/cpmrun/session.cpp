@@ -10,6 +10,7 @@
 #include "core/stop_status.h"
 #include "core/host/binary_io.h"
 #include "core/host/replacement_hold.h"
+#include "cpmrun/console_wiring.h"
 
 namespace navo::cpmrun {
 
@@ -36,7 +37,7 @@ Session::Session(int output)
       Runner(System.M, Host, [this](char ch) { Stdio.Print(ch); }),
       M(System.M),
       Io(System.Io),
-      Stdio(Io.Devices, STDIN_FILENO, Out) {
+      Stdio(System.M, Io.Devices, Io.Wait, STDIN_FILENO, Out) {
     // Standard output is an output like any other: the first write that fails ends the run
     // through its end steps, told once with its cause.
     Out.OnFailed = [this](int error) {
@@ -174,8 +175,27 @@ int Ending(Session& s) {
     return s.Outcome.ExitCode();
 }
 
-// Runs the guest; its own ending's code. A device that takes no more and an end signal are
-// in the record already, and outrank it.
+// The line that tells a wait that can never end, naming its devices ("device 3", "devices
+// 0 and 3"), and standard input's end when it is one of them.
+std::string WaitEndLine(Session& s, uint16_t devices) {
+    std::vector<int> named;
+    bool input = false;
+    for (int d = 0; d < kDeviceCount; ++d) {
+        if ((devices & (1u << d)) == 0) continue;
+        named.push_back(d);
+        if (s.Io.Devices.ConsoleWindowOf(d) == &s.Stdio) input = true;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (i > 0) list += i + 1 == named.size() ? " and " : ", ";
+        list += std::to_string(named[i]);
+    }
+    return std::string("the guest waits for a byte on ") + (named.size() == 1 ? "device " : "devices ") + list +
+           ", which nothing can send" + (input ? " (standard input has ended)" : "") + ": the run ended";
+}
+
+// Runs the guest; its own ending's code, each ending told here. A device that takes no more
+// and an end signal are in the record already (which told them), and outrank it.
 int Guest(Session& s) {
     const CpmRunResult result = s.Runner.Run(s.MaxInstructions);
     s.Out.Flush();
@@ -194,9 +214,12 @@ int Guest(Session& s) {
             std::fprintf(stderr, "navo-cpmrun: halted at %s with %s: nothing can wake the processor\n",
                          PCText(s.M).c_str(),
                          s.M.Ints.IFF1 != 0 ? "interrupts enabled and no source that can raise one"
-                                            : "interrupts disabled and no source wired to the NMI");
+                                            : "interrupts disabled and no source that can raise an NMI");
             return kExitHaltedForGood;
         case CpmRunEnd::HostEnded: return kExitStopped;
+        case CpmRunEnd::WaitNeverEnds:
+            std::fprintf(stderr, "navo-cpmrun: %s\n", WaitEndLine(s, result.Devices).c_str());
+            return kExitFinished;
     }
     return kExitStopped;
 }
@@ -245,6 +268,7 @@ int RunSession(Session& s) {
 
     s.Consoles.Serve(ConsoleTTY, s.StdioDevice, &s.Stdio);
     s.Io.Devices.ConsoleTypes[s.StdioDevice] = ConsoleTTY;
+    WireConsole(s);
     // The first step that fails, or an output that takes no more (standard output under a
     // --dump), ends the run there: no later step runs, nor the guest. Before the guest's run
     // that leaves every file of the run as it was; after it the end steps write out what the

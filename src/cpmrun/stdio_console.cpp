@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/host/host_calls.h"
@@ -10,6 +11,19 @@
 #include "iobus/device_record.h"
 
 namespace navo {
+
+StdioConsole::StdioConsole(const Machine& m, DeviceLayer& devices, const InputWait& wait, int in, StandardOutput& out)
+    : DeviceConsole(devices), m_(m), wait_(wait), in_(in), out_(out), offer_(FromTerminal()) {
+    OwnsOutputWork = true;
+}
+
+bool StdioConsole::MayOffer(ScreenWatch& watch, bool held) {
+    if (!(screen_ == watch.At)) {
+        watch.At = screen_;
+        watch.MovedAt = lastOutput_;
+    }
+    return offer_.Offers(m_.Run.TStatesTotal(), std::max({m_.LastDeviceWork, lastTaken_, watch.MovedAt}), held);
+}
 
 void StdioConsole::Fill() {
     // An input that had nothing is asked again only after a while, so that a guest's looks
@@ -47,10 +61,20 @@ void StdioConsole::Offer() {
 }
 
 bool StdioConsole::InputReady(bool pending) {
-    if (!waiting_ && (!Offering || Offering())) Offer();
+    const bool may = MayOffer(looks_, wait_.WaitingDevice() == DeviceNumber);  // follows the screen at every look
+    if (!waiting_ && may) Offer();
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
     if (waiting_ && !pending) SetStatus(StatusRxFull);
     return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;
+}
+
+void StdioConsole::ArriveByInterrupt() {
+    if (devices_.ConsoleWindowOf(DeviceNumber) != this) return;
+    const int stub = devices_.DeviceTable[DeviceNumber].RxStub;
+    if (!IsValidStub(stub) || !m_.Ints.InterruptStubs[stub].Enabled) return;
+    if (!MayOffer(yields_, false) || waiting_) return;
+    Offer();
+    if (waiting_) SetStatus(StatusRxFull);
 }
 
 bool StdioConsole::CanGiveMore() {
@@ -69,15 +93,20 @@ bool StdioConsole::AwaitInput(int ms) {
 
 uint8_t StdioConsole::InputByte() {
     // The device layer dropped the receive request; the guest must wait again for the next.
-    if (waiting_) ++taken_;
+    // A byte taken is work: the next one waits until what it started has shown.
+    if (waiting_) lastTaken_ = m_.Run.TStatesTotal();
     waiting_ = false;
     return byte_;
 }
 
+void StdioConsole::Show(uint8_t byte) {
+    lastOutput_ = m_.Run.TStatesTotal();
+    screen_.Put(byte);
+    out_.Put(static_cast<char>(byte));
+}
+
 void StdioConsole::OutPutByte(uint8_t& value) {
-    ++written_;
-    screen_.Put(value);
-    out_.Put(static_cast<char>(value));
+    Show(value);
     SetStatus(StatusTxEmpty);
 }
 

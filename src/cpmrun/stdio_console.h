@@ -3,10 +3,16 @@
 // device's data and status ports from a shell: every byte the guest writes to the data
 // register is printed, and the bytes of standard input are offered to the guest.
 //
-// A byte is offered at a look at the device's input when the run's offering rule says so
-// (Offering; InputOffer says when): from a terminal at once, from a script once the guest
-// has stopped showing work. The console keeps what that rule asks of its output: how many
-// bytes it took (Written) and where they left the cursor (Screen).
+// A byte is offered when the console's offering rule says so (InputOffer says when): from a
+// terminal at once, from a script once the guest has stopped showing work. It is offered at a
+// look at the device's input, and, while the device's receive interrupt is on, without a look
+// (ArriveByInterrupt, at each yield of the run), as navo's console window puts a typed key into
+// the device and raises its receive request. The console keeps what the rule asks of its own
+// bytes: when it last took one, and when its screen last moved; the machine keeps the rest of
+// the guest's work (Machine::LastDeviceWork), so its own output is no device work there
+// (OwnsOutputWork). The screen has moved when the cursor stands elsewhere than at the last
+// look (for the looks) or the last yield (for the bytes that arrive without a look); it moved
+// when the last byte before was written, so a redraw in place is no work.
 //
 // Standard input is never read with a blocking read: it is polled, and read only when it
 // has bytes, so a guest that waits for a key while it also serves other devices (a serial
@@ -23,28 +29,32 @@
 
 #include <unistd.h>
 
+#include "core/machine.h"
+#include "cpmrun/input_offer.h"
 #include "cpmrun/screen_position.h"
 #include "cpmrun/standard_output.h"
 #include "iobus/console_device.h"
+#include "iobus/input_wait.h"
 
 namespace navo {
 
 class StdioConsole : public DeviceConsole {
 public:
-    // `in`: the file descriptor of the input (standard input); `out`: the output's writer.
-    StdioConsole(DeviceLayer& devices, int in, StandardOutput& out) : DeviceConsole(devices), in_(in), out_(out) {}
-
-    // Whether a byte may be offered at the look under way; null: at every look.
-    std::function<bool()> Offering;
+    // `in`: the file descriptor of the input (standard input); `out`: the output's writer;
+    // `m`: the machine, whose clock and work the offering rule reads; `wait`: its input wait,
+    // whose turns are offered a byte at once.
+    StdioConsole(const Machine& m, DeviceLayer& devices, const InputWait& wait, int in, StandardOutput& out);
 
     bool InputReady(bool pending) override;
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
     // Output on the same screen from elsewhere (the CP/M call stub's console calls).
-    void Print(char ch) {
-        screen_.Put(static_cast<uint8_t>(ch));
-        out_.Put(ch);
-    }
+    void Print(char ch) { Show(static_cast<uint8_t>(ch)); }
+
+    // While the device's receive interrupt is on and no byte waits in the device: the next
+    // byte, when the offering rule lets it, goes into the device with its receive request
+    // raised, as a key typed into navo's window does. Asked at each yield and rest of the run.
+    void ArriveByInterrupt();
 
     // A host's wait (no instruction runs meanwhile): waits at most `ms` for input. False,
     // at once, when no input can come any more.
@@ -57,20 +67,31 @@ public:
     // Standard input is a terminal: a person types into it as the guest runs.
     bool FromTerminal() const { return ::isatty(in_) == 1; }
 
-    // The bytes the guest took and wrote, and where they left the cursor.
-    uint64_t Taken() const { return taken_; }
-    uint64_t Written() const { return written_; }
-    const ScreenPosition& Screen() const { return screen_; }
-
     std::function<void(int error)> OnFailed;
 
 private:
+    // Where the screen stood at the last look (or yield), and when it last moved since.
+    struct ScreenWatch {
+        ScreenPosition At;
+        uint64_t MovedAt = 0;
+    };
+    // Whether a byte may be offered now, at a look or a yield (`watch`); `held`: at a turn
+    // of an input wait.
+    bool MayOffer(ScreenWatch& watch, bool held);
+    // Shows a byte on standard output.
+    void Show(uint8_t byte);
     void Offer();
     // Reads what the input holds, without waiting for it.
     void Fill();
 
+    const Machine& m_;
+    const InputWait& wait_;
     int in_;
     StandardOutput& out_;
+    InputOffer offer_;
+    uint64_t lastTaken_ = 0;   // the machine's clock when the guest last took a byte
+    uint64_t lastOutput_ = 0;  // ... and when it last wrote one
+    ScreenWatch looks_, yields_;
     bool waiting_ = false;  // a byte has been offered and not yet taken
     bool atEnd_ = false;
     uint8_t byte_ = 0;      // the offered byte, or the last one taken
@@ -78,8 +99,6 @@ private:
     std::size_t head_ = 0, tail_ = 0;  // the bytes read and not yet offered
     static constexpr auto kPollGap = std::chrono::microseconds(200);
     std::chrono::steady_clock::time_point nextPoll_{};  // when an empty input is asked again
-    uint64_t taken_ = 0;
-    uint64_t written_ = 0;
     ScreenPosition screen_;
 };
 

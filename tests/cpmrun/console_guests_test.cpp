@@ -1,18 +1,23 @@
 // Guests that wait for a key in the ways real CP/M programs do, each run with its input
 // piped and again typed on a pseudo-terminal: a key reaches every guest that looks for one,
-// whatever it does between its looks; typed-ahead input waits for the prompt after a
-// listing or a copy; a guest that works, keeps a count or a timer while it waits runs to its
-// own end; and only a guest that can never go on is ended.
+// whatever it does between its looks, and every guest that takes its keys by interrupt;
+// typed-ahead input waits for the prompt after a listing or a copy; a guest that works,
+// keeps a count or a timer while it waits runs to its own end; and only a guest that can
+// never go on is ended.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,10 +42,14 @@ public:
         std::filesystem::permissions(folder_ + "/base.dsk", std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
         std::vector<std::string> cpmcp = {"cpmcp", "-f", "navo144", "base.dsk"};
-        for (const char* name : {"cpm_seed", "cpm_conin", "cpm_line"}) {
-            const std::string file = std::string(name + 4) + ".com";  // SEED.COM ...
-            std::filesystem::copy_file(Guest(name), folder_ + "/" + file);
-            cpmcp.push_back(file);
+        const struct {
+            const char* Guest;
+            const char* File;  // its name on the disk
+        } programs[] = {{"cpm_seed", "seed.com"}, {"cpm_conin", "conin.com"}, {"cpm_line", "line.com"},
+                        {"ff_lamp", "fflamp.com"}};
+        for (const auto& program : programs) {
+            std::filesystem::copy_file(Guest(program.Guest), folder_ + "/" + program.File);
+            cpmcp.push_back(program.File);
         }
         for (int i = 1; i <= 60; ++i) {
             const std::string file = "f" + std::to_string(i) + ".txt";
@@ -86,6 +95,8 @@ struct Row {
     uint64_t MostInstructions = 0;  // the run ends within so many (0: as it may)
     bool Typed = true;              // run typed on a terminal too
     bool Piped = true;
+    int ModemByteAfter = -1;        // device 3 a serial port whose peer sends 'z' after so many
+                                    // seconds; -1: none
 };
 
 // The output holds the texts, in this order.
@@ -165,64 +176,65 @@ Ran Type(const std::vector<std::string>& args, const Row& row) {
     return ran;
 }
 
-TEST(ConsoleGuests, KeysReachEveryWaitAndOnlyAGuestThatCanNeverGoOnIsEnded) {
-    const CpmDisk disk;
-    ASSERT_TRUE(disk.Ready()) << disk.Log();
-    std::vector<std::string> everyFile;
-    for (int i = 1; i <= 60; ++i) everyFile.push_back("F" + std::to_string(i) + " ");
-    const auto listing = [everyFile](const std::string& out) -> std::string {
-        const std::size_t stat = out.find("Space:");
-        for (const std::string& f : everyFile)
-            if (out.find(f) > stat) return f + "not listed before STAT ran";
-        return stat == std::string::npos ? "STAT did not run" : "";
-    };
-    const Row rows[] = {
-        // Must take the key.
-        {"a tight status loop", "key_tight", "", "x", 0, InOrder({"GOT x"})},
-        {"BDOS 1", "", "", "CONIN\rx", 0, InOrder({"A>CONIN", "GOT x"})},
-        {"BDOS 10", "", "", "LINE\rhello\r", 0, InOrder({"A>LINE", "[hello]"})},
-        {"a clock read between looks", "key_clock", "", "x", 0, InOrder({"GOT x"})},
-        {"BDOS 11 with a count in memory", "", "", "SEED\rx", 0, InOrder({"PRESS A KEY", "GOT x"})},
-        {"a 400 T-state status routine with a frame count", "key_frames", "", "x", 0, InOrder({"GOT x"})},
-        {"a spinner between looks", "key_spinner", "", "x", 0, InOrder({"GOT x"})},
-        {"keyboard and modem, the key after 3 s", "console_or_dev3", "", "x", 3, StartsWith("x")},
-        {"beside a 10 ms timer tick", "key_ticks", "", "x", 0, InOrder({"GOT x"})},
-        // Typed-ahead input waits for the next prompt; a key typed on the terminal stops a listing.
-        {"DIR, then STAT", "", "", "DIR\rSTAT\r", 0, listing, 0, 0, false},
-        {"TYPE of 3,000 lines, then STAT", "", "", "TYPE BIG.TXT\rSTAT\r", 0,
-         InOrder({"line 2999 of the long text", "Space:"}), 0, 0, false},
-        {"PIP of 90 KB, then TYPE of the copy", "", "", "PIP COPY.TXT=BIG.TXT\rTYPE COPY.TXT\r", 0,
-         InOrder({"A>TYPE COPY.TXT", "line 0 of", "line 2999 of the long text"}), 0, 0, false},
-        {"a key stops DIR", "", "", "DIR\rx", 0, Stopped("DIR", "F60 "), 0, 0, true, false},
-        {"a key stops TYPE", "", "", "TYPE BIG.TXT\rx", 0, Stopped("TYPE BIG.TXT", "line 2999"), 0, 0, true, false},
-        // Runs to its end with nobody typing.
-        {"a memory test looking after every byte", "memtest", "", "", 0, InOrder({"MEMTEST PASSED"})},
-        {"a 33 s job with a break check every 51 T-states", "break_job", "", "", 0, InOrder({"DONE"})},
-        {"a wait a timer bounds", "timer_bound", "", "", 0, InOrder({"TIME OUT"})},
-        {"a counted wait", "key_or_wait", "", "", 0, InOrder({"NO KEY"})},
-        {"a clock the host's time drives", "d80_ticks", "--io-map 1", "", 0, InOrder({"TICKS"})},
-        // A silent job that checks for a break key may take typed-ahead input as one, as from
-        // a fast typist; the next key goes to the wait after it.
-        {"typed ahead into a silent job", "work_then_key", "", "xy", 0, InOrder({"xBREAKy"})},
-        // Ends, as it can never go on.
-        {"the CCP after its input", "", "", "DIR\r", 0, InOrder({"A>DIR", "waits for a byte on device 0"}), 0,
-         5'000'000, false},
-        {"two dead devices", "two_dead", "", "", 0, InOrder({"waits for a byte on devices 3 and 5"}), 0, 100'000},
-        {"the console and a dead device", "console_or_dev3", "", "", 0,
-         InOrder({"waits for a byte on devices 0 and 3"}), 0, 100'000, false},
-        {"slow looks in the same state", "slow_looks", "", "", 0, InOrder({"waits for a byte on device 0"}), 0,
-         100'000, false},
-        {"a lamp between looks", "lamp_wait", "", "", 0, InOrder({"waits for a byte on device 0"}), 0, 100'000,
-         false},
-        {"HALT, interrupts enabled, no source", "ei_halt", "", "", 0, InOrder({"with interrupts enabled"}), 4,
-         3'000'000},
-    };
+// Two linked pseudo-terminals from socat: a run's serial port on one end (Port), a peer on
+// the other that sends one byte once `seconds` have passed. socat ends with the pair.
+class ModemPeer {
+public:
+    ModemPeer(const std::string& folder, char byte, int seconds) : a_(folder + "/A"), b_(folder + "/B") {
+        std::vector<std::string> args = {"socat", "pty,raw,echo=0,link=" + a_, "pty,raw,echo=0,link=" + b_};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&socat_, "socat", nullptr, nullptr, argv.data(), environ) != 0) socat_ = -1;
+        ready_ = socat_ > 0 && WaitUntil([&] { return std::filesystem::exists(a_) && std::filesystem::exists(b_); });
+        if (ready_) sender_ = std::thread([this, byte, seconds] {
+            std::unique_lock lock(mutex_);
+            // The peer answers late; a run that ended before needs no answer.
+            if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; }))
+                std::ofstream(b_, std::ios::binary) << byte;
+        });
+    }
+    ~ModemPeer() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        if (sender_.joinable()) sender_.join();
+        if (socat_ > 0) {
+            ::kill(socat_, SIGTERM);
+            ::waitpid(socat_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+    const std::string& Port() const { return a_; }
+
+private:
+    std::string a_, b_;
+    pid_t socat_ = -1;
+    bool ready_ = false;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread sender_;
+};
+
+// Runs each row piped and typed, as it asks.
+void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
     const std::string eiHalt = WriteProgram("ei_halt.com", {0xFB, 0x76});  // EI; HALT
     for (const Row& row : rows) {
         for (const Way way : {Way::Piped, Way::Typed}) {
             if ((way == Way::Piped && !row.Piped) || (way == Way::Typed && !row.Typed)) continue;
             SCOPED_TRACE(std::string(row.Name) + (way == Way::Piped ? ", piped" : ", typed"));
             std::vector<std::string> args = Words(row.Options);
+            std::optional<ModemPeer> modem;
+            if (row.ModemByteAfter >= 0) {
+                const std::string folder = TempPath("modem");
+                std::filesystem::create_directories(folder);
+                modem.emplace(folder, 'z', row.ModemByteAfter);
+                ASSERT_TRUE(modem->Ready());
+                args.insert(args.end(), {"--serial", "3=" + modem->Port()});
+            }
             if (row.Guest.empty()) {
                 args.insert(args.end(), {"--drive", "A=" + disk.Copy(row.Name), "--boot"});
             } else {
@@ -234,6 +246,141 @@ TEST(ConsoleGuests, KeysReachEveryWaitAndOnlyAGuestThatCanNeverGoOnIsEnded) {
             if (row.MostInstructions > 0) EXPECT_LE(Instructions(ran.Out), row.MostInstructions) << ran.Out;
         }
     }
+}
+
+// The settings that let control byte 01h turn a device's receive interrupt on.
+std::string ReceiveInterrupt(int device) {
+    const std::string section = "Console" + std::to_string(device);
+    return "--setting " + section + "/RxFullEIMask=1 --setting " + section + "/RxFullEIValue=1";
+}
+
+// A terminal's cursor sequence loaded at 0300h for key_redraw (up to a 00h).
+std::string RedrawOptions(const std::string& name, const std::vector<uint8_t>& sequence) {
+    std::vector<uint8_t> bytes = sequence;
+    bytes.push_back(0);
+    return "--load-address 300 --load " + WriteProgram("redraw_" + name + ".bin", bytes);
+}
+
+// Runs the rows on a disk of their own.
+void RunRows(const std::vector<Row>& rows) {
+    const CpmDisk disk;
+    ASSERT_TRUE(disk.Ready()) << disk.Log();
+    RunRows(disk, rows);
+}
+
+TEST(ConsoleGuests, AKeyReachesEveryGuestThatLooksForOne) {
+    RunRows({
+        {"a tight status loop", "key_tight", "", "x", 0, InOrder({"GOT x"})},
+        {"BDOS 1", "", "", "CONIN\rx", 0, InOrder({"A>CONIN", "GOT x"})},
+        {"BDOS 10", "", "", "LINE\rhello\r", 0, InOrder({"A>LINE", "[hello]"})},
+        {"a clock read between looks", "key_clock", "", "x", 0, InOrder({"GOT x"})},
+        {"BDOS 11 with a count in memory", "", "", "SEED\rx", 0, InOrder({"PRESS A KEY", "GOT x"})},
+        {"a 400 T-state status routine with a frame count", "key_frames", "", "x", 0, InOrder({"GOT x"})},
+        {"a spinner between looks", "key_spinner", "", "x", 0, InOrder({"GOT x"})},
+        {"keyboard and modem, the key after 3 s", "console_or_dev3", "", "x", 3, StartsWith("x")},
+        {"beside a 10 ms timer tick", "key_ticks", "", "x", 0, InOrder({"GOT x"})},
+        {"one look after each silent stretch of work", "silent_stretch", "", "x", 0, InOrder({"STOPPED BY x"})},
+        {"a lamp and a read of a port nothing serves between looks", "lamp_nowhere", "", "x", 0, StartsWith("x")},
+    });
+}
+
+// A count redrawn in place with each terminal's cursor codes shows no work: the key comes.
+TEST(ConsoleGuests, AKeyReachesAClockRedrawnWithAnyTerminalsCodes) {
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Sequence;
+    } terminals[] = {
+        {"ANSI ESC [ H", {0x1B, '[', 'H'}},
+        {"VT52 ESC H", {0x1B, 'H'}},
+        {"VT52 CR LF ESC A", {0x0D, 0x0A, 0x1B, 'A'}},
+        {"ADM-3A home", {0x1E}},
+        {"ADM-3A clear", {0x1A}},
+        {"ADM-3A CR LF up", {0x0D, 0x0A, 0x0B}},
+        {"the CRT's own home", {0x1B, 0x12}},
+    };
+    std::vector<Row> rows;
+    for (const auto& t : terminals)
+        rows.push_back({t.Name, "key_redraw", RedrawOptions(std::to_string(rows.size()), t.Sequence), "x", 0,
+                        InOrder({"GOT x"})});
+    RunRows(rows);
+}
+
+// Keys taken by the console's receive interrupt, as an interrupt-driven BIOS keeps its
+// type-ahead: the guest makes no look.
+TEST(ConsoleGuests, KeysReachAGuestThatTakesThemByInterrupt) {
+    const std::string rx0 = ReceiveInterrupt(0), rx3 = ReceiveInterrupt(3);
+    RunRows({
+        {"one key, halted until it comes", "irq_key", rx0, "x", 0, InOrder({"GOT x"})},
+        {"three keys into a ring, the count polled in memory", "irq_ring", rx0, "abc", 0, InOrder({"KEYS abc"})},
+        {"the keyboard read under DI / IN / EI, its key typed", "modem_irq", rx3, "x", 0, InOrder({"KEY x"}), 0, 0,
+         true, true, 60},
+        {"the keyboard read under DI / IN / EI, the modem's byte after 2 s", "modem_irq", rx3, "", 0,
+         InOrder({"MODEM z"}), 0, 0, true, true, 2},
+    });
+}
+
+// Typed-ahead input waits for the next prompt; a key typed on the terminal stops a listing.
+TEST(ConsoleGuests, TypedAheadInputWaitsForThePromptAfterAListing) {
+    std::vector<std::string> everyFile;
+    for (int i = 1; i <= 60; ++i) everyFile.push_back("F" + std::to_string(i) + " ");
+    const auto listing = [everyFile](const std::string& out) -> std::string {
+        const std::size_t stat = out.find("Space:");
+        for (const std::string& f : everyFile)
+            if (out.find(f) > stat) return f + "not listed before STAT ran";
+        return stat == std::string::npos ? "STAT did not run" : "";
+    };
+    RunRows({
+        {"DIR, then STAT", "", "", "DIR\rSTAT\r", 0, listing, 0, 0, false},
+        {"TYPE of 3,000 lines, then STAT", "", "", "TYPE BIG.TXT\rSTAT\r", 0,
+         InOrder({"line 2999 of the long text", "Space:"}), 0, 0, false},
+        {"PIP of 90 KB, then TYPE of the copy", "", "", "PIP COPY.TXT=BIG.TXT\rTYPE COPY.TXT\r", 0,
+         InOrder({"A>TYPE COPY.TXT", "line 0 of", "line 2999 of the long text"}), 0, 0, false},
+        {"a key stops DIR", "", "", "DIR\rx", 0, Stopped("DIR", "F60 "), 0, 0, true, false},
+        {"a key stops TYPE", "", "", "TYPE BIG.TXT\rx", 0, Stopped("TYPE BIG.TXT", "line 2999"), 0, 0, true, false},
+        // Ports FEh and FFh are the machine's under a booted CP/M: a lamp at FFh ends nothing.
+        {"a program that writes port FFh, then DIR", "", "", "FFLAMP\rDIR\r", 0,
+         InOrder({"BEFORE", "AFTER", "A>DIR", "FFLAMP   COM"}), 0, 0, false},
+        // A silent job that checks for a break key may take typed-ahead input as one, as from
+        // a fast typist; the next key goes to the wait after it.
+        {"typed ahead into a silent job", "work_then_key", "", "xy", 0, InOrder({"xBREAKy"})},
+    });
+}
+
+// With nobody typing, a guest that works, keeps a count or a timer while it waits runs to its
+// own end.
+TEST(ConsoleGuests, AGuestThatGoesOnRunsToItsEnd) {
+    RunRows({
+        {"a memory test looking after every byte", "memtest", "", "", 0, InOrder({"MEMTEST PASSED"})},
+        {"a 33 s job with a break check every 51 T-states", "break_job", "", "", 0, InOrder({"DONE"})},
+        {"a wait a timer bounds", "timer_bound", "", "", 0, InOrder({"TIME OUT"})},
+        {"a counted wait", "key_or_wait", "", "", 0, InOrder({"NO KEY"})},
+        {"a clock the host's time drives", "d80_ticks", "--io-map 1", "", 0, InOrder({"TICKS"})},
+    });
+}
+
+// Only a guest that can never go on is ended.
+TEST(ConsoleGuests, OnlyAGuestThatCanNeverGoOnIsEnded) {
+    RunRows({
+        {"the CCP after its input", "", "", "DIR\r", 0, InOrder({"A>DIR", "waits for a byte on device 0"}), 0,
+         5'000'000, false},
+        {"two dead devices", "two_dead", "", "", 0, InOrder({"waits for a byte on devices 3 and 5"}), 0, 100'000},
+        {"the console and a dead device", "console_or_dev3", "", "", 0,
+         InOrder({"waits for a byte on devices 0 and 3"}), 0, 100'000, false},
+        {"slow looks in the same state", "slow_looks", "", "", 0, InOrder({"waits for a byte on device 0"}), 0,
+         100'000, false},
+        {"a lamp between looks", "lamp_wait", "", "", 0, InOrder({"waits for a byte on device 0"}), 0, 100'000,
+         false},
+        {"a lamp and a read of a port nothing serves", "lamp_nowhere", "", "", 0,
+         InOrder({"waits for a byte on device 0"}), 0, 100'000, false},
+        {"a held input wait beside a timer", "d80_held_clock", "--io-map 1", "", 0,
+         InOrder({"waits for a byte on device 0"}), 0, 100'000, false},
+        {"a held input wait beside a timer, with a printer", "d80_held_clock", "--io-map 1 --printer 4=/dev/null", "",
+         0, InOrder({"waits for a byte on device 0"}), 0, 100'000, false},
+        {"HALT, interrupts enabled, no source", "ei_halt", "", "", 0, InOrder({"with interrupts enabled"}), 4,
+         3'000'000},
+        {"an interrupt-driven keyboard at its input's end", "irq_key", ReceiveInterrupt(0), "", 0,
+         InOrder({"with interrupts enabled"}), 4, 3'000'000, false},
+    });
 }
 
 }  // namespace

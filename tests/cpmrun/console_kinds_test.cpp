@@ -50,8 +50,11 @@ TEST(CpmRunTool, AWaitForAByteNothingCanSendEndsTheRun) {
         {"--io-map 6", tuart, 0, "", 9},
         {"--io-map 6 --printer 9={dir}page.txt", tuart, 0, "", 9},
         {limit + "--tty 0 --window", keys, 3, "", -1},  // a window to type into
-        {limit + "--console-device 5 --setting InterruptAssignments/ConsoleRxInterrupt0=1", keys, 3, "",
-         -1},  // a timer wired to its receive request
+        // Another source wired to its receive request: a console window to type into, and a
+        // timer that does not run, which can never raise it.
+        {limit + "--console-device 5 --tty 3 --window --setting InterruptAssignments/ConsoleRxInterrupt0=38", keys,
+         3, "", -1},
+        {limit + "--console-device 5 --setting InterruptAssignments/ConsoleRxInterrupt0=1", keys, 0, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Options);

@@ -655,9 +655,12 @@ TEST(CpmRunTool, WhatOptionsLoadStaysUnderTheProgram) {
 }
 
 // A halted processor ends the run (4) when no interrupt can wake it: with interrupts
-// disabled, no source wired to the NMI; with them enabled, also no enabled stub that a source
-// can still raise. A timer that runs into an enabled stub, or a source wired to the NMI, may
-// still wake it: such a run goes on, here to the instruction limit.
+// disabled, no source that can still raise one wired to the NMI; with them enabled, also no
+// enabled stub that a source can still raise. A timer that runs into an enabled stub, or a
+// console a user can type into wired to the NMI (straight, or chained through another stub),
+// may still wake it: such a run goes on, here to the instruction limit. A source that can
+// never raise its request (a timer that does not run, a device nothing is behind) wakes
+// nothing.
 TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
     const std::vector<uint8_t> diHalt = {0xF3, 0x76}, diSlp = {0xF3, 0xED, 0x76}, eiHalt = {0xFB, 0x76};
     // IM 1 with EI; RETI at 0038h; timer 1 counting 10 ms of T-states into its enabled stub;
@@ -666,6 +669,8 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
                                               0x00, 0x3E, 0x4D, 0x32, 0x3A, 0x00, 0x3E, 0x0A, 0xD3, 0xBE, 0xAF,
                                               0xD3, 0xBF, 0x3E, 0xC5, 0xD3, 0xBC, 0xFB, 0x76, 0x18, 0xFD};
     const std::string limit = " --max-instructions 3000000";
+    // device 4's input raises stub 40, chained to stub 0
+    const std::string chained = "--setting Interrupts/AckTypeResetValue40=3 --setting Interrupts/VectorResetValue40=0";
     const struct {
         const std::vector<uint8_t>& Program;
         std::string Args;
@@ -676,9 +681,10 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
         {diHalt, "--cpu 8080", 4},
         {eiHalt, "", 4},
         {eiHaltTimer, limit, 3},
-        {diHalt, "--setting InterruptAssignments/TsTimerInterrupt3=0" + limit, 3},
-        // device 4's input raises stub 40, chained to stub 0
-        {diHalt, "--setting Interrupts/AckTypeResetValue40=3 --setting Interrupts/VectorResetValue40=0" + limit, 3},
+        {diHalt, "--setting InterruptAssignments/TsTimerInterrupt3=0" + limit, 4},  // a timer that does not run
+        {diHalt, "--tty 3 --window --setting InterruptAssignments/ConsoleRxInterrupt3=0" + limit, 3},
+        {diHalt, chained + limit, 4},  // device 4 is the generic device
+        {diHalt, chained + " --tty 4 --window" + limit, 3},
     };
     for (const auto& c : cases) {
         const std::string program = WriteProgram("halt.com", c.Program);
@@ -920,8 +926,8 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     EXPECT_EQ(r.Out.find("0100 C3 00 00", dump + 1), std::string::npos) << r.Out;
 }
 
-// The console class alone, on a pipe, without a wait detector (every status read is a
-// wait): a pipe that sends nothing holds no status read, input is offered byte by byte, a
+// The console class alone, on a pipe, without a wait detector: a pipe that sends nothing
+// holds no status read, input is offered byte by byte (each once the guest has been quiet), a
 // byte offered outlasts a reset, and the end of input is found once every byte is taken.
 TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     FakePlatform host;
@@ -932,12 +938,13 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     StandardOutput writer(::fileno(out));
-    StdioConsole console(io.Devices, pipeEnds[0], writer);
+    StdioConsole console(sys.M, io.Devices, io.Wait, pipeEnds[0], writer);
     StdioConsoleFactory factory(console, ConsoleTTY, 3);
     io.Devices.ConsoleWindows = &factory;
     io.Devices.ConsoleTypes[3] = ConsoleTTY;
     sys.InitMachine();
     const auto status = [&] { return io.Native.NavoIn(0x2D); };
+    const auto quiet = [&] { sys.M.Run.TStatesThisSecond += InputOffer::kQuietTStates; };
 
     // An input that had nothing is asked again a moment later: the guest's next looks see it.
     const auto readySoon = [&] {
@@ -948,9 +955,12 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     };
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(status(), 0x01) << i;  // nothing sent: never ready
     ASSERT_EQ(::write(pipeEnds[1], "ab", 2), 2);
+    quiet();
     EXPECT_TRUE(readySoon());  // input ready (the first byte offered), output ready
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'a');
     io.Native.NavoOut(0x2C, 'X');
+    EXPECT_EQ(status(), 0x01);  // the byte taken and the echo are work: 'b' waits
+    quiet();
     EXPECT_EQ(status(), 0x03);  // offers 'b'
     sys.InitMachine();          // a reset does not lose it
     EXPECT_EQ(status(), 0x03);
@@ -959,9 +969,11 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     // The end is found as the guest waits, and once every byte is taken.
     ASSERT_EQ(::write(pipeEnds[1], "c", 1), 1);
     ::close(pipeEnds[1]);
+    quiet();
     EXPECT_EQ(status(), 0x03);  // offers 'c'
     EXPECT_FALSE(console.AtEnd());
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');
+    quiet();
     EXPECT_EQ(status(), 0x01);
     EXPECT_TRUE(console.AtEnd());
     EXPECT_FALSE(console.AwaitInput(1000));  // at once: nothing can come
