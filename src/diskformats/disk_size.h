@@ -5,9 +5,10 @@
 //             track with pre/postambles W = R * B + TP + TQ, track without them V = S * L
 //   heterogeneous: D * track(data) + N0 * track(T0) + NS * track(SYS) [+ DP + DQ], D = C*H - N0 - NS
 //   homogeneous:   C * H * track(data) [+ DP + DQ]
-// (the bracket only with pre/postambles). Computed wide enough that no product of the
-// fields overflows; a zero divisor in a zone that is used, or a size outside the signed
-// 32-bit range, gives no size.
+// (the bracket only with pre/postambles). Computed in signed 32-bit arithmetic, left to
+// right: a zero divisor in a zone that is used, or any step of the formula (a product, a
+// partial sum, the data track count) outside the signed 32-bit range, gives no size, even
+// when the final sum would fit.
 
 #include <cstdint>
 #include <optional>

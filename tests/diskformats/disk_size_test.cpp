@@ -1,5 +1,5 @@
 // The image size and data tracks of a format: the presets' sizes through the dialog, and
-// the formula's corners on its own.
+// the formula's corners on its own, with the 32-bit limit on each of its steps.
 
 #include "diskformats/disk_size.h"
 #include "format_fixture.h"
@@ -83,20 +83,56 @@ TEST(DiskSizeFormula, ZonesPrePostAndRange) {
              in.Cylinders = 256, in.Heads = 7, in.Data = {64, 16384, 16384, 0, 0, 0, 0};
          }),
          7 << 28, 1792},
-        {"six-digit fields overflow no intermediate",
+        {"six-digit fields everywhere",
          with([](auto& in) {
              in.Cylinders = 999999, in.Heads = 999999, in.UsePrePost = true;
              in.Data = {999999, 1, 999999, 999999, 999999, 999999, 999999};
          }),
          std::nullopt, 0},
         {"physical below logical", with([](auto& in) { in.Data.PhysicalSize = 64; }), std::nullopt, 0},
+        // Every step of the formula keeps to 32 bits, also where the final sum would fit.
+        {"more special tracks than tracks, within range",
+         with([](auto& in) {
+             in.Heterogeneous = true, in.Cylinders = 1, in.Track0Count = 2, in.SystemCount = 0;
+         }),
+         26 * 128, -1},
+        {"100000 track-0 tracks of 26 x 1024 on a one-track disk",
+         with([](auto& in) {
+             in.Heterogeneous = true, in.Cylinders = 1, in.Track0Count = 100000, in.SystemCount = 0;
+             in.Data = in.Track0 = in.System = {26, 1024, 1024, 0, 0, 0, 0};
+         }),
+         std::nullopt, 0},
+        {"an unused track-0 zone's sectors times their size",
+         with([](auto& in) {
+             in.Heterogeneous = true, in.Track0Count = 0, in.Track0 = {999999, 4096, 4096, 0, 0, 0, 0};
+         }),
+         std::nullopt, 0},
+        {"the track count alone, on empty tracks",
+         with([](auto& in) { in.Cylinders = 999999, in.Heads = 999999, in.Data.SectorsPerTrack = 0; }),
+         std::nullopt, 0},
+        {"a track's stored sectors before its negative preamble",
+         with([](auto& in) {
+             in.UsePrePost = true, in.Cylinders = 1, in.Data = {65536, 1, 1, 32767, 0, -999999, 0};
+         }),
+         std::nullopt, 0},
+        {"the disk preamble before a negative postamble",
+         with([](auto& in) {
+             in.UsePrePost = true, in.Cylinders = 1, in.DiskPreamble = 999999, in.DiskPostamble = -999999;
+             in.Data = {65536, 1, 1, 32766, 0, -434465, 0};
+         }),
+         std::nullopt, 0},
+        {"the same disk without its preamble fits",
+         with([](auto& in) {
+             in.UsePrePost = true, in.Cylinders = 1, in.Data = {65536, 1, 1, 32766, 0, -434465, 0};
+         }),
+         2146983647, 1},
         {"an unused zone's sizes do not matter", with([](auto& in) { in.Track0.LogicalSize = 0; }), 256256, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         const auto size = ComputeDiskSize(c.In);
-        ASSERT_EQ(size.has_value(), c.Bytes.has_value());
-        if (!size) continue;
+        EXPECT_EQ(size.has_value(), c.Bytes.has_value());
+        if (!size || !c.Bytes) continue;
         EXPECT_EQ(size->Bytes, *c.Bytes);
         EXPECT_EQ(size->DataTracks, c.DataTracks);
     }

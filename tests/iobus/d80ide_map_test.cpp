@@ -306,6 +306,63 @@ TEST_F(D80IdeMapTest, AWaitNothingCanServeEnds) {
     EXPECT_FALSE(io.Wait.InputWaitActive);
 }
 
+// Each turn of a wait yields first and only then looks for the byte, and the byte goes
+// before the cancel: a byte that is already there still costs one yield with the lamp lit,
+// and a byte that comes in a yield is taken though the same yield cancelled the wait or the
+// host has said no byte can come. The console's IN 1 and the TUART's parallel input wait
+// alike.
+TEST_F(D80IdeMapTest, AWaitYieldsBeforeItLooksAndTakesTheByteBeforeTheCancel) {
+    struct Never : InputArrival {
+        bool InputCanArrive(int) override { return false; }
+    } never;
+    TestConsole parallel(io);  // channel A's parallel device, 9
+    parallel.DeviceNumber = 9;
+    io.Devices.ConsoleTypes[9] = ConsoleTTY;
+    io.Devices.AttachConsole(9, ConsoleTTY, &parallel);
+    struct Port {
+        const char* Name;
+        TestConsole& Device;
+        std::function<uint8_t()> In;
+    };
+    const Port ports[] = {
+        {"console IN 1", Console(0), [&] { return In(1); }},
+        {"TUART parallel A", parallel, [&] { return boards.RealHard.RealHardIn(36); }},
+    };
+    struct Turn {
+        const char* What;
+        bool ByteBefore;     // a byte waits before the IN
+        bool NeverArrives;   // the host says no byte can come
+        bool CancelInYield;  // the first yield cancels the wait
+    };
+    const Turn turns[] = {
+        {"a byte already there", true, false, false},
+        {"the yield brings the byte and cancels", false, false, true},
+        {"the yield brings the byte though none can come", false, true, false},
+    };
+    for (const Port& port : ports) {
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(std::string(port.Name) + ": " + turn.What);
+            port.Device.Input.clear();
+            port.Device.Last = 0x00;  // what the device gives with nothing typed
+            io.Wait.Arrival = turn.NeverArrives ? &never : nullptr;
+            if (turn.ByteBefore) port.Device.Offer("B");
+            std::vector<bool> lampInYield;
+            host.OnYield = [&] {
+                lampInYield.push_back(io.Wait.InputWaitActive);
+                if (!turn.ByteBefore) port.Device.Offer("B");
+                if (turn.CancelInYield) io.Wait.SetInputWaitLight(false);
+            };
+            view.WaitLights.clear();
+            EXPECT_EQ(port.In(), 'B');
+            EXPECT_EQ(lampInYield, std::vector<bool>{true});
+            ASSERT_FALSE(view.WaitLights.empty());
+            EXPECT_EQ(view.WaitLights.back(), false);
+            EXPECT_EQ(io.Wait.WaitingDevice(), -1);
+        }
+    }
+    io.Wait.Arrival = nullptr;
+}
+
 TEST_F(D80IdeMapTest, AbsentDiskAndTransferServicesAnswerUnused) {
     io.Native.Ndi = nullptr;
     io.Native.Transfers = nullptr;

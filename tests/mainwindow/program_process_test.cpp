@@ -107,5 +107,35 @@ TEST(NavoProcess, TimeoutWithSigintEndsItAsExit) {
     EXPECT_NE(settings.find("SystemIOmap=2"), std::string::npos) << settings << r.Err;
 }
 
+// Started where no XDG_RUNTIME_DIR is set (ssh, cron, a root shell), navo gives Qt a
+// runtime folder of its own, the user's in the cache, and Qt says nothing about it on
+// standard error.
+TEST(NavoProcess, NoRuntimeFolderLeavesStandardErrorQuiet) {
+    QTemporaryDir scratch;
+    const fs::path home = scratch.path().toStdString();
+    const fs::path copy = home / ".local/share/Navo/cpm22.dsk";
+    const std::size_t shipped = FileBytes(NAVO_SHIPPED_DISK).size();
+    bool copied = false;
+    const RunResult r = RunTool(
+        {"env", "-u", "XDG_RUNTIME_DIR", (fs::path(NAVO_PROGRAM_DIR) / "navo").string()},
+        RunOptions()
+            .Env({"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                  "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                  "XDG_CACHE_HOME=" + (home / ".cache").string(), "QT_QPA_PLATFORM=offscreen"})
+            .During([&](pid_t navo) {
+                // Once the copy is whole the application has been made.
+                copied = testing::WaitUntil([&] {
+                    std::error_code error;
+                    return fs::file_size(copy, error) == shipped;
+                });
+                ::kill(navo, SIGTERM);
+            }));
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("QStandardPaths"), std::string::npos) << r.Err;
+    EXPECT_TRUE(fs::is_directory(home / ".cache/navo-runtime"));
+}
+
 }  // namespace
 }  // namespace navo
