@@ -32,12 +32,15 @@ NAVO_TEST_PACKAGES=(
 if [ "$NAVO_TESTS" = 1 ]; then NAVO_PACKAGES+=("${NAVO_TEST_PACKAGES[@]}"); fi
 
 navo_install_missing() {
-  local missing=() installed
-  # One question to the package database for all of them.
-  installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${NAVO_PACKAGES[@]}" 2>/dev/null |
-    awk '/ install ok installed$/ { print $1 }' || true)"
+  local missing=() p want ok state
+  local -A installed=()
+  # One question to the package database for all of them, its answer read by bash itself:
+  # a process per package costs a tenth of a second or more on a busy machine.
+  while read -r p want ok state; do
+    [ "$want $ok $state" = "install ok installed" ] && installed[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${NAVO_PACKAGES[@]}" 2>/dev/null || true)
   for p in "${NAVO_PACKAGES[@]}"; do
-    grep -qx "$p" <<< "$installed" || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"

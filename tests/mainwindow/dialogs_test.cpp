@@ -110,6 +110,30 @@ TEST(NavoFileDialog, OpenTakesATypedPathAsEnterDoes) {
     }
 }
 
+// A path under ~ typed into a Save dialog that shows another folder (Create RAW's, as the
+// README's blank disk for B: has it): Enter saves under the home folder, not in a folder
+// named "~" in the one shown.
+TEST(NavoFileDialog, SaveTakesATypedPathUnderHome) {
+    QTemporaryDir shown;
+    const QString data = QDir::homePath() + "/.local/share/Navo";
+    ASSERT_TRUE(QDir().mkpath(data));
+    FileDialogRequest request;
+    request.DialogMode = FileDialogRequest::Mode::Save;
+    request.Title = "Save Disk Image File As";
+    request.NameFilters = {"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"};
+    request.DefaultExt = "img";
+    request.InitialDir = shown.path().toStdString() + "/";
+    NavoFileDialog dialog(request);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, "~/.local/share/Navo/blank.dsk", Qt::NoModifier, 5);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.result(), int(QDialog::Accepted), kPatienceMs);
+    EXPECT_EQ(dialog.Answer().Path, (data + "/blank.dsk").toStdString());
+}
+
 TEST(NavoFileDialog, SaveDialogHasNoReadOnlyBox) {
     FileDialogRequest request;
     request.DialogMode = FileDialogRequest::Mode::Save;
