@@ -121,6 +121,21 @@ Reach Arrivals::InterruptReach(const Wiring& w, bool interruptsOn) const {
 
 Reach Arrivals::ByteReach(int device) { return ByteReach(Read(), device); }
 
+uint16_t Arrivals::ReceiveWaits(bool interruptsOn) {
+    const Wiring w = Read();
+    const InterruptController& ic = p_.M.Ints;
+    uint16_t devices = 0;
+    for (int n = 0; n < (interruptsOn ? kInterruptStubCount : 1); ++n) {
+        const InterruptStub& stub = ic.InterruptStubs[n];
+        if (n > 0 && (!stub.Enabled || stub.Masked || IsChained(stub))) continue;
+        const StubSet feeds = Feeders(ic, n);
+        for (const Source& source : w.Sources)
+            if (source.Of == Source::Kind::Receive && IsValidStub(source.Stub) && feeds[static_cast<std::size_t>(source.Stub)])
+                devices |= Bit(source.Index);
+    }
+    return devices;
+}
+
 Reach Arrivals::InterruptReach(bool interruptsOn) { return InterruptReach(Read(), interruptsOn); }
 
 Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn) {

@@ -46,6 +46,11 @@ public:
     // has no panel to be pressed here.
     Reach InterruptReach(bool interruptsOn);
 
+    // The devices whose bytes would raise an interrupt the processor takes (the NMI; with
+    // `interruptsOn`, an enabled, unmasked stub): what a processor halted until such an
+    // interrupt waits for. One bit each.
+    uint16_t ReceiveWaits(bool interruptsOn);
+
     // What can reach a wait at `devices` (one bit each): a byte for one of them; unless the
     // wait holds its instruction (`held`: nothing runs, no interrupt is taken, so a timer can
     // reach it only through a device's receive request), also a timer that counts or an

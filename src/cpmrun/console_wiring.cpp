@@ -70,8 +70,17 @@ void WireConsole(Session& s) {
     s.Io.Devices.InputLooks = &waits;
     s.Io.Wait.Arrival = &waits;
 
-    s.Runner.EndHaltsThatCannotWake(
-        [&s, &arrivals] { return arrivals.InterruptReach(s.M.Ints.IFF1 != 0) != Reach::Nothing; });
+    // A halt that nothing can wake ends the run: as a wait for a byte where the processor
+    // waits for a device's receive interrupt, else as a halt for good.
+    s.Runner.WatchHalts([&s, &arrivals] {
+        const bool interruptsOn = s.M.Ints.IFF1 != 0;
+        if (arrivals.InterruptReach(interruptsOn) != Reach::Nothing) return;
+        if (const uint16_t devices = arrivals.ReceiveWaits(interruptsOn); devices != 0) {
+            s.Runner.EndWait(devices);
+        } else {
+            s.Runner.EndHalt();
+        }
+    });
 
     // Each yield: a byte for a console that takes its keys by interrupt; a processor halted
     // until an interrupt only the host's side can bring rests as an idle wait does.

@@ -7,7 +7,8 @@
 //   waits       EndlessWaits watches every look at a device's input; a wait that can never
 //               end ends the run (CpmRunEnd::WaitNeverEnds) and an input wait under way as
 //               if cancelled
-//   halts       a HALT that no interrupt can wake ends the run (CpmRunEnd::HaltedForGood)
+//   halts       a HALT that no interrupt can wake ends the run: as a wait that can never
+//               end where it waits for a device's receive interrupt, else as HaltedForGood
 //   rest        a guest that only waits for what the host's side can bring - at its looks,
 //               or halted until an interrupt only the host can raise - lets the host rest
 //

@@ -144,11 +144,11 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     r.Running = true;
     finished_ = false;
     waitEnded_ = false;
+    haltedForGood_ = false;
     unhandled_.clear();
     platform_.ClearWaitLimit();
 
     CpmRunResult result;
-    bool haltedForGood = false;
     const auto start = std::chrono::steady_clock::now();
     r.TakeTStates();
     while (r.Running && !platform_.Ends() && result.Instructions < maxInstructions) {
@@ -157,10 +157,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         result.Instructions += RunWhileRunning(machine_, slice);
         result.Instructions = std::min(result.Instructions + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
         result.TStates += r.TakeTStates();
-        if (r.Running && wakeCanCome_ && Halted() && !wakeCanCome_()) {
-            haltedForGood = true;
-            r.Running = false;
-        }
+        if (r.Running && halted_ && Halted()) halted_();
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -175,7 +172,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     } else if (!unhandled_.empty()) {
         result.End = CpmRunEnd::UnhandledCall;
         result.Message = unhandled_;
-    } else if (haltedForGood) {
+    } else if (haltedForGood_) {
         result.End = CpmRunEnd::HaltedForGood;
     } else if (r.Running || platform_.WaitsReachedLimit()) {
         result.End = CpmRunEnd::InstructionLimit;
@@ -202,6 +199,11 @@ uint8_t CpmRunner::InPort(uint8_t port) {
     ++accessCount_;
     if (next_ != nullptr) return next_->InPort(port);
     return 0xFF;
+}
+
+void CpmRunner::EndHalt() {
+    haltedForGood_ = true;
+    machine_.Run.Running = false;
 }
 
 void CpmRunner::EndWait(uint16_t devices) {

@@ -153,10 +153,12 @@ public:
     bool Load(const std::vector<uint8_t>& program, std::string& error, LoadRefusal* refusal = nullptr);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
-    // With a test given, a run whose processor halts ends as HaltedForGood when the test
-    // says that no interrupt can wake it (an NMI, or with interrupts enabled one that some
-    // source can still raise). Looked at between slices of the run, not per instruction.
-    void EndHaltsThatCannotWake(std::function<bool()> wakeCanCome) { wakeCanCome_ = std::move(wakeCanCome); }
+    // Between slices of the run, while the processor stands on a halt, `halted` may end the
+    // run: EndHalt where nothing can wake it, EndWait where it waits for a byte that nothing
+    // can send. Looked at between slices, not per instruction.
+    void WatchHalts(std::function<void()> halted) { halted_ = std::move(halted); }
+    // Ends the run: the processor halted and nothing can wake it (CpmRunEnd::HaltedForGood).
+    void EndHalt();
     // The processor stands on (or is about to run) a HALT, HLT or SLP, and no NMI waits.
     bool Halted() const;
     // Ends the run: the guest waits for a byte on `devices` (one bit each) that nothing can
@@ -181,10 +183,11 @@ private:
     Machine& machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
-    std::function<bool()> wakeCanCome_;
+    std::function<void()> halted_;
     bool finished_ = false;
     bool stubLive_ = false;      // Load installed the call stub: ports FEh and FFh are its
     bool waitEnded_ = false;
+    bool haltedForGood_ = false;
     uint16_t waitDevices_ = 0;
     uint64_t accessCount_ = 0;
     std::string unhandled_;

@@ -155,6 +155,18 @@ TEST(Arrivals, WhatReachesAWait) {
     }
 }
 
+// What a halted processor waits for: the devices whose receive requests reach the NMI, or,
+// with interrupts on, an enabled stub.
+TEST(Arrivals, TheBytesAHaltWaitsFor) {
+    Rig m;
+    m.Sys.Io.Devices.DeviceEnableRxFullInt(kModem, true);
+    m.Sys.Io.Devices.DeviceTable[kDead].RxStub = 0;
+    m.CountTimer(false);  // a timer's request is no byte
+    Arrivals arrivals = m.Make();
+    EXPECT_EQ(arrivals.ReceiveWaits(false), 1u << kDead);
+    EXPECT_EQ(arrivals.ReceiveWaits(true), (1u << kDead) | (1u << kModem));
+}
+
 // The epoch moves when the host's side or a timer changes, so a cached answer is asked again.
 TEST(Arrivals, EpochFollowsTheHostAndTheTimers) {
     Rig m;

@@ -378,8 +378,10 @@ TEST(ConsoleGuests, OnlyAGuestThatCanNeverGoOnIsEnded) {
          0, InOrder({"waits for a byte on device 0"}), 0, 100'000, false},
         {"HALT, interrupts enabled, no source", "ei_halt", "", "", 0, InOrder({"with interrupts enabled"}), 4,
          3'000'000},
+        // Halted until the console's receive interrupt: a wait for a byte as any other.
         {"an interrupt-driven keyboard at its input's end", "irq_key", ReceiveInterrupt(0), "", 0,
-         InOrder({"with interrupts enabled"}), 4, 3'000'000, false},
+         InOrder({"waits for a byte on device 0, which nothing can send (standard input has ended)"}), 0, 3'000'000,
+         false},
     });
 }
 

@@ -660,7 +660,8 @@ TEST(CpmRunTool, WhatOptionsLoadStaysUnderTheProgram) {
 // console a user can type into wired to the NMI (straight, or chained through another stub),
 // may still wake it: such a run goes on, here to the instruction limit. A source that can
 // never raise its request (a timer that does not run, a device nothing is behind) wakes
-// nothing.
+// nothing; where that is a device's input, the processor waits for its byte, and the run
+// ends as such a wait does (0, with the line).
 TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
     const std::vector<uint8_t> diHalt = {0xF3, 0x76}, diSlp = {0xF3, 0xED, 0x76}, eiHalt = {0xFB, 0x76};
     // IM 1 with EI; RETI at 0038h; timer 1 counting 10 ms of T-states into its enabled stub;
@@ -683,7 +684,7 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
         {eiHaltTimer, limit, 3},
         {diHalt, "--setting InterruptAssignments/TsTimerInterrupt3=0" + limit, 4},  // a timer that does not run
         {diHalt, "--tty 3 --window --setting InterruptAssignments/ConsoleRxInterrupt3=0" + limit, 3},
-        {diHalt, chained + limit, 4},  // device 4 is the generic device
+        {diHalt, chained + limit, 0},  // device 4 is the generic device
         {diHalt, chained + " --tty 4 --window" + limit, 3},
     };
     for (const auto& c : cases) {
@@ -697,6 +698,8 @@ TEST(CpmRunTool, AHaltNothingCanWakeEndsTheRun) {
         } else {
             EXPECT_EQ(r.Err.find("halted at"), std::string::npos) << r.Err;
         }
+        EXPECT_EQ(r.Err.find("waits for a byte on device 4, which nothing can send") != std::string::npos, c.Code == 0)
+            << r.Err;
     }
 }
 
