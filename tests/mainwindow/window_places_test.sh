@@ -3,7 +3,8 @@
 # it (keys and clicks), with places stored off each side of the screen in its settings:
 # - the main window stored above the screen, Trace Table below it, Hex Display past its
 #   right edge and the Lights window left of it open with their whole frames on the screen,
-#   moved no further than it takes (the stored inner corner's other coordinate kept);
+#   moved no further than it takes (against that edge, the stored inner corner's other
+#   coordinate kept);
 # - the I/O Devices window, stored past the bottom right corner, opens wholly on the screen,
 #   and reopens where it was closed, that place stored;
 # - Serial Properties opens with its frame in the middle of the screen;
@@ -68,25 +69,32 @@ trap 'kill "$pid" "$openbox_pid" 2>/dev/null || true' EXIT
 keys_to() { xdotool windowactivate --sync "$1" key "${@:2}"; }
 # The inner area's corner of a window: "x y".
 inner_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {print x, $4}'; }
-# A window stored off one side: wholly on the screen, its inner corner's coordinate along
+# A window stored off one SIDE (top, bottom, left, right): wholly on the screen, its frame
+# against that side (moved no further than it takes), its inner corner's coordinate along
 # that side as stored (COORDINATE 1 for x, 2 for y).
 check_kept() {
   check_on_screen "$1" "$2"
-  local at; at=$(inner_at "$1" | cut -d' ' -f"$3")
-  [ "$at" = "$4" ] || fail "$2 moved along the side it was not off: at $(inner_at "$1"), stored $4"
+  local x y w h edge
+  read -r x y w h < <(frame_of "$1")
+  case "$3" in
+    top) edge=$y ;; bottom) edge=$((sh - y - h)) ;; left) edge=$x ;; right) edge=$((sw - x - w)) ;;
+  esac
+  ((edge == 0)) || fail "$2 moved $edge pixels further than onto the screen: frame $x,$y ${w}x$h"
+  local at; at=$(inner_at "$1" | cut -d' ' -f"$4")
+  [ "$at" = "$5" ] || fail "$2 moved along the side it was not off: at $(inner_at "$1"), stored $5"
 }
 
 main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear ($(cat navo.err))"
-check_kept "$main" "the main window stored above the screen" 1 100
+check_kept "$main" "the main window stored above the screen" top 1 100
 keys_to "$main" alt+t Down Down Return
 trace=$(wait_window "^Trace Table$") || fail "Tools opened no Trace Table"
-check_kept "$trace" "Trace Table stored below the screen" 1 120
+check_kept "$trace" "Trace Table stored below the screen" bottom 1 120
 keys_to "$main" alt+t Return
 display=$(wait_window "^Display$") || fail "Tools opened no Hex Display"
-check_kept "$display" "Hex Display stored past the right edge" 2 90
+check_kept "$display" "Hex Display stored past the right edge" right 2 90
 keys_to "$main" alt+t Down Down Down Return
 lights=$(wait_window "^Blinking Lights and Flipping Switches$") || fail "Tools opened no Lights window"
-check_kept "$lights" "the Lights window stored left of the screen" 2 150
+check_kept "$lights" "the Lights window stored left of the screen" left 2 150
 
 # The I/O Devices window: on the screen, then where it was closed each time it reopens
 # (a new window each time, placed from its stored place).
