@@ -13,10 +13,11 @@ NAVO_BUILD_TARGETS="${NAVO_BUILD_TARGETS:-}"
 NAVO_BUILD_DIR="${NAVO_BUILD_DIR:-$NAVO_ROOT/build}"
 NAVO_TESTS="${NAVO_TESTS:-1}"
 
-# Building and running the programs; z80asm and cpmtools write the shipped system disk.
+# Building and running the programs; z80asm and cpmtools write the shipped system disk;
+# libxcb asks the X window manager about the frames it draws.
 NAVO_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev
   z80asm cpmtools
 )
 # The tests: GoogleTest, the outside tools they check against, a virtual X display for

@@ -1,6 +1,8 @@
 // The program's application object: every event it delivers (menu commands, buttons,
 // drops, timers) runs as a guarded command, so a failed allocation ends that command
-// with a message box instead of ending the program with its settings unsaved.
+// with a message box instead of ending the program with its settings unsaved. From its
+// start it follows which window is active, so that a box belongs to the window the user
+// was in.
 #pragma once
 
 #include <QApplication>
@@ -9,7 +11,7 @@ namespace navo {
 
 class NavoApplication : public QApplication {
 public:
-    NavoApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    NavoApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

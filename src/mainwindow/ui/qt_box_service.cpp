@@ -6,7 +6,7 @@
 
 #include "core/util/text_filters.h"
 #include "core/util/ui/title_width.h"
-#include "core/util/ui/top_most_window.h"
+#include "core/util/ui/dialog_owner.h"
 
 namespace navo {
 
@@ -58,14 +58,14 @@ QString BoxText(std::string_view text) { return FromView(LineBreaksToNewlines(te
 
 MsgResult QtBoxService::MessageBox(std::string_view text, std::string_view title, MsgButtons buttons,
                                    MsgIcon icon) {
-    QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons), OwnerOfNextDialog(lastOwner_));
+    QMessageBox box(IconOf(icon), FromView(title), BoxText(text), ButtonsOf(buttons), OwnerOfNextDialog());
     WidenForTitle(box);
     return ResultOf(box.exec());
 }
 
 std::string QtBoxService::InputBox(std::string_view prompt, std::string_view title,
                                    std::string_view defaultAnswer) {
-    QInputDialog dialog(OwnerOfNextDialog(lastOwner_));
+    QInputDialog dialog(OwnerOfNextDialog());
     dialog.setWindowTitle(FromView(title));
     dialog.setLabelText(BoxText(prompt));
     dialog.setTextValue(FromView(defaultAnswer));

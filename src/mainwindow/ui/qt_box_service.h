@@ -1,10 +1,8 @@
-// Message and input boxes as modal Qt dialogs belonging to the active window, each wide
-// enough for its title.
+// Message and input boxes as modal Qt dialogs belonging to the window the user is in
+// (OwnerOfNextDialog, the record the file dialog shares), each wide enough for its title.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "mainwindow/box_service.h"
 
@@ -16,9 +14,6 @@ public:
                          MsgIcon icon) override;
     std::string InputBox(std::string_view prompt, std::string_view title,
                          std::string_view defaultAnswer) override;
-
-private:
-    QPointer<QWidget> lastOwner_;  // the window the last box belonged to
 };
 
 // CR LF and lone CR line breaks as Qt shows them.

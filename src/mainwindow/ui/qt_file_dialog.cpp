@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "core/settings_table.h"
-#include "core/util/ui/top_most_window.h"
+#include "core/util/ui/dialog_owner.h"
 #include "iobus/console_window_common.h"
 
 namespace navo {
@@ -172,7 +172,7 @@ std::optional<FileDialogAnswer> QtFileDialogRunner::Run(const FileDialogRequest&
     ReadSection(host_, kSection, SizeFields(width, height));
     std::optional<QSize> kept;
     if (width && height && *width > 0 && *height > 0) kept = QSize(*width / kTwipsPerPixel, *height / kTwipsPerPixel);
-    NavoFileDialog dialog(request, OwnerOfNextDialog(lastOwner_), kept);
+    NavoFileDialog dialog(request, OwnerOfNextDialog(), kept);
     const int result = dialog.exec();
     // A size the user gave it stays for the next file dialog.
     const bool normal = (dialog.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QFileDialog>
-#include <QPointer>
 #include <optional>
 
 #include "core/file_name_service.h"
@@ -59,7 +58,6 @@ public:
 
 private:
     Platform& host_;
-    QPointer<QWidget> lastOwner_;  // the window the last file dialog belonged to
 };
 
 }  // namespace navo

@@ -1,6 +1,6 @@
 // A stored place, as rectangles: kept where the whole frame lies on a screen, else moved
 // onto the screen as far as needed; and so for a window before it is shown, its frame taken
-// for one the window manager has not drawn yet.
+// for one the window manager has not drawn yet, and again as it is shown.
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -80,6 +80,45 @@ TEST(WindowPlace, AWindowOpensAtItsStoredPlaceOrBackOnTheScreen) {
         EXPECT_EQ(window.pos(), c.Set) << c.What;
         EXPECT_EQ(window.size(), size) << c.What;
         EXPECT_TRUE(window.testAttribute(Qt::WA_Moved)) << c.What;
+    }
+}
+
+// A window that grows after its place is read (a status line added to it) is placed again
+// as it is shown, at the size it has then: a place below or right of the screen brings it
+// back with its whole frame on the screen, a place on the screen is kept as stored. A
+// place of the frame's corner stays where the window was moved to, the window manager's
+// to keep.
+TEST(WindowPlace, AWindowThatGrowsBeforeItIsShownIsPlacedWhole) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins m = kLeastFrame;
+    const QSize placed(300, 200), shown(300, 260);
+    const struct {
+        const char* What;
+        QPoint Stored;
+        PlaceCorner Corner;
+        QPoint Set;  // the corner set on the window once shown
+    } cases[] = {
+        {"inner corner on the screen", {100, 80}, PlaceCorner::Client, {100, 80}},
+        {"inner corner below the screen",
+         {100, screen.bottom() + 300},
+         PlaceCorner::Client,
+         {100, screen.bottom() + 1 - m.bottom() - shown.height()}},
+        {"inner corner near the bottom edge",
+         {100, screen.bottom() + 1 - m.bottom() - placed.height()},
+         PlaceCorner::Client,
+         {100, screen.bottom() + 1 - m.bottom() - shown.height()}},
+        {"frame corner on the screen", {100, 80}, PlaceCorner::Frame, {100, 80}},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(placed);
+        PlaceAtStored(window, c.Stored, c.Corner);
+        window.resize(shown);
+        window.show();
+        // Shown, a window's pos() is its frame's corner (the platform's frame drawn).
+        const QPoint set = c.Corner == PlaceCorner::Client ? window.geometry().topLeft() : window.pos();
+        EXPECT_EQ(set, c.Set) << c.What;
+        EXPECT_EQ(window.size(), shown) << c.What;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "core/util/ui/top_most_window.h"
 
-#include <QApplication>
-
 namespace navo {
 
 namespace {
@@ -32,16 +30,6 @@ QWidget* DialogOwner(QWidget* owner) {
     for (const QWidget* w = owner; w != nullptr; w = w->parentWidget())
         if (w == topMost) return owner;
     return topMost;
-}
-
-QWidget* OwnerOfNextDialog(QPointer<QWidget>& last) {
-    QWidget* active = QApplication::activeWindow();
-    if (active != nullptr) {
-        last = active;
-    } else if (last != nullptr && last->isVisible()) {
-        active = last;
-    }
-    return DialogOwner(active);
 }
 
 }  // namespace navo

@@ -16,10 +16,4 @@ void SetTopMost(QWidget* window);
 // (a window system keeps a dialog above its parent); else `owner`.
 QWidget* DialogOwner(QWidget* owner);
 
-// DialogOwner of the active window, for a dialog the program opens by itself (a message,
-// a question, a file to choose). Between two such dialogs (a number asked again after a
-// wrong answer) the window system may not have given the activation back yet: the dialog
-// then belongs to the window the one before did, which `last` keeps, not to no window.
-QWidget* OwnerOfNextDialog(QPointer<QWidget>& last);
-
 }  // namespace navo

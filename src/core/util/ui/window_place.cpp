@@ -1,12 +1,16 @@
 #include "core/util/ui/window_place.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+
+#include "core/util/ui/wm_frame.h"
 
 namespace navo {
 
@@ -59,11 +63,60 @@ QSize OpeningSize(QWidget& window) {
     return window.size();
 }
 
+// The frame of a window of `size` and frame `m` at the stored place, by OnScreen.
+QRect PlacedFrame(QPoint stored, PlaceCorner corner, QSize size, const QMargins& m) {
+    const QPoint frameAt = corner == PlaceCorner::Frame ? stored : stored - QPoint(m.left(), m.top());
+    return OnScreen(QRect(frameAt, size.grownBy(m)), AvailableAreas());
+}
+
+// Places the window once more as it is first shown, before the window system maps it:
+// whole by then (a status line added after its place was read), at the size showing gave
+// it, and with its native window there to ask the window manager what frame it will draw.
+class PlaceAgainOnShow : public QObject {
+public:
+    static constexpr QLatin1StringView kName{"PlaceAgainOnShow"};
+
+    // `guess`: the frame the window was placed with before it was shown.
+    PlaceAgainOnShow(QWidget& window, QPoint stored, PlaceCorner corner, QMargins guess)
+        : QObject(&window), window_(window), stored_(stored), corner_(corner), guess_(guess) {
+        setObjectName(kName);
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            window_.removeEventFilter(this);
+            PlaceShown();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void PlaceShown() {
+        const std::optional<QMargins> told = WindowManagerFrame(window_);
+        // Without the frame told, a frame's corner stays where it was moved to, which the
+        // window manager puts the frame's corner on: right whatever the frame.
+        if (!told && corner_ == PlaceCorner::Frame) return;
+        const QMargins m = told.value_or(guess_);
+        // The inner area: the native window exists, so Qt no longer takes a corner moved
+        // to for the frame's.
+        window_.setGeometry(PlacedFrame(stored_, corner_, window_.size(), m).marginsRemoved(m));
+    }
+
+    QWidget& window_;
+    QPoint stored_;
+    PlaceCorner corner_;
+    QMargins guess_;
+};
+
 }  // namespace
 
 QMargins ExpectedFrame(const QWidget& window) {
     const QMargins drawn = DrawnFrame(window);
-    return drawn.isNull() ? Widest(kLeastFrame, WidestDrawnFrame()) : drawn;
+    if (!drawn.isNull()) return drawn;
+    if (const std::optional<QMargins> told = WindowManagerFrame(window)) return *told;
+    return Widest(kLeastFrame, WidestDrawnFrame());
 }
 
 QRect OnScreen(const QRect& frame, const QList<QRect>& screens) {
@@ -87,14 +140,17 @@ QRect OnScreen(const QRect& frame, const QList<QRect>& screens) {
 
 void PlaceAtStored(QWidget& window, QPoint stored, PlaceCorner corner) {
     const QMargins m = ExpectedFrame(window);
-    const QSize size = OpeningSize(window);
-    const QPoint frameAt = corner == PlaceCorner::Frame ? stored : stored - QPoint(m.left(), m.top());
-    const QRect frame = OnScreen(QRect(frameAt, size.grownBy(m)), AvailableAreas());
+    const QRect frame = PlacedFrame(stored, corner, OpeningSize(window), m);
     // The corner the place names: Qt has the window manager put the frame's corner, once
     // drawn, where it is moved to before it is shown.
-    if (corner == PlaceCorner::Client) return window.setGeometry(frame.marginsRemoved(m));
-    window.resize(frame.size().shrunkBy(m));
-    window.move(frame.topLeft());
+    if (corner == PlaceCorner::Client) {
+        window.setGeometry(frame.marginsRemoved(m));
+    } else {
+        window.resize(frame.size().shrunkBy(m));
+        window.move(frame.topLeft());
+    }
+    delete window.findChild<QObject*>(PlaceAgainOnShow::kName, Qt::FindDirectChildrenOnly);
+    if (!window.isVisible()) new PlaceAgainOnShow(window, stored, corner, m);
 }
 
 QPoint FrameCorner(const QWidget& window) {
