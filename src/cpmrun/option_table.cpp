@@ -91,7 +91,9 @@ std::string OptionTable::HelpText() const {
             "The first option that fails (a file not loaded, refused or not written), or a program\n"
             "that does not load, ends the run there with its code: no later option acts, the program\n"
             "does not run, and no file is written: what the options before it wrote, the upload and\n"
-            "spool files and the files of the end steps stay as they were. A read of the download\n"
+            "spool files and the files of the end steps stay as they were, and what they printed to\n"
+            "standard output (--dump, --list, a --save into /dev/stdout) is dropped: it is written\n"
+            "once every step before the guest has succeeded (--no-run too). A read of the download\n"
             "file or of standard input that fails ends the run at once (exit code 66).\n"
             "The program file is loaded at 0100h with page zero's jump (0000h-0007h) and the BDOS\n"
             "stub (FE00h-FE02h), over what the options loaded; any other byte stays as they left it.\n"
@@ -125,7 +127,8 @@ std::string OptionTable::HelpText() const {
             "ends there. More SIGTERM, SIGHUP and SIGINT from programs (kill, timeout -s INT)\n"
             "change nothing; only Ctrl-C typed again at the terminal ends the program at once\n"
             "(exit code 130), without the end steps. One ignored when the program started stays\n"
-            "ignored.\n"
+            "ignored. The print command (lp) runs in a process group of its own, which no signal\n"
+            "to the program's group reaches; Ctrl-C typed again ends it with the program.\n"
             "Exit codes:\n";
     for (const ExitCodeText& e : kExitCodeTexts) {
         const std::string code = std::to_string(e.Code) + e.Suffix;

@@ -40,8 +40,8 @@ Session::Session(int output)
       Stdio(System.M, Io.Devices, Io.Wait, STDIN_FILENO, Out) {
     // Standard output is an output like any other: the first write that fails ends the run
     // through its end steps, told once with its cause.
-    Out.OnFailed = [this](int error) {
-        Host.DeviceFailed({FailedWay::Output, std::string("standard output (") + std::strerror(error) + ")", true});
+    Out.OnFailed = [this](int) {
+        Host.DeviceFailed({FailedWay::Output, "standard output (" + Out.Cause() + ")", true});
     };
     // Standard input is an input like any other: a read that fails (EIO, a folder) ends the
     // run, told once with its cause, where its end would only end the guest's waits.
@@ -142,8 +142,9 @@ bool RunSteps(Session& s, std::vector<Session::Step>& steps) {
 }
 
 // Every step before the guest's run: the options' steps, the start, the outputs the guest
-// writes from its start. True when all succeeded; only then are the files they wrote
-// replaced, and the start outputs emptied, so that a run refused here writes nothing.
+// writes from its start. True when all succeeded; only then is what they printed to
+// standard output written and the files they wrote replaced, and the start outputs emptied,
+// so that a run refused here writes nothing.
 bool ReadyToRun(Session& s) {
     ReplacementHold held;
     std::vector<Session::Step> last;
@@ -152,11 +153,14 @@ bool ReadyToRun(Session& s) {
     last.push_back([&held](Session& s) {
         std::string error;
         if (held.Commit(error)) return true;
+        // Standard output's failure is told as it always is (Out.OnFailed).
+        if (error.empty()) return false;
         std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
         return s.Refuse(kExitOutputFailed);
     });
     for (const Session::StartOutput& o : s.StartOutputs) last.push_back(o.Start);
     if (RunSteps(s, s.InitSteps) && RunSteps(s, last)) return true;
+    s.Out.Flush();  // what the failing step printed: into the hold, dropped with it
     for (const Session::StartOutput& o : s.StartOutputs) o.GiveBack(s);
     // A --save told "saved" as its file was made ready.
     for (const std::string& path : held.HeldPaths())

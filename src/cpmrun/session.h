@@ -17,7 +17,8 @@
 //   end steps      saves and dumps after the run, in command-line order
 //
 // A run refused before its guest starts writes nothing: the files the steps up to the
-// start outputs write are held back (ReplacementHold) until all of them have succeeded,
+// start outputs write, and what they print to standard output (--dump, --list, a --save
+// through /dev/stdout), are held back (ReplacementHold) until all of them have succeeded,
 // a start output is emptied only once every one is claimed, and the end steps run only
 // once every step before the guest has succeeded (--no-run too).
 

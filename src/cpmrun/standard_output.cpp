@@ -1,8 +1,11 @@
 #include "cpmrun/standard_output.h"
 
 #include <cerrno>
+#include <cstring>
+#include <span>
 
 #include "core/host/host_calls.h"
+#include "core/host/replacement_hold.h"
 
 namespace navo {
 
@@ -19,15 +22,30 @@ void StandardOutput::Write(std::string_view bytes) {
 }
 
 bool StandardOutput::Flush() {
-    if (error_ == 0 && HostWriteAll(fd_, buffer_.data(), buffer_.size()) != buffer_.size()) error_ = errno;
+    if (error_ == 0 && !buffer_.empty()) {
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size());
+        std::string why;
+        if (ReplacementHold* hold = ReplacementHold::Active()) {
+            if (!hold->HoldStream(fd_, bytes, [this](int error) { Fail(error); }, why)) Fail(errno, why);
+        } else if (HostWriteAll(fd_, bytes.data(), bytes.size()) != bytes.size()) {
+            Fail(errno);
+        }
+    }
     buffer_.clear();
-    if (error_ == 0) return true;
+    return error_ == 0;
+}
+
+void StandardOutput::Fail(int error, std::string cause) {
+    if (error_ != 0) return;
+    error_ = error != 0 ? error : EIO;
+    cause_ = std::move(cause);
     if (OnFailed) {
         const auto told = std::move(OnFailed);
         OnFailed = nullptr;
         told(error_);
     }
-    return false;
 }
+
+std::string StandardOutput::Cause() const { return cause_.empty() ? std::strerror(error_) : cause_; }
 
 }  // namespace navo

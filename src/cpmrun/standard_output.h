@@ -9,6 +9,11 @@
 // once the program was asked to end: EINTR, host_calls.h) is told once through OnFailed
 // with its errno, and every byte after it is dropped: a standard output that takes no more
 // never holds the run up nor repeats its failure.
+//
+// While a ReplacementHold is in place (the steps before the guest) a flush hands the bytes
+// to the hold instead, which writes them once every one of those steps has succeeded and
+// drops them when the run is refused: a refused run writes nothing to standard output
+// either. A write that fails then is told the same way; so is a hold that cannot keep them.
 
 #include <functional>
 #include <string>
@@ -31,13 +36,20 @@ public:
     bool Flush();
     // The errno of the failed write, 0 while none has failed.
     int Error() const { return error_; }
+    // The failure in words: the host's text for Error(), or why the hold could not keep the
+    // bytes.
+    std::string Cause() const;
 
     std::function<void(int error)> OnFailed;
 
 private:
+    // Notes the first failure and tells it once.
+    void Fail(int error, std::string cause = {});
+
     int fd_;
     std::string buffer_;
     int error_ = 0;
+    std::string cause_;
 };
 
 }  // namespace navo

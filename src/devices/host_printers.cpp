@@ -1,35 +1,38 @@
 #include "devices/host_printers.h"
 
-#include <QProcess>
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
+
+#include "core/host/child_process.h"
 
 namespace navo {
 
 namespace {
 
-constexpr int kCommandTimeoutMs = 15000;
+constexpr std::chrono::milliseconds kCommandLimit{15000};
 
-// Runs a command with its arguments; its standard output, or nothing when it failed.
-bool Run(const QString& program, const QStringList& arguments, const QByteArray& input, QByteArray& output,
+// Runs a command with its arguments (in a process group of its own, child_process.h); its
+// standard output, or nothing when it failed.
+bool Run(const std::string& program, const std::vector<std::string>& arguments, std::string& output,
          std::string& error) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForStarted(kCommandTimeoutMs)) {
-        error = program.toStdString() + ": " + p.errorString().toStdString();
+    const CommandResult r = RunCommand(program, arguments, kCommandLimit);
+    if (!r.Started) {
+        error = program + ": " + r.Error;
         return false;
     }
-    if (!input.isEmpty()) p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(kCommandTimeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        error = program.toStdString() + ": no answer";
+    if (!r.Finished) {
+        error = program + ": no answer";
         return false;
     }
-    output = p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QByteArray why = p.readAllStandardError().trimmed();
-        error = program.toStdString() + ": " +
-                (why.isEmpty() ? "exit code " + std::to_string(p.exitCode()) : why.toStdString());
+    output = r.Out;
+    if (r.ExitCode != 0) {
+        const QByteArray why = QByteArray::fromStdString(r.Err).trimmed();
+        error = program + ": " +
+                (!why.isEmpty()    ? why.toStdString()
+                 : r.Signal != 0 ? "ended by signal " + std::to_string(r.Signal)
+                                 : "exit code " + std::to_string(r.ExitCode));
         return false;
     }
     return true;
@@ -38,11 +41,11 @@ bool Run(const QString& program, const QStringList& arguments, const QByteArray&
 }  // namespace
 
 std::vector<std::string> LpPrinters::Printers() {
-    QByteArray out;
+    std::string out;
     std::string error;
     std::vector<std::string> names;
-    if (!Run("lpstat", {"-e"}, {}, out, error)) return names;
-    for (const QByteArray& line : out.split('\n')) {
+    if (!Run("lpstat", {"-e"}, out, error)) return names;
+    for (const QByteArray& line : QByteArray::fromStdString(out).split('\n')) {
         const QByteArray name = line.trimmed();
         if (!name.isEmpty()) names.push_back(name.toStdString());
     }
@@ -52,11 +55,12 @@ std::vector<std::string> LpPrinters::Printers() {
 std::string LpPrinters::CurrentPrinter() {
     if (!currentAsked_) {
         currentAsked_ = true;
-        QByteArray out;
+        std::string text;
         std::string error;
         // "system default destination: NAME"
-        if (Run("lpstat", {"-d"}, {}, out, error)) {
-            const int colon = out.indexOf(':');
+        if (Run("lpstat", {"-d"}, text, error)) {
+            const QByteArray out = QByteArray::fromStdString(text);
+            const qsizetype colon = out.indexOf(':');
             if (colon >= 0 && current_.empty()) current_ = out.mid(colon + 1).trimmed().toStdString();
         }
     }
@@ -65,11 +69,8 @@ std::string LpPrinters::CurrentPrinter() {
 
 bool LpPrinters::PrintFile(const std::string& printer, const std::string& title, const std::string& path,
                            std::string& error) {
-    QByteArray out;
-    return Run("lp",
-               {"-d", QString::fromStdString(printer), "-o", "raw", "-t", QString::fromStdString(title), "--",
-                QString::fromStdString(path)},
-               {}, out, error);
+    std::string out;
+    return Run("lp", {"-d", printer, "-o", "raw", "-t", title, "--", path}, out, error);
 }
 
 }  // namespace navo

@@ -342,7 +342,10 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
 // kind of output (the upload and spool files opened at the start, the printer page and
 // screen dump written at the end, the interrupt assignments and a memory image written by
 // steps before the refusal) stay byte for byte, and no file is made, whatever refuses it.
-// A run whose steps all succeed writes them all.
+// Standard output, the user's log appended to, gains nothing of what the steps before the
+// refusal printed (a dump, a listing, a memory image saved through the log's descriptor).
+// A run whose steps all succeed (--no-run too) writes them all, the log's lines in the
+// order the steps printed them.
 TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
     const std::string prog = d + "/end.com", big = d + "/big.com", ten = d + "/ten.bin", disk = d + "/disk.img";
     const char* const users[] = {"up.bin", "sp.txt", "pg.txt", "scr.txt", "a.ida"};
@@ -353,8 +356,10 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
         const char* Held;      // a file another program holds the lock of
         int Code;
         const char* Says;
+        bool Runs = true;  // the guest runs when nothing is refused
     } cases[] = {
         {"nothing refused", "--drive A=" + disk, prog, nullptr, 0, ""},
+        {"nothing refused, no guest", "--no-run --drive A=" + disk, "", nullptr, 0, "", false},
         {"an image in use", "--drive A=" + disk, prog, "disk.img", 66, "[Disk Image in Use]"},
         {"a --load that is missing", "--load " + d + "/missing.hex", prog, nullptr, 1, "missing.hex was not loaded"},
         {"an option's value refused", "--drive E=" + disk, prog, nullptr, 64, "drive E: is beyond MaxDrives"},
@@ -377,11 +382,15 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
             held = ::open((d + "/" + c.Held).c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(held, LOCK_EX), 0);
         }
+        const std::string log = d + "/log.txt", ownLog = "the user's log\n";
+        std::ofstream(log) << ownLog;
+        const int out = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);  // >> log.txt
+        ASSERT_GE(out, 0);
         std::vector<std::string> words =
             Words("--upload " + d + "/up.bin --spool 3=file:" + d + "/sp.txt --printer 4=" + d + "/pg.txt --crt 5 " +
                   "--screen-dump " + d + "/scr.txt --save-ida " + d + "/a.ida --save " + d + "/new.bin 100 10F " +
-                  c.Options + " " + c.Program);
-        const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+                  "--load-address 100 --load " + ten + " --dump 100 10F --save /dev/fd/" + std::to_string(out) +
+                  " 100 103 --list 100 2 " + c.Options + " " + c.Program);
         const InProcessRun r = RunInProcess(words, out);
         ::close(out);
         if (held >= 0) ::close(held);
@@ -396,10 +405,15 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
         EXPECT_EQ(Count(r.Err, "/new.bin not written: the run ended before its guest started\n"), refused ? 1 : 0)
             << r.Err;
         EXPECT_EQ(FileText(disk) == image, true) << "the image was written";
+        // Ten bytes of 10h at 0100h: the dump's line, the save's four bytes, two lines listed.
+        const std::string printed = "0100 10 10 10 10 10 10 10 10 10 10 00 00 00 00 00 00 ................\n"
+                                    "\x10\x10\x10\x10"
+                                    "0100  10 10\tdjnz\t0112\n0102  10 10\tdjnz\t0114\n";
+        EXPECT_EQ(FileText(log), refused ? ownLog : ownLog + printed) << r.Err;
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(d)) ++files;
-        EXPECT_EQ(files, 9u + !refused) << "a temporary file left behind, or a file made";
-        EXPECT_EQ(r.Err.find("instructions=") == std::string::npos, refused) << r.Err;
+        EXPECT_EQ(files, 10u + !refused) << "a temporary file left behind, or a file made";
+        EXPECT_EQ(r.Err.find("instructions=") == std::string::npos, refused || !c.Runs) << r.Err;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,17 +44,20 @@ namespace {
 std::string Guest(const char* name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
 
 // A host printer whose print command waits until the test releases it (the file named by
-// NAVO_TEST_RELEASE in its environment appears) or the program that started it has ended: a
-// spooler's job, sent in the end steps, holds the program there, up to the program's own
-// limit for a print command (15 s). The command ignores the end signals, which Ctrl-C sends
-// to the program's whole group.
+// NAVO_TEST_RELEASE in its environment appears), or until the printer is gone (the test has
+// ended): a spooler's job, sent in the end steps, holds the program there, up to the
+// program's own limit for a print command (15 s). It notes each end signal that reaches it,
+// and its job's end, in the file NAVO_TEST_PRINTER_LOG names, and takes no other notice of
+// them, so only the program that started it ends it.
 class WaitingPrinter {
 public:
     WaitingPrinter() : folder_(TempPath("printer")) {
         std::filesystem::create_directories(folder_);
         Command("lpstat", "echo Office");
-        Command("lp", "trap '' INT TERM HUP\n"
-                      "while [ ! -e \"$NAVO_TEST_RELEASE\" ] && kill -0 $PPID 2>/dev/null; do sleep 0.02; done");
+        Command("lp", "log=${NAVO_TEST_PRINTER_LOG:-/dev/null}\n"
+                      "for s in INT TERM HUP; do trap \"echo $s >> '$log'\" $s; done\n"
+                      "while [ ! -e \"$NAVO_TEST_RELEASE\" ] && [ -e \"$0\" ]; do sleep 0.02; done\n"
+                      "echo printed >> \"$log\"");
     }
     ~WaitingPrinter() { std::filesystem::remove_all(folder_); }
     // PATH with the printer's commands first.
@@ -75,20 +79,48 @@ private:
     std::string folder_;
 };
 
+// A child of `parent` whose command is `name`, as /proc shows it; 0 while there is none.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string process = entry.path().filename().string();
+        if (process.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = FileText(entry.path().string() + "/stat");
+        const std::size_t open = stat.find(" ("), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        if (stat.substr(open + 2, close - open - 2) == name && rest >> state >> ppid && ppid == parent && state != 'Z')
+            return static_cast<pid_t>(std::stol(stat));
+    }
+    return 0;
+}
+
+// A process that has not ended: there, and no zombie.
+bool Alive(pid_t pid) {
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
 // Each pair and triple of SIGINT, SIGTERM and SIGHUP, from the test, another process,
-// sigqueue or the run's terminal (its hangup, Ctrl-C typed at it), sent once the guest has
-// printed and waits, each taken before the next is sent, while the spooler's job in the end
-// steps holds the run: the run ends through its end steps (the printer page written after
+// sigqueue, the program's whole process group or the run's terminal (its hangup, Ctrl-C
+// typed at it), sent once the guest has printed and waits, each taken before the next is
+// sent; the later ones while the spooler's job, handed to the print command in the end
+// steps, holds the run. The run ends through its end steps (the printer page written after
 // the job) with 128 + the first signal, unless Ctrl-C typed at the terminal follows the
-// first, which ends it at once (130, no page); a SIGINT that a program sends is one more
-// end signal. The cases run side by side.
+// first, which ends it at once (130, no page); a SIGINT that a program sends is one more end
+// signal. The print command runs in a group of its own: no signal reaches it, and it prints
+// its job; or, where the run ended at once, it has ended too. The cases run side by side.
 TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
     const WaitingPrinter printer;
     const std::vector<SignalSequence> table = PairsAndTriples();
     struct Outcome {
-        bool Ready = false, Taken = false;
+        bool Ready = false, Taken = false, PrinterEnded = false;
+        pid_t Printer = 0;
         std::optional<int> Code;
-        std::string Page, Err;
+        std::string Page, Err, Printed;
     };
     std::vector<Outcome> outcomes(table.size());
     const std::string root = TempPath("end_signals");
@@ -106,18 +138,32 @@ TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
                                                                  dir + "/up.bin"})
                 args.push_back(a);
             args.push_back(Guest("print_then_wait"));
-            SessionRun run(args, {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release", "HOME=" + dir},
+            SessionRun run(args,
+                           {printer.Path(), "NAVO_TEST_RELEASE=" + dir + "/release",
+                            "NAVO_TEST_PRINTER_LOG=" + dir + "/printer.log", "HOME=" + dir},
                            dir + "/out.txt", dir + "/err.txt");
             o.Ready = run.Started() && WaitUntil([&] {
                           std::error_code error;
                           return std::filesystem::file_size(dir + "/up.bin", error) == 14;  // "hello device" CR LF
                       });
             o.Taken = o.Ready;
-            for (const EndSignal& s : table[i]) o.Taken = o.Taken && run.Send(s);
-            std::ofstream(dir + "/release").put('\n');
-            o.Code = run.Wait();
+            for (std::size_t k = 0; k < table[i].size(); ++k) {
+                o.Taken = o.Taken && run.Send(table[i][k]);
+                // The first began the end steps: the later ones come while the job is handed over.
+                if (k == 0 && o.Taken) WaitUntil([&] { return (o.Printer = ChildNamed(run.Pid(), "lp")) != 0; });
+            }
+            if (EndsAtOnce(table[i])) {
+                // Released only once the run has ended, so that nothing but the run ends it.
+                o.Code = run.Wait();
+                o.PrinterEnded = o.Printer != 0 && WaitUntil([&] { return !Alive(o.Printer); });
+                std::ofstream(dir + "/release").put('\n');
+            } else {
+                std::ofstream(dir + "/release").put('\n');
+                o.Code = run.Wait();
+            }
             o.Page = FileText(dir + "/page.txt");
             o.Err = FileText(dir + "/err.txt");
+            o.Printed = FileText(dir + "/printer.log");
             if (!WaitingPrinter::HoldRanOut(o.Err)) break;
         }
     });
@@ -130,6 +176,13 @@ TEST(CpmRunSignals, EndSignalsEndTheRunThroughItsEndStepsButCtrlCTypedAgain) {
         const bool atOnce = EndsAtOnce(table[i]);
         EXPECT_EQ(o.Code, atOnce ? 128 + SIGINT : 128 + table[i].front().Signal) << o.Err;
         EXPECT_EQ(o.Page.find("hello device") != std::string::npos, !atOnce) << "page: " << o.Page << o.Err;
+        EXPECT_NE(o.Printer, 0) << "the print command never ran";
+        if (atOnce) {
+            EXPECT_TRUE(o.PrinterEnded) << "the print command outlived the run";
+            EXPECT_EQ(o.Printed.find("printed"), std::string::npos) << o.Printed;
+        } else {
+            EXPECT_EQ(o.Printed, "printed\n") << "a signal reached the print command";
+        }
     }
     std::filesystem::remove_all(root);
 }

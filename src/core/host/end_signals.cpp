@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "core/host/child_process.h"
+
 namespace navo {
 
 namespace {
@@ -37,9 +39,11 @@ bool TypedAtTheTerminal(int signal, const siginfo_t* info) {
     return signal == SIGINT && info != nullptr && info->si_code == SI_KERNEL;
 }
 
-// Ctrl-C typed again: the terminal back, and out at once.
+// Ctrl-C typed again: the terminal back, the commands the program waits for ended (they run
+// in groups of their own, which the terminal's SIGINT did not reach), and out at once.
 [[noreturn]] void EndAtOnce() {
     GiveTerminalBack();
+    EndCommandsAtOnce();
     ::_exit(128 + SIGINT);
 }
 

@@ -13,9 +13,11 @@
 // Ctrl-C typed again at the terminal by an impatient user ends the program at once, with
 // 128 + SIGINT, after the program's own at-once step: that SIGINT comes from the terminal's
 // line discipline, which the handler tells by its sender (the kernel's own, SI_KERNEL, in the
-// siginfo). The end steps need no second signal to finish: from the first one on, the host's
-// waits for a file (host_calls.h) give up instead of waiting for a reader that has stopped
-// reading.
+// siginfo). The commands the program waits for run in groups of their own, which neither
+// that SIGINT nor any other signal to the program's group reaches: the at-once end ends them
+// itself (child_process.h). The end steps need no second signal to finish: from the first
+// one on, the host's waits for a file (host_calls.h) give up instead of waiting for a reader
+// that has stopped reading.
 //
 // A program that takes its terminal (navo-cpmrun's key-by-key input) hands its terminal steps
 // to the EndSignals, which then also gives the terminal its own mode back on every way out a

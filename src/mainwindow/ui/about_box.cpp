@@ -1,13 +1,14 @@
 #include "mainwindow/ui/about_box.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/host/child_process.h"
 #include "mainwindow/main_texts.h"
 
 namespace navo {
@@ -68,7 +69,10 @@ FormAbout::FormAbout(Platform& host, QString sysInfoProgram, QWidget* parent)
 }
 
 void FormAbout::StartSysInfo() {
-    if (sysInfoProgram_.isEmpty() || !QProcess::startDetached(sysInfoProgram_, {}))
+    // The System Info program is the user's own window: it outlives navo, in a session of
+    // its own.
+    std::string error;
+    if (sysInfoProgram_.isEmpty() || !StartDetached(QFile::encodeName(sysInfoProgram_).toStdString(), error))
         host_.MessageBox(texts::kSysInfoUnavailable, texts::kAppTitle, MsgButtons::Ok);
 }
 

@@ -17,9 +17,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/host/child_process.h"
 #include "testkit/end_signal_run.h"
 
 namespace navo {
@@ -36,6 +42,7 @@ void Send(const EndSignal& s, int& master) {
     switch (s.From) {
         case Sender::Test: ::kill(::getpid(), s.Signal); break;
         case Sender::Queue: ::sigqueue(::getpid(), s.Signal, sigval{}); break;
+        case Sender::Group: ::kill(-::getpgrp(), s.Signal); break;
         case Sender::Other:
             if (const pid_t other = ::fork(); other == 0) {
                 ::kill(::getppid(), s.Signal);
@@ -66,9 +73,9 @@ void Send(const EndSignal& s, int& master) {
 // a new pseudo-terminal (in a child, which is no process group leader), and ends with the
 // child's code: the signal noted, 130 for the at-once end, 99 when the notice, the flag and
 // the note disagree. The last `late` signals come once the EndSignals has ended, as the
-// program leaves after its end steps.
+// program leaves after its end steps. `first` runs before the first signal is sent.
 [[noreturn]] void SendAsSessionLeader(const testing::SignalSequence& sent, std::size_t late = 0,
-                                      TerminalSteps terminal = {}) {
+                                      TerminalSteps terminal = {}, const std::function<void()>& first = {}) {
     if (const pid_t child = ::fork(); child != 0) {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0) {
@@ -83,6 +90,7 @@ void Send(const EndSignal& s, int& master) {
     int noted = 0;
     {
         EndSignals ends(terminal);
+        if (first) first();
         for (std::size_t i = 0; i + late < sent.size(); ++i) Send(sent[i], master);
         pollfd notice{ends.NoticeFd(), POLLIN, 0};
         const bool readable = ::poll(&notice, 1, 0) == 1;
@@ -108,6 +116,7 @@ TEST(EndSignals, AfterTheFirstOnlyCtrlCTypedAgainEndsAtOnce) {
 TEST(EndSignals, LateCopiesAfterTheEndAreDroppedButCtrlCTyped) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const EndSignal lateCopies[] = {{SIGINT, Sender::Test},  {SIGINT, Sender::Other},  {SIGINT, Sender::Queue},
+                                    {SIGINT, Sender::Group},
                                     {SIGTERM, Sender::Test}, {SIGTERM, Sender::Queue}, {SIGHUP, Sender::Other},
                                     {SIGHUP, Sender::Terminal}, {SIGINT, Sender::Terminal}};
     for (const int first : EndSignals::kSignals)
@@ -117,6 +126,69 @@ TEST(EndSignals, LateCopiesAfterTheEndAreDroppedButCtrlCTyped) {
             EXPECT_EXIT(SendAsSessionLeader(sent, 1), ::testing::ExitedWithCode(code), "")
                 << testing::Describe(sent) << ", the last after the end";
         }
+}
+
+// Ctrl-C typed again ends the commands the program waits for (child_process.h) with the
+// program: their group, which is their own and which the terminal's SIGINT does not reach,
+// gets SIGINT, and SIGKILL when they take no notice of it; none runs on once the program has
+// ended. The command writes its pid, and the signals it notes into a log.
+TEST(EndSignals, CtrlCTypedAgainEndsTheCommandsTheProgramWaitsFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto ended = [&](pid_t pid) {  // gone, or a zombie that waits to be reaped
+        const std::string stat = text("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t end = stat.rfind(')');
+        return end == std::string::npos || stat.size() <= end + 2 || stat[end + 2] == 'Z';
+    };
+    const struct {
+        const char* Case;
+        const char* Trap;
+        const char* Noted;
+    } cases[] = {
+        {"a command that ends on SIGINT", "trap 'echo INT >> \"$0/log\"; exit 1' INT", "INT\n"},
+        {"a command that takes no notice of SIGINT", "trap '' INT", ""},
+    };
+    // One folder for the test and its death-test children, which run the test again: the
+    // first to come makes it and names it to the others.
+    std::string root;
+    if (const char* given = std::getenv("NAVO_TEST_AT_ONCE")) {
+        root = given;
+    } else {
+        root = ::testing::TempDir() + "navo_at_once_" + std::to_string(::getpid());
+        std::filesystem::remove_all(root);
+        ::setenv("NAVO_TEST_AT_ONCE", root.c_str(), 1);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string dir = root + "/" + std::to_string(i);
+        std::filesystem::create_directories(dir);
+        // It runs until its folder is gone, should the test fail.
+        const std::string script =
+            std::string(cases[i].Trap) + "; echo $$ > \"$0/pid.tmp\"; mv \"$0/pid.tmp\" \"$0/pid\"; "
+                                         "while [ -e \"$0\" ]; do sleep 0.01; done";
+        EXPECT_EXIT(SendAsSessionLeader({{SIGINT, Sender::Test}, {SIGINT, Sender::Terminal}}, 0, {},
+                                        [&] {
+                                            std::thread([&] { RunCommand("sh", {"-c", script, dir}, testing::kPatience); })
+                                                .detach();
+                                            if (!testing::WaitUntil([&] { return std::filesystem::exists(dir + "/pid"); }))
+                                                std::_Exit(97);
+                                        }),
+                    ::testing::ExitedWithCode(128 + SIGINT), "")
+            << cases[i].Case;
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Case);
+        const std::string dir = root + "/" + std::to_string(i);
+        const pid_t command = static_cast<pid_t>(std::stol("0" + text(dir + "/pid")));
+        EXPECT_GT(command, 0);
+        EXPECT_TRUE(command <= 0 || testing::WaitUntil([&] { return ended(command); }))
+            << "the command outlived the program";
+        EXPECT_EQ(text(dir + "/log"), cases[i].Noted);
+    }
+    std::filesystem::remove_all(root);
+    ::unsetenv("NAVO_TEST_AT_ONCE");
 }
 
 // A signal ignored when the program started is neither a first nor a later one.

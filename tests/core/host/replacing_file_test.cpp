@@ -2,7 +2,14 @@
 // writer of the program passes.
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/host/binary_io.h"
 #include "core/host/replacement_hold.h"
@@ -12,6 +19,20 @@
 
 namespace navo::testing {
 namespace {
+
+// A pipe whose reader has gone: a write to it fails with EPIPE where SIGPIPE is ignored.
+struct ClosedPipeForTest {
+    ClosedPipeForTest() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        ::close(ends[0]);
+        Fd = ends[1];
+    }
+    ~ClosedPipeForTest() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    int Fd = -1;
+};
 
 // Content long enough to cross the replacer's buffer, so a write is cut in the middle.
 std::vector<uint8_t> Content() {
@@ -68,19 +89,32 @@ TEST(ReplacingFile, DiscardLeavesTheTargetAndNoTemporary) {
     std::filesystem::remove_all(dir);
 }
 
-// /dev/stdout and /dev/fd/N name a descriptor of the process, whose link text
-// ("pipe:[123]") is no path: the bytes go through that descriptor, whatever it is.
 // While a hold is in place a file written whole is ready but its target untouched: an old
 // file keeps its bytes, a new one is not made, and no temporary file stays once the hold is
-// discarded. A stream (a pipe) takes its bytes at once. Committed, the files are replaced.
-TEST(ReplacementHold, TargetsAreReplacedOnlyOnCommit) {
+// discarded. The bytes for the program's own descriptors wait too, whether held for the
+// descriptor itself (standard output's writer) or written through a path into it
+// (/dev/fd/N, whose link text "pipe:[123]" is no path), and go out in the order they came. A
+// named pipe written by its path takes its bytes at once. Committed, the files are replaced
+// and the descriptors get their bytes; discarded, they get nothing.
+TEST(ReplacementHold, TargetsAreReplacedAndStreamsWrittenOnlyOnCommit) {
     const auto dir = std::filesystem::temp_directory_path() / ("navo_hold_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string old = (dir / "old.bin").string(), fresh = (dir / "new.bin").string();
+    const std::string fifo = (dir / "named.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifoReader, 0);
     const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+    const auto span = [](const char* text) { return std::span(reinterpret_cast<const uint8_t*>(text), std::strlen(text)); };
     int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    const auto drain = [](int fd) {
+        std::string got;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+        return got;
+    };
     for (const bool commit : {false, true}) {
         SCOPED_TRACE(commit ? "committed" : "discarded");
         replace_cases::Put(old, "old");
@@ -88,11 +122,15 @@ TEST(ReplacementHold, TargetsAreReplacedOnlyOnCommit) {
         std::string error;
         {
             ReplacementHold hold;
+            ASSERT_TRUE(hold.HoldStream(ends[1], span("first "), {}, error)) << error;
             ASSERT_TRUE(WriteFileReplacing(old, bytes, error)) << error;
             ASSERT_TRUE(WriteFileReplacing(fresh, bytes, error)) << error;
-            ASSERT_TRUE(WriteFileReplacing("/dev/fd/" + std::to_string(ends[1]), bytes, error)) << error;
-            char got[3] = {};
-            EXPECT_EQ(::read(ends[0], got, 3), 3) << "the pipe waits for nothing";
+            ASSERT_TRUE(WriteFileReplacing("/dev/fd/" + std::to_string(ends[1]), span("through a path "), error))
+                << error;
+            ASSERT_TRUE(hold.HoldStream(ends[1], span("last"), {}, error)) << error;
+            ASSERT_TRUE(WriteFileReplacing(fifo, bytes, error)) << error;
+            EXPECT_EQ(drain(fifoReader), "new") << "the named pipe waits for nothing";
+            EXPECT_EQ(drain(ends[0]), "") << "the descriptor's bytes went out before Commit";
             EXPECT_EQ(hold.HeldPaths(), (std::vector<std::string>{old, fresh}));
             EXPECT_EQ(replace_cases::Read(old), replace_cases::Bytes({'o', 'l', 'd'}));
             EXPECT_FALSE(std::filesystem::exists(fresh));
@@ -100,17 +138,96 @@ TEST(ReplacementHold, TargetsAreReplacedOnlyOnCommit) {
                 EXPECT_TRUE(hold.Commit(error)) << error;
             }
         }
+        EXPECT_EQ(drain(ends[0]), commit ? "first through a path last" : "");
         EXPECT_EQ(replace_cases::Read(old), commit ? replace_cases::Bytes({'n', 'e', 'w'}) : replace_cases::Bytes({'o', 'l', 'd'}));
         EXPECT_EQ(std::filesystem::exists(fresh), commit);
-        EXPECT_EQ(replace_cases::Names(dir).size(), commit ? 2u : 1u) << "a temporary file stayed";
+        EXPECT_EQ(replace_cases::Names(dir).size(), commit ? 3u : 2u) << "a temporary file stayed";
     }
     // Without a hold the file is replaced at once.
     std::string error;
     ASSERT_TRUE(WriteFileReplacing(old, {bytes.data(), 1}, error)) << error;
     EXPECT_EQ(replace_cases::Read(old), replace_cases::Bytes({'n'}));
-    ::close(ends[0]);
-    ::close(ends[1]);
+    for (const int fd : {ends[0], ends[1], fifoReader}) ::close(fd);
     std::filesystem::remove_all(dir);
+}
+
+// Held bytes past what the hold keeps in memory wait in a temporary file without a name in
+// TMPDIR, and come out whole and in order. A descriptor that takes nothing at Commit (a pipe
+// whose reader has gone) is told to its owner, and then no held file is written: each is
+// named as not written.
+TEST(ReplacementHold, ManyHeldBytesWaitInAFileWithoutANameAndAFailedStreamStopsTheCommit) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("navo_spill_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    const char* before = std::getenv("TMPDIR");
+    const std::string oldTmp = before != nullptr ? before : "";
+    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const std::string out = (dir / "out.bin").string();
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> all;
+    {
+        ReplacementHold hold;
+        std::string error;
+        for (const std::size_t size : {ReplacementHold::kHeldInMemory - 5, std::size_t{70000}, std::size_t{3}}) {
+            std::vector<uint8_t> piece(size);
+            for (std::size_t i = 0; i < size; ++i) piece[i] = static_cast<uint8_t>((all.size() + i) * 7 / 3);
+            ASSERT_TRUE(hold.HoldStream(fd, piece, {}, error)) << error;
+            all.insert(all.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(replace_cases::Names(dir / "tmp").size(), 0u) << "the held bytes have a name";
+        bool spilled = false;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code e;
+            spilled = spilled || fs::read_symlink(entry.path(), e).string().starts_with((dir / "tmp").string());
+        }
+        EXPECT_TRUE(spilled) << "no temporary file in TMPDIR";
+        EXPECT_EQ(fs::file_size(out), 0u);
+        EXPECT_TRUE(hold.Commit(error)) << error;
+    }
+    const replace_cases::Bytes got = replace_cases::Read(out);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin(), all.end(),
+                           [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
+        << "the bytes came out changed or out of order";
+    ::close(fd);
+
+    // More than the hold takes in all is refused before a byte of it is read (the pages of
+    // this mapping are never touched, so they take no memory).
+    const std::size_t tooMany = ReplacementHold::kMostHeld + 1;
+    void* const huge = ::mmap(nullptr, tooMany, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(huge, MAP_FAILED);
+    {
+        ReplacementHold hold;
+        std::string error;
+        errno = 0;
+        EXPECT_FALSE(hold.HoldStream(STDOUT_FILENO, {static_cast<const uint8_t*>(huge), tooMany}, {}, error));
+        EXPECT_EQ(errno, EFBIG);
+        EXPECT_EQ(error, "more than 1073741824 bytes before the guest started, more than a run holds back");
+    }
+    ::munmap(huge, tooMany);
+
+    ClosedPipeForTest closed;
+    sighandler_t pipeBefore = ::signal(SIGPIPE, SIG_IGN);
+    int told = 0;
+    {
+        ReplacementHold hold;
+        std::string error;
+        ASSERT_TRUE(WriteFileReplacing(out, {all.data(), 4}, error)) << error;
+        ASSERT_TRUE(hold.HoldStream(closed.Fd, {all.data(), 4}, [&](int e) { told = e; }, error)) << error;
+        EXPECT_FALSE(hold.Commit(error));
+        EXPECT_EQ(error, "") << "told by the owner, not by the hold";
+        EXPECT_EQ(hold.HeldPaths(), std::vector<std::string>{out});
+    }
+    ::signal(SIGPIPE, pipeBefore);
+    EXPECT_EQ(told, EPIPE);
+    EXPECT_EQ(fs::file_size(out), all.size()) << "the held file was written";
+    if (before != nullptr) {
+        ::setenv("TMPDIR", oldTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ReplacingFile, APathOfAnOpenDescriptorWritesThroughIt) {

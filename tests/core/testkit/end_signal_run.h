@@ -31,9 +31,10 @@
 namespace navo::testing {
 
 // Who sends a signal: the test itself (kill), another process (kill), the test through
-// sigqueue, or the program's terminal (SIGHUP: its master closes and the kernel hangs it up;
-// SIGINT: Ctrl-C typed at it).
-enum class Sender { Test, Other, Queue, Terminal };
+// sigqueue, the test to the program's whole process group (kill -SIG -PGID, as `timeout`,
+// a service manager or a shell sends its second copy), or the program's terminal (SIGHUP:
+// its master closes and the kernel hangs it up; SIGINT: Ctrl-C typed at it).
+enum class Sender { Test, Other, Queue, Group, Terminal };
 
 struct EndSignal {
     int Signal;
@@ -47,6 +48,7 @@ inline std::string Describe(const SignalSequence& sent) {
         text += std::string(text.empty() ? "" : ", ") + "SIG" + sigabbrev_np(s.Signal);
         if (s.From == Sender::Other) text += " (another process)";
         if (s.From == Sender::Queue) text += " (sigqueue)";
+        if (s.From == Sender::Group) text += " (to the group)";
         if (s.From == Sender::Terminal) text += s.Signal == SIGHUP ? " (hangup)" : " (Ctrl-C)";
     }
     return text;
@@ -78,10 +80,11 @@ inline SignalSequence SentBy(const std::vector<int>& kinds, Sender from) {
 // Every pair of the three signals from each sender, every triple with the senders taking
 // turns, then the sequences a user meets spelled out: a closed terminal (the shell's SIGHUP,
 // then the kernel's), a service manager or `timeout` (the process, then its group, for
-// SIGTERM and for SIGINT), Ctrl-C typed twice, and Ctrl-C typed after `kill -INT`.
+// SIGTERM and for SIGINT), Ctrl-C typed twice, and Ctrl-C typed after `kill -INT` or after
+// a signal to the group.
 inline std::vector<SignalSequence> PairsAndTriples() {
     constexpr int kKinds[] = {SIGINT, SIGTERM, SIGHUP};
-    constexpr Sender kSenders[] = {Sender::Test, Sender::Other, Sender::Queue, Sender::Terminal};
+    constexpr Sender kSenders[] = {Sender::Test, Sender::Other, Sender::Queue, Sender::Group, Sender::Terminal};
     std::vector<SignalSequence> table;
     std::size_t turn = 0;
     for (const int a : kKinds)
@@ -95,6 +98,9 @@ inline std::vector<SignalSequence> PairsAndTriples() {
     table.push_back({{SIGINT, Sender::Test}, {SIGINT, Sender::Other}});
     table.push_back({{SIGINT, Sender::Terminal}, {SIGINT, Sender::Terminal}});
     table.push_back({{SIGINT, Sender::Other}, {SIGINT, Sender::Terminal}});
+    table.push_back({{SIGTERM, Sender::Test}, {SIGTERM, Sender::Group}});
+    table.push_back({{SIGINT, Sender::Test}, {SIGINT, Sender::Group}, {SIGINT, Sender::Group}});
+    table.push_back({{SIGINT, Sender::Group}, {SIGINT, Sender::Terminal}});
     return table;
 }
 
@@ -194,6 +200,7 @@ public:
         switch (s.From) {
             case Sender::Test: ::kill(child_, s.Signal); break;
             case Sender::Queue: ::sigqueue(child_, s.Signal, sigval{}); break;
+            case Sender::Group: ::kill(-child_, s.Signal); break;  // the session's leader leads its group
             case Sender::Other:
                 if (const pid_t other = ::fork(); other == 0) {
                     ::kill(child_, s.Signal);
