@@ -18,15 +18,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/host/child_process.h"
 #include "testkit/end_signal_run.h"
+#include "testkit/file_bytes.h"
 
 namespace navo {
 namespace {
@@ -134,10 +133,7 @@ TEST(EndSignals, LateCopiesAfterTheEndAreDroppedButCtrlCTyped) {
 // ended. The command writes its pid, and the signals it notes into a log.
 TEST(EndSignals, CtrlCTypedAgainEndsTheCommandsTheProgramWaitsFor) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto text = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const auto text = [](const std::string& path) { return testing::FileText(path); };
     const auto ended = [&](pid_t pid) {  // gone, or a zombie that waits to be reaped
         const std::string stat = text("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t end = stat.rfind(')');
