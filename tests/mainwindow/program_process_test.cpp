@@ -26,6 +26,22 @@ using testing::RunOptions;
 using testing::RunResult;
 using testing::RunTool;
 
+// The environment of navo started with `home` as its home: its settings and data there, no
+// window system.
+std::vector<std::string> HomeEnvironment(const fs::path& home) {
+    return {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_DATA_HOME=" + (home / ".local/share").string(), "QT_QPA_PLATFORM=offscreen"};
+}
+
+// Waits until navo, started with `home` as its home, has copied the shipped system disk
+// whole (`shipped` bytes): its start has come that far, the application made.
+bool DiskCopied(const fs::path& home, std::size_t shipped) {
+    return testing::WaitUntil([&] {
+        std::error_code error;
+        return fs::file_size(home / ".local/share/Navo/cpm22.dsk", error) == shipped;
+    });
+}
+
 TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsExit) {
     const std::vector<uint8_t> shipped = FileBytes(NAVO_SHIPPED_DISK);
     ASSERT_FALSE(shipped.empty()) << NAVO_SHIPPED_DISK;
@@ -53,16 +69,11 @@ TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsEx
             {(root / "program/bin/navo").string()},
             RunOptions()
                 .Closing(closed)
-                .Env({"HOME=" + (root / "home").string(), "XDG_CONFIG_HOME=" + (root / "home/.config").string(),
-                      "XDG_DATA_HOME=" + (root / "home/.local/share").string(), "QT_QPA_PLATFORM=offscreen"})
-                
+                .Env(HomeEnvironment(root / "home"))
                 .During([&](pid_t navo) {
                     // Once the copy is whole the window is loading; the signal, noted from
                     // before the copy on, waits for the event loop.
-                    copied = testing::WaitUntil([&] {
-                        std::error_code error;
-                        return fs::file_size(copy, error) == shipped.size();
-                    });
+                    copied = DiskCopied(root / "home", shipped.size());
                     for (int fd : closed) {
                         std::error_code error;
                         const fs::path link = "/proc/" + std::to_string(navo) + "/fd/" + std::to_string(fd);
@@ -84,21 +95,16 @@ TEST(NavoProcess, ClosedStandardStreamsLeaveTheDiskCopyWholeAndSigtermEndsItAsEx
 TEST(NavoProcess, TimeoutWithSigintEndsItAsExit) {
     QTemporaryDir scratch;
     const fs::path home = scratch.path().toStdString();
-    const fs::path copy = home / ".local/share/Navo/cpm22.dsk";
     const std::size_t shipped = FileBytes(NAVO_SHIPPED_DISK).size();
     bool copied = false;
     const RunResult r = RunTool(
         {"timeout", "--preserve-status", "-s", "INT", "1000", (fs::path(NAVO_PROGRAM_DIR) / "navo").string()},
         RunOptions()
-            .Env({"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                  "XDG_DATA_HOME=" + (home / ".local/share").string(), "QT_QPA_PLATFORM=offscreen"})
+            .Env(HomeEnvironment(home))
             .During([&](pid_t timeout) {
                 // Once the copy is whole navo takes the signals; timeout acts on its own
                 // SIGALRM as when its time is up.
-                copied = testing::WaitUntil([&] {
-                    std::error_code error;
-                    return fs::file_size(copy, error) == shipped;
-                });
+                copied = DiskCopied(home, shipped);
                 ::kill(timeout, SIGALRM);
             }));
     EXPECT_TRUE(copied);
@@ -113,21 +119,17 @@ TEST(NavoProcess, TimeoutWithSigintEndsItAsExit) {
 TEST(NavoProcess, NoRuntimeFolderLeavesStandardErrorQuiet) {
     QTemporaryDir scratch;
     const fs::path home = scratch.path().toStdString();
-    const fs::path copy = home / ".local/share/Navo/cpm22.dsk";
     const std::size_t shipped = FileBytes(NAVO_SHIPPED_DISK).size();
+    std::vector<std::string> environment = HomeEnvironment(home);
+    environment.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
     bool copied = false;
     const RunResult r = RunTool(
         {"env", "-u", "XDG_RUNTIME_DIR", (fs::path(NAVO_PROGRAM_DIR) / "navo").string()},
         RunOptions()
-            .Env({"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                  "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                  "XDG_CACHE_HOME=" + (home / ".cache").string(), "QT_QPA_PLATFORM=offscreen"})
+            .Env(environment)
             .During([&](pid_t navo) {
                 // Once the copy is whole the application has been made.
-                copied = testing::WaitUntil([&] {
-                    std::error_code error;
-                    return fs::file_size(copy, error) == shipped;
-                });
+                copied = DiskCopied(home, shipped);
                 ::kill(navo, SIGTERM);
             }));
     EXPECT_TRUE(copied);

@@ -18,6 +18,8 @@ fail() {
 }
 # shellcheck source=../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../core/testkit/openbox_frames.sh"
+# shellcheck source=../core/testkit/tty_page.sh
+. "$(dirname "$0")/../core/testkit/tty_page.sh"
 # The GoTo button, in the main window's coordinates.
 goto_button=(48 66)
 
@@ -48,15 +50,6 @@ load=$(wait_window "^Load File into Memory$") || fail "no load address dialog af
 keys_to "$load" Return
 poll eval '! viewable "$load"' || fail "the load address dialog did not close"
 xdotool windowactivate --sync "$main" mousemove --window "$main" "${goto_button[@]}" click 1
-
-# The page's text: a drag from its top-left to its bottom-right corner selects it.
-page() {
-  xdotool windowactivate --sync "$tty" mousemove --window "$tty" 3 24 mousedown 1 sleep 0.1 \
-    mousemove --window "$tty" 630 390 sleep 0.1 mouseup 1
-  "$selection" 2> /dev/null | tr -d '\r' > "$out/page.txt" || true
-}
-ends_with() { page; [ "$(tail -c "${#1}" "$out/page.txt")" = "$1" ]; }
-wait_end() { poll ends_with "$1" || fail "the page does not end with '$1': $(cat "$out/page.txt")"; }
 
 typed="ready: "
 wait_end "$typed"

@@ -23,6 +23,8 @@ fail() {
 }
 # shellcheck source=../../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../../core/testkit/openbox_frames.sh"
+# shellcheck source=../../core/testkit/tty_page.sh
+. "$(dirname "$0")/../../core/testkit/tty_page.sh"
 # The Boot button, in the main window's coordinates as a fresh profile lays it out.
 boot_button=(481 66)
 
@@ -57,16 +59,6 @@ poll dialog_gone || fail "the file dialog did not close"
 xdotool windowactivate --sync "$main" mousemove --window "$main" "${boot_button[@]}" click 1
 tty=$(wait_window "DEV0 - TTY") || fail "Boot opened no console window ($(cat navo.err))"
 check_on_screen "$tty" "the console"
-
-# The console page's text: a drag from its top-left to its bottom-right corner selects it.
-page() {
-  xdotool windowactivate --sync "$tty" mousemove --window "$tty" 3 24 mousedown 1 sleep 0.1 \
-    mousemove --window "$tty" 630 390 sleep 0.1 mouseup 1
-  "$selection" 2> /dev/null | tr -d '\r' > "$out/page.txt" || true
-}
-ends_with() { page; [ "$(tail -c "${#1}" "$out/page.txt")" = "$1" ]; }
-# Waits until the page ends with the given text.
-wait_end() { poll ends_with "$1" || fail "the page does not end with '$1': $(cat "$out/page.txt")"; }
 
 wait_end $'Navo 64K CP/M 2.2 - native disk interface, drives A: to D:\n\nA>'
 # The console holds one typed key until the guest reads it: a key at a time, each once
