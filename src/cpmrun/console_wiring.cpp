@@ -83,12 +83,27 @@ void WireConsole(Session& s) {
     });
 
     // Each yield: a byte for a console that takes its keys by interrupt; a processor halted
-    // until an interrupt only the host's side can bring rests as an idle wait does.
-    s.Host.OnHostInput = [&s, &arrivals, &rest, haltIdle = false]() mutable {
+    // until an interrupt only the host's side can bring rests as an idle wait does. What can
+    // wake the halt is asked again only when the halt, or what the answer depends on, changed.
+    struct HaltSeen {
+        bool Halted = false;
+        uint16_t PC = 0;
+        bool InterruptsOn = false;
+        uint64_t Enables = 0;
+        uint64_t Epoch = 0;
+        bool operator==(const HaltSeen&) const = default;
+    };
+    s.Host.OnHostInput = [&s, &arrivals, &rest, seen = HaltSeen{}, idle = false]() mutable {
         s.Stdio.ArriveByInterrupt();
-        const bool idle = s.Runner.Halted() && arrivals.InterruptReach(s.M.Ints.IFF1 != 0) == Reach::Host;
-        if (idle) rest.Idle(!haltIdle, true);
-        haltIdle = idle;
+        const bool halted = s.Runner.Halted();
+        const HaltSeen now{halted, s.M.Cpu.RegPC, s.M.Ints.IFF1 != 0, s.M.Ints.Enables,
+                           halted ? arrivals.Epoch() : 0};
+        const bool first = !(now == seen);
+        if (first) {
+            seen = now;
+            idle = halted && arrivals.InterruptReach(now.InterruptsOn) == Reach::Host;
+        }
+        if (idle) rest.Idle(first, true);
     };
 }
 
