@@ -14,6 +14,14 @@ using StubSet = std::array<bool, kInterruptStubCount>;
 
 bool IsChained(const InterruptStub& s) { return s.AckMode == AckChained || s.AckMode == AckChainedEnabled; }
 
+// Whether the processor takes a request of stub `n`: the NMI always; any other stub while
+// interrupts are on, enabled, unmasked and not chained into another.
+bool Taken(const InterruptController& ic, int n, bool interruptsOn) {
+    if (n == 0) return true;
+    const InterruptStub& s = ic.InterruptStubs[n];
+    return interruptsOn && s.Enabled && !s.Masked && !IsChained(s);
+}
+
 // The stubs whose requests reach `stub`: itself and the chained stubs that pass theirs on.
 StubSet Feeders(const InterruptController& ic, int stub) {
     StubSet feeds{};
@@ -108,13 +116,10 @@ Reach Arrivals::ByteReach(const Wiring& w, int device) const {
 
 Reach Arrivals::InterruptReach(const Wiring& w, bool interruptsOn) const {
     const InterruptController& ic = p_.M.Ints;
-    if (ic.InterruptStubs[0].Pending) return Reach::Clock;
-    Reach reach = WiredReach(w, 0, -1);
-    if (!interruptsOn) return reach;
-    for (int n = 1; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
-        const InterruptStub& stub = ic.InterruptStubs[n];
-        if (!stub.Enabled || stub.Masked || IsChained(stub)) continue;
-        reach = stub.Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
+    Reach reach = Reach::Nothing;
+    for (int n = 0; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
+        if (!Taken(ic, n, interruptsOn)) continue;
+        reach = ic.InterruptStubs[n].Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
     }
     return reach;
 }
@@ -125,9 +130,8 @@ uint16_t Arrivals::ReceiveWaits(bool interruptsOn) {
     const Wiring w = Read();
     const InterruptController& ic = p_.M.Ints;
     uint16_t devices = 0;
-    for (int n = 0; n < (interruptsOn ? kInterruptStubCount : 1); ++n) {
-        const InterruptStub& stub = ic.InterruptStubs[n];
-        if (n > 0 && (!stub.Enabled || stub.Masked || IsChained(stub))) continue;
+    for (int n = 0; n < kInterruptStubCount; ++n) {
+        if (!Taken(ic, n, interruptsOn)) continue;
         const StubSet feeds = Feeders(ic, n);
         for (const Source& source : w.Sources)
             if (source.Of == Source::Kind::Receive && IsValidStub(source.Stub) && feeds[static_cast<std::size_t>(source.Stub)])

@@ -35,14 +35,20 @@
 namespace navo::testing {
 namespace {
 
-TEST(NavoFileDialog, OpenDialogOffersReadOnly) {
-    QTemporaryDir dir;
+// A disk image file dialog's request, as the Disks menu makes it, showing `dir`.
+FileDialogRequest DiskImageRequest(FileDialogRequest::Mode mode, std::string title, const QTemporaryDir& dir) {
     FileDialogRequest request;
-    request.DialogMode = FileDialogRequest::Mode::Open;
-    request.Title = "Open Disk Image File";
+    request.DialogMode = mode;
+    request.Title = std::move(title);
     request.NameFilters = {"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"};
     request.DefaultExt = "img";
     request.InitialDir = dir.path().toStdString() + "/";
+    return request;
+}
+
+TEST(NavoFileDialog, OpenDialogOffersReadOnly) {
+    QTemporaryDir dir;
+    FileDialogRequest request = DiskImageRequest(FileDialogRequest::Mode::Open, "Open Disk Image File", dir);
     request.ShowReadOnlyBox = true;
     NavoFileDialog dialog(request);
     EXPECT_EQ(dialog.windowTitle(), "Open Disk Image File");
@@ -117,13 +123,7 @@ TEST(NavoFileDialog, SaveTakesATypedPathUnderHome) {
     QTemporaryDir shown;
     const QString data = QDir::homePath() + "/.local/share/Navo";
     ASSERT_TRUE(QDir().mkpath(data));
-    FileDialogRequest request;
-    request.DialogMode = FileDialogRequest::Mode::Save;
-    request.Title = "Save Disk Image File As";
-    request.NameFilters = {"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"};
-    request.DefaultExt = "img";
-    request.InitialDir = shown.path().toStdString() + "/";
-    NavoFileDialog dialog(request);
+    NavoFileDialog dialog(DiskImageRequest(FileDialogRequest::Mode::Save, "Save Disk Image File As", shown));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

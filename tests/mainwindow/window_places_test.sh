@@ -27,11 +27,6 @@ set -euo pipefail
 navo="$1"; out="$2"; asks="${3:-5}"
 rm -rf "$out"
 mkdir -p "$out/home/.config/Navo"
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/failed.png" 2>/dev/null || true
-  exit 1
-}
 # shellcheck source=../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../core/testkit/openbox_frames.sh"
 export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"

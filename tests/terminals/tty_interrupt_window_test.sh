@@ -11,11 +11,6 @@ set -euo pipefail
 navo="$1"; selection="$2"; guest="$3"; out="$4"
 rm -rf "$out"
 mkdir -p "$out/home/.config/Navo"
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/failed.png" 2>/dev/null || true
-  exit 1
-}
 # shellcheck source=../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../core/testkit/openbox_frames.sh"
 # shellcheck source=../core/testkit/tty_page.sh

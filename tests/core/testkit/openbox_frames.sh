@@ -7,10 +7,18 @@
 #   frame_of ID                    "x y width height" of the window's frame
 #   check_on_screen ID WHAT        fails unless the whole frame lies on the screen
 #   check_transient ID OWNER WHAT  fails unless the window is transient for OWNER's window
-# The script defines fail MESSAGE.
+#   fail MESSAGE                   says why on standard error, keeps a screenshot of the
+#                                  screen in $out/failed.png (the script sets `out`), and
+#                                  ends the script with 1
 
 # The limit of every wait, in seconds: generous for a machine whose every core is busy.
 wait_limit=${NAVO_WAIT_LIMIT:-60}
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$out/failed.png" 2>/dev/null || true
+  exit 1
+}
 
 # Polls COMMAND... until it succeeds; false once the limit has passed.
 poll() {

@@ -1,7 +1,6 @@
 # A TTY console window's page as a user reads it, for the test scripts that drive navo under
 # openbox (sourced after openbox_frames.sh). The script sets `tty` (the window's id),
-# `selection` (the program that prints the X primary selection) and `out` (its folder), and
-# defines fail MESSAGE.
+# `selection` (the program that prints the X primary selection) and `out` (its folder).
 #   page            the page's text into $out/page.txt: a drag from its top-left to its
 #                   bottom-right corner selects it
 #   ends_with TEXT  the page ends with TEXT
