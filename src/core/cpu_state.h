@@ -57,6 +57,8 @@ struct CpuState {
     void SetDE(uint16_t w) { SetPair(&RegE, w); }
     void SetHL(uint16_t w) { SetPair(&RegL, w); }
     void SetAF(uint16_t w) { SetPair(&RegF, w); }
+
+    bool operator==(const CpuState&) const = default;
 };
 
 // (high And FFh) x 256 + (low And FFh)

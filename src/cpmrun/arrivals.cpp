@@ -152,6 +152,11 @@ Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn) {
     return std::max(reach, InterruptReach(w, interruptsOn));
 }
 
+Reach Arrivals::CanReach(const Wait& w) {
+    if (w.Of == Wait::Kind::Halt) return InterruptReach(w.InterruptsOn);
+    return WaitReach(w.Devices, w.Held, w.InterruptsOn);
+}
+
 uint64_t Arrivals::Epoch() const {
     // Each part changes only by counting up, so their sum changes whenever one does.
     return (p_.HostState ? p_.HostState() : 0) + p_.M.Timers.Changes;

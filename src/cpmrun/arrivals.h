@@ -57,6 +57,11 @@ public:
     // interrupt, with `interruptsOn` as at some instruction of the wait.
     Reach WaitReach(uint16_t devices, bool held, bool interruptsOn);
 
+    // What can reach a wait as GuestWaits found it: a halt only an interrupt; a wait at looks
+    // or a loop as WaitReach says (a loop that looks at nothing: a timer that counts, or an
+    // interrupt).
+    Reach CanReach(const Wait& w);
+
     // A value that changes whenever an answer may change without a port access: the host's
     // side (HostState) and which timers run (the timers' count of changes).
     uint64_t Epoch() const;

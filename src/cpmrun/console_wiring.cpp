@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "cpmrun/arrivals.h"
-#include "cpmrun/endless_waits.h"
+#include "cpmrun/guest_waits.h"
 #include "cpmrun/session.h"
 
 namespace navo::cpmrun {
@@ -32,7 +32,7 @@ public:
         if (now - idleSince_ < kRestAfter || now - rested_ < kRunBetween) return;
         if (!inYield) s_.Host.Yield();
         if (!s_.Stdio.AwaitInput(kRestMs)) std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
-        s_.Stdio.ArriveByInterrupt();  // a key typed meanwhile goes in at once
+        s_.Stdio.ArriveByInterrupt(true);  // a key that came meanwhile goes in: the guest waits
         rested_ = std::chrono::steady_clock::now();
     }
 
@@ -59,51 +59,29 @@ void WireConsole(Session& s) {
     });
     Rest& rest = s.Own<Rest>(s);
 
-    EndlessWaits::Hooks hooks;
-    hooks.CanReach = [&arrivals](uint16_t devices, bool held, bool interruptsOn) {
-        return arrivals.WaitReach(devices, held, interruptsOn);
-    };
+    GuestWaits::Hooks hooks;
+    hooks.CanReach = [&arrivals](const Wait& w) { return arrivals.CanReach(w); };
     hooks.Epoch = [&arrivals] { return arrivals.Epoch(); };
+    hooks.HeldFor = [&s] { return s.Io.Wait.WaitingDevice(); };
+    hooks.Halted = [&s] { return s.Runner.Halted(); };
+    hooks.ReceiveWaits = [&arrivals](bool interruptsOn) { return arrivals.ReceiveWaits(interruptsOn); };
     hooks.Ended = [&s](uint16_t devices) { s.Runner.EndWait(devices); };
+    hooks.Stuck = [&s](Wait::Kind kind) { s.Runner.EndHalt(kind == Wait::Kind::Loop); };
     hooks.Idle = [&rest](uint32_t looks) { rest.Idle(looks == 1, false); };
-    EndlessWaits& waits = s.Own<EndlessWaits>(s.M, s.Runner.PortAccessCount(), hooks);
+    hooks.Wanted = [&s] { return s.Stdio.WantsToArrive(); };
+    hooks.Found = [&s] { s.Stdio.ArriveByInterrupt(true); };
+    GuestWaits& waits = s.Own<GuestWaits>(s.M, s.Runner.PortAccessCount(), hooks);
     s.Io.Devices.InputLooks = &waits;
     s.Io.Wait.Arrival = &waits;
+    s.Runner.WatchBetweenSlices([&waits](uint64_t slice) { return waits.BetweenSlices(slice); });
 
-    // A halt that nothing can wake ends the run: as a wait for a byte where the processor
-    // waits for a device's receive interrupt, else as a halt for good.
-    s.Runner.WatchHalts([&s, &arrivals] {
-        const bool interruptsOn = s.M.Ints.IFF1 != 0;
-        if (arrivals.InterruptReach(interruptsOn) != Reach::Nothing) return;
-        if (const uint16_t devices = arrivals.ReceiveWaits(interruptsOn); devices != 0) {
-            s.Runner.EndWait(devices);
-        } else {
-            s.Runner.EndHalt();
-        }
-    });
-
-    // Each yield: a byte for a console that takes its keys by interrupt; a processor halted
-    // until an interrupt only the host's side can bring rests as an idle wait does. What can
-    // wake the halt is asked again only when the halt, or what the answer depends on, changed.
-    struct HaltSeen {
-        bool Halted = false;
-        uint16_t PC = 0;
-        bool InterruptsOn = false;
-        uint64_t Enables = 0;
-        uint64_t Epoch = 0;
-        bool operator==(const HaltSeen&) const = default;
-    };
-    s.Host.OnHostInput = [&s, &arrivals, &rest, seen = HaltSeen{}, idle = false]() mutable {
-        s.Stdio.ArriveByInterrupt();
-        const bool halted = s.Runner.Halted();
-        const HaltSeen now{halted, s.M.Cpu.RegPC, s.M.Ints.IFF1 != 0, s.M.Ints.Enables,
-                           halted ? arrivals.Epoch() : 0};
-        const bool first = !(now == seen);
-        if (first) {
-            seen = now;
-            idle = halted && arrivals.InterruptReach(now.InterruptsOn) == Reach::Host;
-        }
-        if (idle) rest.Idle(first, true);
+    // Each yield: a byte for a console that takes its keys by interrupt, where the guest waits
+    // (a terminal's key at once); a processor halted until an interrupt only the host's side
+    // can bring rests as an idle wait does.
+    s.Host.OnHostInput = [&s, &waits, &rest] {
+        s.Stdio.ArriveByInterrupt(waits.Waiting());
+        bool first = false;
+        if (waits.HaltIdle(first)) rest.Idle(first, true);
     };
 }
 

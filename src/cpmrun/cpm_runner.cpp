@@ -145,19 +145,31 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     finished_ = false;
     waitEnded_ = false;
     haltedForGood_ = false;
+    looped_ = false;
     unhandled_.clear();
     platform_.ClearWaitLimit();
 
     CpmRunResult result;
     const auto start = std::chrono::steady_clock::now();
     r.TakeTStates();
+    uint64_t next = kSlicePasses;  // the passes of the next slice, as the watch between them asks
     while (r.Running && !platform_.Ends() && result.Instructions < maxInstructions) {
-        const uint64_t slice = std::min(kSlicePasses, maxInstructions - result.Instructions);
-        platform_.BudgetWaits(maxInstructions - result.Instructions);
-        result.Instructions += RunWhileRunning(machine_, slice);
-        result.Instructions = std::min(result.Instructions + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
+        const uint64_t left = maxInstructions - result.Instructions;
+        platform_.BudgetWaits(left);
+        uint64_t ran = 0;
+        if (next == 1) {
+            // The watch follows the guest pass by pass, as long as it asks, within a slice.
+            const uint64_t most = std::min(kSlicePasses, left);
+            do {
+                ran += RunWhileRunning(machine_, 1);
+                next = r.Running ? std::clamp<uint64_t>(between_(kSlicePasses), 1, kSlicePasses) : kSlicePasses;
+            } while (next == 1 && ran < most);
+        } else {
+            ran = RunWhileRunning(machine_, std::min(next, left));
+            next = r.Running && between_ ? std::clamp<uint64_t>(between_(kSlicePasses), 1, kSlicePasses) : kSlicePasses;
+        }
+        result.Instructions = std::min(result.Instructions + ran + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
         result.TStates += r.TakeTStates();
-        if (r.Running && halted_ && Halted()) halted_();
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -174,6 +186,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
         result.Message = unhandled_;
     } else if (haltedForGood_) {
         result.End = CpmRunEnd::HaltedForGood;
+        result.Looped = looped_;
     } else if (r.Running || platform_.WaitsReachedLimit()) {
         result.End = CpmRunEnd::InstructionLimit;
         r.Running = false;
@@ -201,8 +214,9 @@ uint8_t CpmRunner::InPort(uint8_t port) {
     return 0xFF;
 }
 
-void CpmRunner::EndHalt() {
+void CpmRunner::EndHalt(bool loop) {
     haltedForGood_ = true;
+    looped_ = loop;
     machine_.Run.Running = false;
 }
 

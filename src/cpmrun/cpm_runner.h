@@ -42,6 +42,7 @@ struct CpmRunResult {
     double Seconds = 0;
     std::string Message;     // the call, for UnhandledCall
     uint16_t Devices = 0;    // the devices of a wait that never ends, one bit each
+    bool Looped = false;     // HaltedForGood: in a loop that changes nothing, not on a halt
 };
 
 // The runner's host: headless, its yields run the hook a run with windows sets. The devices'
@@ -152,12 +153,14 @@ public:
     bool Load(const std::vector<uint8_t>& program, std::string& error, LoadRefusal* refusal = nullptr);
     // Runs until the program jumps to 0000h, an unknown call, a stop, or the limit.
     CpmRunResult Run(uint64_t maxInstructions);
-    // Between slices of the run, while the processor stands on a halt, `halted` may end the
-    // run: EndHalt where nothing can wake it, EndWait where it waits for a byte that nothing
-    // can send. Looked at between slices, not per instruction.
-    void WatchHalts(std::function<void()> halted) { halted_ = std::move(halted); }
-    // Ends the run: the processor halted and nothing can wake it (CpmRunEnd::HaltedForGood).
-    void EndHalt();
+    // Between slices of the run, `between` looks at the machine (a halt, a loop) and may end
+    // the run: EndHalt where nothing can move the processor on, EndWait where it waits for a
+    // byte that nothing can send. It returns how many passes the next slice may run, at most
+    // its argument (1 to follow the guest pass by pass). Not asked per instruction.
+    void WatchBetweenSlices(std::function<uint64_t(uint64_t slice)> between) { between_ = std::move(between); }
+    // Ends the run: the processor halted, or turns in a loop (`loop`), and nothing can move it
+    // on (CpmRunEnd::HaltedForGood).
+    void EndHalt(bool loop = false);
     // The processor stands on (or is about to run) a HALT, HLT or SLP, and no NMI waits.
     bool Halted() const;
     // Ends the run: the guest waits for a byte on `devices` (one bit each) that nothing can
@@ -182,11 +185,12 @@ private:
     Machine& machine_;
     std::function<void(char)> output_;
     PortBus* next_ = nullptr;
-    std::function<void()> halted_;
+    std::function<uint64_t(uint64_t)> between_;
     bool finished_ = false;
     bool stubLive_ = false;      // Load installed the call stub: ports FEh and FFh are its
     bool waitEnded_ = false;
     bool haltedForGood_ = false;
+    bool looped_ = false;
     uint16_t waitDevices_ = 0;
     uint64_t accessCount_ = 0;
     std::string unhandled_;

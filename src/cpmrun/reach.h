@@ -1,6 +1,6 @@
 #pragma once
-// Where what can still reach a waiting guest can come from (Arrivals answers it, EndlessWaits
-// acts on it).
+// Where what can still reach a waiting guest can come from, and the waits it is asked for
+// (Arrivals answers it, GuestWaits finds the waits and acts on the answer).
 
 #include <cstdint>
 
@@ -13,5 +13,19 @@ namespace navo::cpmrun {
 //   Clock    the machine on its own: a timer counting T-states, a controller or board that
 //            answers what the guest asked of it, a request already raised (runs on at speed)
 enum class Reach : uint8_t { Nothing, Host, Clock };
+
+// A wait of the guest, as it was found.
+//   Looks  it looks at devices' inputs again and again, its state coming back between looks
+//   Halt   the processor stands on a halt until an interrupt wakes it
+//   Loop   it turns in a loop whose registers (R included) and memory come back, with no port
+//          access besides looks that find nothing and accesses that lead nowhere
+struct Wait {
+    enum class Kind : uint8_t { Looks, Halt, Loop };
+    Kind Of = Kind::Looks;
+    uint16_t Devices = 0;       // the devices it looked at, one bit each
+    bool Held = false;          // a turn of an input wait: nothing runs, no interrupt is taken
+    bool InterruptsOn = false;  // interrupts were on at some instruction of it
+    bool operator==(const Wait&) const = default;
+};
 
 }  // namespace navo::cpmrun

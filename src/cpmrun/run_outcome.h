@@ -26,7 +26,7 @@ enum ExitCode : int {
     kExitStopped = 1,          // the machine stopped (breakpoint, halt, a failing step)
     kExitUnhandledCall = 2,    // a CP/M call the stub does not serve
     kExitInstructionLimit = 3, // --max-instructions reached
-    kExitHaltedForGood = 4,    // halted with interrupts disabled and nothing that could wake it
+    kExitHaltedForGood = 4,    // halted, or in a loop that changes nothing, and nothing can move it on
     kExitUsage = 64,
     kExitBadProgram = 65,
     kExitNoInput = 66,

@@ -215,10 +215,11 @@ int Guest(Session& s) {
             return kExitUnhandledCall;
         case CpmRunEnd::Stopped: return kExitStopped;
         case CpmRunEnd::HaltedForGood:
-            std::fprintf(stderr, "navo-cpmrun: halted at %s with %s: nothing can wake the processor\n",
-                         PCText(s.M).c_str(),
+            std::fprintf(stderr, "navo-cpmrun: %s at %s with %s: nothing can %s\n",
+                         result.Looped ? "loops for ever" : "halted", PCText(s.M).c_str(),
                          s.M.Ints.IFF1 != 0 ? "interrupts enabled and no source that can raise one"
-                                            : "interrupts disabled and no source that can raise an NMI");
+                                            : "interrupts disabled and no source that can raise an NMI",
+                         result.Looped ? "move the processor on" : "wake the processor");
             return kExitHaltedForGood;
         case CpmRunEnd::HostEnded: return kExitStopped;
         case CpmRunEnd::WaitNeverEnds:

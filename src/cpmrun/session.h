@@ -68,7 +68,9 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
     {kExitStopped, "the machine stopped, or a file option or the program's load failed (the run ends at it)"},
     {kExitUnhandledCall, "a CP/M call the stub does not serve"},
     {kExitInstructionLimit, "the instruction limit (--max-instructions)"},
-    {kExitHaltedForGood, "the processor halted and nothing can wake it (no NMI, or no interrupt with interrupts enabled)"},
+    {kExitHaltedForGood,
+     "the processor halted, or loops for ever in a loop that changes nothing, and nothing can move it on (no NMI, or no "
+     "interrupt with interrupts enabled)"},
     {kExitUsage, "a wrong command line, or an output that is the same file as an input or another output"},
     {kExitBadProgram, "a program that does not fit"},
     {kExitNoInput,

@@ -17,12 +17,12 @@ StdioConsole::StdioConsole(const Machine& m, DeviceLayer& devices, const InputWa
     OwnsOutputWork = true;
 }
 
-bool StdioConsole::MayOffer(ScreenWatch& watch, bool held) {
-    if (!(screen_ == watch.At)) {
-        watch.At = screen_;
-        watch.MovedAt = lastOutput_;
+bool StdioConsole::MayOffer(bool held) {
+    if (!(screen_ == lookedAt_)) {
+        lookedAt_ = screen_;
+        movedAt_ = lastOutput_;
     }
-    return offer_.Offers(m_.Run.TStatesTotal(), std::max({m_.LastDeviceWork, lastTaken_, watch.MovedAt}), held);
+    return offer_.AtLook(m_.Run.TStatesTotal(), std::max({m_.LastDeviceWork, lastTaken_, movedAt_}), held);
 }
 
 void StdioConsole::Fill() {
@@ -61,20 +61,29 @@ void StdioConsole::Offer() {
 }
 
 bool StdioConsole::InputReady(bool pending) {
-    const bool may = MayOffer(looks_, wait_.WaitingDevice() == DeviceNumber);  // follows the screen at every look
+    const bool may = MayOffer(wait_.WaitingDevice() == DeviceNumber);  // follows the screen at every look
     if (!waiting_ && may) Offer();
     // A byte not yet taken keeps the receive request raised, also across a machine reset.
     if (waiting_ && !pending) SetStatus(StatusRxFull);
     return waiting_ ? devices_.GenericIsInputReady(DeviceNumber) : pending;
 }
 
-void StdioConsole::ArriveByInterrupt() {
-    if (devices_.ConsoleWindowOf(DeviceNumber) != this) return;
+bool StdioConsole::ByInterrupt() const {
+    if (devices_.ConsoleWindowOf(DeviceNumber) != this) return false;
     const int stub = devices_.DeviceTable[DeviceNumber].RxStub;
-    if (!IsValidStub(stub) || !m_.Ints.InterruptStubs[stub].Enabled) return;
-    if (!MayOffer(yields_, false) || waiting_) return;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled;
+}
+
+void StdioConsole::ArriveByInterrupt(bool waits) {
+    if (waiting_ || !ByInterrupt() || !offer_.ByInterrupt(waits)) return;
     Offer();
     if (waiting_) SetStatus(StatusRxFull);
+}
+
+bool StdioConsole::WantsToArrive() {
+    if (offer_.Terminal() || waiting_ || !ByInterrupt()) return false;
+    if (head_ == tail_ && !atEnd_) Fill();
+    return head_ < tail_;
 }
 
 bool StdioConsole::CanGiveMore() {

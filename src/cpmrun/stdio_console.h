@@ -4,15 +4,14 @@
 // register is printed, and the bytes of standard input are offered to the guest.
 //
 // A byte is offered when the console's offering rule says so (InputOffer says when): from a
-// terminal at once, from a script once the guest has stopped showing work. It is offered at a
-// look at the device's input, and, while the device's receive interrupt is on, without a look
-// (ArriveByInterrupt, at each yield of the run), as navo's console window puts a typed key into
-// the device and raises its receive request. The console keeps what the rule asks of its own
-// bytes: when it last took one, and when its screen last moved; the machine keeps the rest of
-// the guest's work (Machine::LastDeviceWork), so its own output is no device work there
-// (OwnsOutputWork). The screen has moved when the cursor stands elsewhere than at the last
-// look (for the looks) or the last yield (for the bytes that arrive without a look); it moved
-// when the last byte before was written, so a redraw in place is no work.
+// terminal at once, from a script once the guest waits. It is offered at a look at the
+// device's input, and, while the device's receive interrupt is on, without a look
+// (ArriveByInterrupt), as navo's console window puts a typed key into the device and raises
+// its receive request. The console keeps what the rule asks of its own bytes: when it last
+// took one, and when its screen last moved; the machine keeps the rest of the guest's work
+// (Machine::LastDeviceWork), so its own output is no device work there (OwnsOutputWork). The
+// screen has moved when the cursor stands elsewhere than at the last look; it moved when the
+// last byte before was written, so a redraw in place is no work.
 //
 // Standard input is never read with a blocking read: it is polled, and read only when it
 // has bytes, so a guest that waits for a key while it also serves other devices (a serial
@@ -53,8 +52,12 @@ public:
 
     // While the device's receive interrupt is on and no byte waits in the device: the next
     // byte, when the offering rule lets it, goes into the device with its receive request
-    // raised, as a key typed into navo's window does. Asked at each yield and rest of the run.
-    void ArriveByInterrupt();
+    // raised, as a key typed into navo's window does. `waits`: the guest waits. Asked at each
+    // yield and rest of the run, and where the guest is found waiting in a loop.
+    void ArriveByInterrupt(bool waits);
+    // A byte of a script would go into the device by its receive interrupt once the guest
+    // waits (never from a terminal, whose keys go in at once).
+    bool WantsToArrive();
 
     // A host's wait (no instruction runs meanwhile): waits at most `ms` for input. False,
     // at once, when no input can come any more.
@@ -70,14 +73,10 @@ public:
     std::function<void(int error)> OnFailed;
 
 private:
-    // Where the screen stood at the last look (or yield), and when it last moved since.
-    struct ScreenWatch {
-        ScreenPosition At;
-        uint64_t MovedAt = 0;
-    };
-    // Whether a byte may be offered now, at a look or a yield (`watch`); `held`: at a turn
-    // of an input wait.
-    bool MayOffer(ScreenWatch& watch, bool held);
+    // Whether a byte may be offered at a look; `held`: at a turn of an input wait.
+    bool MayOffer(bool held);
+    // The device's receive interrupt is on: bytes may go in without a look.
+    bool ByInterrupt() const;
     // Shows a byte on standard output.
     void Show(uint8_t byte);
     void Offer();
@@ -91,7 +90,8 @@ private:
     InputOffer offer_;
     uint64_t lastTaken_ = 0;   // the machine's clock when the guest last took a byte
     uint64_t lastOutput_ = 0;  // ... and when it last wrote one
-    ScreenWatch looks_, yields_;
+    ScreenPosition lookedAt_;  // where the screen stood at the last look
+    uint64_t movedAt_ = 0;     // when it last moved, as of the last look
     bool waiting_ = false;  // a byte has been offered and not yet taken
     bool atEnd_ = false;
     uint8_t byte_ = 0;      // the offered byte, or the last one taken

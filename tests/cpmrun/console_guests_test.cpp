@@ -1,9 +1,9 @@
 // Guests that wait for a key in the ways real CP/M programs do, each run with its input
 // piped and again typed on a pseudo-terminal: a key reaches every guest that looks for one,
 // whatever it does between its looks, and every guest that takes its keys by interrupt;
-// typed-ahead input waits for the prompt after a listing or a copy; a guest that works,
-// keeps a count or a timer while it waits runs to its own end; and only a guest that can
-// never go on is ended.
+// typed-ahead input waits for the prompt after a listing, a copy or a program that prints
+// after silent work; a guest that works, keeps a count or a timer while it waits runs to its
+// own end; and only a guest that can never go on is ended.
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,9 @@ public:
         const struct {
             const char* Guest;
             const char* File;  // its name on the disk
-        } programs[] = {{"cpm_seed", "seed.com"}, {"cpm_conin", "conin.com"}, {"cpm_line", "line.com"},
-                        {"ff_lamp", "fflamp.com"}};
+        } programs[] = {{"cpm_seed", "seed.com"},         {"cpm_conin", "conin.com"}, {"cpm_line", "line.com"},
+                        {"ff_lamp", "fflamp.com"},         {"silent_print", "silent.com"},
+                        {"dump_like", "dump.com"}};
         for (const auto& program : programs) {
             std::filesystem::copy_file(Guest(program.Guest), folder_ + "/" + program.File);
             cpmcp.push_back(program.File);
@@ -97,6 +98,8 @@ struct Row {
     bool Piped = true;
     int ModemByteAfter = -1;        // device 3 a serial port whose peer sends 'z' after so many
                                     // seconds; -1: none
+    std::string Prompt;             // typed: each line of the input once the screen ends with
+                                    // it, as a person types at a prompt; empty: all at once
 };
 
 // The output holds the texts, in this order.
@@ -159,13 +162,22 @@ Ran Pipe(const std::vector<std::string>& args, const Row& row) {
 Ran Type(const std::vector<std::string>& args, const Row& row) {
     PtyRun run(args);
     if (!run.Started()) return {};
-    if (!row.Input.empty()) {
+    if (!row.Input.empty() && row.Prompt.empty()) {
         // Typed once the run has taken its terminal (it no longer echoes), as a person would.
         if (!run.Taken()) return {};
         if (row.LateSeconds > 0) std::this_thread::sleep_for(std::chrono::seconds(row.LateSeconds));
         run.Type(row.Input);
     }
     Ran ran;
+    if (!row.Prompt.empty()) {
+        std::vector<AtPrompt> steps;
+        for (std::size_t at = 0; at < row.Input.size();) {
+            const std::size_t end = std::min(row.Input.find('\r', at), row.Input.size() - 1) + 1;
+            steps.push_back({row.Prompt, row.Input.substr(at, end - at)});
+            at = end;
+        }
+        if (!TypeAtPrompts(run, steps)) return {};
+    }
     if (row.Guest.empty()) {
         run.ShownUntil([&](const std::string& shown) { return row.Shows(shown).empty(); }, kPatience);
         run.Type("\x03");
@@ -222,6 +234,7 @@ private:
 // Runs each row piped and typed, as it asks.
 void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
     const std::string eiHalt = WriteProgram("ei_halt.com", {0xFB, 0x76});  // EI; HALT
+    const std::string diLoop = WriteProgram("di_loop.com", {0xF3, 0x18, 0xFE});  // DI; JR $
     for (const Row& row : rows) {
         for (const Way way : {Way::Piped, Way::Typed}) {
             if ((way == Way::Piped && !row.Piped) || (way == Way::Typed && !row.Typed)) continue;
@@ -238,7 +251,7 @@ void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
             if (row.Guest.empty()) {
                 args.insert(args.end(), {"--drive", "A=" + disk.Copy(row.Name), "--boot"});
             } else {
-                args.push_back(row.Guest == "ei_halt" ? eiHalt : Guest(row.Guest));
+                args.push_back(row.Guest == "ei_halt" ? eiHalt : row.Guest == "di_loop" ? diLoop : Guest(row.Guest));
             }
             const Ran ran = way == Way::Piped ? Pipe(args, row) : Type(args, row);
             EXPECT_EQ(ran.Code, way == Way::Typed && row.Guest.empty() ? 128 + SIGINT : row.Code) << ran.Out;
@@ -279,7 +292,6 @@ TEST(ConsoleGuests, AKeyReachesEveryGuestThatLooksForOne) {
         {"a spinner between looks", "key_spinner", "", "x", 0, InOrder({"GOT x"})},
         {"keyboard and modem, the key after 3 s", "console_or_dev3", "", "x", 3, StartsWith("x")},
         {"beside a 10 ms timer tick", "key_ticks", "", "x", 0, InOrder({"GOT x"})},
-        {"one look after each silent stretch of work", "silent_stretch", "", "x", 0, InOrder({"STOPPED BY x"})},
         {"a lamp and a read of a port nothing serves between looks", "lamp_nowhere", "", "x", 0, StartsWith("x")},
     });
 }
@@ -312,6 +324,9 @@ TEST(ConsoleGuests, KeysReachAGuestThatTakesThemByInterrupt) {
     RunRows({
         {"one key, halted until it comes", "irq_key", rx0, "x", 0, InOrder({"GOT x"})},
         {"three keys into a ring, the count polled in memory", "irq_ring", rx0, "abc", 0, InOrder({"KEYS abc"})},
+        {"keys into a ring in interrupt mode 2, the count polled in memory", "irq_ring_im2", rx0, "abc\r", 0,
+         InOrder({"GOT [abc]"})},
+        {"keys that come 2 s late into a ring polled in memory", "irq_ring", rx0, "abc", 2, InOrder({"KEYS abc"})},
         {"the keyboard read under DI / IN / EI, its key typed", "modem_irq", rx3, "x", 0, InOrder({"KEY x"}), 0, 0,
          true, true, 60},
         {"the keyboard read under DI / IN / EI, the modem's byte after 2 s", "modem_irq", rx3, "", 0,
@@ -346,6 +361,31 @@ TEST(ConsoleGuests, TypedAheadInputWaitsForThePromptAfterAListing) {
     });
 }
 
+// A piped command after a program that prints after silent work and ends by a warm boot
+// arrives whole: the first look after the silence is the BDOS's break check (or the program's
+// own before its first line), which a piped byte never reaches, nor one put in by interrupt
+// while the guest works; typed at each prompt the same. A job that checks for a key once after
+// each silent stretch runs to its end with its key piped (the key goes to the next wait) and
+// stops at once with its key typed.
+TEST(ConsoleGuests, APipedCommandAfterASilentProgramArrivesWhole) {
+    const std::string rx0 = ReceiveInterrupt(0);
+    // Typed, the job has 60,000 rounds (minutes): the key comes while it works.
+    const std::string manyRounds = "--load-address 300 --load " + WriteProgram("rounds.bin", {0x60, 0xEA});
+    RunRows({
+        {"silent work, a line through BDOS 9, a warm boot, then DIR", "", "", "SILENT\rDIR\r", 0,
+         InOrder({"A>SILENT", "SILENT DONE", "A>DIR", "SILENT   COM"}), 0, 0, true, true, -1, "A>"},
+        {"a dump with a break check before each line after silent work, then DIR", "", "", "DUMP\rDIR\r", 0,
+         InOrder({"A>DUMP", "0100 00 00 00 00", "0100 00 00 00 00", "A>DIR", "DUMP     COM"}), 0, 0, true, true, -1,
+         "A>"},
+        {"an interrupt-driven BIOS after silent work, then a command", "irq_stash", rx0, "DIR\r", 0,
+         InOrder({"DONE", "A>DIR", "CMD [DIR]"}), 0, 0, true, true, -1, "A>"},
+        {"one look after each silent stretch, its key piped", "silent_stretch", "", "x", 0,
+         InOrder({"DONE", "NEXT x"}), 0, 0, false},
+        {"one look after each silent stretch, its key typed", "silent_stretch", manyRounds, "x", 0,
+         InOrder({"STOPPED BY x"}), 0, 0, true, false},
+    });
+}
+
 // With nobody typing, a guest that works, keeps a count or a timer while it waits runs to its
 // own end.
 TEST(ConsoleGuests, AGuestThatGoesOnRunsToItsEnd) {
@@ -355,6 +395,11 @@ TEST(ConsoleGuests, AGuestThatGoesOnRunsToItsEnd) {
         {"a wait a timer bounds", "timer_bound", "", "", 0, InOrder({"TIME OUT"})},
         {"a counted wait", "key_or_wait", "", "", 0, InOrder({"NO KEY"})},
         {"a clock the host's time drives", "d80_ticks", "--io-map 1", "", 0, InOrder({"TICKS"})},
+        {"a loop that counts in memory", "count_loop", "--max-instructions 20000000", "", 0,
+         InOrder({"instructions=20000000 "}), 3},
+        {"the MIO status read once (two devices looked at in one read)", "mio_once",
+         "--remap 03=6 --setting IO/MIOParONEinDev=0", "", 0, InOrder({"WENT ON"})},
+        {"a poll that leaves once R reaches a value", "r_leaves", "", "", 0, InOrder({"R REACHED"})},
     });
 }
 
@@ -382,6 +427,16 @@ TEST(ConsoleGuests, OnlyAGuestThatCanNeverGoOnIsEnded) {
         {"an interrupt-driven keyboard at its input's end", "irq_key", ReceiveInterrupt(0), "", 0,
          InOrder({"waits for a byte on device 0, which nothing can send (standard input has ended)"}), 0, 3'000'000,
          false},
+        // Polling the buffer its handler fills, no look and no halt: ends as its halting form.
+        {"an interrupt-driven keyboard polling memory at its input's end, IM 1", "irq_ring", ReceiveInterrupt(0), "",
+         0, InOrder({"waits for a byte on device 0, which nothing can send (standard input has ended)"}), 0,
+         3'000'000, false},
+        {"an interrupt-driven keyboard polling memory at its input's end, IM 2", "irq_ring_im2",
+         ReceiveInterrupt(0), "", 0,
+         InOrder({"waits for a byte on device 0, which nothing can send (standard input has ended)"}), 0,
+         3'000'000, false},
+        {"DI, then JR $", "di_loop", "", "", 0, InOrder({"loops for ever at 0/0101 with interrupts disabled"}), 4,
+         3'000'000},
     });
 }
 

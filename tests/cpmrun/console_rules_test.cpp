@@ -1,6 +1,6 @@
 // The two rules a headless run's console keeps, over patterns of looks: when the next byte of
 // standard input is offered (the console on a pipe with its InputOffer and ScreenPosition), and
-// when a wait can never end (EndlessWaits alone). Each table holds what the rule must let
+// when a wait can never end (GuestWaits alone). Each table holds what the rule must let
 // through as well as what it stops.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/machine.h"
-#include "cpmrun/endless_waits.h"
+#include "cpmrun/guest_waits.h"
 #include "cpmrun/input_offer.h"
 #include "cpmrun/screen_position.h"
 #include "cpmrun/stdio_console.h"
@@ -90,12 +90,13 @@ TEST(ScreenPosition, FollowsTheCursorThroughTextAndItsSequences) {
 // printer bytes...) at the look before.
 struct Looks {
     const char* Name;
-    uint64_t Gap;
+    uint64_t Gap;         // T-states before each look
     std::string Output;   // after each look
     bool Work = false;    // after each look
     int WorkEvery = 1;    // ... every this many looks
     int WorkLooks = -1;   // the looks with work or output after them; -1: all of them
     bool Held = false;    // the turns of an input wait (no time passes)
+    uint64_t FirstGap = 0;  // T-states before the first look instead of Gap (a silent stretch); 0: Gap
 };
 
 // Standard input's console on device 3 of a machine, fed by a pipe that holds a byte.
@@ -162,17 +163,17 @@ int64_t FirstOffer(const Looks& l, int64_t looks) {
             run.Write(l.Output);
             if (l.Work && look % l.WorkEvery == 0) run.System().M.NoteDeviceWork();
         }
-        if (!l.Held) run.Pass(l.Gap);
+        if (!l.Held) run.Pass(look == 0 && l.FirstGap > 0 ? l.FirstGap : l.Gap);
         if (l.Held ? run.Wait() : run.Look()) return look;
     }
     return -1;
 }
 
 TEST(InputOffer, OffersAScriptsByteOnceTheGuestStopsShowingWork) {
-    // The look of a wait that comes once the quiet time has passed, looks `gap` T-states apart
-    // from the last work on: the first is look 0.
+    // The look of a wait that comes once the quiet time has passed, looks `gap` T-states apart,
+    // counted from the first look after the last work, look 0.
     constexpr auto quiet = [](uint64_t gap) {
-        return static_cast<int64_t>((InputOffer::kQuietTStates + gap - 1) / gap) - 1;
+        return static_cast<int64_t>((InputOffer::kQuietTStates + gap - 1) / gap);
     };
     const struct {
         Looks L;
@@ -186,10 +187,12 @@ TEST(InputOffer, OffersAScriptsByteOnceTheGuestStopsShowingWork) {
         {{"a count redrawn in place", 400, "\r 9 s"}, 100'000, quiet(400)},
         {{"a clock redrawn after the ADM-3A's home", 400, "\x1e" "12:00"}, 100'000, quiet(400)},
         {{"a clock redrawn after the VT52's home", 400, "\x1bH12:00"}, 100'000, quiet(400)},
-        // A line, then a silent stretch longer than the quiet time, then one look: the work
-        // was long before the look.
-        {{"one look after each silent stretch", 660'000, "WORKING\r\n"}, 10, 0},
-        {{"one look after each silent disk command", 660'000, "", true}, 10, 0},
+        // A silent stretch before the first look after work counts for nothing, however long:
+        // that look is a break check, as the BDOS's before the first character it prints.
+        {{"one look after each silent stretch", 660'000, "WORKING\r\n"}, 100, -1},
+        {{"one look after each silent disk command", 660'000, "", true}, 100, -1},
+        {{"a line, a silent stretch, then a tight wait", 40, "DONE\r\n", false, 1, 1, false, 4'000'000},
+         100'000, quiet(40)},
         // Work shown between the looks: never, however long it goes on.
         {{"a listing", 300, "x"}, 100'000, -1},
         {{"a listing of lines", 300, "NAME.COM\r\n"}, 100'000, -1},
@@ -207,25 +210,28 @@ TEST(InputOffer, OffersAScriptsByteOnceTheGuestStopsShowingWork) {
 }
 
 // A guest that takes its keys by interrupt makes no look: with the device's receive
-// interrupt on, the byte goes into the device at a yield once the guest is quiet, and raises
-// its receive request; with it off, the byte waits for a look.
-TEST(InputOffer, ABytePutIntoADeviceWhoseReceiveInterruptIsOn) {
+// interrupt on, the byte goes into the device, raising its receive request, once the guest
+// waits (halted, held, in a loop that changes nothing), however long it has been quiet; with
+// it off, the byte waits for a look.
+TEST(InputOffer, ABytePutIntoADeviceWhoseReceiveInterruptIsOnOnceTheGuestWaits) {
     for (const bool on : {false, true}) {
-        SCOPED_TRACE(on ? "receive interrupt on" : "off");
-        PipedConsole run;
-        ASSERT_TRUE(run.Ready());
-        DeviceLayer& devices = run.System().Io.Devices;
-        devices.DeviceEnableRxFullInt(PipedConsole::kDevice, on);
-        run.Write("GO\r\n");
-        run.Console().ArriveByInterrupt();
-        EXPECT_FALSE(devices.GenericIsInputReady(PipedConsole::kDevice));  // the guest has just written
-        run.Pass(InputOffer::kQuietTStates);
-        run.Console().ArriveByInterrupt();
-        EXPECT_EQ(devices.GenericIsInputReady(PipedConsole::kDevice), on);
-        if (on) {
-            EXPECT_TRUE(run.System().M.Ints.IntPending);
-            EXPECT_EQ(run.System().Io.Native.NavoIn(PipedConsole::kDataPort), 'k');
-            EXPECT_FALSE(devices.GenericIsInputReady(PipedConsole::kDevice));
+        for (const bool waits : {false, true}) {
+            SCOPED_TRACE(std::string(on ? "receive interrupt on" : "off") + (waits ? ", waits" : ", works"));
+            PipedConsole run;
+            ASSERT_TRUE(run.Ready());
+            DeviceLayer& devices = run.System().Io.Devices;
+            devices.DeviceEnableRxFullInt(PipedConsole::kDevice, on);
+            run.Write("GO\r\n");
+            run.Pass(10 * InputOffer::kQuietTStates);
+            EXPECT_EQ(run.Console().WantsToArrive(), on);
+            run.Console().ArriveByInterrupt(waits);
+            EXPECT_EQ(devices.GenericIsInputReady(PipedConsole::kDevice), on && waits);
+            if (on && waits) {
+                EXPECT_TRUE(run.System().M.Ints.IntPending);
+                EXPECT_FALSE(run.Console().WantsToArrive());  // the byte is in the device
+                EXPECT_EQ(run.System().Io.Native.NavoIn(PipedConsole::kDataPort), 'k');
+                EXPECT_FALSE(devices.GenericIsInputReady(PipedConsole::kDevice));
+            }
         }
     }
 }
@@ -237,16 +243,19 @@ struct Pattern {
     const char* Name;
     std::vector<int> Devices;  // looked at in turn
     int Others = 0;            // other port accesses before each look; -1: each look within
-                               // the access of the one before (the turns of an input wait)
+                               // the access of the one before, held by an input wait (its turns)
     bool Nowhere = false;      // an access that leads nowhere before each look (a lamp, a
                                // port nothing serves)
-    bool Counts = false;       // a register counts on at each look (a count, or work)
+    bool Counts = false;       // a register counts on at each access (a count, or work)
     bool Stores = false;       // memory changes at each look (a count kept in memory)
     bool FoundEvery7 = false;  // every seventh look finds a byte
     bool Timer = false;        // a timer counts
     bool Source = false;       // an interrupt source can raise an enabled stub
     enum Interrupts { Off, On, OnBetween } Ints = Off;  // IFF1 at the looks; OnBetween: off
                                // at each look, turned on (EI) between two looks
+    int PerAccess = 1;         // looks within each access (a status port that shows several
+                               // devices), none held
+    bool CountsR = false;      // the refresh register counts on at each look, nothing else
 };
 
 struct Outcome {
@@ -263,32 +272,36 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
     uint64_t accesses = 0;
     Outcome o;
     int64_t look = 0;
-    EndlessWaits::Hooks hooks;
-    hooks.CanReach = [&](uint16_t devices, bool held, bool interruptsOn) {
+    int device = -1;
+    GuestWaits::Hooks hooks;
+    hooks.CanReach = [&](const Wait& w) {
         ++o.Asked;
-        if ((devices & (1u << 5)) != 0) return Reach::Host;
-        if (held) return Reach::Nothing;
-        if (p.Timer || (p.Source && interruptsOn)) return Reach::Clock;
+        if ((w.Devices & (1u << 5)) != 0) return Reach::Host;
+        if (w.Held) return Reach::Nothing;
+        if (p.Timer || (p.Source && w.InterruptsOn)) return Reach::Clock;
         return Reach::Nothing;
     };
+    hooks.HeldFor = [&] { return p.Others < 0 ? device : -1; };
     hooks.Ended = [&](uint16_t devices) {
         o.EndedAt = look;
         o.Devices = devices;
     };
     hooks.Idle = [&](uint32_t) { ++o.Idle; };
-    EndlessWaits waits(m, accesses, hooks);
+    GuestWaits waits(m, accesses, hooks);
     m.Ints.IFF1 = p.Ints == Pattern::On ? 1 : 0;
     for (; look < static_cast<int64_t>(looks); ++look) {
-        const int device = p.Devices[static_cast<std::size_t>(look) % p.Devices.size()];
-        if (look == 0 || p.Others >= 0) {
+        device = p.Devices[static_cast<std::size_t>(look) % p.Devices.size()];
+        const int64_t access = look / p.PerAccess;
+        if (look == 0 || (p.Others >= 0 && look % p.PerAccess == 0)) {
             accesses += static_cast<uint64_t>(std::max(p.Others, 0)) + (p.Nowhere ? 1 : 0) + 1;
             if (p.Nowhere) ++m.AccessesLedNowhere;
         }
         if (p.Ints == Pattern::OnBetween && look > 0) ++m.Ints.Enables;  // EI; ... DI before the look
         if (p.Counts) {
-            m.Cpu.SetBC(static_cast<uint16_t>(look));
-            m.Cpu.SetDE(static_cast<uint16_t>(look >> 16));
+            m.Cpu.SetBC(static_cast<uint16_t>(access));
+            m.Cpu.SetDE(static_cast<uint16_t>(access >> 16));
         }
+        if (p.CountsR) m.Cpu.RegR = static_cast<uint8_t>(look & 0x7F);
         if (p.Stores) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
         m.Cpu.RegPC = static_cast<uint16_t>(0x100 + 2 * (look % static_cast<int64_t>(p.Devices.size())));
         waits.InputLooking(device);
@@ -299,15 +312,16 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
     return o;
 }
 
-TEST(EndlessWaits, EndsOnlyAWaitThatCanNeverEnd) {
+TEST(GuestWaits, EndsOnlyAWaitAtLooksThatCanNeverEnd) {
     constexpr uint64_t kMany = 1'000'000;
-    constexpr int64_t kSoon = 4 * EndlessWaits::kCompareFrom;
+    constexpr int64_t kSoon = 4 * GuestWaits::kCompareFrom;
     using P = Pattern;
     const struct {
         Pattern P;
         bool Ends;
         bool OnlyWaits;  // at the last look
         uint16_t Devices = 1;
+        uint64_t Looks = 0;  // looks taken; 0: soon where it ends, else many
     } cases[] = {
         // The same state at each look, nothing to reach it: ends soon.
         {{"a loop that only looks", {0}}, true, true},
@@ -317,11 +331,18 @@ TEST(EndlessWaits, EndsOnlyAWaitThatCanNeverEnd) {
         {{"an input wait beside a timer: nothing runs while it holds", {0}, -1, false, false, false, false, true},
          true, true},
         {{"an interrupt source, interrupts off", {0}, 0, false, false, false, false, false, true}, true, true},
+        {{"two looks within each access", {0}, 0, false, false, false, false, false, false, P::Off, 2}, true, true},
         // Work or a count between looks: never, however long it goes on.
         {{"a count in a register", {0}, 0, false, true}, false, false},
         {{"a count in memory", {0}, 0, false, false, true}, false, false},
         {{"another port between looks", {0}, 1}, false, false},
         {{"bytes found now and then", {0}, 0, false, true, false, true}, false, false},
+        // Two looks within one access are no turn of an input wait: a count between the
+        // accesses goes on.
+        {{"two looks within each access, a count between", {0}, 0, false, true, false, false, false, false, P::Off, 2},
+         false, false},
+        // R counts on: the state has not come back while R has not (128 looks here).
+        {{"only R counts", {0}, 0, false, false, false, false, false, false, P::Off, 1, true}, false, false, 1, 250},
         // Only waits, but could go on: never ended.
         {{"a device a byte can still reach", {0, 5}}, false, true},
         {{"beside a timer", {0}, 0, false, false, false, false, true}, false, true},
@@ -332,20 +353,23 @@ TEST(EndlessWaits, EndsOnlyAWaitThatCanNeverEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.P.Name);
-        const Outcome o = Watch(c.P, c.Ends ? kSoon : kMany);
+        const Outcome o = Watch(c.P, c.Looks > 0 ? c.Looks : c.Ends ? kSoon : kMany);
         EXPECT_EQ(o.OnlyWaits, c.OnlyWaits);
         EXPECT_EQ(o.EndedAt >= 0, c.Ends) << o.EndedAt;
         if (c.Ends) EXPECT_EQ(o.Devices, c.Devices);
         // What can reach the wait is asked once for its span, not at each look.
         if (c.OnlyWaits) EXPECT_EQ(o.Asked, 1);
     }
+    // ... and R that comes back at last, with nothing else changed, is a wait.
+    EXPECT_GE(Watch({"only R counts", {0}, 0, false, false, false, false, false, false, P::Off, 1, true}, kMany).EndedAt,
+              128);
 }
 
 // A guest that only waits for what the host's side can bring is idle at each look, so the
 // host may rest; one that works, that nothing can reach, or that the machine's own clock can
 // move on is never told idle.
-TEST(EndlessWaits, IsIdleOnlyWhereOnlyTheHostCanBringSomething) {
-    const uint64_t looks = 10 * EndlessWaits::kCompareFrom;
+TEST(GuestWaits, IsIdleOnlyWhereOnlyTheHostCanBringSomething) {
+    const uint64_t looks = 10 * GuestWaits::kCompareFrom;
     EXPECT_GT(Watch({"reachable", {5}}, looks).Idle, static_cast<int64_t>(looks / 2));
     EXPECT_GT(Watch({"reachable, an input wait", {5}, -1}, looks).Idle, static_cast<int64_t>(looks / 2));
     EXPECT_EQ(Watch({"reachable, with a count", {5}, 0, false, true}, looks).Idle, 0);
@@ -355,17 +379,18 @@ TEST(EndlessWaits, IsIdleOnlyWhereOnlyTheHostCanBringSomething) {
 
 // An input wait asks whether to go on: until its looks found it can never end. What can reach
 // it is asked again once the host's side changed (standard input found its end).
-TEST(EndlessWaits, AnInputWaitEndsOnceItsLooksFoundItEndless) {
+TEST(GuestWaits, AnInputWaitEndsOnceItsLooksFoundItEndless) {
     FakePlatform host;
     Machine m(host);
     uint64_t accesses = 1;
     bool canArrive = true;
     int ends = 0;
-    EndlessWaits::Hooks hooks;
-    hooks.CanReach = [&](uint16_t, bool, bool) { return canArrive ? Reach::Host : Reach::Nothing; };
+    GuestWaits::Hooks hooks;
+    hooks.CanReach = [&](const Wait&) { return canArrive ? Reach::Host : Reach::Nothing; };
     hooks.Epoch = [&] { return uint64_t{canArrive}; };
+    hooks.HeldFor = [] { return 2; };
     hooks.Ended = [&](uint16_t) { ++ends; };
-    EndlessWaits waits(m, accesses, hooks);
+    GuestWaits waits(m, accesses, hooks);
     const auto turn = [&] {
         waits.InputLooking(2);
         waits.InputLooked(2, false);

@@ -20,6 +20,17 @@ inline std::string TempPath(const std::string& name) {
            std::to_string(::getpid()) + "_" + name;
 }
 
+// A loop that goes on until the run is ended (its limit, a signal): it counts in HL and DE, so
+// its state does not come back, as the state of a loop that can never go on does (DI; JR $
+// ends the run at once).
+inline const std::vector<uint8_t> kCountForever = {0x23, 0x7C, 0xB5, 0x20, 0xFB, 0x13, 0x18, 0xF8};
+
+// `code`, then `next`.
+inline std::vector<uint8_t> Then(std::vector<uint8_t> code, const std::vector<uint8_t>& next) {
+    code.insert(code.end(), next.begin(), next.end());
+    return code;
+}
+
 // Writes a program file of the test's own; returns its path.
 inline std::string WriteProgram(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = TempPath(name);

@@ -193,7 +193,7 @@ RunResult RunToolTo(const std::vector<std::string>& args, const std::string& out
 // written, by the options before it, after it or the end steps.
 TEST(CpmRunTool, EveryFailedOutputEndsWith74) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
-    const std::string program = WriteProgram("outputs.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
+    const std::string program = WriteProgram("outputs.com", Then({0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2}, kCountForever));
     const std::string ok = TempPath("ok"), missing = TempPath("missing") + "/no";
     // Each output written in the good run: its options ({ok} is a writable folder) and file.
     const struct {
@@ -515,7 +515,7 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
     EXPECT_EQ(RunCpmRun({"--drive", "A=" + image, program}, RunOptions()).Code, 0) << "let go";
 
     // Two runs: the first writes the image until it is told to end.
-    const std::string loop = WriteProgram("loop.com", {0xC3, 0x00, 0x01});
+    const std::string loop = WriteProgram("loop.com", kCountForever);
     RunResult second;
     const RunResult first = RunCpmRun({"--drive", "A=" + image, loop}, RunOptions().During([&](pid_t run) {
         // The first run holds the image once a reader's lock is refused.
@@ -549,7 +549,7 @@ TEST(CpmRunTool, ASpoolFileInUseRefusesTheRunAndEmptiesNothing) {
     const std::string kept(80 * 2 * 72 * 128, '\xE5'), ownUpload = "the user's upload\n";
     std::ofstream(image, std::ios::binary) << kept;
     // Writes 'A' to the spooler of device 3, then loops until it is ended.
-    const std::string writer = WriteProgram("spool_a.com", {0x3E, 0x41, 0xD3, 0x2C, 0x18, 0xFE});
+    const std::string writer = WriteProgram("spool_a.com", Then({0x3E, 0x41, 0xD3, 0x2C}, kCountForever));
     const std::string end = WriteProgram("end.com", {0xC3, 0x00, 0x00});
     const auto held = [](const std::string& path, std::size_t size) {
         struct stat st {};
@@ -935,7 +935,7 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
 // that is gone once the run has ended.
 TEST(CpmRunTool, NoRuntimeFolderLeavesStandardErrorToTheRun) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
-    const std::string program = WriteProgram("runtime.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
+    const std::string program = WriteProgram("runtime.com", Then({0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2}, kCountForever));
     const std::string dir = TempPath("runtime");
     const struct {
         const char* What;
@@ -1005,12 +1005,14 @@ TEST(StdioConsole, OffersInputByteByByteAndPrintsOutput) {
     // The end is found as the guest waits, and once every byte is taken.
     ASSERT_EQ(::write(pipeEnds[1], "c", 1), 1);
     ::close(pipeEnds[1]);
+    EXPECT_EQ(status(), 0x01);  // the first look after the work is no wait yet, however late
     quiet();
-    EXPECT_EQ(status(), 0x03);  // offers 'c'
+    EXPECT_EQ(status(), 0x03);  // ... the guest has gone on looking: offers 'c'
     EXPECT_FALSE(console.AtEnd());
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');
-    quiet();
     EXPECT_EQ(status(), 0x01);
+    quiet();
+    EXPECT_EQ(status(), 0x01);  // nothing more: the look that would be offered a byte finds the end
     EXPECT_TRUE(console.AtEnd());
     EXPECT_FALSE(console.AwaitInput(1000));  // at once: nothing can come
     EXPECT_EQ(io.Native.NavoIn(0x2C), 'c');  // an empty device repeats its last byte

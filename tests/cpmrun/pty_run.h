@@ -150,4 +150,31 @@ private:
     std::string shown_;
 };
 
+// One step of a session typed as a person types it: once the screen shows Prompt at its end
+// (the guest waits for a key), the Keys.
+struct AtPrompt {
+    std::string Prompt;
+    std::string Keys;
+};
+
+// Types each step once the screen, grown since the keys before, ends with its prompt. False,
+// with the step that waited in vain, when a prompt did not come within `limit`.
+inline bool TypeAtPrompts(PtyRun& run, const std::vector<AtPrompt>& steps, std::chrono::milliseconds limit = kPatience) {
+    std::size_t typedAt = 0;  // the screen's length when the last keys were typed
+    for (const AtPrompt& step : steps) {
+        const auto waits = [&](const std::string& shown) {
+            return shown.size() > typedAt && shown.size() >= step.Prompt.size() &&
+                   shown.compare(shown.size() - step.Prompt.size(), step.Prompt.size(), step.Prompt) == 0;
+        };
+        const std::string shown = run.ShownUntil(waits, limit);
+        if (!waits(shown)) {
+            ADD_FAILURE() << "no prompt \"" << step.Prompt << "\" before \"" << step.Keys << "\" in:\n" << shown;
+            return false;
+        }
+        typedAt = shown.size();
+        run.Type(step.Keys);
+    }
+    return true;
+}
+
 }  // namespace navo::testing

@@ -324,7 +324,7 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
 // A signal the program was started with ignored (nohup, a background job of a script) stays
 // ignored; the others still end the run through its end steps.
 TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
-    const std::string spin = WriteProgram("spin.com", {0x18, 0xFE});  // JR $
+    const std::string spin = WriteProgram("spin.com", kCountForever);
     const struct {
         int Ignored, Other;
     } cases[] = {{SIGHUP, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGINT}};

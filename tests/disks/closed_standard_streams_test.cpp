@@ -65,7 +65,9 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
 
         // A run that goes on until it is told to end: once it takes signals (it has opened
         // what it opens first), where each closed descriptor leads.
-        dir.Write("spin.com", {0x18, 0xFE});  // JR $
+        // INC HL; LD A,H; OR L; JR NZ,-5; INC DE; JR -8: counts on, so nothing takes it for a
+        // loop that can never go on.
+        dir.Write("spin.com", {0x23, 0x7C, 0xB5, 0x20, 0xFB, 0x13, 0x18, 0xF8});
         std::string streams, allNull;
         for (const int fd : closed) allNull += std::to_string(fd) + ":/dev/null ";
         const RunResult watched = RunCpmRun(

@@ -1,0 +1,182 @@
+#include "cpmrun/guest_waits.h"
+
+#include <algorithm>
+
+namespace navo {
+
+void GuestWaits::InputLooking(int device) {
+    const uint64_t now = accesses_;
+    const uint64_t nowhere = m_.AccessesLedNowhere;
+    const bool sameAccess = now == lastAccess_;
+    if (!sameAccess) ++lookAccesses_;
+    const bool held = hooks_.HeldFor && hooks_.HeldFor() == device;
+    // Accesses between the last look's and this one's, besides those that led nowhere.
+    const uint64_t between = now > lastAccess_ ? now - lastAccess_ - 1 : 0;
+    const uint64_t others = between - std::min(between, nowhere - lastNowhere_);
+    // Interrupts were on at an instruction since the last look: on now, or turned on between.
+    const bool on = m_.Ints.IFF1 != 0 || m_.Ints.Enables != lastEnables_;
+    if (looks_ == 0 || others != 0 || lastAccess_ > now) {
+        looks_ = 0;
+        idle_ = 0;
+        devices_ = 0;
+        cycled_ = false;
+        over_ = false;
+        interruptsOn_ = m_.Ints.IFF1 != 0;
+        markedLook_ = 0;
+        spanCycle_.Clear();
+    } else {
+        interruptsOn_ = interruptsOn_ || on;
+        if (held) {
+            cycled_ = true;  // nothing runs while an input wait holds its instruction
+        } else if (!cycled_ && !sameAccess && spanCycle_.Returned()) {
+            cycled_ = true;
+        }
+    }
+    held_ = held;
+    ++looks_;
+    devices_ |= Bit(device);
+    if (looks_ == (markedLook_ == 0 ? kCompareFrom : 2 * markedLook_)) {
+        spanCycle_.Mark();
+        markedLook_ = looks_;
+    }
+    lastAccess_ = now;
+    lastNowhere_ = nowhere;
+    lastEnables_ = m_.Ints.Enables;
+    if (trying_) tryDevices_ |= Bit(device);
+}
+
+void GuestWaits::InputLooked(int, bool ready) {
+    if (ready) {
+        looks_ = 0;  // a byte found: the next look begins a span of its own
+        tryFound_ = true;
+        return;
+    }
+    if (!cycled_ || over_) return;
+    const Wait w{Wait::Kind::Looks, devices_, held_, interruptsOn_};
+    switch (ReachOf(w)) {
+        case Reach::Clock: return;  // a timer or an interrupt may move it
+        case Reach::Host:
+            if (hooks_.Idle) hooks_.Idle(++idle_);
+            return;
+        case Reach::Nothing: break;
+    }
+    over_ = true;
+    End(w);
+}
+
+bool GuestWaits::Waiting() const {
+    return (hooks_.Halted && hooks_.Halted()) || (hooks_.HeldFor && hooks_.HeldFor() >= 0);
+}
+
+bool GuestWaits::HaltIdle(bool& first) {
+    if (!hooks_.Halted || !hooks_.Halted()) {
+        haltSeen_ = false;
+        return false;
+    }
+    const HaltAt at{m_.Cpu.RegPC, m_.Ints.Enables};
+    first = !haltSeen_ || !(at == haltAt_);
+    haltSeen_ = true;
+    haltAt_ = at;
+    return ReachOf({Wait::Kind::Halt, 0, false, m_.Ints.IFF1 != 0}) == Reach::Host;
+}
+
+Reach GuestWaits::ReachOf(const Wait& w) {
+    const uint8_t requests =
+        static_cast<uint8_t>((m_.Ints.InterruptStubs[0].Pending ? 2 : 0) | (m_.Ints.IntPending ? 1 : 0));
+    const Asked now{w, hooks_.Epoch ? hooks_.Epoch() : 0, Generation(), requests};
+    if (!answered_ || !(now == asked_)) {
+        asked_ = now;
+        answered_ = true;
+        reach_ = hooks_.CanReach ? hooks_.CanReach(w) : Reach::Nothing;
+    }
+    return reach_;
+}
+
+void GuestWaits::End(const Wait& w) {
+    // A halt or loop of no looks waits for the bytes that would raise an interrupt it takes.
+    const uint16_t devices = w.Of == Wait::Kind::Looks || w.Devices != 0 || !hooks_.ReceiveWaits
+                                 ? w.Devices
+                                 : hooks_.ReceiveWaits(w.InterruptsOn);
+    if (devices != 0) {
+        if (hooks_.Ended) hooks_.Ended(devices);
+    } else if (hooks_.Stuck) {
+        hooks_.Stuck(w.Of);
+    }
+}
+
+uint64_t GuestWaits::BetweenSlices(uint64_t slice) {
+    if (trying_) return Step(slice);  // a halt shows as a loop: told apart once found
+    if (hooks_.Halted && hooks_.Halted()) {
+        const Wait w{Wait::Kind::Halt, 0, false, m_.Ints.IFF1 != 0};
+        if (ReachOf(w) == Reach::Nothing) End(w);
+        return slice;
+    }
+    if (skip_ > 0) {
+        --skip_;
+        return slice;
+    }
+    const bool wanted = hooks_.Wanted && hooks_.Wanted();
+    if (!wanted && ReachOf({Wait::Kind::Loop, 0, false, m_.Ints.IFF1 != 0}) != Reach::Nothing) return slice;
+    StartTry();
+    return 1;
+}
+
+void GuestWaits::StartTry() {
+    trying_ = true;
+    tryFound_ = false;
+    tryOn_ = m_.Ints.IFF1 != 0;
+    tryDevices_ = 0;
+    tryGeneration_ = Generation();
+    tryEnables_ = m_.Ints.Enables;
+    tried_ = 0;
+    sinceMark_ = 0;
+    markEvery_ = 1;
+    loopCycle_.Clear();
+    loopCycle_.Mark();
+}
+
+uint64_t GuestWaits::Step(uint64_t slice) {
+    // A byte found, or a port access that is no look and leads somewhere: no loop that waits.
+    if (tryFound_ || Generation() != tryGeneration_) return FailTry(slice);
+    tryOn_ = tryOn_ || m_.Ints.IFF1 != 0 || m_.Ints.Enables != tryEnables_;
+    if (loopCycle_.Returned()) {
+        trying_ = false;
+        Found();
+        return slice;
+    }
+    if (++sinceMark_ == markEvery_) {
+        loopCycle_.Mark();
+        sinceMark_ = 0;
+        markEvery_ *= 2;
+    }
+    return ++tried_ >= kLoopSteps ? FailTry(slice) : 1;
+}
+
+uint64_t GuestWaits::FailTry(uint64_t slice) {
+    trying_ = false;
+    skip_ = backoff_;
+    backoff_ = std::min(backoff_ * 2, kMostSkips);
+    return slice;
+}
+
+void GuestWaits::Found() {
+    if (hooks_.Halted && hooks_.Halted()) {
+        BetweenSlices(0);  // a halt: as between two slices
+        return;
+    }
+    if (hooks_.Wanted && hooks_.Wanted()) {
+        skip_ = 0;
+        backoff_ = 1;
+        if (hooks_.Found) hooks_.Found();
+        return;
+    }
+    const Wait w{Wait::Kind::Loop, tryDevices_, false, tryOn_};
+    if (ReachOf(w) == Reach::Nothing) {
+        End(w);
+        return;
+    }
+    // It waits for what can still come: asked again after a while.
+    FailTry(0);
+}
+
+}  // namespace navo
