@@ -199,6 +199,46 @@ TEST_F(PrinterTest, RtfReadsBackWithUnrtf) {
     EXPECT_TRUE(page.contains("#8f0000")) << page.toStdString();
 }
 
+// One page with every kind of run the files carry: the window font in a colour and the
+// job font, each attribute, raise and drop, the three pitches, palette and bright colours,
+// control markers, a tab before any character was printed, a form feed (dropped, then as a
+// marker), empty lines, characters of the code page and RTF's own, backspaces over a
+// format change and a line end, and a long line. Both files are what the printer has always
+// written for it.
+TEST_F(PrinterTest, RichPageFilesKeepTheirBytes) {
+    lpt.JobFontName = "Courier New";
+    PrinterFont window;
+    window.Name = "Arial";
+    window.Size = 9.5;
+    window.Italic = true;
+    window.Color = {0, 143, 0};
+    lpt.ShowControlCharacters = true;
+    Out("\t\x01");
+    lpt.ShowControlCharacters = false;
+    Out("Plain\r");
+    lpt.SetWindowFont(window);
+    Out("Window font {x}\\y \x80\x81\xe9\xff\x0c|\r\r");
+    Out("\x1b\x02" "Bold\x1b\x03 \x1b\x05" "Under\x1b\x06 \x1b\x08" "Strike\x1b\x09 \x1b\x0b" "Ital\x1b\x0c\r");
+    Out("\x1b\x13" "10cpi\x1b\x0e" "up\x1b\x0f" "\x1b\x11" "down\x1b\x12" "\x1b\x14" "12cpi\x1b\x15" "17cpi\r");
+    Out("\x1b" "1one\x1b" "4four\x1bH\x1b" "2bright\x1b" "7white\x1bL\x1b" "0black\r");
+    Out("\x1b\x19" "Job \x1b\x02" "bold\x1b\x1c" "after\r");
+    Out("AB\x1b\x02" "C\b\bZ\rQ\b\b!\r");
+    lpt.ShowControlCharacters = true;
+    lpt.InHex = true;
+    Out("\x0c\x1b");
+    lpt.ShowControlCharacters = false;
+    Out("\x02" "after markers\r");
+    std::string line;
+    for (int i = 0; line.size() < 3000; ++i) line += "long line " + std::to_string(i) + " ";
+    Out(line + "\r\x0c" "end");
+
+    const std::string dir = ScratchDir();
+    ASSERT_TRUE(lpt.SaveRtf(dir + "/page.rtf"));
+    ASSERT_TRUE(lpt.SaveText(dir + "/page.txt"));
+    EXPECT_EQ(FileText(dir + "/page.rtf"), FileText(NAVO_DEVICE_FIXTURES "/rich_page.rtf"));
+    EXPECT_EQ(FileText(dir + "/page.txt"), FileText(NAVO_DEVICE_FIXTURES "/rich_page.txt"));
+}
+
 TEST_F(PrinterTest, SaveFailureShowsTheBox) {
     Out("A");
     EXPECT_FALSE(lpt.SaveText("/nonexistent-folder/page.txt"));
