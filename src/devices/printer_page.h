@@ -1,8 +1,9 @@
 // A printer's page held compactly: its characters as UTF-16 units (U+2029 ends a line) and
 // the runs of characters printed in one format, each a length and an index into the page's
-// table of the formats it uses. Two bytes a character while the formats hold; the files are
-// written from it, and the window builds its rich-text copy from it as the page grows
-// (Copied tells how much of the page's beginning that copy still holds as it is).
+// table of the formats it uses, so a page costs about two bytes a character unless its
+// format changes every few characters. The files are written from it, and the window builds
+// its rich-text copy from it as the page grows (Copied tells how much of the page's
+// beginning that copy still holds as it is).
 //
 //   PrinterPage page;
 //   page.Append(u'A', format);
@@ -65,7 +66,8 @@ public:
     void Replace(std::size_t at, std::size_t count, const PrinterPage& with);
 
     // Hands over the characters from `from` to the end in order, in pieces of one format of
-    // at most kPieceUnits units; neighbouring pieces may share a format.
+    // at most kPieceUnits units; neighbouring pieces may share a format. The page must not
+    // change meanwhile.
     using PieceSink = std::function<void(std::u16string_view text, const PrinterCharFormat& format)>;
     void ForEachPiece(std::size_t from, const PieceSink& piece) const;
 
