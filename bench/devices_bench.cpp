@@ -48,7 +48,6 @@ double PrinterRate(navo::Machine& m, navo::IoSystem& io) {
         uint8_t b = i % 64 == 63 ? 13 : static_cast<uint8_t>('A' + i % 26);
         lpt.OutPutByte(b);
     }
-    lpt.Page();  // everything in the document
     return kBytes / (t.nsecsElapsed() / 1e9);
 }
 

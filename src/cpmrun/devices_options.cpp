@@ -1,7 +1,8 @@
 // The device options: a printer whose page is written out after the run, a host serial
 // port opened at the start, a spooler to a file or a host printer, network ports that
-// listen, connect or wait for the main listener, and the system's main listener started. The run
-// gets an offscreen application whose events its yields process; the ports' logs and the
+// listen, connect or wait for the main listener, and the system's main listener started. A run
+// with a port, spooler or listener gets an offscreen application whose events its yields
+// process (a printer needs none: its page is plain memory); the ports' logs and the
 // listener's status go to standard error. Sends still pending when the guest ends go out,
 // within a time limit, before the program exits, and so do the bytes a serial port still
 // holds. A device that fails tells the run's host itself (Platform::DeviceFailed), which
@@ -177,7 +178,6 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    int n = 0;
                    std::string path;
                    if (std::string e = SplitDevice(s, "--printer", a[0], n, path); !e.empty()) return e;
-                   NeedApplication(s, d);
                    auto& slot = d.PrinterPorts[n];
                    slot = std::make_unique<PrinterConsole>(s.M, s.Io.Devices, n);
                    PrinterConsole* p = slot.get();

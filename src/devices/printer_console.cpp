@@ -1,6 +1,5 @@
 #include "devices/printer_console.h"
 
-#include <QTextBlock>
 #include <limits>
 
 #include "core/machine.h"
@@ -16,21 +15,10 @@
 
 namespace navo {
 
-namespace {
-
-QColor ToColor(PrinterRgb c) { return QColor(c.R, c.G, c.B); }
-
-}  // namespace
-
-PrinterConsole::PrinterConsole(Machine& m, DeviceLayer& devices, int device)
-    : DeviceConsole(devices), m_(m), cursor_(&page_) {
+PrinterConsole::PrinterConsole(Machine& m, DeviceLayer& devices, int device) : DeviceConsole(devices), m_(m) {
     DeviceNumber = device & 15;
     SettingsSection = ConsoleSettingsSection(texts::kLptSectionWord, DeviceNumber);
     WindowFont.Name = texts::kDefaultPrinterFont;
-    page_.setUndoRedoEnabled(false);
-    QFont base(QString::fromLatin1(texts::kDefaultPrinterFont));
-    base.setPointSizeF(8.25);
-    page_.setDefaultFont(base);
     ResetPrinter();
 }
 
@@ -42,62 +30,30 @@ std::string PrinterConsole::Caption() const {
 
 // ---- Page ---------------------------------------------------------------------------------------
 
-QTextDocument& PrinterConsole::Page() {
-    Flush();
-    return page_;
-}
+std::string PrinterConsole::PageText() const { return PageToText(page_); }
 
-std::string PrinterConsole::PageText() {
-    Flush();
-    return DocumentToText(page_);
-}
+void PrinterConsole::ClearPage() { page_.Clear(); }
 
-void PrinterConsole::ClearPage() {
-    pending_.clear();
-    page_.clear();
-    cursor_ = QTextCursor(&page_);
-}
-
-void PrinterConsole::Flush() {
-    if (pending_.isEmpty()) return;
-    cursor_.movePosition(QTextCursor::End);
-    cursor_.insertText(pending_, pendingFormat_);
-    pending_.clear();
-}
-
-// Characters with the caret's formatting; runs of one format go into the page together.
-void PrinterConsole::Insert(const QString& text) {
-    if (!pending_.isEmpty() && pendingFormat_ != caret_) Flush();
-    if (pending_.isEmpty()) pendingFormat_ = caret_;
-    pending_ += text;
-}
-
-void PrinterConsole::CaretFontName(const std::string& name) {
-    caret_.setFontFamilies(QStringList{QString::fromStdString(name)});
-}
+void PrinterConsole::CaretFontName(const std::string& name) { caret_.Font = name; }
 
 void PrinterConsole::Print(uint8_t b) {
     if (Pitch == 0) {
-        caret_.setFontPointSize(WindowFont.Size);
+        caret_.Size = WindowFont.Size;
     } else if (const double size = PitchPointSize(Pitch); size > 0) {
-        caret_.setFontPointSize(size);
+        caret_.Size = size;
     }
-    int twips = 0;
-    if (Superscript != Subscript) twips = static_cast<int>(Superscript ? CharOffset : -CharOffset);
-    caret_.setProperty(kCharOffsetTwipsProperty, twips);
-    const double points = caret_.fontPointSize() > 0 ? caret_.fontPointSize() : WindowFont.Size;
-    caret_.setBaselineOffset(twips / 20.0 / points * 100.0);
-    caret_.setFontWeight(Bold ? QFont::Bold : QFont::Normal);
-    caret_.setFontItalic(Italic);
-    caret_.setFontStrikeOut(Strikeout);
-    caret_.setFontUnderline(Underline);
-    caret_.setForeground(ToColor(PenColor));
-    Insert(QString(QChar(CharOfWindows1252(b))));
+    caret_.RaiseTwips = Superscript != Subscript ? static_cast<int32_t>(Superscript ? CharOffset : -CharOffset) : 0;
+    caret_.Bold = Bold;
+    caret_.Italic = Italic;
+    caret_.Strikeout = Strikeout;
+    caret_.Underline = Underline;
+    caret_.Colour = PenColor;
+    page_.Append(CharOfWindows1252(b), caret_);
 }
 
 void PrinterConsole::Marker(uint8_t b) {
     const std::string text = ControlCharMarker(b, InHex);
-    if (!text.empty()) Insert(QString::fromLatin1(text.c_str()));
+    page_.Append(std::u16string(text.begin(), text.end()), caret_);
 }
 
 void PrinterConsole::Perform(int32_t action, uint8_t b) {
@@ -106,20 +62,9 @@ void PrinterConsole::Perform(int32_t action, uint8_t b) {
         case ActBell:
             if (view_ != nullptr) view_->Beep();
             break;
-        case ActBackspace:
-            if (!pending_.isEmpty()) {
-                pending_.chop(1);
-            } else if (page_.characterCount() > 1) {
-                cursor_.movePosition(QTextCursor::End);
-                cursor_.deletePreviousChar();
-            }
-            break;
-        case ActInsertAsIs: Insert(QString(QChar(CharOfWindows1252(b)))); break;
-        case ActNewLine:
-            Flush();
-            cursor_.movePosition(QTextCursor::End);
-            cursor_.insertBlock(QTextBlockFormat(), caret_);
-            break;
+        case ActBackspace: page_.RemoveLast(); break;
+        case ActInsertAsIs: page_.Append(CharOfWindows1252(b), caret_); break;
+        case ActNewLine: page_.Append(PrinterPage::kLineEnd, caret_); break;
         case ActIgnore: break;
         case ActStrikeOn: Strikeout = true; break;
         case ActStrikeOff: Strikeout = false; break;
@@ -190,10 +135,7 @@ void PrinterConsole::OutPutByte(uint8_t& value) {
 void PrinterConsole::SelectJobFont() {
     CaretFontName(JobFontName);
     Bold = Italic = Underline = Strikeout = Superscript = Subscript = false;
-    caret_.setFontWeight(QFont::Normal);
-    caret_.setFontItalic(false);
-    caret_.setFontUnderline(false);
-    caret_.setFontStrikeOut(false);
+    caret_.Bold = caret_.Italic = caret_.Underline = caret_.Strikeout = false;
     Pitch = 10;
     CharOffset = 50;
     ColorIndex = 0;
@@ -207,11 +149,11 @@ void PrinterConsole::SelectNonJobFont() {
     Italic = WindowFont.Italic;
     Underline = WindowFont.Underline;
     Strikeout = WindowFont.Strikeout;
-    caret_.setFontWeight(Bold ? QFont::Bold : QFont::Normal);
-    caret_.setFontItalic(Italic);
-    caret_.setFontUnderline(Underline);
-    caret_.setFontStrikeOut(Strikeout);
-    caret_.setFontPointSize(WindowFont.Size);
+    caret_.Bold = Bold;
+    caret_.Italic = Italic;
+    caret_.Underline = Underline;
+    caret_.Strikeout = Strikeout;
+    caret_.Size = WindowFont.Size;
     Superscript = Subscript = false;
     PenColor = WindowFont.Color;
     Pitch = 0;
@@ -359,8 +301,7 @@ bool PrinterConsole::SaveText(const std::string& path) {
 }
 
 bool PrinterConsole::SaveRtf(const std::string& path) {
-    Flush();
-    return Saved(WriteDeviceFile(m_.Host, path, DocumentToRtf(page_), texts::kSaveRtfErrorTitle));
+    return Saved(WriteDeviceFile(m_.Host, path, PageToRtf(page_), texts::kSaveRtfErrorTitle));
 }
 
 bool PrinterConsole::Saved(bool written) {

@@ -1,17 +1,16 @@
 // The printer of one device number whose console type is 4: the guest's bytes are printed
-// on a rich-text page by two action tables (plain bytes and the byte after ESC) with
-// attributes, pitch, colours and print jobs; reads answer by the input mode; the page is
-// saved as text or RTF. The model behind the printer window; headless without one.
+// on a page by two action tables (plain bytes and the byte after ESC) with attributes,
+// pitch, colours and print jobs; reads answer by the input mode; the page is saved as text
+// or RTF. The page is compact (printer_page.h): the window builds its rich-text copy from
+// it. The model behind the printer window; headless without one.
 #pragma once
 
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/settings_table.h"
+#include "devices/printer_page.h"
 #include "devices/printer_tables.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
@@ -72,8 +71,9 @@ public:
 
     // ---- The page ----
     // The page with every printed character in it.
-    QTextDocument& Page();
-    std::string PageText();  // plain text, LF line ends, UTF-8
+    PrinterPage& Page() { return page_; }
+    const PrinterPage& Page() const { return page_; }
+    std::string PageText() const;  // as the text file holds it: Windows-1252, LF line ends
     void ClearPage();
     // Writes the page; false with the message box shown, and the host told of a failed
     // output, when the file cannot be written.
@@ -128,8 +128,6 @@ private:
     // Every key of the window's section.
     std::array<SettingsField, 11> SettingsFields();
     void Print(uint8_t b);
-    void Insert(const QString& text);
-    void Flush();
     void Marker(uint8_t b);
     void Perform(int32_t action, uint8_t b);
     void CaretFontName(const std::string& name);
@@ -143,15 +141,8 @@ private:
     PrinterActionTable plain_ = PlainPrinterActions(0);
     PrinterActionTable esc_ = EscPrinterActions();
 
-    QTextDocument page_;
-    QTextCursor cursor_;
-    QTextCharFormat caret_;    // the formatting in force at the caret
-    QString pending_;          // printed characters not yet in the document
-    QTextCharFormat pendingFormat_;
+    PrinterPage page_;
+    PrinterCharFormat caret_;  // the formatting in force at the caret
 };
-
-// The property of a character format that holds its raise (positive) or drop (negative)
-// from the baseline in twips.
-inline constexpr int kCharOffsetTwipsProperty = QTextFormat::UserProperty + 1;
 
 }  // namespace navo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 
 namespace navo {
@@ -64,7 +65,7 @@ constexpr PrinterActionTable EscPrinterActions() {
 
 struct PrinterRgb {
     uint8_t R, G, B;
-    constexpr bool operator==(const PrinterRgb&) const = default;
+    constexpr auto operator<=>(const PrinterRgb&) const = default;
 };
 
 inline constexpr std::array<PrinterRgb, 16> kPrinterPalette = {{

@@ -1,18 +1,18 @@
-// A text document as rich text (RTF): each fragment of a block becomes a run with its
-// font, size, bold, italic, underline, strikethrough, colour and raise or drop, each block
-// a paragraph; RtfDocument writes the file.
+// The printer's page as its two files: rich text (RTF), each run of one format with its
+// font, size, bold, italic, underline, strikethrough, colour and raise or drop, each line a
+// paragraph (RtfDocument writes the file); and plain text.
 #pragma once
 
 #include <string>
 
-class QTextDocument;
-
 namespace navo {
 
-std::string DocumentToRtf(const QTextDocument& document);
+class PrinterPage;
 
-// The document's text as Windows-1252 bytes with LF line ends ("?" for characters the
-// code page lacks).
-std::string DocumentToText(const QTextDocument& document);
+std::string PageToRtf(const PrinterPage& page);
+
+// The page's text as Windows-1252 bytes with LF line ends ("?" for characters the code
+// page lacks).
+std::string PageToText(const PrinterPage& page);
 
 }  // namespace navo

@@ -1,6 +1,6 @@
-// The device tests run under a GUI application on the offscreen platform: the printer
-// page needs fonts, the sockets an event loop.
-#include <QGuiApplication>
+// The device tests run under an application: the sockets and serial ports need its event
+// loop.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,8 +30,7 @@ void WriteAll(const std::string& path, std::string_view bytes) {
 }  // namespace navo::testing
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,9 @@
 #include "devices/printer_console.h"
 
 #include <QProcess>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <filesystem>
 
-#include "devices/rtf_writer.h"
+#include "core/util/windows1252.h"
 #include "device_fixture.h"
 
 namespace navo::testing {
@@ -22,13 +20,18 @@ protected:
     void Out(std::string_view bytes) {
         for (uint8_t c : bytes) lpt.OutPutByte(c);
     }
-    // The format of the n-th character of the page (0 first), paragraph breaks counted.
-    QTextCharFormat FormatAt(int n) {
-        QTextCursor c(&lpt.Page());
-        c.setPosition(n + 1);
-        return c.charFormat();
+    // The format of the n-th character of the page (0 first), line ends counted.
+    const PrinterCharFormat& FormatAt(std::size_t n) { return lpt.Page().FormatAt(n); }
+    PrinterRgb ColourAt(std::size_t n) { return FormatAt(n).Colour; }
+    // The page's characters in UTF-8, LF at each line end.
+    std::string PageChars() const {
+        std::u16string text;
+        for (std::size_t i = 0; i < lpt.Page().Size(); ++i) {
+            const char16_t c = lpt.Page().At(i);
+            text.push_back(c == PrinterPage::kLineEnd ? u'\n' : c);
+        }
+        return Utf16ToUtf8(text);
     }
-    QColor ColourAt(int n) { return FormatAt(n).foreground().color(); }
     PrinterConsole lpt;
 };
 
@@ -55,7 +58,7 @@ TEST_F(PrinterTest, NewlineChoiceAndControlBytes) {
         lpt.ClearPage();
         lpt.SetNewline(c.newline);
         Out(c.bytes);
-        EXPECT_EQ(lpt.Page().toPlainText().toStdString(), c.text) << c.bytes;
+        EXPECT_EQ(PageChars(), c.text) << c.bytes;
     }
 }
 
@@ -82,24 +85,24 @@ TEST_F(PrinterTest, ControlMarkersAndSevenBits) {
 TEST_F(PrinterTest, EscColoursFollowThePalette) {
     Out("\x1b" "1X\x1b" "7Y\x1bH\x1b" "3Z\x1b" "0K\x1bHG");
     EXPECT_EQ(lpt.PageText(), "XYZKG");
-    EXPECT_EQ(ColourAt(0), QColor(0, 0, 143));
-    EXPECT_EQ(ColourAt(1), QColor(255, 255, 255));
-    EXPECT_EQ(ColourAt(2), QColor(0, 240, 240));
-    EXPECT_EQ(ColourAt(3), QColor(0, 0, 0));        // colour 0 is black even when bright
-    EXPECT_EQ(ColourAt(4), QColor(128, 128, 128));  // bright on again after colour 0: grey
+    EXPECT_EQ(ColourAt(0), (PrinterRgb{0, 0, 143}));
+    EXPECT_EQ(ColourAt(1), (PrinterRgb{255, 255, 255}));
+    EXPECT_EQ(ColourAt(2), (PrinterRgb{0, 240, 240}));
+    EXPECT_EQ(ColourAt(3), (PrinterRgb{0, 0, 0}));        // colour 0 is black even when bright
+    EXPECT_EQ(ColourAt(4), (PrinterRgb{128, 128, 128}));  // bright on again after colour 0: grey
 }
 
 TEST_F(PrinterTest, PitchRaiseAndAttributes) {
     Out("\x1b\x13" "A\x1b\x0e" "2\x1b\x11" "3\x1b\x0f\x1b\x12\x1b\x02\x1b\x05\x1b\x0b\x1b\x08" "B\x1b\x14" "C\x1b\x15" "D");
     EXPECT_EQ(lpt.PageText(), "A23BCD");
-    EXPECT_DOUBLE_EQ(FormatAt(0).fontPointSize(), 12);
-    EXPECT_EQ(FormatAt(0).property(kCharOffsetTwipsProperty).toInt(), 0);
-    EXPECT_EQ(FormatAt(1).property(kCharOffsetTwipsProperty).toInt(), 50);
-    EXPECT_EQ(FormatAt(2).property(kCharOffsetTwipsProperty).toInt(), 0);  // both on: no offset
-    const QTextCharFormat b = FormatAt(3);
-    EXPECT_TRUE(b.fontWeight() >= QFont::Bold && b.fontUnderline() && b.fontItalic() && b.fontStrikeOut());
-    EXPECT_DOUBLE_EQ(FormatAt(4).fontPointSize(), 10);
-    EXPECT_DOUBLE_EQ(FormatAt(5).fontPointSize(), 8);
+    EXPECT_DOUBLE_EQ(FormatAt(0).Size, 12);
+    EXPECT_EQ(FormatAt(0).RaiseTwips, 0);
+    EXPECT_EQ(FormatAt(1).RaiseTwips, 50);
+    EXPECT_EQ(FormatAt(2).RaiseTwips, 0);  // both on: no offset
+    const PrinterCharFormat& b = FormatAt(3);
+    EXPECT_TRUE(b.Bold && b.Underline && b.Italic && b.Strikeout);
+    EXPECT_DOUBLE_EQ(FormatAt(4).Size, 10);
+    EXPECT_DOUBLE_EQ(FormatAt(5).Size, 8);
 }
 
 TEST_F(PrinterTest, JobsSwitchBetweenJobAndWindowFonts) {
@@ -111,16 +114,16 @@ TEST_F(PrinterTest, JobsSwitchBetweenJobAndWindowFonts) {
     lpt.SetWindowFont(font);
     lpt.JobFontName = "Job Face";
     Out("\x1b\x02" "a\x1b\x19" "b\x1b\x1c" "c");
-    const QTextCharFormat a = FormatAt(0), b = FormatAt(1), c = FormatAt(2);
-    EXPECT_TRUE(a.fontItalic() && a.fontWeight() >= QFont::Bold);
-    EXPECT_EQ(b.fontFamilies().toStringList(), QStringList{"Job Face"});
-    EXPECT_DOUBLE_EQ(b.fontPointSize(), 12);
-    EXPECT_FALSE(b.fontItalic() || b.fontWeight() >= QFont::Bold);
-    EXPECT_EQ(b.foreground().color(), QColor(0, 0, 0));
-    EXPECT_EQ(c.fontFamilies().toStringList(), QStringList{"Window Face"});
-    EXPECT_DOUBLE_EQ(c.fontPointSize(), 9);
-    EXPECT_TRUE(c.fontItalic());
-    EXPECT_EQ(c.foreground().color(), QColor(0, 143, 0));
+    const PrinterCharFormat &a = FormatAt(0), &b = FormatAt(1), &c = FormatAt(2);
+    EXPECT_TRUE(a.Italic && a.Bold);
+    EXPECT_EQ(b.Font, "Job Face");
+    EXPECT_DOUBLE_EQ(b.Size, 12);
+    EXPECT_FALSE(b.Italic || b.Bold);
+    EXPECT_EQ(b.Colour, (PrinterRgb{0, 0, 0}));
+    EXPECT_EQ(c.Font, "Window Face");
+    EXPECT_DOUBLE_EQ(c.Size, 9);
+    EXPECT_TRUE(c.Italic);
+    EXPECT_EQ(c.Colour, (PrinterRgb{0, 143, 0}));
 }
 
 TEST_F(PrinterTest, InputModesAndReturnValues) {
@@ -197,6 +200,46 @@ TEST_F(PrinterTest, RtfReadsBackWithUnrtf) {
     EXPECT_TRUE(page.contains("&eacute;")) << page.toStdString();
     EXPECT_TRUE(page.contains("<b><font color=\"#000000\">bold</font></b>")) << page.toStdString();
     EXPECT_TRUE(page.contains("#8f0000")) << page.toStdString();
+}
+
+// One page with every kind of run the files carry: the window font in a colour and the
+// job font, each attribute, raise and drop, the three pitches, palette and bright colours,
+// control markers, a tab before any character was printed, a form feed (dropped, then as a
+// marker), empty lines, characters of the code page and RTF's own, backspaces over a
+// format change and a line end, and a long line. Both files are what the printer has always
+// written for it.
+TEST_F(PrinterTest, RichPageFilesKeepTheirBytes) {
+    lpt.JobFontName = "Courier New";
+    PrinterFont window;
+    window.Name = "Arial";
+    window.Size = 9.5;
+    window.Italic = true;
+    window.Color = {0, 143, 0};
+    lpt.ShowControlCharacters = true;
+    Out("\t\x01");
+    lpt.ShowControlCharacters = false;
+    Out("Plain\r");
+    lpt.SetWindowFont(window);
+    Out("Window font {x}\\y \x80\x81\xe9\xff\x0c|\r\r");
+    Out("\x1b\x02" "Bold\x1b\x03 \x1b\x05" "Under\x1b\x06 \x1b\x08" "Strike\x1b\x09 \x1b\x0b" "Ital\x1b\x0c\r");
+    Out("\x1b\x13" "10cpi\x1b\x0e" "up\x1b\x0f" "\x1b\x11" "down\x1b\x12" "\x1b\x14" "12cpi\x1b\x15" "17cpi\r");
+    Out("\x1b" "1one\x1b" "4four\x1bH\x1b" "2bright\x1b" "7white\x1bL\x1b" "0black\r");
+    Out("\x1b\x19" "Job \x1b\x02" "bold\x1b\x1c" "after\r");
+    Out("AB\x1b\x02" "C\b\bZ\rQ\b\b!\r");
+    lpt.ShowControlCharacters = true;
+    lpt.InHex = true;
+    Out("\x0c\x1b");
+    lpt.ShowControlCharacters = false;
+    Out("\x02" "after markers\r");
+    std::string line;
+    for (int i = 0; line.size() < 3000; ++i) line += "long line " + std::to_string(i) + " ";
+    Out(line + "\r\x0c" "end");
+
+    const std::string dir = ScratchDir();
+    ASSERT_TRUE(lpt.SaveRtf(dir + "/page.rtf"));
+    ASSERT_TRUE(lpt.SaveText(dir + "/page.txt"));
+    EXPECT_EQ(FileText(dir + "/page.rtf"), FileText(NAVO_DEVICE_FIXTURES "/rich_page.rtf"));
+    EXPECT_EQ(FileText(dir + "/page.txt"), FileText(NAVO_DEVICE_FIXTURES "/rich_page.txt"));
 }
 
 TEST_F(PrinterTest, SaveFailureShowsTheBox) {

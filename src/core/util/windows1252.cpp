@@ -20,8 +20,13 @@ void AppendUtf8(std::string& out, char32_t ch) {
     } else if (ch < 0x800) {
         out.push_back(static_cast<char>(0xC0 | ch >> 6));
         out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
+    } else if (ch < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | ch >> 12));
+        out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ch >> 18));
+        out.push_back(static_cast<char>(0x80 | (ch >> 12 & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     }
@@ -82,6 +87,23 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char b : bytes) AppendUtf8(out, CharOfWindows1252(static_cast<uint8_t>(b)));
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            out.push_back('?');
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
     return out;
 }
 

@@ -16,6 +16,8 @@ int Windows1252OfChar(char32_t ch);
 
 // Bytes as UTF-8 text.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// UTF-16 text as UTF-8; a surrogate without its partner becomes "?".
+std::string Utf16ToUtf8(std::u16string_view text);
 // UTF-8 text as bytes: "?" for a character the code page lacks and for each byte that is
 // not part of a well-formed UTF-8 sequence.
 std::string Utf8ToWindows1252(std::string_view text);

@@ -18,7 +18,7 @@ namespace navo {
 
 namespace {
 
-constexpr int kFlushMs = 40;
+constexpr int kSyncMs = 40;
 
 void Lamp(QLabel* lamp, bool on, QColor bright, QColor dark) {
     const QColor c = on ? bright : dark;
@@ -28,11 +28,12 @@ void Lamp(QLabel* lamp, bool on, QColor bright, QColor dark) {
 }  // namespace
 
 PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent)
-    : ConsoleWindow(host, parent), console_(console), services_(services) {
+    : ConsoleWindow(host, parent), console_(console), pageCopy_(console.Page()), services_(services) {
     setObjectName(QStringLiteral("formPrinter"));
     page_ = new QTextEdit(this);
     page_->setObjectName(QStringLiteral("txtPage"));
-    page_->setDocument(&console_.Page());
+    page_->setDocument(&pageCopy_.Document());
+    page_->setAcceptRichText(false);  // what is pasted or dropped comes as text
     page_->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(page_);
 
@@ -66,9 +67,9 @@ PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWin
     connect(switch_, &QPushButton::clicked, this, [this] { console_.SetOnLine(!console_.OnLine); });
 
     BuildMenus();
-    flush_.setInterval(kFlushMs);
-    connect(&flush_, &QTimer::timeout, this, &PrinterWindow::Flush);
-    flush_.start();
+    syncClock_.setInterval(kSyncMs);
+    connect(&syncClock_, &QTimer::timeout, this, &PrinterWindow::SyncPage);
+    syncClock_.start();
     console_.SetView(this);
 }
 
@@ -87,7 +88,10 @@ void PrinterWindow::BuildMenus() {
     AddItem(file, "Save Font", "mnuSaveFont", [this] { console_.SaveFont(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    AddItem(edit, "Clear", "mnuToolsClear", [this] { console_.ClearPage(); });
+    AddItem(edit, "Clear", "mnuToolsClear", [this] {
+        console_.ClearPage();
+        pageCopy_.Sync();
+    });
     edit->addSeparator();
     QAction* cut = AddItem(edit, "Cut", "mnuEditCut", [this] { page_->cut(); });
     QAction* copy = AddItem(edit, "Copy", "mnuEditCopy", [this] { page_->copy(); });
@@ -100,7 +104,8 @@ void PrinterWindow::BuildMenus() {
         cut->setEnabled(selected);
         copy->setEnabled(selected);
         del->setEnabled(selected);
-        all->setEnabled(!console_.Page().isEmpty());
+        pageCopy_.Sync();
+        all->setEnabled(!pageCopy_.Document().isEmpty());
         paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
     });
     connect(page_, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& p) {
@@ -189,11 +194,11 @@ void PrinterWindow::LampsChanged() {
 
 void PrinterWindow::Beep() { QApplication::beep(); }
 
-void PrinterWindow::Flush() {
+void PrinterWindow::SyncPage() {
     if (!isVisible()) return;
     QScrollBar* bar = page_->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 4;
-    console_.Page();
+    pageCopy_.Sync();
     if (atEnd) bar->setValue(bar->maximum());
 }
 
@@ -259,6 +264,7 @@ void PrinterWindow::ShowWindow() {
     show();
     raise();
     PlaceStatus();
+    SyncPage();
 }
 
 void PrinterWindow::PlaceStatus() {

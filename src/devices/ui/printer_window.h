@@ -1,5 +1,6 @@
-// The printer window: the page of a printer console in a rich-text control that shares
-// the model's document, the on-line switch and the two lamps, and the menus of the
+// The printer window: the page of a printer console in a rich-text control over the
+// window's copy of it (printer_page_document.h, brought up to the page on a short clock and
+// taking the user's edits back), the on-line switch and the two lamps, and the menus of the
 // printer (save as TXT or RTF, fonts, control markers, input modes, newline, 7 bits and
 // parity, I/O properties).
 #pragma once
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "devices/printer_console.h"
+#include "devices/ui/printer_page_document.h"
 #include "iobus/ui/console_window.h"
 
 class QAction;
@@ -37,19 +39,21 @@ protected:
 private:
     void BuildMenus();
     void SyncMenus();
-    void Flush();
+    // The copy brought up to the page, scrolled on with it when it showed the end.
+    void SyncPage();
     void PickFont(int target);
     void SavePage(bool rtf);
     void PlaceStatus();
 
     PrinterConsole& console_;
+    PrinterPageDocument pageCopy_;
     ConsoleWindowServices& services_;
     QTextEdit* page_;
     QFrame* status_;
     QPushButton* switch_;
     QLabel* inputLamp_;
     QLabel* outputLamp_;
-    QTimer flush_;
+    QTimer syncClock_;
     LineMenus line_;
     QAction* onLine_ = nullptr;
     QAction* showControls_ = nullptr;

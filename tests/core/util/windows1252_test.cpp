@@ -1,4 +1,4 @@
-// The Windows-1252 code page between bytes and UTF-8 text.
+// The Windows-1252 code page between bytes and UTF-8 text, and UTF-16 text as UTF-8.
 
 #include "core/util/windows1252.h"
 
@@ -35,6 +35,13 @@ TEST(Windows1252Test, HighControlsAndForeignCharacters) {
     EXPECT_EQ(Utf8ToWindows1252("\x80z"), "?z");
     EXPECT_EQ(Utf8ToWindows1252("\xC0\x80"), "??");
     EXPECT_EQ(Utf8Length("Lamp\xC3\xA9"), 5u);
+}
+
+// One, two, three and four bytes; a surrogate without its partner becomes "?".
+TEST(Windows1252Test, Utf16AsUtf8) {
+    EXPECT_EQ(Utf16ToUtf8(u"A\u00E9\u20AC\U0001F600"), "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD83D), u'b', char16_t(0xDE00)}), "a?b?");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xD83D)}), "?");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "device_windows_fixture.h"
@@ -149,6 +150,48 @@ TEST_F(PrinterWindowTest, SaveItemsWriteThePageToTheChosenFile) {
         EXPECT_EQ(text.substr(0, c.start.size()), c.start);
         EXPECT_NE(text.find("Page one"), std::string::npos);
     }
+}
+
+// The user edits the page between the guest's lines: a format over a selection that
+// spans a line end, text typed at the start (characters the code page lacks among it),
+// a paste with line breaks, a deletion across a line end, text typed at the end; the
+// guest then prints on and backspaces over the typed text. The saved files hold every
+// edit, as they always have.
+TEST_F(PrinterWindowTest, SavedFilesHoldTheUserEditsAndTheGuestOutputAfterThem) {
+    PrinterWindow& w = Open();
+    auto* edit = Child<QTextEdit>(w, "txtPage");
+    Out("Hello\r\x1b\x02World\x1b\x03 again\r\x1b" "4red");
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "Hello\nWorld again\nred"; })) << PageOf(w).toStdString();
+
+    QTextCursor c = edit->textCursor();
+    c.setPosition(2);
+    c.setPosition(8, QTextCursor::KeepAnchor);  // "llo", the line end, "Wo"
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    underline.setForeground(QColor(1, 2, 3));
+    c.mergeCharFormat(underline);
+    c.setPosition(0);
+    c.insertText(QString::fromUtf8("\xce\xa9\xe2\x86\x92 "));  // Greek omega, an arrow
+    c.setPosition(4);
+    edit->setTextCursor(c);
+    edit->insertPlainText(QStringLiteral("one\ntwo "));
+    c = edit->textCursor();
+    const int again = PageOf(w).indexOf(QStringLiteral("gain"));
+    c.setPosition(again);
+    c.setPosition(again + 6, QTextCursor::KeepAnchor);  // "gain", the line end, "r"
+    c.removeSelectedText();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" typed"));
+    Out("\b\b\b\x1b" "0 more\r\x1b\x05" "last");
+    const QString expected = QString::fromUtf8("\xce\xa9\xe2\x86\x92 Hone\ntwo ello\nWorld aed ty more\nlast");
+    EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == expected; })) << PageOf(w).toStdString();
+
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    ASSERT_TRUE(w.Console().SaveRtf(folder + "page.rtf"));
+    ASSERT_TRUE(w.Console().SaveText(folder + "page.txt"));
+    EXPECT_EQ(FileText(folder + "page.rtf"), FileText(NAVO_DEVICE_FIXTURES "/edited_page.rtf"));
+    EXPECT_EQ(FileText(folder + "page.txt"), FileText(NAVO_DEVICE_FIXTURES "/edited_page.txt"));
 }
 
 TEST_F(PrinterWindowTest, InputModesAndReturnValuesAsTheGuestReadsThem) {
