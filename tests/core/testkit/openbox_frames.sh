@@ -12,15 +12,16 @@
 #                                  program may place a window again once openbox tells its
 #                                  frame), fails at the limit
 #   check_transient ID OWNER WHAT  fails unless the window is transient for OWNER's window
-#   fail MESSAGE                   says why on standard error, keeps a screenshot of the
-#                                  screen in $out/failed.png (the script sets `out`), and
-#                                  ends the script with 1
+#   fail MESSAGE                   says why on standard error with the windows shown then,
+#                                  keeps a screenshot of the screen in $out/failed.png (the
+#                                  script sets `out`), and ends the script with 1
 
 # The limit of every wait, in seconds: generous for a machine whose every core is busy.
 wait_limit=${NAVO_WAIT_LIMIT:-60}
 
 fail() {
   echo "FAIL: $*" >&2
+  echo "windows shown on $DISPLAY: $(xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null | tr '\n' '|')" >&2
   import -window root "$out/failed.png" 2>/dev/null || true
   exit 1
 }
