@@ -32,16 +32,18 @@ type_to() {
 }
 
 # The number of menus shown now of the program of window $1: its pop-up windows, which the
-# window manager does not frame (override-redirect; Qt names a menu's window type only the
-# first time it shows); fails where a window looked at went away meanwhile (an X error, as
-# when a menu closes), so that a count is never short.
+# window manager does not frame (override-redirect), other than tooltips (Qt names a menu's
+# window type only the first time it shows, a tooltip's every time); fails where a window
+# looked at went away meanwhile (an X error, as when a menu closes), so that a count is
+# never short.
 menus_shown=0
 count_menus() {
   local pid errors id found=0
   pid=$(xdotool getwindowpid "$1") || return 1
   errors=$(mktemp)
   for id in $(xdotool search --onlyvisible --pid "$pid" 2> "$errors"); do
-    xwininfo -id "$id" 2>> "$errors" | grep -q 'Override Redirect State: yes' && found=$((found + 1))
+    xwininfo -id "$id" 2>> "$errors" | grep -q 'Override Redirect State: yes' &&
+      ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>> "$errors" | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && found=$((found + 1))
   done
   local gone=0
   grep -q "X Error" "$errors" && gone=1
