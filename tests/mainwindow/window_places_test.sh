@@ -332,7 +332,9 @@ EOF
   end_navo
 done
 
-echo "on ${sw}x$sh: every window and dialog wholly on the screen, $shows number dialogs shown;" \
+echo "on ${sw}x$sh: with no window manager the main window (${nw}x$nh) exactly at its corner and flush with" \
+  "two edges; with openbox started late the windows stored off three sides against them;" \
+  "every window and dialog wholly on the screen, $shows number dialogs shown;" \
   "I/O Devices at $at; Serial Properties at $x,$y ${w}x$h; the main window (${iw}x$ih inside," \
   "frame $ml,$mr,$mt,$mb) back in place from below the screen and flush with each edge;" \
   "the boxes after file dialogs over their windows"
