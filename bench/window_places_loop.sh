@@ -22,7 +22,8 @@ for screen in 1366x768 1280x800; do
       else
         run=("$root/tests/mainwindow/window_places_test.sh" "$bin/navo" "$dir" "$asks")
       fi
-      if line=$(xvfb-run -a -s "-screen 0 ${screen}x24" "${run[@]}" 2> "$out/$kind-$screen-$i.err" | tail -1); then
+      # As the tests run (navo_add_window_test): an X server that never resets.
+      if line=$(xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" "${run[@]}" 2> "$out/$kind-$screen-$i.err" | tail -1); then
         passed=$((passed + 1))
         [ "$kind" = window_places ] && shows=$((shows + 3 * asks))
         rm -rf "$dir" "$out/$kind-$screen-$i.err"

@@ -71,6 +71,22 @@ function(navo_add_script_test name)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/core/testkit/own_home.sh ${NAVO_TEST_HOMES} ${arg_COMMAND})
 endfunction()
 
+# navo_add_window_test(<name> SCREEN <width>x<height> TIMEOUT <s> COMMAND <command> [<argument>...])
+# Adds a test of the label `window` that runs a command (a test script, a test program) on
+# a virtual X screen of its own (xvfb-run, Qt's xcb platform), in a home of its own. The X
+# server never resets: by default it does each time its last client leaves, and a program
+# that connects meanwhile (navo started again where no window manager stays connected) is
+# refused on a busy machine.
+function(navo_add_window_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN;TIMEOUT" "COMMAND")
+  if(NOT arg_SCREEN OR NOT arg_TIMEOUT OR NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "navo_add_window_test(${name}) needs SCREEN, TIMEOUT and COMMAND (unknown: ${arg_UNPARSED_ARGUMENTS})")
+  endif()
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  navo_add_script_test(${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${arg_SCREEN}x24 -noreset" ${arg_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS window TIMEOUT ${arg_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=xcb)
+endfunction()
+
 # Test guests: small CP/M programs, boot ROMs and BIOSes the tests run, assembled from
 # their sources with z80asm at build time.
 

@@ -41,6 +41,11 @@ open_popup() {
 }
 # Waits until a window named $1 is on the screen.
 shown() { wait_until find_windows --onlyvisible --name "$1" > /dev/null || fail "no window '$1'"; }
+# Waits until the window named $1 holds the input focus: without a window manager Qt gives
+# it to a dialog only once the dialog is mapped, and a key sent sooner reaches the window
+# that had it.
+holds_focus() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$(find_windows --onlyvisible --name "$1" | head -1)" ]; }
+focused() { wait_until holds_focus "$1" || fail "window '$1' did not take the focus"; }
 # Waits until no window has the name $1.
 no_window() { ! find_windows --name "$1" > /dev/null; }
 gone() { wait_until no_window "$1" || fail "window '$1' did not close"; }
@@ -66,6 +71,7 @@ wait_until screen_shows "#7F7F7F" 0 || fail "the guest's text never showed"
 menu 127 200 51
 shown "^Key Definitions$"
 shot key_definitions.png
+focused "^Key Definitions$"
 xdotool key ctrl+Tab ctrl+Tab
 click_in "^Key Definitions$" 94 76
 xdotool type --delay 40 '^[[A'
@@ -87,6 +93,8 @@ shown "^Color Scheme for CRT3$"
 shot colours.png
 windows=$(visible_windows "$pid")
 open_popup "^Color Scheme for CRT3$" 628 41
+# The list holds the keyboard while the focus stays on its dialog.
+focused "^Color Scheme for CRT3$"
 xdotool key Up Up Up Up Up Down Down Down Return
 wait_until windows_are "$windows" || fail "the scheme list did not close"
 shot colours_inverse.png

@@ -13,6 +13,8 @@ rm -rf "$out"
 mkdir -p "$out/home/.config/Navo"
 # shellcheck source=../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../core/testkit/openbox_frames.sh"
+# shellcheck source=../core/testkit/window_keys.sh
+. "$(dirname "$0")/../core/testkit/window_keys.sh"
 # shellcheck source=../core/testkit/tty_page.sh
 . "$(dirname "$0")/../core/testkit/tty_page.sh"
 # The GoTo button, in the main window's coordinates.
@@ -31,20 +33,20 @@ EOT
 "$navo" > navo.out 2> navo.err &
 pid=$!
 trap 'kill "$pid" "$openbox_pid" 2>/dev/null || true' EXIT
-keys_to() { xdotool windowactivate --sync "$1" key "${@:2}"; }
 
 main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear ($(cat navo.err))"
 tty=$(wait_window "DEV0 - TTY") || fail "no TTY window for device 0"
 
 # File > Load Memory... (its first item): the file dialog, then the load address as stored.
-keys_to "$main" alt+f Return
+menu_keys "$main" alt+f Return
 dialog=$(wait_window "^Open Load Memory File") || fail "File > Load Memory... opened no file dialog"
-xdotool windowactivate --sync "$dialog" type --delay 5 "$guest"
+type_to "$dialog" "$guest"
 xdotool key Return
 load=$(wait_window "^Load File into Memory$") || fail "no load address dialog after the file dialog"
 keys_to "$load" Return
 poll eval '! viewable "$load"' || fail "the load address dialog did not close"
-xdotool windowactivate --sync "$main" mousemove --window "$main" "${goto_button[@]}" click 1
+focus_on "$main"
+xdotool mousemove --window "$main" "${goto_button[@]}" click 1
 
 typed="ready: "
 wait_end "$typed"

@@ -4,18 +4,24 @@
 #   start_openbox                  starts openbox for this display, ended when the script ends
 #   wait_window NAME [EXCEPT-ID]   the id of a shown window whose name matches NAME (not
 #                                  EXCEPT-ID), once openbox has framed it
+#   wait_mapped NAME               the id of a shown window whose name matches NAME, framed
+#                                  or not (where no window manager runs)
 #   frame_of ID                    "x y width height" of the window's frame
-#   check_on_screen ID WHAT        fails unless the whole frame lies on the screen
+#   on_screen ID                   whether the whole frame lies on the screen
+#   check_on_screen ID WHAT        waits until the whole frame lies on the screen (the
+#                                  program may place a window again once openbox tells its
+#                                  frame), fails at the limit
 #   check_transient ID OWNER WHAT  fails unless the window is transient for OWNER's window
-#   fail MESSAGE                   says why on standard error, keeps a screenshot of the
-#                                  screen in $out/failed.png (the script sets `out`), and
-#                                  ends the script with 1
+#   fail MESSAGE                   says why on standard error with the windows shown then,
+#                                  keeps a screenshot of the screen in $out/failed.png (the
+#                                  script sets `out`), and ends the script with 1
 
 # The limit of every wait, in seconds: generous for a machine whose every core is busy.
 wait_limit=${NAVO_WAIT_LIMIT:-60}
 
 fail() {
   echo "FAIL: $*" >&2
+  echo "windows shown on $DISPLAY: $(xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null | tr '\n' '|')" >&2
   import -window root "$out/failed.png" 2>/dev/null || true
   exit 1
 }
@@ -53,12 +59,13 @@ frame_of() {
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 framed() { viewable "$1" && frame_of "$1" > /dev/null; }
 
-# A shown window named NAME other than EXCEPT-ID, once it is mapped and framed.
+# A shown window named NAME other than EXCEPT-ID, once it is mapped and framed (by the
+# predicate $3, framed unless told).
 found_id=""
 shown_named() {
   local id
   for id in $(xdotool search --onlyvisible --name "$1"); do
-    [ "$id" != "${2:-}" ] && framed "$id" && found_id=$id && return 0
+    [ "$id" != "${2:-}" ] && "${3:-framed}" "$id" && found_id=$id && return 0
   done
   return 1
 }
@@ -67,12 +74,23 @@ wait_window() {
   poll shown_named "$1" "${2:-}" || return 1
   echo "$found_id"
 }
+wait_mapped() {
+  found_id=""
+  poll shown_named "$1" "" viewable || return 1
+  echo "$found_id"
+}
 
-check_on_screen() {
+on_screen() {
   local x y w h sw sh
-  read -r x y w h < <(frame_of "$1") || fail "$2 has no frame"
+  read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(xdotool getdisplaygeometry)
-  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)) || fail "$2's frame $x,$y ${w}x$h is not wholly on the ${sw}x$sh screen"
+  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
+}
+check_on_screen() {
+  poll on_screen "$1" && return 0
+  local frame
+  frame=$(frame_of "$1") || fail "$2 has no frame"
+  fail "$2's frame $frame (x y width height) is not wholly on the $(xdotool getdisplaygeometry | tr ' ' x) screen"
 }
 
 check_transient() {

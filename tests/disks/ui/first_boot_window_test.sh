@@ -18,6 +18,8 @@ rm -rf "$out"
 mkdir -p "$out/home"
 # shellcheck source=../../core/testkit/openbox_frames.sh
 . "$(dirname "$0")/../../core/testkit/openbox_frames.sh"
+# shellcheck source=../../core/testkit/window_keys.sh
+. "$(dirname "$0")/../../core/testkit/window_keys.sh"
 # shellcheck source=../../core/testkit/tty_page.sh
 . "$(dirname "$0")/../../core/testkit/tty_page.sh"
 # The Boot button, in the main window's coordinates as a fresh profile lays it out.
@@ -38,20 +40,20 @@ main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear 
 check_on_screen "$main" "the main window"
 cmp -s "$disk" "$HOME/.local/share/Navo/cpm22.dsk" || fail "navo made no copy of the system disk ($(cat navo.err))"
 
-# Keys to the main window: its menus by their letters, an item by the arrow keys (a menu
-# opened from the keyboard starts on its first item).
-keys_to() { xdotool windowactivate --sync "$1" key "${@:2}"; }
+# The main window's menus open by their letters, an item is reached by the arrow keys (a
+# menu opened from the keyboard starts on its first item).
 
 # Disks > A:, the third item of the Disks menu; the file dialog starts in its name box.
-keys_to "$main" alt+d Down Down Return
+menu_keys "$main" alt+d Down Down Return
 dialog=$(wait_window "^Open Custom Disk Image File") || fail "Disks > A: opened no file dialog"
 check_on_screen "$dialog" "the file dialog"
-xdotool type --delay 5 "~/.local/share/Navo/cpm22.dsk"
+type_to "$dialog" "~/.local/share/Navo/cpm22.dsk"
 xdotool key Return
 dialog_gone() { ! xdotool search --onlyvisible --name "^Open Custom Disk Image File" > /dev/null; }
 poll dialog_gone || fail "the file dialog did not close"
 
-xdotool windowactivate --sync "$main" mousemove --window "$main" "${boot_button[@]}" click 1
+focus_on "$main"
+xdotool mousemove --window "$main" "${boot_button[@]}" click 1
 tty=$(wait_window "DEV0 - TTY") || fail "Boot opened no console window ($(cat navo.err))"
 check_on_screen "$tty" "the console"
 
@@ -73,13 +75,13 @@ done
 
 # Tools > Trace Table (the third item), Tools > Hex Display (the first), Devices > Generic
 # Devices ... (the second).
-keys_to "$main" alt+t Down Down Return
+menu_keys "$main" alt+t Down Down Return
 trace=$(wait_window "^Trace Table$") || fail "Tools opened no Trace Table"
 check_on_screen "$trace" "Trace Table"
-keys_to "$main" alt+t Return
+menu_keys "$main" alt+t Return
 display=$(wait_window "^Display$") || fail "Tools opened no Hex Display"
 check_on_screen "$display" "Hex Display"
-keys_to "$main" alt+e Down Return
+menu_keys "$main" alt+e Down Return
 devices=$(wait_window "^I/O Devices$") || fail "Devices > Generic Devices ... opened no I/O Devices window"
 check_on_screen "$devices" "the I/O Devices window"
 import -window root "$out/first_boot.png"

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/util/ui/wm_frame.h"
@@ -69,15 +70,25 @@ QRect PlacedFrame(QPoint stored, PlaceCorner corner, QSize size, const QMargins&
     return OnScreen(QRect(frameAt, size.grownBy(m)), AvailableAreas());
 }
 
-// Places the window once more as it is first shown, before the window system maps it:
-// whole by then (a status line added after its place was read), at the size showing gave
-// it, and with its native window there to ask the window manager what frame it will draw.
-class PlaceAgainOnShow : public QObject {
+// The frame taken for a window the window manager has neither drawn nor told: none where no
+// window manager runs (nothing frames the window), else the widest it has drawn around the
+// program's windows shown now, and no less than kLeastFrame.
+QMargins GuessedFrame() {
+    return RunningWindowManager() == WindowManager::None ? QMargins() : Widest(kLeastFrame, WidestDrawnFrame());
+}
+
+// Places the window once more as it is first shown, before the window system maps it: whole
+// by then (a status line added after its place was read), at the size showing gave it, and
+// with its native window there to ask the window manager what frame it will draw. Then again
+// whenever the window manager tells that frame, until it has taken the window in: an answer
+// that comes late, or a window manager started after the window was shown, places it as one
+// that answers at once does.
+class PlaceWithTheFrame : public QObject {
 public:
-    static constexpr QLatin1StringView kName{"PlaceAgainOnShow"};
+    static constexpr QLatin1StringView kName{"PlaceWithTheFrame"};
 
     // `guess`: the frame the window was placed with before it was shown.
-    PlaceAgainOnShow(QWidget& window, QPoint stored, PlaceCorner corner, QMargins guess)
+    PlaceWithTheFrame(QWidget& window, QPoint stored, PlaceCorner corner, QMargins guess)
         : QObject(&window), window_(window), stored_(stored), corner_(corner), guess_(guess) {
         setObjectName(kName);
         window.installEventFilter(this);
@@ -87,27 +98,61 @@ public:
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
             window_.removeEventFilter(this);
             PlaceShown();
-            deleteLater();
         }
         return false;
     }
 
 private:
     void PlaceShown() {
-        const std::optional<QMargins> told = WindowManagerFrame(window_);
-        // Without the frame told, a frame's corner stays where it was moved to, which the
-        // window manager puts the frame's corner on: right whatever the frame.
-        if (!told && corner_ == PlaceCorner::Frame) return;
-        const QMargins m = told.value_or(guess_);
-        // The inner area: the native window exists, so Qt no longer takes a corner moved
-        // to for the frame's.
+        switch (RunningWindowManager()) {
+        case WindowManager::Unknown:
+            // Nothing more will be told: the frame stays the one guessed, and a frame's
+            // corner where it was moved to, which the window manager puts the frame's
+            // corner on (right whatever the frame).
+            if (corner_ == PlaceCorner::Client) Place(guess_);
+            deleteLater();
+            return;
+        case WindowManager::None:
+            // Nothing frames the window; one that starts later tells the frame it draws.
+            AskFrame(window_);
+            Place(QMargins());
+            break;
+        case WindowManager::Running:
+            if (const std::optional<QMargins> told = WindowManagerFrame(window_)) {
+                Place(*told);
+            } else if (corner_ == PlaceCorner::Client) {
+                Place(guess_);
+            }
+            break;
+        }
+        watch_ = std::make_unique<FrameWatch>(window_, [this] { FrameHeard(); });
+    }
+
+    // Placed again with the frame told, where it is not the one placed with; for the last
+    // time once the window manager has taken the window in (it has mapped it, telling the
+    // frame it drew), whose place is the user's to change from then on.
+    void FrameHeard() {
+        const std::optional<QMargins> told = ToldFrame(window_);
+        if (taken_ || !told) return;
+        taken_ = Mapped(window_);
+        if (taken_ || told != placedWith_) Place(*told);
+        if (taken_) deleteLater();
+    }
+
+    void Place(const QMargins& m) {
+        // The inner area: the native window exists, so Qt no longer takes a corner moved to
+        // for the frame's.
         window_.setGeometry(PlacedFrame(stored_, corner_, window_.size(), m).marginsRemoved(m));
+        placedWith_ = m;
     }
 
     QWidget& window_;
     QPoint stored_;
     PlaceCorner corner_;
     QMargins guess_;
+    std::optional<QMargins> placedWith_;  // the frame the window was last placed with here
+    std::unique_ptr<FrameWatch> watch_;
+    bool taken_ = false;  // the window manager has taken the window in: placed for the last time
 };
 
 }  // namespace
@@ -116,7 +161,7 @@ QMargins ExpectedFrame(const QWidget& window) {
     const QMargins drawn = DrawnFrame(window);
     if (!drawn.isNull()) return drawn;
     if (const std::optional<QMargins> told = WindowManagerFrame(window)) return *told;
-    return Widest(kLeastFrame, WidestDrawnFrame());
+    return GuessedFrame();
 }
 
 QRect OnScreen(const QRect& frame, const QList<QRect>& screens) {
@@ -149,8 +194,8 @@ void PlaceAtStored(QWidget& window, QPoint stored, PlaceCorner corner) {
         window.resize(frame.size().shrunkBy(m));
         window.move(frame.topLeft());
     }
-    delete window.findChild<QObject*>(PlaceAgainOnShow::kName, Qt::FindDirectChildrenOnly);
-    if (!window.isVisible()) new PlaceAgainOnShow(window, stored, corner, m);
+    delete window.findChild<QObject*>(PlaceWithTheFrame::kName, Qt::FindDirectChildrenOnly);
+    if (!window.isVisible()) new PlaceWithTheFrame(window, stored, corner, m);
 }
 
 QPoint FrameCorner(const QWidget& window) {
@@ -167,8 +212,9 @@ void CentreOnScreen(QWidget& dialog) {
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
-    const QMargins drawn = WidestDrawnFrame();
-    const QSize frame = OpeningSize(dialog).grownBy(drawn.isNull() ? kLeastFrame : drawn);
+    QMargins drawn = WidestDrawnFrame();
+    if (drawn.isNull() && RunningWindowManager() != WindowManager::None) drawn = kLeastFrame;
+    const QSize frame = OpeningSize(dialog).grownBy(drawn);
     dialog.move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
 }
 
