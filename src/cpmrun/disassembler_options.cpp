@@ -31,7 +31,7 @@ class StderrFileHost : public MemoryCommandHost {
 public:
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon) override {
         const std::string lines = LineBreaksToNewlines(text);
-        std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     }
     void ShowProgress(std::string_view) override {}
@@ -93,9 +93,9 @@ bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
             break;
     }
     if (ok) {
-        std::fprintf(stderr, "navo-cpmrun: loaded %s\n", file.c_str());
+        std::fprintf(stderr, "loaded %s\n", file.c_str());
     } else {
-        std::fprintf(stderr, "navo-cpmrun: %s was not loaded\n", file.c_str());
+        std::fprintf(stderr, "%s was not loaded\n", file.c_str());
         s.Outcome.StepFailed();  // the steps after it would work on what is not there
     }
     return true;
@@ -118,7 +118,7 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
             break;
     }
     if (ok) {
-        std::fprintf(stderr, "navo-cpmrun: saved %s\n", file.c_str());
+        std::fprintf(stderr, "saved %s\n", file.c_str());
     } else {
         s.OutputFailed(file);  // the writer's message is on standard error
     }
@@ -184,7 +184,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([&d](Session& s) {
                        d.Dis.CreateSymbolsSequence(s.M.LoadedLowAddress, s.M.LoadedHighAddress, d.Values.LoadBank,
                                                    [] {});
-                       std::fprintf(stderr, "navo-cpmrun: %d symbols\n", d.Dis.Symbols.SymbolCount());
+                       std::fprintf(stderr, "%d symbols\n", d.Dis.Symbols.SymbolCount());
                        return true;
                    });
                    return std::string();
@@ -216,7 +216,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                        if (bank >= 0) d.Values.SaveBank = static_cast<uint8_t>(bank);
                        d.Values.SaveSize = d.Values.SaveEnd - d.Values.SaveAddress + 1;
                        if (KindOf(file) == Kind::Memory && d.Values.SaveSize < 1) {
-                           std::fprintf(stderr, "navo-cpmrun: %s: no range to save\n", file.c_str());
+                           std::fprintf(stderr, "%s: no range to save\n", file.c_str());
                            s.Outcome.StepFailed();
                            return true;
                        }

@@ -20,7 +20,9 @@
 
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
-    navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
+    // Every line on standard error begins with "navo-cpmrun: "; a message waits for a reader
+    // as outputs do.
+    navo::WriteStandardErrorThroughHostCalls("navo-cpmrun");
     navo::WriteStandardOutputThroughHostCalls();  // the help, whose failed write keeps its cause
     using namespace navo::cpmrun;
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         return navo::FinishStandardOutput("navo-cpmrun", kExitFinished);
     }
     if (!error.empty() || (session.Program.empty() && session.ProgramNeeded && session.RunGuest)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n%s", error.empty() ? "no program file" : error.c_str(),
+        std::fprintf(stderr, "%s\n%s", error.empty() ? "no program file" : error.c_str(),
                      options.HelpText().c_str());
         return kExitUsage;
     }

@@ -76,7 +76,7 @@ bool WriteOut(Session& s, const std::string& path, const std::string& bytes) {
     std::string error;
     if (WriteFileReplacing(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error))
         return true;
-    std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());
     return s.Refuse(kExitOutputFailed);
 }
 
@@ -153,7 +153,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        // Missing or no regular file: refused here with the reason, as input not there.
                        const OpenedInput in = OpenForReading(path, InputKinds::Regular);
                        if (in.Fd < 0) {
-                           std::fprintf(stderr, "navo-cpmrun: %s\n", in.Message.c_str());
+                           std::fprintf(stderr, "%s\n", in.Message.c_str());
                            return s.Refuse(kExitNoInput);
                        }
                        ::close(in.Fd);
@@ -199,11 +199,11 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        std::vector<uint8_t> bytes;
                        std::string error;
                        if (!ReadFileStart(path, kMaxPaste + 1, bytes, error, InputKinds::Stream)) {
-                           std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+                           std::fprintf(stderr, "%s\n", error.c_str());
                            return s.Refuse(kExitNoInput);
                        }
                        if (bytes.size() > kMaxPaste) {
-                           std::fprintf(stderr, "navo-cpmrun: --paste %s: more than %zu bytes, too large to paste\n",
+                           std::fprintf(stderr, "--paste %s: more than %zu bytes, too large to paste\n",
                                         path.c_str(), kMaxPaste);
                            return false;
                        }

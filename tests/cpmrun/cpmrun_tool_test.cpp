@@ -507,7 +507,8 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         ::close(held);
         EXPECT_EQ(r.Code, c.Code) << c.Held << c.Mark << "\n" << r.Err;
         if (c.Code != 0) {
-            EXPECT_NE(r.Err.find("[Disk Image in Use] " + link + "\n" + c.Says + "\n"), std::string::npos) << r.Err;
+            EXPECT_NE(r.Err.find("[Disk Image in Use] " + link + "\nnavo-cpmrun: " + c.Says + "\n"), std::string::npos)
+                << r.Err;
             EXPECT_EQ(r.Err.find("instructions="), std::string::npos) << "nothing runs\n" << r.Err;
         }
         EXPECT_EQ(FileText(image), kept);
@@ -529,7 +530,7 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         ::kill(run, SIGTERM);
     }));
     EXPECT_EQ(second.Code, 66) << second.Err;
-    EXPECT_NE(second.Err.find("[Disk Image in Use] " + link + "\nis open for writing in another program\n"),
+    EXPECT_NE(second.Err.find("[Disk Image in Use] " + link + "\nnavo-cpmrun: is open for writing in another program\n"),
               std::string::npos)
         << second.Err;
     EXPECT_EQ(first.Code, 128 + SIGTERM) << first.Err;

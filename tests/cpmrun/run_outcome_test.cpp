@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/standard_streams.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "testkit/file_bytes.h"
@@ -53,9 +54,12 @@ struct InProcessRun {
 };
 
 // Runs navo-cpmrun's session in this process with `words` as its command line and standard
-// output on `out`; `afterParse` may add steps. Standard error is captured.
+// output on `out`; `afterParse` may add steps. Standard error is captured, each line named
+// as the program names it.
 InProcessRun RunInProcess(const std::vector<std::string>& words, int out,
                           const std::function<void(Session&)>& afterParse = {}) {
+    static const bool named = WriteStandardErrorThroughHostCalls("navo-cpmrun");
+    EXPECT_TRUE(named);
     std::fflush(stderr);
     std::FILE* err = std::tmpfile();
     const int saved = ::dup(STDERR_FILENO);
@@ -458,7 +462,9 @@ TEST_F(RunOutcomeTest, StandardInputThatCannotBeReadEndsTheRunWith66) {
         ::dup2(savedIn, STDIN_FILENO);
         ::close(savedIn);
         EXPECT_EQ(r.Code, c.Code) << r.Err;
-        EXPECT_EQ(Count(r.Err, "navo-cpmrun: "), *c.Says == '\0' ? 0 : 1) << r.Err;
+        // One message at most; the speed summary beside it.
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: ") - Count(r.Err, "navo-cpmrun: instructions="), *c.Says == '\0' ? 0 : 1)
+            << r.Err;
         if (*c.Says != '\0') {
             EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
         }
