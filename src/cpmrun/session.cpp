@@ -162,7 +162,7 @@ bool ReadyToRun(Session& s) {
     if (RunSteps(s, s.InitSteps) && RunSteps(s, last)) return true;
     s.Out.Flush();  // what the failing step printed: into the hold, dropped with it
     for (const Session::StartOutput& o : s.StartOutputs) o.GiveBack(s);
-    // A --save told "saved" as its file was made ready.
+    // The files made ready and not written (a --save tells "saved" only once written).
     for (const std::string& path : held.HeldPaths())
         std::fprintf(stderr, "%s not written: the run ended before its guest started\n", path.c_str());
     return false;

@@ -930,6 +930,38 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     EXPECT_EQ(r.Out.find("0100 C3 00 00", dump + 1), std::string::npos) << r.Out;
 }
 
+// Every line navo-cpmrun writes to standard error begins with its name: its own messages, a
+// message box's lines, a disk report's, the speed summary. A file option that cannot be read
+// says why.
+TEST(CpmRunTool, EveryLineOnStandardErrorBeginsWithTheProgramsName) {
+    const std::string program = WriteProgram("named.com", {0xC3, 0x00, 0x00});  // JP 0000h: the end
+    const std::string dir = TempPath("named");  // where the nosuch files are not
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* Args;
+        int Code;
+        const char* Says;
+    } cases[] = {
+        {"", 0, "navo-cpmrun: instructions="},
+        {"--spool 6=printer:nosuch", 74, "navo-cpmrun: [Navo] The Printer Name specified does not exist.\n"},
+        {"--load nosuch.hex", 1, "navo-cpmrun: nosuch.hex was not loaded: No such file or directory\n"},
+        {"--drive A=nosuch.dsk", 66, "No such file or directory\n"},
+        {"--load-ida nosuch.ida", 66, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        std::vector<std::string> args = Words(c.Args);
+        args.push_back(program);
+        const RunResult r = RunCpmRun(args, RunOptions().In(dir));
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        ASSERT_FALSE(r.Err.empty());
+        std::istringstream lines(r.Err);
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("navo-cpmrun: ", 0), 0u) << line;
+        EXPECT_EQ(r.Err.back(), '\n');
+    }
+}
+
 // A run from cron or ssh has no XDG_RUNTIME_DIR: the printer and the spooler, which make
 // Qt's application, leave standard error to the run's own messages. The run's own runtime
 // folder is the user's, in the cache or, when the cache cannot hold it, a temporary one
