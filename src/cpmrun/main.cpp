@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
         std::fputs(options.HelpText().c_str(), stdout);
         return navo::FinishStandardOutput("navo-cpmrun", kExitFinished);
     }
+    // A wrong command line: one line that names what is wrong, and where the options are told.
     if (!error.empty() || (session.Program.empty() && session.ProgramNeeded && session.RunGuest)) {
-        std::fprintf(stderr, "%s\n%s", error.empty() ? "no program file" : error.c_str(),
-                     options.HelpText().c_str());
+        std::fprintf(stderr, "%s (see --help)\n", error.empty() ? "no program file" : error.c_str());
         return kExitUsage;
     }
     session.Outcome.WatchEndSignals(navo::EndSignalFlag());

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -73,9 +74,45 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         EXPECT_EQ(r.Code, c.Code) << c.Args;
         EXPECT_EQ(r.Out, c.Out) << c.Args;
     }
-    for (const char* refused : {"--io-map 256", "--io-map x", "--max-instructions 99999999999999999999",
-                                "--max-instructions -1", "--cpu z180", "--setting Main", "--no-such-option"})
-        EXPECT_EQ(RunEcho(refused, "").Code, 64) << refused;
+}
+
+// A wrong command line ends with 64 and one line on standard error that names what is wrong
+// and points to --help; nothing runs, nothing reaches standard output. --help prints the
+// whole help to standard output.
+TEST(CpmRunTool, AWrongCommandLineIsOneLineThatPointsToTheHelp) {
+    const struct {
+        const char* Args;  // before the echo program
+        const char* Names;
+    } cases[] = {
+        {"--no-such-option", "unknown option --no-such-option"},
+        {"-x", "unknown option -x"},
+        {"--io-map 256", "--io-map: "},
+        {"--io-map x", "--io-map: "},
+        {"--max-instructions 99999999999999999999", "--max-instructions: "},
+        {"--max-instructions -1", "--max-instructions: "},
+        {"--cpu z180", "--cpu: "},
+        {"--setting Main", "--setting: "},
+        {"--spool 3=file:a.txt --net 3=server:5000", "device 3 is already given to --spool"},
+        {"another.com", "more than one program file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const RunResult r = RunEcho(c.Args, "");
+        EXPECT_EQ(r.Code, 64);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err.rfind("navo-cpmrun: ", 0), 0u) << r.Err;
+        EXPECT_NE(r.Err.find(c.Names), std::string::npos) << r.Err;
+        EXPECT_TRUE(r.Err.ends_with(" (see --help)\n")) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    }
+    EXPECT_EQ(RunCpmRun({"--bogus"}).Err, "navo-cpmrun: unknown option --bogus (see --help)\n");
+    EXPECT_EQ(RunCpmRun({}).Err, "navo-cpmrun: no program file (see --help)\n");
+    EXPECT_EQ(RunCpmRun({"--save"}).Err, "navo-cpmrun: --save needs FILE [START[/B] END] (see --help)\n");
+    const RunResult help = RunCpmRun({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(help.Out.rfind("usage: navo-cpmrun [OPTION]... [FILE.COM]\n", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("\nExit codes:\n"), std::string::npos) << help.Out;
 }
 
 // Guests of the D80IDE-compatible and real-hardware maps, the TUART and the floating-point
