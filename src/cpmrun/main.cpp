@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/host/end_signals.h"
-#include "core/host/runtime_folder.h"
 #include "core/host/standard_streams.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -51,8 +50,5 @@ int main(int argc, char** argv) {
     }
     session.Outcome.WatchEndSignals(navo::EndSignalFlag());
     TakeTerminalInput();
-    // The devices that need Qt make its application as the run starts; it asks for the
-    // runtime folder, which a run from cron or ssh has not.
-    navo::ProvideRuntimeFolder("navo-cpmrun");
     return RunSession(session);
 }

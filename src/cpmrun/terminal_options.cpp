@@ -14,6 +14,7 @@
 
 #include "core/host/binary_io.h"
 #include "core/host/input_opening.h"
+#include "core/host/runtime_folder.h"
 #include "core/util/number_format.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -270,6 +271,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        static int argc = 1;
                        static char name[] = "navo-cpmrun";
                        static char* argv[] = {name, nullptr};
+                       ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
                        t.App = std::make_unique<QApplication>(argc, argv);
                        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
                        return true;

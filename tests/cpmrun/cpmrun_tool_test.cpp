@@ -1002,32 +1002,38 @@ TEST(CpmRunTool, EveryLineOnStandardErrorBeginsWithTheProgramsName) {
 // A run from cron or ssh has no XDG_RUNTIME_DIR: the printer and the spooler, which make
 // Qt's application, leave standard error to the run's own messages. The run's own runtime
 // folder is the user's, in the cache or, when the cache cannot hold it, a temporary one
-// that is gone once the run has ended.
+// that is gone once the run has ended. A run with no device that needs Qt makes none.
 TEST(CpmRunTool, NoRuntimeFolderLeavesStandardErrorToTheRun) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
     const std::string program = WriteProgram("runtime.com", {0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2, 0x18, 0xFE});
     const std::string dir = TempPath("runtime");
+    const std::string devices = "--printer 4=" + dir + "/page.txt --spool 3=file:" + dir + "/spool.prn";
     const struct {
         const char* What;
+        std::string Devices;
         std::string CacheHome;
-        bool InCache;  // else in the temporary folder
+        bool InCache;  // else in the temporary folder, or none
     } cases[] = {
-        {"in the cache", dir + "/cache", true},
-        {"no cache to be had", "/dev/null/cache", false},
+        {"in the cache", devices, dir + "/cache", true},
+        {"no cache to be had", devices, "/dev/null/cache", false},
+        {"no device that needs Qt: none", "", dir + "/cache", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/tmp");
-        const RunResult r = RunTool({"env", "-u", "XDG_RUNTIME_DIR", NAVO_CPMRUN, "--max-instructions", "5000",
-                                     "--printer", "4=" + dir + "/page.txt", "--spool", "3=file:" + dir + "/spool.prn",
-                                     "--upload", dir + "/up.bin", program},
-                                    RunOptions().Env({"XDG_CACHE_HOME=" + c.CacheHome, "TMPDIR=" + dir + "/tmp"}));
+        std::vector<std::string> args = {"env", "-u", "XDG_RUNTIME_DIR", NAVO_CPMRUN, "--max-instructions", "5000"};
+        for (const std::string& word : Words(c.Devices + " --upload " + dir + "/up.bin")) args.push_back(word);
+        args.push_back(program);
+        const RunResult r =
+            RunTool(args, RunOptions().Env({"XDG_CACHE_HOME=" + c.CacheHome, "TMPDIR=" + dir + "/tmp"}));
         EXPECT_EQ(r.Code, 3) << r.Err;
-        EXPECT_EQ(FileText(dir + "/spool.prn"), "x");
+        EXPECT_EQ(FileText(dir + "/spool.prn"), c.Devices.empty() ? "" : "x");
+        EXPECT_EQ(FileText(dir + "/up.bin"), "x");
         EXPECT_EQ(r.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.Err;
         EXPECT_EQ(r.Err.find("QStandardPaths"), std::string::npos) << r.Err;
         EXPECT_EQ(std::filesystem::is_directory(dir + "/cache/navo-cpmrun-runtime"), c.InCache);
+        EXPECT_EQ(std::filesystem::exists(dir + "/cache"), c.InCache) << "a cache folder made for nothing";
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << "a temporary runtime folder outlived the run";
     }
 }
