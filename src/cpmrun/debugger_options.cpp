@@ -117,7 +117,7 @@ bool OpenScript(Session& s, DebuggerRun& d) {
     // Opened without waiting: a pipe whose writer has not come yet does not hold the start.
     const OpenedInput opened = OpenForReading(d.Script, InputKinds::Stream);
     if (opened.Fd < 0) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", opened.Message.c_str());
+        std::fprintf(stderr, "%s\n", opened.Message.c_str());
         return s.Refuse(kExitNoInput);
     }
     d.ScriptInput = std::make_unique<InputStreamBuffer>(opened.Fd);
@@ -137,7 +137,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
     for (uint64_t number = 1; script.peek() != std::char_traits<char>::eof(); ++number) {
         if (!ReadTextLine(script, line, kScriptLineLimit)) {
             s.Out.Flush();
-            std::fprintf(stderr, "navo-cpmrun: %s: line %llu is longer than %zu bytes: the script ends there\n",
+            std::fprintf(stderr, "%s: line %llu is longer than %zu bytes: the script ends there\n",
                          d.Script.c_str(), static_cast<unsigned long long>(number), kScriptLineLimit);
             ok = s.Refuse(kExitStopped);
             break;
@@ -150,7 +150,7 @@ bool RunScript(Session& s, DebuggerRun& d) {
     }
     console.Screen.View = nullptr;  // standard output holds the screen's text and nothing else
     if (ok && script.bad()) {
-        std::fprintf(stderr, "navo-cpmrun: cannot read %s\n", d.Script.c_str());
+        std::fprintf(stderr, "cannot read %s\n", d.Script.c_str());
         return s.Refuse(kExitNoInput);
     }
     return ok;

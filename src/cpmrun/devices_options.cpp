@@ -19,6 +19,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/host/runtime_folder.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "devices/host_printers.h"
@@ -132,6 +133,7 @@ void NeedApplication(Session& s, Devices& d) {
             static char name[] = "navo-cpmrun";
             static char* argv[] = {name, nullptr};
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
             d.App = std::make_unique<QGuiApplication>(argc, argv);
         }
         s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });

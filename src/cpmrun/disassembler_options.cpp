@@ -1,13 +1,17 @@
 // The options of the disassembler and the memory image files: load and save memory images
 // and definition files by extension, list and dump memory, create symbols. They act in
 // command-line order after initialisation, before the program runs; messages go to
-// standard error, listings and dumps to standard output. A refused file is reported and
-// the run goes on (its exit code is then 1, or 74 for a file that could not be written),
-// so a dump after it shows what it left.
+// standard error, listings and dumps to standard output. A file not loaded is reported with
+// its cause and ends the run there (exit code 1), as a file that could not be written does
+// (74); a file saved is reported once it is written.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "core/host/input_opening.h"
+#include "core/host/replacement_hold.h"
 #include "core/memory_attributes_file.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
@@ -31,7 +35,7 @@ class StderrFileHost : public MemoryCommandHost {
 public:
     MsgResult MessageBox(std::string_view text, std::string_view title, MsgButtons buttons, MsgIcon) override {
         const std::string lines = LineBreaksToNewlines(text);
-        std::fprintf(stderr, "navo-cpmrun: %.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(title.size()), title.data(), lines.c_str());
         return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
     }
     void ShowProgress(std::string_view) override {}
@@ -76,8 +80,17 @@ Kind KindOf(const std::string& file) {
     return Kind::Memory;
 }
 
+// Why a file the memory image readers found missing cannot be read, as the host says it
+// (": No such file or directory"), which they leave unsaid; "" once it can be.
+std::string MissingCause(const std::string& file) {
+    const OpenedInput in = OpenForReading(file, InputKinds::Regular);
+    if (in.Fd >= 0) ::close(in.Fd);
+    return in.Fd >= 0 ? "" : ": " + in.Cause;
+}
+
 bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
     bool ok = true;
+    std::string why;  // beside the message, where the reader told nothing
     switch (KindOf(file)) {
         case Kind::DataDefinition:
             ok = LoadDataAreaFile(d.Dis.Areas, d.Host, file, 0, true);
@@ -88,14 +101,17 @@ bool Load(Session& s, DisassemblerRun& d, const std::string& file) {
         case Kind::Attributes:
             ok = LoadMemoryAttributes(s.M.Mem, s.Host, file);
             break;
-        case Kind::Memory:
-            ok = d.Commands.LoadMemoryFileNamed(file, d.AsROM) == LoadOutcome::Loaded;
+        case Kind::Memory: {
+            const LoadOutcome outcome = d.Commands.LoadMemoryFileNamed(file, d.AsROM);
+            ok = outcome == LoadOutcome::Loaded;
+            if (outcome == LoadOutcome::Missing) why = MissingCause(file);
             break;
+        }
     }
     if (ok) {
-        std::fprintf(stderr, "navo-cpmrun: loaded %s\n", file.c_str());
+        std::fprintf(stderr, "loaded %s\n", file.c_str());
     } else {
-        std::fprintf(stderr, "navo-cpmrun: %s was not loaded\n", file.c_str());
+        std::fprintf(stderr, "%s was not loaded%s\n", file.c_str(), why.c_str());
         s.Outcome.StepFailed();  // the steps after it would work on what is not there
     }
     return true;
@@ -118,7 +134,11 @@ bool Save(Session& s, DisassemblerRun& d, const std::string& file) {
             break;
     }
     if (ok) {
-        std::fprintf(stderr, "navo-cpmrun: saved %s\n", file.c_str());
+        // Before the guest starts the file is only made ready: "saved" once it is written,
+        // never for a run refused before its guest starts.
+        auto saved = [file] { std::fprintf(stderr, "saved %s\n", file.c_str()); };
+        ReplacementHold* const hold = ReplacementHold::Active();
+        if (hold == nullptr || !hold->WhenWritten(file, saved)) saved();
     } else {
         s.OutputFailed(file);  // the writer's message is on standard error
     }
@@ -184,7 +204,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    s.InitSteps.push_back([&d](Session& s) {
                        d.Dis.CreateSymbolsSequence(s.M.LoadedLowAddress, s.M.LoadedHighAddress, d.Values.LoadBank,
                                                    [] {});
-                       std::fprintf(stderr, "navo-cpmrun: %d symbols\n", d.Dis.Symbols.SymbolCount());
+                       std::fprintf(stderr, "%d symbols\n", d.Dis.Symbols.SymbolCount());
                        return true;
                    });
                    return std::string();
@@ -216,7 +236,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                        if (bank >= 0) d.Values.SaveBank = static_cast<uint8_t>(bank);
                        d.Values.SaveSize = d.Values.SaveEnd - d.Values.SaveAddress + 1;
                        if (KindOf(file) == Kind::Memory && d.Values.SaveSize < 1) {
-                           std::fprintf(stderr, "navo-cpmrun: %s: no range to save\n", file.c_str());
+                           std::fprintf(stderr, "%s: no range to save\n", file.c_str());
                            s.Outcome.StepFailed();
                            return true;
                        }

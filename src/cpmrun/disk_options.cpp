@@ -51,7 +51,7 @@ void AddDiskOptions(OptionTable& table, Session&) {
                    s.InitSteps.push_back([drive, path, readOnly](Session& s) {
                        DiskSystem& d = s.System.Disks;
                        if (drive > d.MaxDrives()) {
-                           std::fprintf(stderr, "navo-cpmrun: drive %c: is beyond MaxDrives (%d)\n", 'A' + drive - 1,
+                           std::fprintf(stderr, "drive %c: is beyond MaxDrives (%d)\n", 'A' + drive - 1,
                                         d.MaxDrives());
                            return s.Refuse(kExitUsage);
                        }

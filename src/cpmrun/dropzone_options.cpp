@@ -45,7 +45,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                    if (side.Drop.empty()) {
                        s.InitSteps.push_back([&side](Session& s) {
                            for (const RefusedDrop& r : s.System.Drops.TakeDrop(side.Drop)) {
-                               std::fprintf(stderr, "navo-cpmrun: --drop %s: not taken: %s\n", r.HostPath.c_str(),
+                               std::fprintf(stderr, "--drop %s: not taken: %s\n", r.HostPath.c_str(),
                                             r.Reason.c_str());
                                s.Outcome.Warned();
                            }
@@ -54,7 +54,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                        // The drop zone told the host of each (the run then ends with 66).
                        s.EndSteps.push_back([](Session& s) {
                            for (const std::string& path : s.System.Drops.UnreadFiles())
-                               std::fprintf(stderr, "navo-cpmrun: --drop %s: the guest could not read it\n",
+                               std::fprintf(stderr, "--drop %s: the guest could not read it\n",
                                             path.c_str());
                            return true;
                        });

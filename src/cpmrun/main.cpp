@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/host/end_signals.h"
-#include "core/host/runtime_folder.h"
 #include "core/host/standard_streams.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -20,7 +19,9 @@
 
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::cpmrun::kExitNoInput;
-    navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
+    // Every line on standard error begins with "navo-cpmrun: "; a message waits for a reader
+    // as outputs do.
+    navo::WriteStandardErrorThroughHostCalls("navo-cpmrun");
     navo::WriteStandardOutputThroughHostCalls();  // the help, whose failed write keeps its cause
     using namespace navo::cpmrun;
     // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
@@ -42,15 +43,12 @@ int main(int argc, char** argv) {
         std::fputs(options.HelpText().c_str(), stdout);
         return navo::FinishStandardOutput("navo-cpmrun", kExitFinished);
     }
+    // A wrong command line: one line that names what is wrong, and where the options are told.
     if (!error.empty() || (session.Program.empty() && session.ProgramNeeded && session.RunGuest)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n%s", error.empty() ? "no program file" : error.c_str(),
-                     options.HelpText().c_str());
+        std::fprintf(stderr, "%s (see --help)\n", error.empty() ? "no program file" : error.c_str());
         return kExitUsage;
     }
     session.Outcome.WatchEndSignals(navo::EndSignalFlag());
     TakeTerminalInput();
-    // The devices that need Qt make its application as the run starts; it asks for the
-    // runtime folder, which a run from cron or ssh has not.
-    navo::ProvideRuntimeFolder("navo-cpmrun");
     return RunSession(session);
 }

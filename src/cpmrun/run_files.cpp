@@ -79,9 +79,11 @@ void PointAtNothing(int descriptor) {
 }
 
 // One line of the refusal on `stream`; none where there is no stream it may write to.
+// Standard error names the program before each line itself; standard output, which takes
+// the line when standard error cannot, is named here.
 void Tell(std::FILE* stream, const std::string& line) {
     if (stream == nullptr) return;
-    std::fprintf(stream, "navo-cpmrun: %s\n", line.c_str());
+    std::fprintf(stream, "%s%s\n", stream == stdout ? "navo-cpmrun: " : "", line.c_str());
     std::fflush(stream);
 }
 

@@ -12,7 +12,7 @@ void RunOutcome::DeviceFailed(const DeviceFailure& failure) {
     if (!failure.TakesNoMore || ends_) return;
     ends_ = true;
     const std::string device = failure.Device.empty() ? std::string("a device") : failure.Device;
-    std::fprintf(stderr, "navo-cpmrun: %s can %s: the run ended\n", device.c_str(),
+    std::fprintf(stderr, "%s can %s: the run ended\n", device.c_str(),
                  output ? "take no more output" : "give no more input");
 }
 
@@ -31,7 +31,7 @@ int RunOutcome::EndSignal() {
     if (signal_ != 0 || endSignalFlag_ == nullptr || *endSignalFlag_ == 0) return signal_;
     signal_ = static_cast<int>(*endSignalFlag_);
     ends_ = true;
-    std::fprintf(stderr, "navo-cpmrun: interrupted by signal %d (%s): the run ended\n", signal_, strsignal(signal_));
+    std::fprintf(stderr, "interrupted by signal %d (%s): the run ended\n", signal_, strsignal(signal_));
     return signal_;
 }
 

@@ -112,7 +112,7 @@ bool Guarded(Session& s, Work&& work, std::string* error = nullptr) {
             *error = message;
             return false;
         }
-        std::fprintf(stderr, "navo-cpmrun: %s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
         s.Outcome.StepFailed();
         return true;
     }
@@ -155,16 +155,16 @@ bool ReadyToRun(Session& s) {
         if (held.Commit(error)) return true;
         // Standard output's failure is told as it always is (Out.OnFailed).
         if (error.empty()) return false;
-        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return s.Refuse(kExitOutputFailed);
     });
     for (const Session::StartOutput& o : s.StartOutputs) last.push_back(o.Start);
     if (RunSteps(s, s.InitSteps) && RunSteps(s, last)) return true;
     s.Out.Flush();  // what the failing step printed: into the hold, dropped with it
     for (const Session::StartOutput& o : s.StartOutputs) o.GiveBack(s);
-    // A --save told "saved" as its file was made ready.
+    // The files made ready and not written (a --save tells "saved" only once written).
     for (const std::string& path : held.HeldPaths())
-        std::fprintf(stderr, "navo-cpmrun: %s not written: the run ended before its guest started\n", path.c_str());
+        std::fprintf(stderr, "%s not written: the run ended before its guest started\n", path.c_str());
     return false;
 }
 
@@ -211,19 +211,19 @@ int Guest(Session& s) {
         case CpmRunEnd::Finished: return kExitFinished;
         case CpmRunEnd::InstructionLimit: return kExitInstructionLimit;
         case CpmRunEnd::UnhandledCall:
-            std::fprintf(stderr, "navo-cpmrun: %s\n", result.Message.c_str());
+            std::fprintf(stderr, "%s\n", result.Message.c_str());
             return kExitUnhandledCall;
         case CpmRunEnd::Stopped: return kExitStopped;
         case CpmRunEnd::HaltedForGood:
-            std::fprintf(stderr, "navo-cpmrun: %s at %s with %s: nothing can %s\n",
-                         result.Looped ? "loops for ever" : "halted", PCText(s.M).c_str(),
+            std::fprintf(stderr, "%s at %s with %s: nothing can %s\n", result.Looped ? "loops for ever" : "halted",
+                         PCText(s.M).c_str(),
                          s.M.Ints.IFF1 != 0 ? "interrupts enabled and no source that can raise one"
                                             : "interrupts disabled and no source that can raise an NMI",
                          result.Looped ? "move the processor on" : "wake the processor");
             return kExitHaltedForGood;
         case CpmRunEnd::HostEnded: return kExitStopped;
         case CpmRunEnd::WaitNeverEnds:
-            std::fprintf(stderr, "navo-cpmrun: %s\n", WaitEndLine(s, result.Devices).c_str());
+            std::fprintf(stderr, "%s\n", WaitEndLine(s, result.Devices).c_str());
             return kExitFinished;
     }
     return kExitStopped;
@@ -238,12 +238,12 @@ bool LoadProgram(Session& s) {
     // (/dev/zero, a pipe that keeps writing) is refused as soon.
     if (!Guarded(s, [&] { return ReadFileStart(s.Program, CpmRunner::kMaxProgramSize + 1, program, error); },
                  &error)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return s.Refuse(kExitNoInput);
     }
     CpmRunner::LoadRefusal refusal{};
     if (!s.Runner.Load(program, error, &refusal)) {
-        std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return s.Refuse(refusal == CpmRunner::LoadRefusal::TooLarge ? kExitBadProgram : kExitStopped);
     }
     return true;
@@ -263,7 +263,7 @@ int RunSession(Session& s) {
         std::string error;
         Guarded(s, [&] { return (error = LoadSettingsFile(s, file)).empty(); }, &error);
         if (!error.empty()) {
-            std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", error.c_str());
             s.Outcome.Refused(kExitNoInput);
             return Ending(s);
         }

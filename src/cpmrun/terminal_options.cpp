@@ -14,6 +14,7 @@
 
 #include "core/host/binary_io.h"
 #include "core/host/input_opening.h"
+#include "core/host/runtime_folder.h"
 #include "core/util/number_format.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -76,7 +77,7 @@ bool WriteOut(Session& s, const std::string& path, const std::string& bytes) {
     std::string error;
     if (WriteFileReplacing(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error))
         return true;
-    std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());
     return s.Refuse(kExitOutputFailed);
 }
 
@@ -153,7 +154,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        // Missing or no regular file: refused here with the reason, as input not there.
                        const OpenedInput in = OpenForReading(path, InputKinds::Regular);
                        if (in.Fd < 0) {
-                           std::fprintf(stderr, "navo-cpmrun: %s\n", in.Message.c_str());
+                           std::fprintf(stderr, "%s\n", in.Message.c_str());
                            return s.Refuse(kExitNoInput);
                        }
                        ::close(in.Fd);
@@ -199,11 +200,11 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        std::vector<uint8_t> bytes;
                        std::string error;
                        if (!ReadFileStart(path, kMaxPaste + 1, bytes, error, InputKinds::Stream)) {
-                           std::fprintf(stderr, "navo-cpmrun: %s\n", error.c_str());
+                           std::fprintf(stderr, "%s\n", error.c_str());
                            return s.Refuse(kExitNoInput);
                        }
                        if (bytes.size() > kMaxPaste) {
-                           std::fprintf(stderr, "navo-cpmrun: --paste %s: more than %zu bytes, too large to paste\n",
+                           std::fprintf(stderr, "--paste %s: more than %zu bytes, too large to paste\n",
                                         path.c_str(), kMaxPaste);
                            return false;
                        }
@@ -270,6 +271,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        static int argc = 1;
                        static char name[] = "navo-cpmrun";
                        static char* argv[] = {name, nullptr};
+                       ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
                        t.App = std::make_unique<QApplication>(argc, argv);
                        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
                        return true;

@@ -56,6 +56,6 @@ inline constexpr const char* kSettingsNotSaved = "The settings could not be save
 // words on standard error when the copy cannot be made (followed by the cause).
 inline constexpr const char* kShippedSystemDisk = "../disks/cpm22.dsk";
 inline constexpr const char* kUserSystemDiskName = "cpm22.dsk";
-inline constexpr const char* kUserSystemDiskFailed = "navo: no copy of the system disk for you to boot: ";
+inline constexpr const char* kUserSystemDiskFailed = "no copy of the system disk for you to boot: ";
 
 }  // namespace navo::texts

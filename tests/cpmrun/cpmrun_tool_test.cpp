@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -73,9 +74,45 @@ TEST(CpmRunTool, GuestTalksToStandardInputAndOutputThroughDeviceZero) {
         EXPECT_EQ(r.Code, c.Code) << c.Args;
         EXPECT_EQ(r.Out, c.Out) << c.Args;
     }
-    for (const char* refused : {"--io-map 256", "--io-map x", "--max-instructions 99999999999999999999",
-                                "--max-instructions -1", "--cpu z180", "--setting Main", "--no-such-option"})
-        EXPECT_EQ(RunEcho(refused, "").Code, 64) << refused;
+}
+
+// A wrong command line ends with 64 and one line on standard error that names what is wrong
+// and points to --help; nothing runs, nothing reaches standard output. --help prints the
+// whole help to standard output.
+TEST(CpmRunTool, AWrongCommandLineIsOneLineThatPointsToTheHelp) {
+    const struct {
+        const char* Args;  // before the echo program
+        const char* Names;
+    } cases[] = {
+        {"--no-such-option", "unknown option --no-such-option"},
+        {"-x", "unknown option -x"},
+        {"--io-map 256", "--io-map: "},
+        {"--io-map x", "--io-map: "},
+        {"--max-instructions 99999999999999999999", "--max-instructions: "},
+        {"--max-instructions -1", "--max-instructions: "},
+        {"--cpu z180", "--cpu: "},
+        {"--setting Main", "--setting: "},
+        {"--spool 3=file:a.txt --net 3=server:5000", "device 3 is already given to --spool"},
+        {"another.com", "more than one program file: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const RunResult r = RunEcho(c.Args, "");
+        EXPECT_EQ(r.Code, 64);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err.rfind("navo-cpmrun: ", 0), 0u) << r.Err;
+        EXPECT_NE(r.Err.find(c.Names), std::string::npos) << r.Err;
+        EXPECT_TRUE(r.Err.ends_with(" (see --help)\n")) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    }
+    EXPECT_EQ(RunCpmRun({"--bogus"}).Err, "navo-cpmrun: unknown option --bogus (see --help)\n");
+    EXPECT_EQ(RunCpmRun({}).Err, "navo-cpmrun: no program file (see --help)\n");
+    EXPECT_EQ(RunCpmRun({"--save"}).Err, "navo-cpmrun: --save needs FILE [START[/B] END] (see --help)\n");
+    const RunResult help = RunCpmRun({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(help.Out.rfind("usage: navo-cpmrun [OPTION]... [FILE.COM]\n", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("\nExit codes:\n"), std::string::npos) << help.Out;
 }
 
 // Guests of the D80IDE-compatible and real-hardware maps, the TUART and the floating-point
@@ -507,7 +544,8 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         ::close(held);
         EXPECT_EQ(r.Code, c.Code) << c.Held << c.Mark << "\n" << r.Err;
         if (c.Code != 0) {
-            EXPECT_NE(r.Err.find("[Disk Image in Use] " + link + "\n" + c.Says + "\n"), std::string::npos) << r.Err;
+            EXPECT_NE(r.Err.find("[Disk Image in Use] " + link + "\nnavo-cpmrun: " + c.Says + "\n"), std::string::npos)
+                << r.Err;
             EXPECT_EQ(r.Err.find("instructions="), std::string::npos) << "nothing runs\n" << r.Err;
         }
         EXPECT_EQ(FileText(image), kept);
@@ -529,7 +567,7 @@ TEST(CpmRunTool, AnImageAnotherProgramHasOpenRefusesTheRun) {
         ::kill(run, SIGTERM);
     }));
     EXPECT_EQ(second.Code, 66) << second.Err;
-    EXPECT_NE(second.Err.find("[Disk Image in Use] " + link + "\nis open for writing in another program\n"),
+    EXPECT_NE(second.Err.find("[Disk Image in Use] " + link + "\nnavo-cpmrun: is open for writing in another program\n"),
               std::string::npos)
         << second.Err;
     EXPECT_EQ(first.Code, 128 + SIGTERM) << first.Err;
@@ -929,35 +967,73 @@ TEST(CpmRunTool, EndlessInputFilesAreReadOnlyToABound) {
     EXPECT_EQ(r.Out.find("0100 C3 00 00", dump + 1), std::string::npos) << r.Out;
 }
 
-// A run from cron or ssh has no XDG_RUNTIME_DIR: the printer and the spooler, which make
-// Qt's application, leave standard error to the run's own messages. The run's own runtime
+// Every line navo-cpmrun writes to standard error begins with its name: its own messages, a
+// message box's lines, a disk report's, the speed summary. A file option that cannot be read
+// says why.
+TEST(CpmRunTool, EveryLineOnStandardErrorBeginsWithTheProgramsName) {
+    const std::string program = WriteProgram("named.com", {0xC3, 0x00, 0x00});  // JP 0000h: the end
+    const std::string dir = TempPath("named");  // where the nosuch files are not
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* Args;
+        int Code;
+        const char* Says;
+    } cases[] = {
+        {"", 0, "navo-cpmrun: instructions="},
+        {"--spool 6=printer:nosuch", 74, "navo-cpmrun: [Navo] The Printer Name specified does not exist.\n"},
+        {"--load nosuch.hex", 1, "navo-cpmrun: nosuch.hex was not loaded: No such file or directory\n"},
+        {"--drive A=nosuch.dsk", 66, "No such file or directory\n"},
+        {"--load-ida nosuch.ida", 66, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        std::vector<std::string> args = Words(c.Args);
+        args.push_back(program);
+        const RunResult r = RunCpmRun(args, RunOptions().In(dir));
+        EXPECT_EQ(r.Code, c.Code) << r.Err;
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        ASSERT_FALSE(r.Err.empty());
+        std::istringstream lines(r.Err);
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("navo-cpmrun: ", 0), 0u) << line;
+        EXPECT_EQ(r.Err.back(), '\n');
+    }
+}
+
+// A run from cron or ssh has no XDG_RUNTIME_DIR: the spooler, which makes Qt's application,
+// leaves standard error to the run's own messages (a printer beside it makes none). The run's own runtime
 // folder is the user's, in the cache or, when the cache cannot hold it, a temporary one
-// that is gone once the run has ended.
+// that is gone once the run has ended. A run with no device that needs Qt makes none.
 TEST(CpmRunTool, NoRuntimeFolderLeavesStandardErrorToTheRun) {
     // 'x' to device 3 (a spooler) and to the upload file, then a loop until the limit.
     const std::string program = WriteProgram("runtime.com", Then({0x3E, 'x', 0xD3, 0x2C, 0xD3, 0xA2}, kCountForever));
     const std::string dir = TempPath("runtime");
+    const std::string devices = "--printer 4=" + dir + "/page.txt --spool 3=file:" + dir + "/spool.prn";
     const struct {
         const char* What;
+        std::string Devices;
         std::string CacheHome;
-        bool InCache;  // else in the temporary folder
+        bool InCache;  // else in the temporary folder, or none
     } cases[] = {
-        {"in the cache", dir + "/cache", true},
-        {"no cache to be had", "/dev/null/cache", false},
+        {"in the cache", devices, dir + "/cache", true},
+        {"no cache to be had", devices, "/dev/null/cache", false},
+        {"no device that needs Qt: none", "", dir + "/cache", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/tmp");
-        const RunResult r = RunTool({"env", "-u", "XDG_RUNTIME_DIR", NAVO_CPMRUN, "--max-instructions", "5000",
-                                     "--printer", "4=" + dir + "/page.txt", "--spool", "3=file:" + dir + "/spool.prn",
-                                     "--upload", dir + "/up.bin", program},
-                                    RunOptions().Env({"XDG_CACHE_HOME=" + c.CacheHome, "TMPDIR=" + dir + "/tmp"}));
+        std::vector<std::string> args = {"env", "-u", "XDG_RUNTIME_DIR", NAVO_CPMRUN, "--max-instructions", "5000"};
+        for (const std::string& word : Words(c.Devices + " --upload " + dir + "/up.bin")) args.push_back(word);
+        args.push_back(program);
+        const RunResult r =
+            RunTool(args, RunOptions().Env({"XDG_CACHE_HOME=" + c.CacheHome, "TMPDIR=" + dir + "/tmp"}));
         EXPECT_EQ(r.Code, 3) << r.Err;
-        EXPECT_EQ(FileText(dir + "/spool.prn"), "x");
+        EXPECT_EQ(FileText(dir + "/spool.prn"), c.Devices.empty() ? "" : "x");
+        EXPECT_EQ(FileText(dir + "/up.bin"), "x");
         EXPECT_EQ(r.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.Err;
         EXPECT_EQ(r.Err.find("QStandardPaths"), std::string::npos) << r.Err;
         EXPECT_EQ(std::filesystem::is_directory(dir + "/cache/navo-cpmrun-runtime"), c.InCache);
+        EXPECT_EQ(std::filesystem::exists(dir + "/cache"), c.InCache) << "a cache folder made for nothing";
         EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << "a temporary runtime folder outlived the run";
     }
 }

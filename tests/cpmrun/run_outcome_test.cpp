@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/standard_streams.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "testkit/file_bytes.h"
@@ -53,9 +54,12 @@ struct InProcessRun {
 };
 
 // Runs navo-cpmrun's session in this process with `words` as its command line and standard
-// output on `out`; `afterParse` may add steps. Standard error is captured.
+// output on `out`; `afterParse` may add steps. Standard error is captured, each line named
+// as the program names it.
 InProcessRun RunInProcess(const std::vector<std::string>& words, int out,
                           const std::function<void(Session&)>& afterParse = {}) {
+    static const bool named = WriteStandardErrorThroughHostCalls("navo-cpmrun");
+    EXPECT_TRUE(named);
     std::fflush(stderr);
     std::FILE* err = std::tmpfile();
     const int saved = ::dup(STDERR_FILENO);
@@ -307,7 +311,8 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
         bool GoesOn;        // the later --save writes and the program runs
         const char* Says;   // on standard error, once
     } cases[] = {
-        {"a load of a missing file", "--load " + d + "/missing.hex", 1, false, "missing.hex was not loaded\n"},
+        {"a load of a missing file", "--load " + d + "/missing.hex", 1, false,
+         "missing.hex was not loaded: No such file or directory\n"},
         {"a load that runs past FFFFh", "--load " + bad, 1, false, "bad.hex was not loaded\n"},
         {"a save that could not write", "--save /dev/full 100 10F", 74, false, "No space left on device"},
         {"a refused input file", "--load-ida " + d + "/missing.ida", 66, false, "missing.ida"},
@@ -333,6 +338,7 @@ TEST_F(RunOutcomeTest, TheFirstStepThatFailsEndsTheRunThere) {
         EXPECT_EQ(r.Code, c.Code) << r.Err;
         EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
         EXPECT_EQ(FileText(keep) != own, c.GoesOn) << FileText(keep);
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: saved " + keep + "\n"), c.GoesOn ? 1 : 0) << r.Err;
         EXPECT_EQ(r.Err.find("instructions=") != std::string::npos, c.GoesOn) << r.Err;
         EXPECT_EQ(FileText(page) != ownPage, c.GoesOn) << "the end steps ran: " << FileText(page);
     }
@@ -355,13 +361,14 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
         std::string Program;
         const char* Held;      // a file another program holds the lock of
         int Code;
-        const char* Says;
+        std::string Says;
         bool Runs = true;  // the guest runs when nothing is refused
     } cases[] = {
         {"nothing refused", "--drive A=" + disk, prog, nullptr, 0, ""},
         {"nothing refused, no guest", "--no-run --drive A=" + disk, "", nullptr, 0, "", false},
         {"an image in use", "--drive A=" + disk, prog, "disk.img", 66, "[Disk Image in Use]"},
-        {"a --load that is missing", "--load " + d + "/missing.hex", prog, nullptr, 1, "missing.hex was not loaded"},
+        {"a --load that is missing", "--load " + d + "/missing.hex", prog, nullptr, 1,
+         "navo-cpmrun: " + d + "/missing.hex was not loaded: No such file or directory\n"},
         {"an option's value refused", "--drive E=" + disk, prog, nullptr, 64, "drive E: is beyond MaxDrives"},
         {"a program too large", "", big, nullptr, 65, "program too large"},
         {"a program on a write-protected page", "--rom --load-address 100 --load " + ten, prog, nullptr, 1,
@@ -404,6 +411,10 @@ TEST_F(RunOutcomeTest, ARefusedRunKeepsTheUsersFiles) {
         EXPECT_EQ(std::filesystem::exists(d + "/new.bin"), !refused);
         EXPECT_EQ(Count(r.Err, "/new.bin not written: the run ended before its guest started\n"), refused ? 1 : 0)
             << r.Err;
+        // "saved" only for what was written: never in a refused run, the file's and the log's
+        // once each in a run that went on.
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: saved " + d + "/new.bin\n"), refused ? 0 : 1) << r.Err;
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: saved /dev/fd/" + std::to_string(out) + "\n"), refused ? 0 : 1) << r.Err;
         EXPECT_EQ(FileText(disk) == image, true) << "the image was written";
         // Ten bytes of 10h at 0100h: the dump's line, the save's four bytes, two lines listed.
         const std::string printed = "0100 10 10 10 10 10 10 10 10 10 10 00 00 00 00 00 00 ................\n"
@@ -458,7 +469,9 @@ TEST_F(RunOutcomeTest, StandardInputThatCannotBeReadEndsTheRunWith66) {
         ::dup2(savedIn, STDIN_FILENO);
         ::close(savedIn);
         EXPECT_EQ(r.Code, c.Code) << r.Err;
-        EXPECT_EQ(Count(r.Err, "navo-cpmrun: "), *c.Says == '\0' ? 0 : 1) << r.Err;
+        // One message at most; the speed summary beside it.
+        EXPECT_EQ(Count(r.Err, "navo-cpmrun: ") - Count(r.Err, "navo-cpmrun: instructions="), *c.Says == '\0' ? 0 : 1)
+            << r.Err;
         if (*c.Says != '\0') {
             EXPECT_EQ(Count(r.Err, c.Says), 1) << r.Err;
         }

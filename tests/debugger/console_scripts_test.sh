@@ -26,7 +26,7 @@ run() {
     diff <(tr -d '\r' < "$scripts/$name.out") <(tr -d '\r' < "$name.out") >&2 || true
     failed=1
   fi
-  grep '^status:' "$name.err" > "$name.status" || true
+  sed -n 's/^navo-cpmrun: \(status:\)/\1/p' "$name.err" > "$name.status"
   if ! cmp -s "$name.status" "$scripts/$name.status"; then
     echo "FAIL: $name: status lines differ:" >&2; diff "$scripts/$name.status" "$name.status" >&2 || true; failed=1
   fi

@@ -205,12 +205,12 @@ TEST_F(CpmBootTest, AnImageNobodyMayWriteMountsReadOnlyAndStaysUnchanged) {
     const RunResult r = CpmRun(dir, {"--drive", "A=sys.dsk", "--boot"}, "SAVE 1 S.COM\r");
     EXPECT_EQ(r.Code, 74) << r.Err;
     EXPECT_NE(r.Err.find("[File has no write access] Opened file as R/O - sys.dsk"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("Write Error\nR/O"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Write Error\nnavo-cpmrun: R/O"), std::string::npos) << r.Err;
     EXPECT_EQ(ScratchDir::Read(dir.File("sys.dsk")), before);
 
     const RunResult asked = CpmRun(dir, {"--drive", "A=sys.dsk,ro", "--boot"}, "SAVE 1 S.COM\r");
     EXPECT_EQ(asked.Code, 0) << asked.Err;
-    EXPECT_NE(asked.Err.find("Write Error\nR/O"), std::string::npos) << asked.Err;
+    EXPECT_NE(asked.Err.find("Write Error\nnavo-cpmrun: R/O"), std::string::npos) << asked.Err;
     EXPECT_EQ(ScratchDir::Read(dir.File("sys.dsk")), before);
 }
 
@@ -218,7 +218,7 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
     dir.Write("blank.dsk", std::vector<uint8_t>(testing::kCpmDiskSize, 0xE5));
     const RunResult r = CpmRun(dir, {"--drive", "A=blank.dsk", "--boot"}, "");
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nblank.dsk"),
+    EXPECT_NE(r.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nnavo-cpmrun: blank.dsk"),
               std::string::npos)
         << r.Err;
     EXPECT_EQ(CpmRun(dir, {"--boot"}, "").Code, 1);  // no disk at all
@@ -231,7 +231,7 @@ TEST_F(CpmBootTest, ADiskThatIsNotBootableEndsTheRun) {
         dir.Write("short.dsk", std::vector<uint8_t>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(size)));
         const RunResult cut = CpmRun(dir, {"--drive", "A=short.dsk", "--boot"}, "DIR\r");
         EXPECT_EQ(cut.Code, 1) << cut.Err;
-        EXPECT_NE(cut.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nshort.dsk"),
+        EXPECT_NE(cut.Err.find("[Boot Error] Sector 6 of Disk in Drive A: is not bootable\nnavo-cpmrun: short.dsk"),
                   std::string::npos)
             << cut.Err;
     }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "testkit/file_bytes.h"
@@ -137,6 +138,33 @@ TEST(NavoProcess, NoRuntimeFolderLeavesStandardErrorQuiet) {
     EXPECT_EQ(r.Err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find("QStandardPaths"), std::string::npos) << r.Err;
     EXPECT_TRUE(fs::is_directory(home / ".cache/navo-runtime"));
+}
+
+// Every line navo writes to standard error begins with its name: its own (the system disk
+// it could not copy, where its data folder cannot be made) and Qt's warnings alike.
+TEST(NavoProcess, EveryLineOnStandardErrorBeginsWithItsName) {
+    QTemporaryDir scratch;
+    const fs::path home = scratch.path().toStdString();
+    std::vector<std::string> environment = HomeEnvironment(home);
+    for (std::string& entry : environment)
+        if (entry.starts_with("XDG_DATA_HOME=")) entry = "XDG_DATA_HOME=/dev/null/data";
+    const std::string err = (home / "navo.err").string();
+    const std::string told = "navo: no copy of the system disk for you to boot: ";
+    bool said = false;
+    const RunResult r = RunTool({(fs::path(NAVO_PROGRAM_DIR) / "navo").string()},
+                                RunOptions().Env(environment).StderrTo(err).During([&](pid_t navo) {
+                                    said = testing::WaitUntil(
+                                        [&] { return FileText(err).find(told) != std::string::npos; });
+                                    ::kill(navo, SIGTERM);
+                                }));
+    EXPECT_TRUE(said) << FileText(err);
+    EXPECT_EQ(r.Code, 0) << FileText(err);
+    const std::string text = FileText(err);
+    EXPECT_NE(text.find(told + "Cannot create the folder \"/dev/null/data/Navo\": Not a directory.\n"),
+              std::string::npos)
+        << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("navo: ", 0), 0u) << line;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
              const MsgResult a = boxes.MessageBox("Keep the changes?", "Question", MsgButtons::YesNo, MsgIcon::Question);
              return std::string(a == MsgResult::No ? "No" : "another answer");
          },
-         "No", false, "navo: Question: Keep the changes?\n"},
+         "No", false, "Question: Keep the changes?\n"},
         {"while an input box asks", SIGINT,
          [&](MainWindow&, const std::function<void()>& raise) {
              later(20, raise);

@@ -103,7 +103,7 @@ bool ReplacementHold::Write(const std::string& path, std::span<const uint8_t> da
             errno = e;
             return false;
         }
-        pieces_.push_back({-1, out.get(), start, data.size(), {}});
+        pieces_.push_back({-1, out.get(), start, data.size(), {}, path, {}});
         streams_.push_back(std::move(out));
         return true;
     }
@@ -118,7 +118,23 @@ bool ReplacementHold::Write(const std::string& path, std::span<const uint8_t> da
     if (out->TempPath().empty()) return true;
     held_.push_back(std::move(out));
     paths_.push_back(path);
+    written_.emplace_back();
     return true;
+}
+
+bool ReplacementHold::WhenWritten(const std::string& path, std::function<void()> written) {
+    // The last held for `path`: a file to rename, else bytes for a descriptor through it.
+    for (std::size_t i = written_.size(); i-- > 0;) {  // none once the hold has ended
+        if (paths_[i] != path) continue;
+        written_[i] = std::move(written);
+        return true;
+    }
+    for (std::size_t i = pieces_.size(); i-- > 0;) {
+        if (pieces_[i].File == nullptr || pieces_[i].Path != path) continue;
+        pieces_[i].Written = std::move(written);
+        return true;
+    }
+    return false;
 }
 
 bool ReplacementHold::Emit(const Piece& piece) {
@@ -149,7 +165,10 @@ bool ReplacementHold::Emit(const Piece& piece) {
 bool ReplacementHold::Commit(std::string& error) {
     End();
     for (const Piece& piece : pieces_) {
-        if (Emit(piece)) continue;
+        if (Emit(piece)) {
+            if (piece.Written) piece.Written();
+            continue;
+        }
         const int e = errno;
         if (piece.File != nullptr) {
             error = piece.File->Error().Text;
@@ -170,7 +189,10 @@ bool ReplacementHold::Commit(std::string& error) {
         return false;
     }
     for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (held_[i]->Commit()) continue;
+        if (held_[i]->Commit()) {
+            if (written_[i]) written_[i]();
+            continue;
+        }
         error = held_[i]->Error().Text;
         const int kept = held_[i]->Error().Number;
         std::vector<std::string> unwritten(paths_.begin() + static_cast<std::ptrdiff_t>(i), paths_.end());
@@ -187,6 +209,7 @@ void ReplacementHold::Discard() {
     End();
     held_.clear();
     paths_.clear();
+    written_.clear();
     pieces_.clear();
     streams_.clear();
     memory_.clear();

@@ -55,6 +55,11 @@ public:
     void Discard();
     // The paths of the files held, as their writers named them.
     const std::vector<std::string>& HeldPaths() const { return paths_; }
+    // Calls `written` once what was last held for `path` (a file, or bytes for a descriptor
+    // by its path) has been written out by Commit; never when it is dropped. False when
+    // nothing is held for `path` (a stream's bytes went at once): the caller tells it now.
+    // So a message that claims a file written is told only once it is.
+    bool WhenWritten(const std::string& path, std::function<void()> written);
 
     // The hold in place, or null: the writers' way in.
     static ReplacementHold* Active();
@@ -74,6 +79,8 @@ private:
         ReplacingFile* File = nullptr;
         uint64_t Start = 0, Size = 0;
         std::function<void(int)> Failed;
+        std::string Path;                // `File`'s, as its writer named it
+        std::function<void()> Written;  // see WhenWritten
     };
     void End();
     // Keeps the bytes; their place among the held bytes in `start`.
@@ -83,6 +90,7 @@ private:
 
     std::vector<std::unique_ptr<ReplacingFile>> held_;     // files to rename
     std::vector<std::string> paths_;
+    std::vector<std::function<void()>> written_;           // each held file's, see WhenWritten
     std::vector<std::unique_ptr<ReplacingFile>> streams_;  // paths into the descriptors
     std::vector<Piece> pieces_;
     std::vector<uint8_t> memory_;  // the first kHeldInMemory held bytes

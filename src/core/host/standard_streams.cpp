@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 #include "core/host/host_calls.h"
@@ -48,9 +49,43 @@ void NoteStartDescriptors() {
 // The cause of standard output's first write that failed, 0 while none has.
 int standardOutputError = 0;
 
+// Standard error's lines: what each begins with, and whether the next byte begins one.
+struct StandardErrorLines {
+    std::string Prefix;  // "PROGRAM: "
+    bool AtLineStart = true;
+};
+
+// The program's one standard error, kept for the whole program; no prefix until the program
+// makes it (WriteStandardErrorThroughHostCalls).
+StandardErrorLines& ErrorLines() {
+    static StandardErrorLines lines;
+    return lines;
+}
+
 // The streams' writes: the count taken, 0 when none could be (the stream's error).
-ssize_t WriteStandardError(void*, const char* data, std::size_t size) {
-    return static_cast<ssize_t>(HostWriteAll(STDERR_FILENO, data, size));
+// Standard error's bytes go out in one write with the program's name before each line they
+// begin; the count taken is of the caller's bytes.
+ssize_t WriteStandardError(void* cookie, const char* data, std::size_t size) {
+    StandardErrorLines& lines = *static_cast<StandardErrorLines*>(cookie);
+    const bool startedLine = lines.AtLineStart;
+    std::string out;
+    out.reserve(size + lines.Prefix.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        if (lines.AtLineStart) out += lines.Prefix;
+        out.push_back(data[i]);
+        lines.AtLineStart = data[i] == '\n';
+    }
+    const std::size_t written = HostWriteAll(STDERR_FILENO, out.data(), out.size());
+    if (written == out.size()) return static_cast<ssize_t>(size);
+    // What was lost is lost; the next message begins a line of its own.
+    lines.AtLineStart = true;
+    std::size_t taken = 0;
+    for (std::size_t at = 0, i = 0; i < size; ++i) {
+        at += (i == 0 ? startedLine : data[i - 1] == '\n') ? lines.Prefix.size() + 1 : 1;
+        if (at > written) break;
+        taken = i + 1;
+    }
+    return static_cast<ssize_t>(taken);
 }
 
 ssize_t WriteStandardOutput(void*, const char* data, std::size_t size) {
@@ -59,9 +94,9 @@ ssize_t WriteStandardOutput(void*, const char* data, std::size_t size) {
     return static_cast<ssize_t>(written);
 }
 
-std::FILE* HostCallsStream(cookie_write_function_t* write) {
+std::FILE* HostCallsStream(cookie_write_function_t* write, void* cookie = nullptr) {
     const cookie_io_functions_t calls{nullptr, write, nullptr, nullptr};
-    return ::fopencookie(nullptr, "w", calls);
+    return ::fopencookie(cookie, "w", calls);
 }
 
 // std::cout's way into the C library's standard output, as its default synchronised
@@ -111,9 +146,10 @@ int DescriptorOfName(std::string_view name) {
     return descriptor;
 }
 
-bool WriteStandardErrorThroughHostCalls() {
-    std::FILE* stream = HostCallsStream(WriteStandardError);
+bool WriteStandardErrorThroughHostCalls(std::string_view program) {
+    std::FILE* stream = HostCallsStream(WriteStandardError, &ErrorLines());
     if (stream == nullptr) return false;
+    ErrorLines() = {std::string(program) + ": ", true};
     std::setvbuf(stream, nullptr, _IONBF, 0);
     stderr = stream;
     return true;
@@ -139,7 +175,8 @@ int FinishStandardOutput(const char* program, int code) {
     if (flushed && std::ferror(stdout) == 0) return code;
     // Standard output that does not write through the host calls keeps an earlier write's
     // failure as its error mark alone, without the cause.
-    std::fprintf(stderr, "%s: standard output: %s\n", program, cause != 0 ? std::strerror(cause) : "a write failed");
+    const std::string name = ErrorLines().Prefix.empty() ? std::string(program) + ": " : "";
+    std::fprintf(stderr, "%sstandard output: %s\n", name.c_str(), cause != 0 ? std::strerror(cause) : "a write failed");
     return 74;
 }
 

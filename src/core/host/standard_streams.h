@@ -24,11 +24,14 @@ bool OpenAtStart(int descriptor);
 // the host writes it (digits without a leading zero); -1 for any other name.
 int DescriptorOfName(std::string_view name);
 
-// Makes the C library's standard error (stderr, unbuffered as before) write through
-// HostWriteAll (host_calls.h), so a message into a pipe whose reader stopped reading holds
-// the program only until it was asked to end, and is then dropped. False when the stream
-// could not be made (stderr stays as it was).
-bool WriteStandardErrorThroughHostCalls();
+// Makes the C library's standard error (stderr, unbuffered as before) the program's one way
+// to standard error: every line written through it begins with "PROGRAM: " (`program`), its
+// own messages, the message boxes of a run without windows and Qt's warnings alike, so no
+// line reaches a script's log without the name of the program that wrote it; the writers
+// write the message alone. It writes through HostWriteAll (host_calls.h), so a message into
+// a pipe whose reader stopped reading holds the program only until it was asked to end, and
+// is then dropped. False when the stream could not be made (stderr stays as it was).
+bool WriteStandardErrorThroughHostCalls(std::string_view program);
 
 // Makes the C library's standard output (stdout, and std::cout over it) write through
 // HostWriteAll the same way, keeping the cause of the first write that failed for
@@ -37,8 +40,9 @@ bool WriteStandardOutputThroughHostCalls();
 
 // The exit code of a program that wrote its result to the C library's standard output
 // (stdout, std::cout): `code` once every byte given to it was written, else 74 (EX_IOERR)
-// after a line "PROGRAM: standard output: CAUSE" on standard error, so that a result that
-// went nowhere (`> /dev/full`, a failing disk) never ends as though it had been written.
+// after a line "PROGRAM: standard output: CAUSE" on standard error (the name written by
+// standard error itself where it names every line), so that a result that went nowhere
+// (`> /dev/full`, a failing disk) never ends as though it had been written.
 // The cause is known where the program made standard output write through
 // WriteStandardOutputThroughHostCalls, since the write that failed may lie long before.
 // Called last thing before main returns.

@@ -22,7 +22,7 @@ constexpr int kMaxWaits = 200;
 void Dismiss(QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
         const QString text = box->text() + (box->informativeText().isEmpty() ? "" : "\n" + box->informativeText());
-        std::fprintf(stderr, "navo: %s: %s\n", qUtf8Printable(box->windowTitle()), qUtf8Printable(text));
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(box->windowTitle()), qUtf8Printable(text));
         std::fflush(stderr);
     }
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

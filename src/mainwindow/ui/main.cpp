@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[]) {
     if (!navo::OpenClosedStandardStreams()) return 1;
-    navo::WriteStandardErrorThroughHostCalls();  // messages wait for a reader as outputs do
+    navo::WriteStandardErrorThroughHostCalls("navo");  // each line named; waits for a reader as outputs do
     navo::ProvideRuntimeFolder("navo");  // before Qt asks for it
     navo::NavoApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));

@@ -108,7 +108,7 @@ std::string StreamWithBytes() {
 std::string StalledStandardError() {
     Pipe p;
     const int saved = ::dup(STDERR_FILENO);
-    if (!WriteStandardErrorThroughHostCalls()) return "no stream";
+    if (!WriteStandardErrorThroughHostCalls("test")) return "no stream";
     ::dup2(p.Write, STDERR_FILENO);
     const std::string message(3 * p.Capacity(), 'x');
     const int n = std::fprintf(stderr, "%s", message.c_str());

@@ -95,7 +95,9 @@ TEST(ReplacingFile, DiscardLeavesTheTargetAndNoTemporary) {
 // descriptor itself (standard output's writer) or written through a path into it
 // (/dev/fd/N, whose link text "pipe:[123]" is no path), and go out in the order they came. A
 // named pipe written by its path takes its bytes at once. Committed, the files are replaced
-// and the descriptors get their bytes; discarded, they get nothing.
+// and the descriptors get their bytes; discarded, they get nothing. What is to be told once
+// a path is written is told after it is, at Commit, and never when it is dropped; a path
+// whose bytes went at once, or none, has nothing held to wait for.
 TEST(ReplacementHold, TargetsAreReplacedAndStreamsWrittenOnlyOnCommit) {
     const auto dir = std::filesystem::temp_directory_path() / ("navo_hold_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -120,6 +122,16 @@ TEST(ReplacementHold, TargetsAreReplacedAndStreamsWrittenOnlyOnCommit) {
         replace_cases::Put(old, "old");
         std::filesystem::remove(fresh);
         std::string error;
+        std::vector<std::string> told;  // each path told, with what it held then
+        const auto tell = [&told](const std::string& path) {
+            return [&told, path] {
+                // A path into a descriptor is not read back: the pipe's bytes are drained below.
+                const bool written =
+                    path.starts_with("/dev/fd/") || replace_cases::Read(path) == replace_cases::Bytes({'n', 'e', 'w'});
+                told.push_back(path + (written ? " written" : " not yet"));
+            };
+        };
+        const std::string throughPath = "/dev/fd/" + std::to_string(ends[1]);
         {
             ReplacementHold hold;
             ASSERT_TRUE(hold.HoldStream(ends[1], span("first "), {}, error)) << error;
@@ -132,6 +144,10 @@ TEST(ReplacementHold, TargetsAreReplacedAndStreamsWrittenOnlyOnCommit) {
             EXPECT_EQ(drain(fifoReader), "new") << "the named pipe waits for nothing";
             EXPECT_EQ(drain(ends[0]), "") << "the descriptor's bytes went out before Commit";
             EXPECT_EQ(hold.HeldPaths(), (std::vector<std::string>{old, fresh}));
+            for (const std::string& path : {fresh, old, throughPath}) EXPECT_TRUE(hold.WhenWritten(path, tell(path)));
+            EXPECT_FALSE(hold.WhenWritten(fifo, tell(fifo))) << "the named pipe's bytes went at once";
+            EXPECT_FALSE(hold.WhenWritten((dir / "never.bin").string(), tell("never")));
+            EXPECT_EQ(told, std::vector<std::string>{});
             EXPECT_EQ(replace_cases::Read(old), replace_cases::Bytes({'o', 'l', 'd'}));
             EXPECT_FALSE(std::filesystem::exists(fresh));
             if (commit) {
@@ -139,6 +155,8 @@ TEST(ReplacementHold, TargetsAreReplacedAndStreamsWrittenOnlyOnCommit) {
             }
         }
         EXPECT_EQ(drain(ends[0]), commit ? "first through a path last" : "");
+        const std::vector<std::string> inOrder = {throughPath + " written", old + " written", fresh + " written"};
+        EXPECT_EQ(told, commit ? inOrder : std::vector<std::string>{});
         EXPECT_EQ(replace_cases::Read(old), commit ? replace_cases::Bytes({'n', 'e', 'w'}) : replace_cases::Bytes({'o', 'l', 'd'}));
         EXPECT_EQ(std::filesystem::exists(fresh), commit);
         EXPECT_EQ(replace_cases::Names(dir).size(), commit ? 3u : 2u) << "a temporary file stayed";
