@@ -152,7 +152,11 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
     CpmRunResult result;
     const auto start = std::chrono::steady_clock::now();
     r.TakeTStates();
-    uint64_t next = kSlicePasses;  // the passes of the next slice, as the watch between them asks
+    // The passes of the next slice, as the watch between slices asks.
+    const auto ask = [&] {
+        return r.Running && between_ ? std::clamp<uint64_t>(between_(kSlicePasses), 1, kSlicePasses) : kSlicePasses;
+    };
+    uint64_t next = kSlicePasses;
     while (r.Running && !platform_.Ends() && result.Instructions < maxInstructions) {
         const uint64_t left = maxInstructions - result.Instructions;
         platform_.BudgetWaits(left);
@@ -162,11 +166,11 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
             const uint64_t most = std::min(kSlicePasses, left);
             do {
                 ran += RunWhileRunning(machine_, 1);
-                next = r.Running ? std::clamp<uint64_t>(between_(kSlicePasses), 1, kSlicePasses) : kSlicePasses;
+                next = ask();
             } while (next == 1 && ran < most);
         } else {
             ran = RunWhileRunning(machine_, std::min(next, left));
-            next = r.Running && between_ ? std::clamp<uint64_t>(between_(kSlicePasses), 1, kSlicePasses) : kSlicePasses;
+            next = ask();
         }
         result.Instructions = std::min(result.Instructions + ran + platform_.BudgetWaits(~uint64_t{0}), maxInstructions);
         result.TStates += r.TakeTStates();

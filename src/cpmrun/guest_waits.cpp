@@ -77,7 +77,13 @@ bool GuestWaits::HaltIdle(bool& first) {
     first = !haltSeen_ || !(at == haltAt_);
     haltSeen_ = true;
     haltAt_ = at;
-    return ReachOf({Wait::Kind::Halt, 0, false, m_.Ints.IFF1 != 0}) == Reach::Host;
+    return ReachOf(HaltWait()) == Reach::Host;
+}
+
+bool GuestWaits::AtHalt() {
+    if (!hooks_.Halted || !hooks_.Halted()) return false;
+    if (const Wait w = HaltWait(); ReachOf(w) == Reach::Nothing) End(w);
+    return true;
 }
 
 Reach GuestWaits::ReachOf(const Wait& w) {
@@ -106,11 +112,7 @@ void GuestWaits::End(const Wait& w) {
 
 uint64_t GuestWaits::BetweenSlices(uint64_t slice) {
     if (trying_) return Step(slice);  // a halt shows as a loop: told apart once found
-    if (hooks_.Halted && hooks_.Halted()) {
-        const Wait w{Wait::Kind::Halt, 0, false, m_.Ints.IFF1 != 0};
-        if (ReachOf(w) == Reach::Nothing) End(w);
-        return slice;
-    }
+    if (AtHalt()) return slice;
     if (skip_ > 0) {
         --skip_;
         return slice;
@@ -137,7 +139,10 @@ void GuestWaits::StartTry() {
 
 uint64_t GuestWaits::Step(uint64_t slice) {
     // A byte found, or a port access that is no look and leads somewhere: no loop that waits.
-    if (tryFound_ || Generation() != tryGeneration_) return FailTry(slice);
+    if (tryFound_ || Generation() != tryGeneration_) {
+        FailTry();
+        return slice;
+    }
     tryOn_ = tryOn_ || m_.Ints.IFF1 != 0 || m_.Ints.Enables != tryEnables_;
     if (loopCycle_.Returned()) {
         trying_ = false;
@@ -149,21 +154,19 @@ uint64_t GuestWaits::Step(uint64_t slice) {
         sinceMark_ = 0;
         markEvery_ *= 2;
     }
-    return ++tried_ >= kLoopSteps ? FailTry(slice) : 1;
-}
-
-uint64_t GuestWaits::FailTry(uint64_t slice) {
-    trying_ = false;
-    skip_ = backoff_;
-    backoff_ = std::min(backoff_ * 2, kMostSkips);
+    if (++tried_ < kLoopSteps) return 1;
+    FailTry();
     return slice;
 }
 
+void GuestWaits::FailTry() {
+    trying_ = false;
+    skip_ = backoff_;
+    backoff_ = std::min(backoff_ * 2, kMostSkips);
+}
+
 void GuestWaits::Found() {
-    if (hooks_.Halted && hooks_.Halted()) {
-        BetweenSlices(0);  // a halt: as between two slices
-        return;
-    }
+    if (AtHalt()) return;
     if (hooks_.Wanted && hooks_.Wanted()) {
         skip_ = 0;
         backoff_ = 1;
@@ -176,7 +179,7 @@ void GuestWaits::Found() {
         return;
     }
     // It waits for what can still come: asked again after a while.
-    FailTry(0);
+    FailTry();
 }
 
 }  // namespace navo

@@ -124,9 +124,14 @@ private:
     Reach ReachOf(const Wait& w);
     // Ends the run at a wait nothing can reach.
     void End(const Wait& w);
+    // The wait of a halt, with interrupts as they are.
+    Wait HaltWait() const { return {Wait::Kind::Halt, 0, false, m_.Ints.IFF1 != 0}; }
+    // Whether the processor stands on a halt; ends the run where nothing can wake it.
+    bool AtHalt();
     uint64_t Step(uint64_t slice);
     void StartTry();
-    uint64_t FailTry(uint64_t slice);
+    // Ends a try that found no loop to act on; the next waits longer.
+    void FailTry();
     void Found();
 
     const Machine& m_;

@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "core/util/windows1252.h"
+
 namespace navo {
-
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
-}  // namespace
 
 // Pages grow at their end, so the search starts there.
 PrinterPage::RunPlace PrinterPage::RunOf(std::size_t at) const {
@@ -38,10 +33,14 @@ void PrinterPage::JoinRuns(std::size_t index) {
     runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+PrinterPage::Run& PrinterPage::LastRunIn(const PrinterCharFormat& format) {
+    if (runs_.empty() || formats_[runs_.back().Format] != format) runs_.push_back({0, FormatIndex(format)});
+    return runs_.back();
+}
+
 void PrinterPage::Append(std::u16string_view text, const PrinterCharFormat& format) {
     if (text.empty()) return;
-    if (runs_.empty() || formats_[runs_.back().Format] != format) runs_.push_back({0, FormatIndex(format)});
-    runs_.back().Length += text.size();
+    LastRunIn(format).Length += text.size();
     text_.insert(text_.end(), text.begin(), text.end());
 }
 
@@ -116,7 +115,9 @@ void PrinterPage::ForEachPiece(std::size_t from, const PieceSink& piece) const {
     std::size_t offset = from - place.Start;
     for (std::size_t i = place.Index; i < runs_.size(); ++i, offset = 0) {
         for (std::size_t left = runs_[i].Length - offset; left > 0;) {
-            const std::size_t n = std::min(left, buffer.size());
+            std::size_t n = std::min(left, buffer.size());
+            // A surrogate pair stays in one piece, so each piece converts on its own.
+            if (n < left && n > 1 && IsHighSurrogate(*(it + static_cast<std::ptrdiff_t>(n - 1)))) --n;
             std::copy_n(it, n, buffer.begin());
             it += static_cast<std::ptrdiff_t>(n);
             left -= n;

@@ -51,8 +51,7 @@ public:
     std::size_t RunCount() const { return runs_.size(); }
 
     void Append(char16_t c, const PrinterCharFormat& format) {
-        if (runs_.empty() || formats_[runs_.back().Format] != format) runs_.push_back({0, FormatIndex(format)});
-        ++runs_.back().Length;
+        ++LastRunIn(format).Length;
         text_.push_back(c);
     }
     void Append(std::u16string_view text, const PrinterCharFormat& format);
@@ -66,8 +65,8 @@ public:
     void Replace(std::size_t at, std::size_t count, const PrinterPage& with);
 
     // Hands over the characters from `from` to the end in order, in pieces of one format of
-    // at most kPieceUnits units; neighbouring pieces may share a format. The page must not
-    // change meanwhile.
+    // at most kPieceUnits units, a surrogate pair never split; neighbouring pieces may share
+    // a format. The page must not change meanwhile.
     using PieceSink = std::function<void(std::u16string_view text, const PrinterCharFormat& format)>;
     void ForEachPiece(std::size_t from, const PieceSink& piece) const;
 
@@ -87,6 +86,8 @@ private:
         std::size_t Start;
     };
     RunPlace RunOf(std::size_t at) const;
+    // The last run, where it has `format`; else a new, empty one of it.
+    Run& LastRunIn(const PrinterCharFormat& format);
     uint32_t FormatIndex(const PrinterCharFormat& format);
     // Joins the runs at `index` - 1 and `index` when they share a format.
     void JoinRuns(std::size_t index);

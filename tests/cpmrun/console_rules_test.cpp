@@ -356,9 +356,13 @@ TEST(GuestWaits, EndsOnlyAWaitAtLooksThatCanNeverEnd) {
         const Outcome o = Watch(c.P, c.Looks > 0 ? c.Looks : c.Ends ? kSoon : kMany);
         EXPECT_EQ(o.OnlyWaits, c.OnlyWaits);
         EXPECT_EQ(o.EndedAt >= 0, c.Ends) << o.EndedAt;
-        if (c.Ends) EXPECT_EQ(o.Devices, c.Devices);
+        if (c.Ends) {
+            EXPECT_EQ(o.Devices, c.Devices);
+        }
         // What can reach the wait is asked once for its span, not at each look.
-        if (c.OnlyWaits) EXPECT_EQ(o.Asked, 1);
+        if (c.OnlyWaits) {
+            EXPECT_EQ(o.Asked, 1);
+        }
     }
     // ... and R that comes back at last, with nothing else changed, is a wait.
     EXPECT_GE(Watch({"only R counts", {0}, 0, false, false, false, false, false, false, P::Off, 1, true}, kMany).EndedAt,

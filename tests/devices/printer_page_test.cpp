@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace navo::testing {
 namespace {
@@ -154,6 +155,19 @@ TEST(PrinterPage, PiecesHoldThePageFromWhereTheyStart) {
     int calls = 0;
     page.ForEachPiece(page.Size(), [&](std::u16string_view, const PrinterCharFormat&) { ++calls; });
     EXPECT_EQ(calls, 0);
+}
+
+// A surrogate pair across the limit of a piece comes whole in the next one, so a writer that
+// converts each piece on its own keeps the character.
+TEST(PrinterPage, APieceNeverSplitsASurrogatePair) {
+    PrinterPage page;
+    page.Append(std::u16string(PrinterPage::kPieceUnits - 1, u'a'), Format('a'));
+    page.Append(u"\xD83D\xDE00", Format('a'));
+    std::vector<std::u16string> pieces;
+    page.ForEachPiece(0, [&](std::u16string_view text, const PrinterCharFormat&) { pieces.emplace_back(text); });
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), PrinterPage::kPieceUnits - 1);
+    EXPECT_TRUE(pieces[1] == u"\xD83D\xDE00");
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ char16_t CharOfWindows1252(uint8_t code);
 // The byte of a Unicode character, or -1 when the code page has none.
 int Windows1252OfChar(char32_t ch);
 
+// The two halves of a UTF-16 surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
 // Bytes as UTF-8 text.
 std::string Windows1252ToUtf8(std::string_view bytes);
 // UTF-16 text as UTF-8; a surrogate without its partner becomes "?".
