@@ -22,14 +22,14 @@ int DriveOfKind(std::string_view kind) {
     return (drive >= 1 && drive <= 16) ? drive : 0;
 }
 
-std::vector<std::string_view> SplitBars(std::string_view text) {
+std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos) return parts;
-        start = bar + 1;
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
     }
 }
 
@@ -63,23 +63,18 @@ ResolvedFileKind ResolveFileKind(std::string_view extension) {
 }
 
 std::vector<std::string> QtNameFilters(std::string_view filter) {
-    const std::vector<std::string_view> parts = SplitBars(filter);
+    const std::vector<std::string_view> parts = Split(filter, '|');
     std::vector<std::string> result;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string description(parts[i]);
-        std::string patterns(parts[i + 1]);
-        for (char& c : patterns)
-            if (c == ';') c = ' ';
-        // A description that ends with its own pattern list in parentheses keeps its
-        // wording; the list inside is written the way Qt reads it.
-        const std::string own = "(" + std::string(parts[i + 1]) + ")";
-        if (description.size() >= own.size() &&
-            description.compare(description.size() - own.size(), own.size(), own) == 0) {
-            description.erase(description.size() - own.size());
-            result.push_back(description + "(" + patterns + ")");
-        } else {
-            result.push_back(description + " (" + patterns + ")");
+        // Qt reads the patterns from the last parentheses, separated by blanks. "*.*" is
+        // every file, those without a dot too, as it is on the system the kinds come from:
+        // to Qt it would be only names with a dot.
+        std::string patterns;
+        for (const std::string_view pattern : Split(parts[i + 1], ';')) {
+            if (!patterns.empty()) patterns += ' ';
+            patterns += pattern == "*.*" ? std::string_view("*") : pattern;
         }
+        result.push_back(std::string(parts[i]) + " (" + patterns + ")");
     }
     return result;
 }

@@ -82,7 +82,8 @@ struct ResolvedFileKind {
 ResolvedFileKind ResolveFileKind(std::string_view extension);
 
 // The filter as Qt's file dialog takes it: one entry per pair, the description followed
-// by the pattern list in parentheses with blanks between the patterns.
+// by the pattern list in parentheses with blanks between the patterns ("*.*" as "*", every
+// file). The dialog shows the description alone, as the kind words it.
 std::vector<std::string> QtNameFilters(std::string_view filter);
 
 }  // namespace navo

@@ -1,6 +1,8 @@
 // The Qt file dialog built from a request, the About box, help and the top-most window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 
+#include "core/file_kinds.h"
 #include "debugger/ui/trace_window.h"
 #include "mainwindow/ui/about_box.h"
 #include "core/util/ui/top_most_window.h"
@@ -40,7 +44,7 @@ FileDialogRequest DiskImageRequest(FileDialogRequest::Mode mode, std::string tit
     FileDialogRequest request;
     request.DialogMode = mode;
     request.Title = std::move(title);
-    request.NameFilters = {"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"};
+    request.NameFilters = QtNameFilters(ResolveFileKind("IMG").Filter);
     request.DefaultExt = "img";
     request.InitialDir = dir.path().toStdString() + "/";
     return request;
@@ -55,9 +59,7 @@ TEST(NavoFileDialog, OpenDialogOffersReadOnly) {
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(dialog.nameFilters(),
-              QStringList({"All Disk Image Files (*.img *.dsk *.imd)", "All Files (*.*)"}));
-    EXPECT_EQ(dialog.selectedNameFilter(), "All Disk Image Files (*.img *.dsk *.imd)");
+    EXPECT_EQ(dialog.selectedNameFilter(), "All Disk Image Files (*.img;*.dsk;*.imd)");
     EXPECT_EQ(dialog.defaultSuffix(), "img");
     EXPECT_EQ(dialog.directory().absolutePath(), dir.path());
     auto* readOnly = dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
@@ -144,6 +146,136 @@ TEST(NavoFileDialog, SaveDialogHasNoReadOnlyBox) {
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly")), nullptr);
     EXPECT_FALSE(dialog.Answer().ReadOnly);
+}
+
+// The names the dialog's detail view lists in its folder.
+QStringList ListedNames(const QFileDialog& dialog) {
+    QStringList names;
+    const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    for (int row = 0; view != nullptr && row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    return names;
+}
+
+// Every kind's type list reads as the kind words it, and under "All Files (*.*)" a file
+// without a dot is listed, in the view and in the name field's completer, as every file is.
+TEST(NavoFileDialog, AllFilesListsEveryFileForEveryKindThatHasIt) {
+    QTemporaryDir dir;
+    QFile(dir.path() + "/NODOTFILE").open(QIODevice::WriteOnly);
+    QFile(dir.path() + "/notes.txt").open(QIODevice::WriteOnly);
+    std::vector<std::string> kinds = {"DRV07", "xyz"};
+    for (const FileKind& k : kFileKinds) kinds.emplace_back(k.Kind);
+    std::vector<std::string> without;
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        const ResolvedFileKind resolved = ResolveFileKind(kind);
+        FileDialogRequest request;
+        request.DialogMode = FileDialogRequest::Mode::Save;
+        request.Title = "Save File";
+        request.NameFilters = QtNameFilters(resolved.Filter);
+        request.InitialDir = dir.path().toStdString() + "/";
+        NavoFileDialog dialog(request);
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+        const QStringList parts = QString::fromStdString(resolved.Filter).split('|');
+        QStringList descriptions;
+        for (int i = 0; i < parts.size(); i += 2) descriptions << parts[i];
+        // As the kind words them, blanks in a row shown as one.
+        EXPECT_EQ(shown.join('|').toStdString(), descriptions.join('|').simplified().toStdString());
+        const int all = shown.indexOf("All Files (*.*)");
+        if (all < 0) {
+            without.push_back(resolved.Kind);
+            continue;
+        }
+        dialog.selectNameFilter(dialog.nameFilters()[all]);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
+        // Once the folder is read, the model holds all it lists.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(loaded.begin(), loaded.end(),
+                                             [&](const QList<QVariant>& s) { return s.value(0) == dir.path(); }),
+                                 kPatienceMs);
+        EXPECT_EQ(ListedNames(dialog).join(" ").toStdString(), "NODOTFILE notes.txt");
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "NOD");
+        EXPECT_EQ(name->completer()->currentCompletion().toStdString(), "NODOTFILE");
+    }
+    EXPECT_EQ(without, (std::vector<std::string>{"IOREMAPFILES", "IOPANELS"}));
+}
+
+// The text of the message box that opens while `act` runs, closed with OK; empty when none
+// opens.
+QString MessageDuring(const std::function<void()>& act) {
+    QString text;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    act();
+    return text;
+}
+
+// A Save dialog stays open, with a message box, for a path whose folder does not exist and
+// for a read-only file or folder; then it takes a path it may write.
+TEST(NavoFileDialog, SaveRefusesAMissingFolderOrAReadOnlyFileAndStaysOpen) {
+    QTemporaryDir dir;
+    QFile locked(dir.path() + "/locked.txt");
+    ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    locked.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shut"));
+    QFile::setPermissions(dir.path() + "/shut", QFile::ReadOwner | QFile::ExeOwner);
+    FileDialogRequest request;
+    request.DialogMode = FileDialogRequest::Mode::Save;
+    request.Title = "Save Text File";
+    request.NameFilters = QtNameFilters(ResolveFileKind("TXT").Filter);
+    request.DefaultExt = "txt";
+    request.InitialDir = dir.path().toStdString() + "/";
+    NavoFileDialog dialog(request);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kPatienceMs));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    // Typed as a user types, into the focused field (a file Qt picked in the list for
+    // earlier typing is let go).
+    const auto type = [&](const char* text) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kPatienceMs));
+        name->setFocus();
+        name->clear();
+        QTest::keyClicks(name, text);
+    };
+    const struct {
+        const char* Typed;
+        const char* Refused;  // the file named, then why
+    } cases[] = {
+        {"missing/page", "/missing/page.txt\nPath does not exist.\nCheck the path and try again."},
+        {"locked.txt", "/locked.txt\nThis file is set to read-only.\nTry again with a different file name."},
+        {"shut/page.txt", "/shut/page.txt\nThis file's folder is read-only.\nTry again in a different folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        type(c.Typed);
+        EXPECT_EQ(MessageDuring([&] { QTest::keyClick(name, Qt::Key_Return); }).toStdString(),
+                  (dir.path() + c.Refused).toStdString());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    }
+    type("page");
+    EXPECT_EQ(MessageDuring([&] { QTest::keyClick(name, Qt::Key_Return); }).toStdString(), "");
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.Answer().Path, (dir.path() + "/page.txt").toStdString());
+    QFile::setPermissions(dir.path() + "/shut", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(NavoFileDialog, AtItsFirstSizeTheSizeTypeAndDateColumnsReadInFull) {

@@ -1,9 +1,9 @@
 #include "debugger/ui/window_font.h"
 
-#include <QFontDialog>
 
 #include "core/settings_table.h"
 #include "core/settings_values.h"
+#include "core/util/ui/font_dialog.h"
 
 namespace navo {
 
@@ -16,13 +16,17 @@ QFont DesignedPaneFont(double pointSize) {
 }
 
 bool ChoosePaneFont(Platform& host, std::string_view section, QFont& font, QWidget* parent) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString(), QFontDialog::MonospacedFonts);
-    if (!ok) return false;
+    // Only what is stored is offered and taken: no effects.
+    FontDialog dialog(font, QColor(Qt::black), {.FixedPitchOnly = true}, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QFont chosen = dialog.ChosenFont();
     WriteStoredFont(host, section,
                     {chosen.family().toStdString(), QString::number(chosen.pointSizeF()).toStdString(),
                      BoolSettingText(chosen.bold()), BoolSettingText(chosen.italic())});
-    font = chosen;
+    font.setFamily(chosen.family());
+    font.setPointSizeF(chosen.pointSizeF());
+    font.setBold(chosen.bold());
+    font.setItalic(chosen.italic());
     return true;
 }
 

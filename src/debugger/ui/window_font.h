@@ -1,7 +1,8 @@
 // The font of a debugger window's text panes: the designed one, with the keys of its
 // settings section applied at load (iobus/ui/stored_font.h), and chosen from the fixed-pitch
 // fonts in a font dialog, which stores the four keys ("FontName", "FontSize", "FontBold",
-// "FontItalic") when confirmed and changes nothing when cancelled.
+// "FontItalic") when confirmed and changes nothing when cancelled. The dialog offers, and
+// the pane takes, those four alone (no underline or strikeout for the session).
 #pragma once
 
 #include <QFont>

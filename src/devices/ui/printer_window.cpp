@@ -2,16 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 #include "core/util/number_format.h"
+#include "core/util/ui/font_dialog.h"
+#include "devices/printer_font_choice.h"
 #include "iobus/device_layer.h"
 
 namespace navo {
@@ -23,6 +27,47 @@ constexpr int kSyncMs = 40;
 void Lamp(QLabel* lamp, bool on, QColor bright, QColor dark) {
     const QColor c = on ? bright : dark;
     lamp->setStyleSheet(QStringLiteral("background:%1; border-radius:5px; border:1px solid black;").arg(c.name()));
+}
+
+QFont FontOf(const PrinterFontChoice& choice) {
+    QFont font(QString::fromStdString(choice.Name));
+    if (choice.Size > 0) font.setPointSizeF(choice.Size);
+    font.setBold(choice.Bold);
+    font.setItalic(choice.Italic);
+    font.setUnderline(choice.Underline);
+    font.setStrikeOut(choice.Strikeout);
+    return font;
+}
+
+PrinterFontChoice ChoiceOf(const QFont& font, const QColor& colour = QColor(Qt::black)) {
+    return {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic(), font.underline(),
+            font.strikeOut(),
+            PrinterRgb{static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                       static_cast<uint8_t>(colour.blue())}};
+}
+
+// A stretch of the page in one format.
+struct FormatPiece {
+    int Start, End;
+    QTextCharFormat Format;
+};
+
+// The selected characters in pieces of one format; line ends, which show no format, left
+// out.
+std::vector<FormatPiece> SelectedPieces(const QTextCursor& cursor) {
+    std::vector<FormatPiece> pieces;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QTextDocument& doc = *cursor.document();
+    for (QTextBlock block = doc.findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to) pieces.push_back({from, to, fragment.charFormat()});
+        }
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -159,7 +204,7 @@ void PrinterWindow::BuildMenus() {
     lfNewline_ = AddItem(newline, "LF", "mnuLFisNewline", [this] { console_.SetNewline(1); SyncMenus(); }, true);
     settings->addSeparator();
     line_ = AddLineMenus(settings, [this](bool f) { console_.Line.SetASCII(f); SyncMenus(); },
-                         [this](int p) { console_.Line.SetParity(p); SyncMenus(); });
+                         [this](int p) { console_.Line.SetParity(p); SyncMenus(); }, "ByteSize");
     settings->addSeparator();
     AddItem(settings, "I/O Proprties ...", "mnuIOProps", [this] {
         console_.IOPropertiesCommand();
@@ -202,45 +247,38 @@ void PrinterWindow::SyncPage() {
     if (atEnd) bar->setValue(bar->maximum());
 }
 
+// The font dialog (with the effects and colour for the two "All Atributes" items) preset
+// and applied as the font choice model says.
 void PrinterWindow::PickFont(int target) {
-    QFontDialog::FontDialogOptions opts;
-    if (console_.FixedFontsOnly) opts |= QFontDialog::MonospacedFonts;
-    QFont preset;
-    if (target == 0) {
-        preset = QFont(QString::fromStdString(console_.WindowFont.Name));
-        preset.setPointSizeF(console_.WindowFont.Size);
-        preset.setBold(console_.WindowFont.Bold);
-        preset.setItalic(console_.WindowFont.Italic);
-        preset.setUnderline(console_.WindowFont.Underline);
-        preset.setStrikeOut(console_.WindowFont.Strikeout);
-    } else if (target == 3) {
-        preset = QFont(QString::fromStdString(console_.JobFontName));
-    } else {
-        preset = page_->currentFont();
+    const auto item = static_cast<PrinterFontTarget>(target);
+    pageCopy_.Sync();
+    std::vector<PrinterCharFormat> selection;
+    for (const FormatPiece& piece : SelectedPieces(page_->textCursor())) selection.push_back(PrinterFormatOf(piece.Format));
+    // With nothing selected: the format the caret types in.
+    if (!page_->textCursor().hasSelection()) selection.push_back(PrinterFormatOf(page_->currentCharFormat()));
+    const PrinterFontSetup setup = PrinterFontSetupFor(item, console_, selection, ChoiceOf(page_->font()));
+    const PrinterRgb preset = setup.Preset.Colour;
+    FontDialog dialog(FontOf(setup.Preset), QColor(preset.R, preset.G, preset.B),
+                      {.FixedPitchOnly = setup.FixedPitchOnly, .ScalableOnly = true, .Effects = setup.Effects}, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const PrinterFontChoice chosen = ChoiceOf(dialog.ChosenFont(), dialog.ChosenColour());
+    ApplyFontChoice(console_, item, chosen);
+    if (item != PrinterFontTarget::Selection && item != PrinterFontTarget::SelectionName) return;
+    // The selection as it is now: the page may have grown while the dialog was open.
+    const QTextCursor cursor = page_->textCursor();
+    if (!cursor.hasSelection()) {
+        page_->setCurrentCharFormat(CharFormatOf(ChosenFormat(PrinterFormatOf(page_->currentCharFormat()), chosen, item)));
+        return;
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset, this, QString(), opts);
-    if (!ok) return;
-    if (target == 0) {
-        PrinterFont f = console_.WindowFont;
-        f.Name = chosen.family().toStdString();
-        f.Size = chosen.pointSizeF();
-        f.Bold = chosen.bold();
-        f.Italic = chosen.italic();
-        f.Underline = chosen.underline();
-        f.Strikeout = chosen.strikeOut();
-        console_.SetWindowFont(f);
-    } else if (target == 1) {
-        QTextCharFormat fmt;
-        fmt.setFont(chosen);
-        page_->textCursor().mergeCharFormat(fmt);
-    } else if (target == 2) {
-        QTextCharFormat fmt;
-        fmt.setFontFamilies(QStringList{chosen.family()});
-        page_->textCursor().mergeCharFormat(fmt);
-    } else {
-        console_.JobFontName = chosen.family().toStdString();
+    // One edit: the page takes the new formats at once.
+    QTextCursor edit(&pageCopy_.Document());
+    edit.beginEditBlock();
+    for (const FormatPiece& piece : SelectedPieces(cursor)) {
+        edit.setPosition(piece.Start);
+        edit.setPosition(piece.End, QTextCursor::KeepAnchor);
+        edit.setCharFormat(CharFormatOf(ChosenFormat(PrinterFormatOf(piece.Format), chosen, item)));
     }
+    edit.endEditBlock();
 }
 
 void PrinterWindow::SavePage(bool rtf) {

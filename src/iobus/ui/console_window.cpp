@@ -50,9 +50,9 @@ QAction* ConsoleWindow::AddItem(QMenu* menu, const char* caption, const char* ob
 }
 
 ConsoleWindow::LineMenus ConsoleWindow::AddLineMenus(QMenu* settings, std::function<void(bool)> setAscii,
-                                                     std::function<void(int)> setParity) {
+                                                     std::function<void(int)> setParity, const char* byteSizeCaption) {
     LineMenus m;
-    QMenu* size = settings->addMenu(QStringLiteral("Byte Size"));
+    QMenu* size = settings->addMenu(QString::fromLatin1(byteSizeCaption));
     size->setObjectName(QStringLiteral("mnuByteSize"));
     m.Bits7 = AddItem(size, "7 bits", "mnu7bits", [setAscii] { setAscii(true); }, true);
     m.Bits8 = AddItem(size, "8 bits", "mnu8bits", [setAscii] { setAscii(false); }, true);

@@ -46,13 +46,15 @@ protected:
     void RestorePlacement(std::string_view section, bool withSize);
     void SavePlacement(std::string_view section, bool withSize);
 
-    // The "Byte Size" and "Parity" submenus of a Settings menu.
+    // The "Byte Size" and "Parity" submenus of a Settings menu; the printer's names the
+    // first "ByteSize".
     struct LineMenus {
         QAction* Bits7 = nullptr;
         QAction* Bits8 = nullptr;
         std::array<QAction*, 4> Parity{};
     };
-    LineMenus AddLineMenus(QMenu* settings, std::function<void(bool)> setAscii, std::function<void(int)> setParity);
+    LineMenus AddLineMenus(QMenu* settings, std::function<void(bool)> setAscii, std::function<void(int)> setParity,
+                           const char* byteSizeCaption = "Byte Size");
     static void ShowLineChecks(const LineMenus& menus, bool ascii, int parity);
 
     // A checkable menu item; its handler runs on every click.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <array>
 #include <memory>
 
+#include "core/host/save_target.h"
 #include "core/settings_table.h"
 #include "core/util/ui/dialog_owner.h"
 #include "iobus/console_window_common.h"
@@ -63,6 +65,8 @@ NavoFileDialog::NavoFileDialog(const FileDialogRequest& request, QWidget* parent
     const bool open = request.DialogMode == FileDialogRequest::Mode::Open;
     setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A filter reads "description (patterns)": the list shows the description alone.
+    setOption(QFileDialog::HideNameFilterDetails, true);
     QStringList filters;
     for (const std::string& f : request.NameFilters) filters << QString::fromStdString(f);
     setNameFilters(filters);
@@ -148,6 +152,20 @@ bool NavoFileDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == openButton_ && event->type() == QEvent::EnabledChange && !openButton_->isEnabled())
         OpenTypedPath();
     return QFileDialog::eventFilter(watched, event);
+}
+
+void NavoFileDialog::accept() {
+    const QStringList files = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !files.isEmpty() && !QFileInfo(files.front()).isDir()) {
+        // Before Qt's own look (a folder opens, an existing file asks before it is replaced).
+        const QString path = QFileInfo(files.front()).absoluteFilePath();
+        const SaveTarget target = CheckSaveTarget(QFile::encodeName(path).toStdString());
+        if (target != SaveTarget::Writable) {
+            QMessageBox::warning(this, windowTitle(), QString::fromStdString(SaveTargetRefusal(target, path.toStdString())));
+            return;
+        }
+    }
+    QFileDialog::accept();
 }
 
 void NavoFileDialog::showEvent(QShowEvent* event) {

@@ -2,7 +2,10 @@
 // "Open as read-only" box added to Open dialogs. It opens at the size the user last gave a
 // file dialog (section "FileDialog", "Width" and "Height" in twips), or at first at a size
 // where the detail view's Size, Type and Date columns read in full. "Open" takes a typed
-// path as Enter does, also one in a folder the dialog has not shown (~/.local/...).
+// path as Enter does, also one in a folder the dialog has not shown (~/.local/...). The
+// file type list shows each kind's descriptions as they are worded ("All Files (*.*)",
+// which lists every file). A Save dialog stays open, with a message box, for a path whose
+// folder does not exist and for a read-only file or folder.
 #pragma once
 
 #include <QFileDialog>
@@ -29,6 +32,9 @@ public:
     FileDialogAnswer Answer() const;
     // The size it had as it was shown first; a size other than this is the user's.
     QSize ShownSize() const { return shownSize_; }
+
+public slots:
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

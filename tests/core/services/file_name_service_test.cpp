@@ -61,14 +61,17 @@ TEST(FileKinds, FiltersOfTheKinds) {
     }
 }
 
+// Each row is the kind's description followed by the patterns as Qt reads them; "*.*" is
+// every file.
 TEST(FileKinds, QtFiltersKeepTheDescriptionsAndSplitThePatterns) {
     EXPECT_EQ(QtNameFilters(ResolveFileKind("LOADFILES").Filter),
-              (std::vector<std::string>{"All Memory Files (*.bin *.hex *.ihx *.mx *.ent *.com)",
-                                        "Binary File (*.bin)", "i-Hex File (*.hex *.ihx)",
-                                        "S-rec File (*.mx)", "com File (*.com)", "All Files (*.*)"}));
+              (std::vector<std::string>{
+                  "All Memory Files (*.bin;*.hex;*.ihx;*.mx;*.ent;*.com) (*.bin *.hex *.ihx *.mx *.ent *.com)",
+                  "Binary File (*.bin) (*.bin)", "i-Hex File (*.hex;*.ihx) (*.hex *.ihx)", "S-rec File (*.mx) (*.mx)",
+                  "com File (*.com) (*.com)", "All Files (*.*) (*)"}));
     EXPECT_EQ(QtNameFilters(ResolveFileKind("CASSETTE").Filter),
-              (std::vector<std::string>{"Cassette Tape(*.cas)", "All Files (*.*)"}));
-    EXPECT_EQ(QtNameFilters("Things|*.a;*.b"), (std::vector<std::string>{"Things (*.a *.b)"}));
+              (std::vector<std::string>{"Cassette Tape(*.cas) (*.cas)", "All Files (*.*) (*)"}));
+    EXPECT_EQ(QtNameFilters("Things|*.a;*.*"), (std::vector<std::string>{"Things (*.a *)"}));
     EXPECT_EQ(QtNameFilters(ResolveFileKind("SAVEFILES").Filter).size(), 10u);
 }
 
@@ -89,7 +92,7 @@ TEST_F(FileNameServiceTest, TitlesFollowModeKindAndCallerTitle) {
     EXPECT_EQ(dialog.Requests[2].DefaultExt, "dad");
     EXPECT_EQ(dialog.Requests[3].Title, "Save Disk Image File As");
     EXPECT_EQ(dialog.Requests[4].Title, "Open  File");
-    EXPECT_EQ(dialog.Requests[4].NameFilters.front(), "File (*.weird)");
+    EXPECT_EQ(dialog.Requests[4].NameFilters.front(), "File (*.weird) (*.weird)");
 }
 
 TEST_F(FileNameServiceTest, RemembersTheFolderPerKind) {

@@ -5,15 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "console_fixture.h"
+#include "core/util/ui/font_dialog.h"
 #include "debugger/ui/debugger_windows.h"
 #include "testkit/file_bytes.h"
 
@@ -82,6 +86,40 @@ TEST_F(DebuggerWindowsTest, ConsoleTakesTypedLinesAndShowsTheScreen) {
     QApplication::processEvents();
     EXPECT_FALSE(items[3]->isChecked());
     EXPECT_EQ(windows->Console(), nullptr);
+}
+
+// The console's Font item offers the fixed-pitch fonts with name, style and size, the four
+// attributes it stores, and no effects; the screen takes those four.
+TEST_F(DebuggerWindowsTest, ConsoleFontDialogKeepsToTheFourStoredAttributes) {
+    windows->ShowConsole(true);
+    DebugConsoleWindow* w = windows->Console();
+    ASSERT_NE(w, nullptr);
+    auto* screen = Find<QTextEdit>(w, "txtScreen");
+    QString family;
+    bool effects = true;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<FontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no font dialog";
+        effects = d->findChild<QWidget*>("fraEffects") != nullptr || d->findChild<QWidget*>("chkUnderline") != nullptr;
+        auto* families = d->findChild<QListWidget*>("lstFontName");
+        ASSERT_TRUE(families != nullptr && families->count() > 0);
+        family = families->item(families->count() - 1)->text();
+        families->setCurrentRow(families->count() - 1);
+        d->findChild<QListWidget*>("lstFontStyle")->setCurrentRow(3);  // Bold Italic
+        d->findChild<QLineEdit*>("txtFontSize")->setText("11.5");
+        d->accept();
+    });
+    w->findChild<QAction*>("mnuFont")->trigger();
+    EXPECT_FALSE(effects);
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    const QFont font = screen->font();
+    EXPECT_EQ(font.family(), family);
+    EXPECT_EQ(font.pointSizeF(), 11.5);
+    EXPECT_TRUE(font.bold() && font.italic() && !font.underline() && !font.strikeOut());
+    EXPECT_EQ(host.ReadSetting("DebugConsole", "FontName", ""), family.toStdString());
+    EXPECT_EQ(host.ReadSetting("DebugConsole", "FontSize", ""), "11.5");
+    EXPECT_EQ(host.ReadSetting("DebugConsole", "FontBold", ""), "True");
+    EXPECT_EQ(host.ReadSetting("DebugConsole", "FontItalic", ""), "True");
 }
 
 TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {

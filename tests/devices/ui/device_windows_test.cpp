@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "device_windows_fixture.h"
@@ -22,13 +23,16 @@ struct Kind {
     const char* IOItem;
     const char* IOCaption;
     bool StoresSize;  // "Width" and "Height" besides "Top" and "Left"
+    const char* ByteSizeCaption;
 };
 
 const Kind kKinds[] = {
-    {ConsolePrinter, "formPrinter", " DEV3 - LPT", "LPT3", true, "mnuIOProps", "I/O Proprties ...", true},
-    {ConsoleSpooler, "formSpooler", " DEV3 - Spooler", "SPL3", false, "mnuIOprops", "I/O Properties ...", false},
+    {ConsolePrinter, "formPrinter", " DEV3 - LPT", "LPT3", true, "mnuIOProps", "I/O Proprties ...", true,
+     "ByteSize"},
+    {ConsoleSpooler, "formSpooler", " DEV3 - Spooler", "SPL3", false, "mnuIOprops", "I/O Properties ...", false,
+     "Byte Size"},
     {ConsoleNetPort, "formNetPort", " DEV3 - NET Server is stopped", "NET3", false, "mnuIOprops", "IO Properties ...",
-     true},
+     true, "Byte Size"},
 };
 
 class DeviceWindowsCommonTest : public DeviceWindowsTest {
@@ -86,6 +90,7 @@ TEST_F(DeviceWindowsCommonTest, ByteSizeAndParityItemsComeBackAfterAReload) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.ObjectName);
         QMainWindow& w = Open(k);
+        EXPECT_EQ(Child<QMenu>(w, "mnuByteSize")->title().toStdString(), k.ByteSizeCaption);
         Item(w, "mnu7bits")->trigger();
         Item(w, "mnuEven")->trigger();
         EXPECT_EQ(Checked(w, {"mnu7bits", "mnu8bits"}), std::vector<std::string>{"mnu7bits"});

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QFontDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,9 +21,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
+#include "core/util/ui/font_dialog.h"
 #include "device_windows_fixture.h"
 #include "testkit/file_bytes.h"
 
@@ -270,45 +277,93 @@ TEST_F(PrinterWindowTest, OptionsComeBackAfterAReloadAndAReset) {
     EXPECT_TRUE(LampLit(again, "shpOutput", "#ff0000"));
 }
 
+// What the font dialog showed as it opened.
+struct FontDialogSeen {
+    QString Name, Style, Size;
+    bool Effects = false;
+    bool Underline = false, Strikeout = false;
+    QString ColourName;
+    QColor Colour;
+    QStringList Families;
+};
+
+// What the user picks in the font dialog; an empty field is left as the dialog shows it.
+struct FontPick {
+    QString Name, Style, Size;
+    std::optional<bool> Underline, Strikeout;
+    QString ColourName;
+};
+
+// Answers the font dialog the next item opens: notes what it shows, then picks and takes
+// OK, or cancels when there is no pick.
+void AnswerFontDialog(FontDialogSeen& seen, std::optional<FontPick> pick) {
+    QTimer::singleShot(0, [&seen, pick] {
+        auto* d = qobject_cast<FontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no font dialog";
+        auto* name = d->findChild<QLineEdit*>("txtFontName");
+        auto* style = d->findChild<QListWidget*>("lstFontStyle");
+        auto* size = d->findChild<QLineEdit*>("txtFontSize");
+        auto* families = d->findChild<QListWidget*>("lstFontName");
+        ASSERT_TRUE(name && style && size && families);
+        seen = {name->text(), style->currentItem()->text(), size->text()};
+        for (int row = 0; row < families->count(); ++row) seen.Families << families->item(row)->text();
+        auto* underline = d->findChild<QCheckBox*>("chkUnderline");
+        auto* strikeout = d->findChild<QCheckBox*>("chkStrikeout");
+        auto* colours = d->findChild<QComboBox*>("cboColor");
+        seen.Effects = d->findChild<QGroupBox*>("fraEffects") != nullptr;
+        EXPECT_EQ(seen.Effects, underline && strikeout && colours);
+        if (seen.Effects) {
+            seen.Underline = underline->isChecked();
+            seen.Strikeout = strikeout->isChecked();
+            seen.ColourName = colours->currentText();
+            seen.Colour = colours->currentData().value<QColor>();
+        }
+        if (!pick) return d->reject();
+        if (!pick->Name.isEmpty()) name->setText(pick->Name);
+        if (!pick->Style.isEmpty()) style->setCurrentItem(style->findItems(pick->Style, Qt::MatchExactly).value(0));
+        if (!pick->Size.isEmpty()) size->setText(pick->Size);
+        if (pick->Underline) underline->setChecked(*pick->Underline);
+        if (pick->Strikeout) strikeout->setChecked(*pick->Strikeout);
+        if (!pick->ColourName.isEmpty()) colours->setCurrentIndex(colours->findText(pick->ColourName));
+        QPushButton* ok = d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+        EXPECT_TRUE(ok->isEnabled()) << "the pick is taken";
+        if (!ok->isEnabled()) return d->reject();
+        ok->click();
+    });
+}
+
+// Two installed scalable families named without a foundry, a fixed-pitch one first.
+QStringList TwoFamilies() {
+    QStringList families;
+    for (const QString& f : QFontDatabase::families())
+        if (QFontDatabase::isScalable(f) && !f.contains('[')) families << f;
+    std::stable_partition(families.begin(), families.end(), [](const QString& f) { return QFontDatabase::isFixedPitch(f); });
+    return families.mid(0, 2);
+}
+
 TEST_F(PrinterWindowTest, FontItemsReachThePageAndSaveFontStoresThem) {
-    // Two installed families named without a foundry.
-    QStringList families = QFontDatabase::families().filter(QRegularExpression(QStringLiteral("^[^\\[]+$")));
-    if (families.size() < 2) GTEST_SKIP() << "fewer than two fonts installed";
-    if (families.contains("DejaVu Sans Mono")) families.move(families.indexOf("DejaVu Sans Mono"), 0);
+    const QStringList families = TwoFamilies();
+    if (families.size() < 2 || !QFontDatabase::isFixedPitch(families[0])) GTEST_SKIP() << "too few fonts installed";
     const QString windowFamily = families[0];
     const QString jobFamily = families[1];
     PrinterWindow& w = Open();
+    FontDialogSeen seen;
 
-    // Answers the font dialog the next item opens: notes its options, then takes the font
-    // or cancels.
-    QFontDialog::FontDialogOptions options;
-    auto answer = [&](std::optional<QFont> font) {
-        QTimer::singleShot(0, [&options, font] {
-            auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            options = d->options();
-            if (font) {
-                d->setCurrentFont(*font);
-                d->accept();
-            } else {
-                d->reject();
-            }
-        });
-    };
-    QFont big(windowFamily);
-    big.setPointSize(14);
-    big.setBold(true);
-
+    // Scalable fonts only; fixed-pitch ones too with "Fixed Fonts Only".
     Item(w, "mnuFixedFontsOnly")->trigger();
-    answer(big);
+    AnswerFontDialog(seen, FontPick{windowFamily, "Bold", "14"});
     Item(w, "mnuFontNonJob")->trigger();
-    EXPECT_TRUE(options.testFlag(QFontDialog::MonospacedFonts));
-    answer(std::nullopt);  // cancelled: nothing changes
+    EXPECT_TRUE(seen.Families.contains(windowFamily));
+    for (const QString& f : seen.Families)
+        EXPECT_TRUE(QFontDatabase::isScalable(f) && QFontDatabase::isFixedPitch(f)) << f.toStdString();
+    AnswerFontDialog(seen, std::nullopt);  // cancelled: nothing changes
     Item(w, "mnuFontNonJob")->trigger();
+    EXPECT_EQ(seen.Name, windowFamily);
+    EXPECT_EQ(seen.Size, "14");
     Item(w, "mnuFixedFontsOnly")->trigger();
-    answer(QFont(jobFamily));
+    AnswerFontDialog(seen, FontPick{jobFamily});
     Item(w, "mnuFontNameOnlyJob")->trigger();
-    EXPECT_FALSE(options.testFlag(QFontDialog::MonospacedFonts));
+    EXPECT_TRUE(seen.Families.contains(jobFamily));
 
     Out("X\x1b\x19J\x1b\x1cY");  // the job (ESC 19h to ESC 1Ch) prints in the job font
     EXPECT_TRUE(PumpUntil([&] { return PageOf(w) == "XJY"; })) << PageOf(w).toStdString();
@@ -323,6 +378,81 @@ TEST_F(PrinterWindowTest, FontItemsReachThePageAndSaveFontStoresThem) {
     EXPECT_EQ(Setting("LPT3", "FontBold"), "True");
     EXPECT_EQ(Setting("LPT3", "FontItalic"), "False");
     EXPECT_EQ(Setting("LPT3", "JobFontName"), jobFamily.toStdString());
+}
+
+// The two "All Atributes" items offer the effects and a colour: the window's own for text
+// outside jobs, the selection's where it is uniform (else black), each other attribute the
+// selection's where uniform; the name items offer no effects and change only names.
+TEST_F(PrinterWindowTest, FontDialogPresetsAndAppliesColourAndEffects) {
+    const QStringList families = TwoFamilies();
+    if (families.size() < 2) GTEST_SKIP() << "too few fonts installed";
+    PrinterWindow& w = Open();
+    const PrinterPage& page = w.Console().Page();
+    auto* text = Child<QTextEdit>(w, "txtPage");
+    const auto select = [&](int from, int to) {
+        QTextCursor c = text->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        text->setTextCursor(c);
+    };
+    FontDialogSeen seen;
+
+    AnswerFontDialog(seen, FontPick{families[0], "Italic", "10", true, false, "Blue"});
+    Item(w, "mnuFontNonJob")->trigger();
+    EXPECT_TRUE(seen.Effects);
+    EXPECT_EQ(seen.ColourName, "Black") << "the window's fore colour at first";
+    // ESC "4": dark red; ESC 02h: bold.
+    Out("A\x1b" "4B\x1b\x02" "C");
+    ASSERT_TRUE(PumpUntil([&] { return PageOf(w) == "ABC"; })) << PageOf(w).toStdString();
+    const PrinterCharFormat a = page.FormatAt(0);
+    EXPECT_EQ(a.Font, families[0].toStdString());
+    EXPECT_EQ(a.Size, 10);
+    EXPECT_TRUE(a.Italic && a.Underline && !a.Bold && !a.Strikeout);
+    EXPECT_EQ(a.Colour, (PrinterRgb{0, 0, 255}));
+    AnswerFontDialog(seen, std::nullopt);
+    Item(w, "mnuFontNonJob")->trigger();
+    EXPECT_EQ(seen.Colour, QColor(0, 0, 255)) << "the window's fore colour as chosen";
+
+    // B and C: uniform but for bold, which comes from the page control's font.
+    select(1, 3);
+    AnswerFontDialog(seen, FontPick{"", "Bold", "", false, true, "Green"});
+    Item(w, "mnuFontForEdit")->trigger();
+    EXPECT_EQ(seen.Name, families[0]);
+    EXPECT_EQ(seen.Style, "Italic");
+    EXPECT_EQ(seen.Size, "10");
+    EXPECT_TRUE(seen.Effects && seen.Underline && !seen.Strikeout);
+    EXPECT_EQ(seen.ColourName, "Custom");
+    EXPECT_EQ(seen.Colour, QColor(143, 0, 0));
+    for (const std::size_t at : {1, 2}) {
+        SCOPED_TRACE(at);
+        const PrinterCharFormat f = page.FormatAt(at);
+        EXPECT_EQ(f.Font, families[0].toStdString());
+        EXPECT_TRUE(f.Bold && !f.Italic && !f.Underline && f.Strikeout);
+        EXPECT_EQ(f.Colour, (PrinterRgb{0, 128, 0}));
+    }
+    EXPECT_EQ(page.FormatAt(0), a);
+
+    // Mixed colours preset black; a cancel changes nothing.
+    select(0, 3);
+    AnswerFontDialog(seen, std::nullopt);
+    Item(w, "mnuFontForEdit")->trigger();
+    EXPECT_EQ(seen.ColourName, "Black");
+    EXPECT_EQ(seen.Style, "Regular") << "mixed bold and italic";
+    EXPECT_EQ(page.FormatAt(0), a);
+
+    // The name items: no effects, the name alone.
+    select(1, 3);
+    AnswerFontDialog(seen, FontPick{families[1], "Regular", "30"});
+    Item(w, "mnuFontForSelection")->trigger();
+    EXPECT_FALSE(seen.Effects);
+    EXPECT_EQ(seen.Name, families[0]);
+    EXPECT_EQ(page.FormatAt(2).Font, families[1].toStdString());
+    EXPECT_TRUE(page.FormatAt(2).Bold);
+    EXPECT_EQ(page.FormatAt(2).Size, 10);
+    EXPECT_EQ(page.FormatAt(2).Colour, (PrinterRgb{0, 128, 0}));
+    AnswerFontDialog(seen, std::nullopt);
+    Item(w, "mnuFontNameOnlyJob")->trigger();
+    EXPECT_FALSE(seen.Effects);
 }
 
 }  // namespace

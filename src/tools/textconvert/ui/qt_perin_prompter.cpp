@@ -5,22 +5,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "core/host/save_target.h"
+
 namespace perin {
 
 namespace {
 
 const QString kTextFilter = QStringLiteral("Text (*.txt)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
-
-// A file without any write permission bit, or one in a folder that cannot be written,
-// counts as read-only whoever runs the program (even one whom the system lets write it).
-bool IsReadOnly(const QFileInfo& file)
-{
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (file.exists() && (!(file.permissions() & kAnyWrite) || !file.isWritable()))
-        return true;
-    return !QFileInfo(file.absolutePath()).isWritable();
-}
 
 }  // namespace
 
@@ -48,9 +40,10 @@ QString QtPerinPrompter::AskSaveFileName(const FileDialogRequest& request)
         ask.FileName = chosen;
         const QFileInfo file(chosen);
         const QString name = QDir::toNativeSeparators(file.absoluteFilePath());
-        if (IsReadOnly(file)) {
-            ShowMessage(request.Title,
-                        name + QStringLiteral("\nThis file is set to read-only.\nTry again with a different file name."));
+        // A read-only file or folder, or a folder that does not exist, is refused.
+        if (const navo::SaveTarget target = navo::CheckSaveTarget(QFile::encodeName(file.absoluteFilePath()).toStdString());
+            target != navo::SaveTarget::Writable) {
+            ShowMessage(request.Title, QString::fromStdString(navo::SaveTargetRefusal(target, name.toStdString())));
             continue;
         }
         const QString question =

@@ -7,7 +7,8 @@ class QWidget;
 namespace perin {
 
 // Message boxes and file dialogs of Qt. The save dialog asks before it replaces a file or
-// creates one that does not exist, and refuses a read-only file or folder, asking again.
+// creates one that does not exist, and refuses a read-only file or folder, or a folder
+// that does not exist, asking again.
 class QtPerinPrompter : public PerinPrompter {
 public:
     void SetParent(QWidget* parent) { parent_ = parent; }
