@@ -16,17 +16,17 @@ void HaltPass(Machine& m, std::string_view word, int length) {
         m.Panel->SetStatusText(std::string(word) + texts::kStatusAt + PCText(m));
     }
     m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC - length);
+    m.HaltRepeated = {m.Cpu.RegPC, static_cast<uint8_t>(length)};
     m.HaltCounter = (m.HaltCounter + 1) & m.Run.HaltFactor;
-    if (m.HaltCounter == 0) {
-        m.Host.Yield();
-        // A request raised by a window event during that yield wakes the processor now:
-        // PC goes back behind the halt, so the interrupt taken after this pass returns
-        // there and not to the halt itself.
-        if (HaltWakes(m)) {
-            m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC + length);
-            if (!m.Run.FastMode) m.Panel->SetStatusText(texts::kStatusRunning);
-        }
-    }
+    if (m.HaltCounter == 0) m.Host.Yield();
+}
+
+void EndRepeatedHalt(Machine& m) {
+    const Machine::RepeatedHalt halt = m.HaltRepeated;
+    m.HaltRepeated = {};
+    if (halt.Length == 0 || m.Cpu.RegPC != halt.At) return;
+    m.Cpu.RegPC = static_cast<uint16_t>(m.Cpu.RegPC + halt.Length);
+    if (!m.Run.FastMode) m.Panel->SetStatusText(texts::kStatusRunning);
 }
 
 }  // namespace navo

@@ -47,6 +47,13 @@ struct Machine {
     int32_t TStates = 0;
     // Counts the passes of a repeated HALT, SLP or HLT; yields when it wraps under HaltFactor.
     uint32_t HaltCounter = 0;
+    // The halt that the current pass repeated: its address and length (1 for HALT and HLT,
+    // 2 for SLP), set as it steps PC back onto itself; Length 0 when the pass repeated none.
+    // The run loop serves the pass with it and clears it, so it never outlives its pass.
+    struct RepeatedHalt {
+        uint16_t At = 0;
+        uint8_t Length = 0;
+    } HaltRepeated;
     // When the guest last did what a user would see as work (the machine's clock, Run's
     // TStatesTotal): a byte a console device's window took, a disk command, a byte of the
     // transfer files, the drop zone or the tape. A headless run offers typed-ahead input

@@ -5,6 +5,7 @@
 #include "core/core_texts.h"
 #include "core/cpu_access.h"
 #include "core/execute_step.h"
+#include "core/halt.h"
 
 namespace navo {
 
@@ -42,6 +43,7 @@ void YieldRefreshYield(Machine& m) {
 void TakeNmi(Machine& m) {
     InterruptStub& nmi = m.Ints.InterruptStubs[0];
     m.Ints.IFF1 = 0;
+    EndRepeatedHalt(m);
     PushPC(m);
     m.Cpu.RegPC = nmi.Vector;
     nmi.Pending = false;
@@ -58,7 +60,11 @@ void CountStep(Machine& m) {
 }
 
 // Steps after the instruction's time is counted: timers, floppy clock, NMI, maskable
-// interrupt, step count.
+// interrupt, step count. An interrupt taken while the pass repeated a halt ends the halt
+// first (EndRepeatedHalt): the timers and the floppy clock raise their requests after the
+// halt's own wake test, so the request the halt could not see is taken past it all the
+// same. Where DisableIRQ holds the request back, the halt wakes in the next pass and
+// the processor goes on after it.
 void ServeAfterInstruction(Machine& m) {
     RunState& r = m.Run;
     if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
@@ -70,6 +76,7 @@ void ServeAfterInstruction(Machine& m) {
     } else if (m.Ints.IntPending && m.Ints.IFF1 == 1 && !r.DisableIRQ) {
         AcceptInterrupt(m);
     }
+    m.HaltRepeated = {};
 
     if (!r.DebugChecks) return;
     if (r.SingleStep) CountStep(m);
@@ -133,6 +140,7 @@ void AcceptInterrupt(Machine& m) {
     CpuState& c = m.Cpu;
     m.Ints.IFF1 = 0;
     m.Ints.IFF2 = 0;
+    EndRepeatedHalt(m);
     PushPC(m);
     const uint8_t v = InterruptAcknowledge(m.Ints, c.InterruptMode);
     switch (c.InterruptMode) {

@@ -23,7 +23,8 @@ uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses, uint64_t* quietPasses =
 
 // Takes a maskable interrupt by the current interrupt mode (the caller has checked IFF1,
 // IntPending, DisableIRQ and the EI delay). A request that no stub answers any longer is
-// dropped instead of jumping through a vector of 0.
+// dropped instead of jumping through a vector of 0. A halt the pass repeated ends first,
+// so the address pushed is the one after it.
 void AcceptInterrupt(Machine& m);
 
 // The front panel after a stop made by the loop.

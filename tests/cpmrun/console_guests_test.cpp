@@ -24,6 +24,7 @@
 
 #include "cpmrun_test_files.h"
 #include "pty_run.h"
+#include "testkit/file_bytes.h"
 #include "testkit/run_program.h"
 
 namespace navo::testing {
@@ -47,7 +48,7 @@ public:
             const char* File;  // its name on the disk
         } programs[] = {{"cpm_seed", "seed.com"},         {"cpm_conin", "conin.com"}, {"cpm_line", "line.com"},
                         {"ff_lamp", "fflamp.com"},         {"silent_print", "silent.com"},
-                        {"dump_like", "dump.com"}};
+                        {"dump_like", "dump.com"},         {"listst", "listst.com"}};
         for (const auto& program : programs) {
             std::filesystem::copy_file(Guest(program.Guest), folder_ + "/" + program.File);
             cpmcp.push_back(program.File);
@@ -384,6 +385,61 @@ TEST(ConsoleGuests, APipedCommandAfterASilentProgramArrivesWhole) {
         {"one look after each silent stretch, its key typed", "silent_stretch", manyRounds, "x", 0,
          InOrder({"STOPPED BY x"}), 0, 0, true, false},
     });
+}
+
+// CP/M's printer (LST:) is device 8 on the shipped disk: what PIP copies to LST:, what Ctrl-P
+// echoes of the console and LISTST's answer reach a printer attached there, and a device with
+// nothing attached is never ready. Piped in one go and typed at each prompt, the copy prints
+// whole and the command after it runs whole: the same screen, the same page.
+TEST(ConsoleGuests, CpmsPrinterIsDevice8) {
+    const CpmDisk disk;
+    ASSERT_TRUE(disk.Ready()) << disk.Log();
+    // README.TXT's lines, in order, as the page holds them.
+    std::vector<std::string> readme;
+    std::ifstream text(std::string(NAVO_SOURCE_DIR) + "/disks/readme.txt");
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) readme.push_back(line);
+    ASSERT_GT(readme.size(), 10u);
+
+    const std::string input = "PIP LST:=README.TXT\rDIR\r";
+    const auto ranWhole = InOrder({"A>PIP LST:=README.TXT", "A>DIR", "F60 ", "BIG ", "A>"});
+    std::string screens[2], pages[2];
+    for (const Way way : {Way::Piped, Way::Typed}) {
+        const int w = static_cast<int>(way);
+        SCOPED_TRACE(way == Way::Piped ? "piped" : "typed");
+        const std::string page = TempPath(std::to_string(w) + "_page.txt");
+        const Row row{"pip_lst", "", "", input, 0, ranWhole, 0, 0, true, true, -1, "A>"};
+        const std::vector<std::string> args = {"--printer", "8=" + page, "--drive", "A=" + disk.Copy(row.Name + std::to_string(w)), "--boot"};
+        const Ran ran = way == Way::Piped ? Pipe(args, row) : Type(args, row);
+        EXPECT_EQ(ran.Code, way == Way::Piped ? 0 : 128 + SIGINT) << ran.Out;
+        EXPECT_EQ(ranWhole(ran.Out), "") << ran.Out;
+        EXPECT_EQ(ran.Out.find("ABORTED"), std::string::npos) << ran.Out;
+        pages[w] = FileText(page);
+        EXPECT_EQ(InOrder(readme)(pages[w]), "") << pages[w];
+        const std::string shown = Replace(ran.Out, "\r", "");
+        screens[w] = shown.substr(0, shown.rfind("A>") + 2);
+    }
+    EXPECT_EQ(screens[0], screens[1]);
+    EXPECT_EQ(pages[0], pages[1]);
+
+    // Ctrl-P at the prompt echoes what the console shows onto the page, until Ctrl-P again.
+    const std::string echoPage = TempPath("echo_page.txt");
+    const Row echo{"ctrl_p", "", "", "\x10" "DIR\r\x10" "STAT\r", 0, InOrder({"A>DIR", "Space:"})};
+    const Ran echoed = Pipe({"--printer", "8=" + echoPage, "--drive", "A=" + disk.Copy("ctrl_p"), "--boot"}, echo);
+    EXPECT_EQ(echo.Shows(echoed.Out), "") << echoed.Out;
+    const std::string echoedPage = FileText(echoPage);
+    EXPECT_EQ(InOrder({"DIR", "A: README   TXT : HELLO    COM", "BIG ", "A>"})(echoedPage), "") << echoedPage;
+    EXPECT_EQ(echoedPage.find("Space:"), std::string::npos) << echoedPage;
+
+    // LISTST: ready with a printer on device 8, never with nothing attached.
+    const Row ask{"listst", "", "", "LISTST\r", 0, {}};
+    for (const bool printer : {true, false}) {
+        SCOPED_TRACE(printer ? "a printer on device 8" : "nothing on device 8");
+        std::vector<std::string> args = {"--drive", "A=" + disk.Copy("listst"), "--boot"};
+        if (printer) args.insert(args.begin(), {"--printer", "8=" + TempPath("listst_page.txt")});
+        const Ran ran = Pipe(args, ask);
+        EXPECT_EQ(InOrder({"A>LISTST", printer ? "LST READY" : "LST NOT READY", "A>"})(ran.Out), "") << ran.Out;
+    }
 }
 
 // With nobody typing, a guest that works, keeps a count or a timer while it waits runs to its

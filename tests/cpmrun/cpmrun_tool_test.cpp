@@ -115,8 +115,9 @@ TEST(CpmRunTool, AWrongCommandLineIsOneLineThatPointsToTheHelp) {
     EXPECT_NE(help.Out.find("\nExit codes:\n"), std::string::npos) << help.Out;
 }
 
-// Guests of the D80IDE-compatible and real-hardware maps, the TUART and the floating-point
-// unit, assembled from guests/. A run that hangs ends by time-out and fails.
+// Guests of the D80IDE-compatible and real-hardware maps, the TUART, the native map's timers
+// and the floating-point unit, assembled from guests/. A run that hangs ends by time-out and
+// fails.
 TEST(CpmRunTool, GuestsOfTheBoardMaps) {
     const struct {
         const char* Guest;
@@ -132,6 +133,7 @@ TEST(CpmRunTool, GuestsOfTheBoardMaps) {
         {"pri_byte", "--io-map 6 --console-device 8", "", 0, "P"},        // PRI is device 8
         {"pri_byte", "--io-map 6 --max-instructions 20000", "", 3, ""},   // a generic device 8 is never ready
         {"tuart_timer", "--io-map 6", "", 0, "tick C7"},
+        {"halt_ticks", "", "", 0, "20 TICKS, 20 WAKES"},  // a HALT loop woken by a timer goes on
         {"fpu_add", "", "", 0, "5"},
     };
     for (const auto& c : cases) {

@@ -70,13 +70,15 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
         goto* kLabels[Instructions::FetchOpcode(e)];    \
     } while (0)
     // End of a pass: count its time; after an instruction that went outside the executor,
-    // leave when something needs serving.
+    // leave when something needs serving. A pass served here has nothing to take, so the
+    // halt it may have repeated is forgotten with it, as the full pass forgets it.
 #define NAVO_OPCODE_LABEL(n)                                                          \
     op_##n : Instructions::template Execute<n>(e);                                    \
     e.timeThisSecond += static_cast<uint64_t>(e.t);                                   \
     if (e.needsServing) [[unlikely]] {                                                \
         if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) goto after_instruction; \
         e.needsServing = false;                                                       \
+        m.HaltRepeated.Length = 0;                                                    \
     }                                                                                 \
     NAVO_NEXT_PASS;
 

@@ -1,6 +1,6 @@
 // The run loop: counting and yielding as the throttle says, the breakpoints, the single
 // step count, time accounting, and the acceptance of the NMI and of maskable interrupts
-// in modes 0, 1 and 2. The cases of the Drivers suites run twice: one RunPass per pass,
+// in modes 0, 1 and 2, also of a request raised in a pass that repeats a halt. The cases of the Drivers suites run twice: one RunPass per pass,
 // and RunWhileRunning for the same number of passes, which must behave exactly alike and
 // take its quiet path on the way (the interrupts and breakpoints arrive from a window
 // event while the machine runs freely). FullPassTest holds what only the full pass does:
@@ -14,6 +14,7 @@
 
 #include "core/cpu_access.h"
 #include "core/interrupts.h"
+#include "core/timers.h"
 #include "machine_test_support.h"
 #include "testkit/machine_fixture.h"
 
@@ -569,6 +570,176 @@ TEST_P(RunLoopTest, AVectorReadThatHitsADataPointStopsAfterTheInterrupt) {
     EXPECT_FALSE(m.Run.Running);
     EXPECT_EQ(host.StatusText(), "Read 8010=1234 PC=0/0102");
     EXPECT_EQ(host.StopRefreshes, (std::vector<RunButton>{RunButton::Cont}));
+}
+
+// ---- a request raised in the pass that repeats a halt
+
+// The halts of both processors, each after an EI at 0100h and followed by LD A,42h and
+// JP $; the maskable handler at 0038h is EI; RET, the NMI's at 0066h RET.
+struct HaltKind {
+    const char* Name;
+    int16_t Processor;
+    std::vector<uint8_t> Bytes;
+};
+const HaltKind kHalts[] = {
+    {"Z80 HALT", InstructionSetZ80, {0x76}},
+    {"Z180 SLP", InstructionSetZ80, {0xED, 0x76}},
+    {"8080 HLT", InstructionSet8080, {0x76}},
+};
+constexpr uint16_t kHaltAt = 0x0101;
+constexpr int kTimer = 2;  // its stub is 3
+
+// Raises a request on its n-th tick, as the WD179x raises INTRQ.
+class RaisingDiskClock final : public DiskClock {
+public:
+    void WDTick(int32_t) override {
+        if (++ticks_ == At && Raise) Raise();
+    }
+    int At = 0;
+    std::function<void()> Raise;
+
+private:
+    int ticks_ = 0;
+};
+
+// A machine for one case: the program placed, the halt's kind selected, running.
+class HaltCase {
+public:
+    explicit HaltCase(const HaltKind& halt) : m(host), after(static_cast<uint16_t>(kHaltAt + halt.Bytes.size())) {
+        m.AttachPanel(&host);
+        m.AttachDiskClock(&clock);
+        ClearRegisters(m.Cpu);
+        ResetCPU(m);
+        ResetInterrupts(m.Ints);
+        InitTsTimers(m);
+        m.InstructionSet = halt.Processor;
+        m.Run.SetYieldPeriod(65536);
+        m.Run.Running = true;
+        m.Cpu.RegSP = 0x8000;
+        uint16_t a = 0x0100;
+        m.Mem.At(a++, 0) = 0xFB;
+        for (const uint8_t b : halt.Bytes) m.Mem.At(a++, 0) = b;
+        for (const uint8_t b : {0x3E, 0x42, 0xC3, 0x00, 0x00}) m.Mem.At(a++, 0) = b;
+        m.Mem.At(static_cast<uint16_t>(after + 3), 0) = static_cast<uint8_t>(after + 2);
+        m.Mem.At(static_cast<uint16_t>(after + 4), 0) = static_cast<uint8_t>((after + 2) >> 8);
+        m.Mem.At(0x0038, 0) = 0xFB;
+        m.Mem.At(0x0039, 0) = 0xC9;
+        m.Mem.At(0x0066, 0) = 0xC9;
+        m.Ints.InterruptStubs[0].Vector = 0x66;
+        m.Cpu.RegPC = 0x0100;
+    }
+    ~HaltCase() {
+        m.AttachPanel(nullptr);
+        m.AttachDiskClock(nullptr);
+    }
+    // A maskable stub, enabled, RST 38h on the bus, acknowledged by dropping its request.
+    void MaskableStub(int stub) {
+        InterruptStub& s = m.Ints.InterruptStubs[stub];
+        s.Enabled = true;
+        s.Vector = 0xFF;
+        s.AckMode = AckDuringIntAck;
+    }
+    // Timer 2 counting 10 microseconds of T-states once: ten passes of the halt.
+    void StartTimer(int16_t stub) {
+        m.Timers.TsTimers[kTimer].InterruptStub = stub;
+        m.Timers.TsTimers[kTimer].Interval = 10;
+        SetTsTimer(m, kTimer, true, true, true, AckDuringIntAck, false, true);
+    }
+    // Passes (one at a time, through the driver) until PC is at `pc`; the passes run.
+    int RunUntil(uint16_t pc, bool whileRunning, int most = 200) {
+        int passes = 0;
+        while (m.Cpu.RegPC != pc && passes < most) {
+            if (whileRunning) {
+                RunWhileRunning(m, 1);
+            } else {
+                RunPass(m);
+            }
+            ++passes;
+        }
+        return passes;
+    }
+    uint16_t StackTop() const { return MakeWord(m.Mem.At(m.Cpu.RegSP + 1, 0), m.Mem.At(m.Cpu.RegSP, 0)); }
+
+    FakePlatform host;
+    RaisingDiskClock clock;
+    Machine m;
+    const uint16_t after;  // the address after the halt
+};
+
+// Each source raises its request after the halt's own wake test, in a pass that repeats the
+// halt: the interrupt pushes the address after the halt, and the handler's return goes on
+// there, in fast and slow mode, one RunPass or RunWhileRunning at a time.
+TEST(HaltWakeTest, ARequestRaisedInThePassThatRepeatsAHaltReturnsPastIt) {
+    enum class Source { Timer, FloppyClock, TimerToNmi, NmiInTheHaltsYield };
+    const struct {
+        const char* Name;
+        Source From;
+        uint16_t Handler;
+        bool Slow;
+    } sources[] = {
+        {"a T-state timer", Source::Timer, 0x0038, true},
+        {"the floppy controller's clock", Source::FloppyClock, 0x0038, true},
+        {"a T-state timer wired to the NMI", Source::TimerToNmi, 0x0066, false},
+        {"the NMI button in the halt's own yield", Source::NmiInTheHaltsYield, 0x0066, false},
+    };
+    for (const HaltKind& halt : kHalts) {
+        for (const auto& source : sources) {
+            for (const bool whileRunning : {false, true}) {
+                SCOPED_TRACE(std::string(halt.Name) + ", " + source.Name + (whileRunning ? ", RunWhileRunning" : ", RunPass"));
+                HaltCase c(halt);
+                Machine& m = c.m;
+                m.Run.FastMode = !source.Slow;
+                switch (source.From) {
+                    case Source::Timer:
+                        c.MaskableStub(3);
+                        c.StartTimer(3);
+                        break;
+                    case Source::FloppyClock:
+                        c.MaskableStub(16);
+                        m.Run.WDTicking = true;
+                        c.clock.At = 6;
+                        c.clock.Raise = [&] { SetInterruptRequest(m.Ints, 16, true); };
+                        break;
+                    case Source::TimerToNmi: c.StartTimer(0); break;
+                    case Source::NmiInTheHaltsYield:
+                        m.Run.HaltFactor = 0;  // every pass of the halt yields; the loop does not
+                        c.host.OnYield = [&] {
+                            if (c.host.Yields == 4) m.Ints.InterruptStubs[0].Pending = true;
+                        };
+                        break;
+                }
+                const int passes = c.RunUntil(source.Handler, whileRunning);
+                ASSERT_EQ(m.Cpu.RegPC, source.Handler);
+                EXPECT_GT(passes, 4);  // the halt repeated before the request came
+                EXPECT_EQ(m.Cpu.RegSP, 0x7FFE);
+                EXPECT_EQ(c.StackTop(), c.after);
+                if (source.Slow) EXPECT_EQ(c.host.StatusText(), "Running");
+
+                c.RunUntil(static_cast<uint16_t>(c.after + 2), whileRunning, 5);
+                EXPECT_EQ(m.Cpu.RegPC, c.after + 2);
+                EXPECT_EQ(m.Cpu.RegA, 0x42);
+                EXPECT_EQ(m.Cpu.RegSP, 0x8000);
+            }
+        }
+    }
+}
+
+// With the interrupt switch on, the request raised after the halt's wake test is not taken:
+// the halt wakes in the next pass and the processor goes on after it.
+TEST(HaltWakeTest, WithDisableIRQTheProcessorGoesOnAfterTheHalt) {
+    for (const HaltKind& halt : kHalts) {
+        SCOPED_TRACE(halt.Name);
+        HaltCase c(halt);
+        Machine& m = c.m;
+        m.Run.DisableIRQ = true;
+        c.MaskableStub(3);
+        c.StartTimer(3);
+        c.RunUntil(static_cast<uint16_t>(c.after + 2), false);
+        EXPECT_EQ(m.Cpu.RegPC, c.after + 2);
+        EXPECT_EQ(m.Cpu.RegA, 0x42);
+        EXPECT_EQ(m.Cpu.RegSP, 0x8000);
+        EXPECT_TRUE(m.Ints.InterruptStubs[3].Pending);
+    }
 }
 
 std::string DriverName(const ::testing::TestParamInfo<Driver>& info) {

@@ -409,6 +409,11 @@ TEST_F(TimersTest, TStateTimerWakesAHalted8080ThroughTheRunLoop) {
     EXPECT_EQ(m.Cpu.RegPC, 0x0008);
     EXPECT_GT(passes, 10);  // ten microseconds of 4-T-state passes
     EXPECT_EQ(T(0).FireCount, 1u);
+    // The timer's request came after the HLT's wake test, in a pass that repeated it: the
+    // address pushed is the one after the HLT all the same.
+    EXPECT_EQ(m.Cpu.RegSP, 0x7FFE);
+    EXPECT_EQ(m.Mem.At(0x7FFE, 0), 0x02);
+    EXPECT_EQ(m.Mem.At(0x7FFF, 0), 0x01);
 }
 
 }  // namespace
