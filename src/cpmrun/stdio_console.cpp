@@ -32,7 +32,10 @@ StdioConsole::StdioConsole(const Machine& m, DeviceLayer& devices, const InputWa
 bool StdioConsole::MayRead() {
     if (RunEnded && RunEnded()) return false;
     if (!terminal_) return true;
-    if (::tcgetpgrp(in_) != group_) return false;
+    const pid_t foreground = ::tcgetpgrp(in_);
+    // A terminal that has hung up answers EIO: its reads give its end, which they may find.
+    if (foreground < 0) return errno == EIO;
+    if (foreground != group_) return false;
     if (InForeground) InForeground();
     return true;
 }

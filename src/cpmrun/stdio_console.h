@@ -27,8 +27,8 @@
 // SIGTERM and SIGCONT), stop it again. Meanwhile no key reaches the guest, as none could, and
 // the input has not ended: the keys come once the run is in the foreground. A terminal that
 // is not the program's controlling terminal (under setsid) has no such group of the run's,
-// and is never read. Once the run ends (RunEnded: an end signal came), the input is read no
-// more.
+// and is never read; one that has hung up is read, to find its end. Once the run ends
+// (RunEnded: an end signal came), the input is read no more.
 
 #include <array>
 #include <chrono>

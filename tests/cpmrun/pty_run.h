@@ -106,6 +106,11 @@ public:
         return WaitUntil([&] { return !Echoes(); });
     }
     void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // The terminal hangs up, as when its window is closed: nothing shows or is typed any more.
+    void HangUp() {
+        ::close(master_);
+        master_ = -1;
+    }
     // What the terminal showed, read until it holds `text` or `limit` has passed.
     std::string ShownUntil(const std::string& text, std::chrono::milliseconds limit = kPatience) {
         return ShownUntil([&](const std::string& shown) { return shown.find(text) != std::string::npos; }, limit);

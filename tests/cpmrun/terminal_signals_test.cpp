@@ -474,6 +474,23 @@ TEST(CpmRunTerminal, ARunInTheBackgroundLeavesTheTerminalAlone) {
     std::filesystem::remove_all(dir);
 }
 
+// Where SIGHUP is ignored (nohup's way, or trap '' HUP), a terminal that hangs up under a
+// guest waiting for a key is standard input that has ended: the run ends as at a pipe's end
+// (exit 0), instead of waiting for a key that can never come.
+TEST(CpmRunTerminal, AHungUpTerminalIsTheEndOfStandardInputWhereTheHangupIsIgnored) {
+    struct sigaction ignore {}, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);  // the run starts with it ignored
+    PtyRun run({Guest("keys")});
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Taken());
+    run.HangUp();
+    const int status = run.Status();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // The processor time a process has taken so far, in clock ticks (as /proc shows it).
 long CpuTicks(pid_t pid) {
     const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
