@@ -44,20 +44,27 @@ inline bool Within(std::chrono::milliseconds limit, const std::function<bool()>&
     return true;
 }
 
-// Kills every process of session `session` but its leader (as /proc shows their sessions).
+// The fields of a process's /proc stat line after its command, from its state (field 3) on;
+// empty when the process is gone.
+inline std::vector<std::string> StatFields(const std::filesystem::path& process) {
+    std::ifstream in(process / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(close + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+// Kills every process of session `session` but its leader.
 inline void EndSession(pid_t session) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos || std::stol(name) == session) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 1));
-        char state = 0;
-        long parent = 0, group = 0, sid = 0;
-        if (rest >> state >> parent >> group >> sid && sid == session)
+        const std::vector<std::string> fields = StatFields(entry.path());
+        if (fields.size() > 3 && fields[3] == std::to_string(session))  // field 6: the session
             ::kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
     }
 }

@@ -493,16 +493,9 @@ TEST(CpmRunTerminal, AHungUpTerminalIsTheEndOfStandardInputWhereTheHangupIsIgnor
 
 // The processor time a process has taken so far, in clock ticks (as /proc shows it).
 long CpuTicks(pid_t pid) {
-    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long user = 0, system = 0;
-    for (int i = 3; i < 14 && fields >> field; ++i) {
-    }
-    fields >> user >> system;
-    return user + system;
+    const std::vector<std::string> fields = StatFields("/proc/" + std::to_string(pid));
+    // Fields 14 and 15: the time in user and in system mode.
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
 }
 
 // A run that the terminal does not have in its foreground runs to its own end or its signal,
