@@ -3,7 +3,8 @@
 // format file, changed field by field, accepted as OK accepts it; then its size, a format
 // file, a raw or IMD image, or the format taken from an IMD image. Output is one
 // Field=value line each; a refusal prints the dialog's message and exits 1, output that
-// could not be written 74.
+// could not be written 74. Every line on standard error begins with "navo-diskfmt: "; a wrong
+// command line is one line naming what is wrong and pointing to --help (exit 64).
 //
 //   navo-diskfmt size --preset 2
 //   navo-diskfmt imd --preset 2 --set Kind=8 --set Density=1 disk.imd
@@ -33,6 +34,23 @@ namespace {
 
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 64;
+
+// A wrong command line: one line that names what is wrong, and where the commands are told.
+int Usage(const std::string& wrong) {
+    std::cerr << wrong << " (see --help)\n";
+    return kExitUsage;
+}
+
+// The commands, the number of words each takes besides the options, and what they are.
+struct Command {
+    const char* Name;
+    std::size_t Words;
+    const char* Takes;
+};
+constexpr Command kCommands[] = {
+    {"raw", 3, "SIZE FILL OUT"},   {"imd", 1, "FORMAT OUT"},  {"size", 0, "FORMAT"},
+    {"fmt-save", 1, "FORMAT OUT"}, {"fmt-show", 1, "FILE"},   {"imd-import", 1, "FILE"},
+};
 
 constexpr const char* kHelp =
     "usage: navo-diskfmt COMMAND [ARGUMENTS] [FORMAT]\n"
@@ -152,14 +170,19 @@ public:
 
     int Run() {
         const std::string& c = o_.Command;
-        if (c == "raw" && o_.Words.size() == 3) return Raw();
-        if (c == "imd" && o_.Words.size() == 1) return Imd();
-        if (c == "size" && o_.Words.empty()) return Size();
-        if (c == "fmt-save" && o_.Words.size() == 1) return FmtSave();
-        if (c == "fmt-show" && o_.Words.size() == 1) return FmtShow(o_.Words[0]);
-        if (c == "imd-import" && o_.Words.size() == 1) return ImdImport();
-        std::cerr << "navo-diskfmt: wrong command or arguments\n" << kHelp;
-        return kExitUsage;
+        if (c.empty()) return Usage("no command");
+        const Command* command = nullptr;
+        for (const Command& known : kCommands)
+            if (c == known.Name) command = &known;
+        if (command == nullptr) return Usage("unknown command " + c);
+        if (o_.Words.size() != command->Words)
+            return Usage("wrong arguments for " + c + ": it takes " + command->Takes);
+        if (c == "raw") return Raw();
+        if (c == "imd") return Imd();
+        if (c == "size") return Size();
+        if (c == "fmt-save") return FmtSave();
+        if (c == "fmt-show") return FmtShow(o_.Words[0]);
+        return ImdImport();
     }
 
 private:
@@ -177,11 +200,12 @@ private:
         }
         if (Refused(boxes)) return kExitRefused;
         for (const auto& [field, value] : o_.Sets)
-            if (!Set(field, value)) {
-                std::cerr << "navo-diskfmt: no field " << field << " or a wrong value " << value << "\n";
-                return kExitUsage;
-            }
+            if (!Set(field, value)) return WrongField(field, value);
         return std::nullopt;
+    }
+
+    static int WrongField(const std::string& field, const std::string& value) {
+        return Usage("--set " + field + "=" + value + ": no field " + field + " or a wrong value");
     }
 
     bool Set(const std::string& field, const std::string& value) {
@@ -300,10 +324,8 @@ private:
     }
 
     int Imd() {
-        if (o_.Drive.value_or(kTemplateDrive) != kTemplateDrive) {
-            std::cerr << "navo-diskfmt: IMD images are made from the template (drive 0)\n";
-            return kExitUsage;
-        }
+        if (o_.Drive.value_or(kTemplateDrive) != kTemplateDrive)
+            return Usage("--drive " + std::to_string(*o_.Drive) + ": IMD images are made from the template (drive 0)");
         if (const auto exit = Format(kTemplateDrive)) return *exit;
         if (!Accept()) return kExitRefused;
         newDisk_.Load();
@@ -328,7 +350,7 @@ private:
             return kExitRefused;
         }
         if (!ImdFile::IsIMDfile(bytes)) {
-            std::cerr << "navo-diskfmt: " << o_.Words[0] << " is not an IMD image\n";
+            std::cerr << o_.Words[0] << " is not an IMD image\n";
             return kExitRefused;
         }
         auto img = std::make_shared<ImdFile>();
@@ -339,7 +361,7 @@ private:
         props_.Load();
         props_.ProcessIMDfile(drive);
         for (const auto& [field, value] : o_.Sets)
-            if (!Set(field, value)) return kExitUsage;
+            if (!Set(field, value)) return WrongField(field, value);
         const std::string dataTracks = props_[Ctl::lblDataTracks].Text;
         if (!Accept()) return kExitRefused;
         PrintRecord(drives_[drive]);
@@ -363,6 +385,7 @@ private:
 
 int main(int argc, char** argv) {
     if (!navo::OpenClosedStandardStreams()) return navo::kExitRefused;
+    navo::WriteStandardErrorThroughHostCalls("navo-diskfmt");  // every line named
     navo::WriteStandardOutputThroughHostCalls();  // a failed write of the result keeps its cause
     navo::Options options;
     const std::string error = navo::ParseOptions(argc, argv, options);
@@ -370,10 +393,7 @@ int main(int argc, char** argv) {
         std::fputs(navo::kHelp, stdout);
         return navo::FinishStandardOutput("navo-diskfmt", 0);
     }
-    if (!error.empty()) {
-        std::cerr << "navo-diskfmt: " << error << "\n" << navo::kHelp;
-        return navo::kExitUsage;
-    }
+    if (!error.empty()) return navo::Usage(error);
     const int code = navo::Tool(options).Run();
     std::cout.flush();
     return navo::FinishStandardOutput("navo-diskfmt", code);

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     session.Outcome.WatchEndSignals(navo::EndSignalFlag());
-    TakeTerminalInput();
+    // The terminal, when it is standard input, is taken while the run is in its foreground.
+    if (TakeTerminalInput()) session.Stdio.InForeground = [] { TakeTerminalInput(); };
     return RunSession(session);
 }

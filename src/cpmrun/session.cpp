@@ -48,6 +48,9 @@ Session::Session(int output)
     Stdio.OnFailed = [this](int error) {
         Host.DeviceFailed({FailedWay::Input, std::string("standard input (") + std::strerror(error) + ")", true});
     };
+    // A run that ends (an end signal came, an output that takes no more) reads standard
+    // input no more: no byte of it could reach the guest.
+    Stdio.RunEnded = [this] { return Outcome.RunEnds(); };
     // A failure goes from its device to the record, which alone says when the run ends.
     Host.OnDeviceFailed = [this](const DeviceFailure& failure) { Outcome.DeviceFailed(failure); };
     Host.RunEnds = [this] { return Outcome.RunEnds(); };

@@ -1,10 +1,13 @@
 #include "cpmrun/stdio_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include "core/host/host_calls.h"
 #include "iobus/device_layer.h"
@@ -13,8 +16,28 @@
 namespace navo {
 
 StdioConsole::StdioConsole(const Machine& m, DeviceLayer& devices, const InputWait& wait, int in, StandardOutput& out)
-    : DeviceConsole(devices), m_(m), wait_(wait), in_(in), out_(out), offer_(FromTerminal()) {
+    : DeviceConsole(devices),
+      m_(m),
+      wait_(wait),
+      in_(in),
+      terminal_(::isatty(in) == 1),
+      group_(::getpgrp()),
+      out_(out),
+      offer_(terminal_) {
     OwnsOutputWork = true;
+    const int flags = ::fcntl(in_, F_GETFL);
+    if (flags != -1 && (flags & O_ACCMODE) == O_WRONLY) atEnd_ = true;
+}
+
+bool StdioConsole::MayRead() {
+    if (RunEnded && RunEnded()) return false;
+    if (!terminal_) return true;
+    const pid_t foreground = ::tcgetpgrp(in_);
+    // A terminal that has hung up answers EIO: its reads give its end, which they may find.
+    if (foreground < 0) return errno == EIO;
+    if (foreground != group_) return false;
+    if (InForeground) InForeground();
+    return true;
 }
 
 bool StdioConsole::MayOffer(bool held) {
@@ -32,7 +55,7 @@ void StdioConsole::Fill() {
     if (now < nextPoll_) return;
     out_.Flush();  // the prompt first
     pollfd p{in_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, 0);
+    const int ready = MayRead() ? ::poll(&p, 1, 0) : 0;
     if (ready == 0 || (ready < 0 && errno == EINTR)) {
         nextPoll_ = now + kPollGap;
         return;
@@ -41,7 +64,20 @@ void StdioConsole::Fill() {
         atEnd_ = true;
         return;
     }
+    // A terminal read with SIGTTIN blocked: where the run has left the foreground since it
+    // looked, the read fails (EIO) instead of stopping the program.
+    sigset_t ttin, before;
+    sigemptyset(&ttin);
+    sigaddset(&ttin, SIGTTIN);
+    if (terminal_) ::pthread_sigmask(SIG_BLOCK, &ttin, &before);
     const ssize_t n = HostReadOnce(in_, buffer_.data(), buffer_.size());
+    const int error = errno;
+    if (terminal_) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    if (n < 0 && errno == EIO && terminal_ && !MayRead()) {
+        nextPoll_ = now + kPollGap;  // the keys wait until the run is in the foreground again
+        return;
+    }
     if (n > 0) {
         head_ = 0;
         tail_ = static_cast<std::size_t>(n);
@@ -94,9 +130,14 @@ bool StdioConsole::CanGiveMore() {
 bool StdioConsole::AwaitInput(int ms) {
     if (waiting_ || head_ < tail_) return true;
     if (atEnd_) return false;
-    // Only waits: the status reads read the input, and find its end, as the guest waits.
+    // Only waits: the status reads read the input, and find its end, as the guest waits. An
+    // input it may not read now is no reason to stop waiting.
     pollfd p{in_, POLLIN, 0};
-    if (::poll(&p, 1, ms) != 0) nextPoll_ = {};
+    if (!MayRead()) {
+        ::poll(nullptr, 0, ms);
+    } else if (::poll(&p, 1, ms) != 0) {
+        nextPoll_ = {};
+    }
     return true;
 }
 

@@ -18,7 +18,17 @@
 // port, a timer) runs on, and so do the instruction limit and the host's events. Once the
 // input has ended and every byte of it is taken (AtEnd), no byte can come any more. A read
 // that fails (EIO of a failing disk, EISDIR of a folder) is no end: no byte comes any more
-// either, and the failure is told once through OnFailed with its errno.
+// either, and the failure is told once through OnFailed with its errno. An input open only
+// for writing (nohup puts /dev/null so in place of a terminal) has no bytes: it has ended.
+//
+// A terminal is read only while the run's process group is its foreground group, as a
+// background job leaves its terminal alone: a read from the background would stop the
+// program (SIGTTIN) until it is brought back, and, continued by an end signal (timeout's
+// SIGTERM and SIGCONT), stop it again. Meanwhile no key reaches the guest, as none could, and
+// the input has not ended: the keys come once the run is in the foreground. A terminal that
+// is not the program's controlling terminal (under setsid) has no such group of the run's,
+// and is never read; one that has hung up is read, to find its end. Once the run ends
+// (RunEnded: an end signal came), the input is read no more.
 
 #include <array>
 #include <chrono>
@@ -68,9 +78,14 @@ public:
     // Whether a byte can still come: looks for the input's end first when nothing is read.
     bool CanGiveMore();
     // Standard input is a terminal: a person types into it as the guest runs.
-    bool FromTerminal() const { return ::isatty(in_) == 1; }
+    bool FromTerminal() const { return terminal_; }
 
     std::function<void(int error)> OnFailed;
+    // Whether the run has ended (an end signal came): nothing reads the input from then on.
+    std::function<bool()> RunEnded;
+    // Called whenever the run is found in the terminal's foreground before the terminal is
+    // asked for keys: the program puts its mode on the terminal there, where it is not yet.
+    std::function<void()> InForeground;
 
 private:
     // Whether a byte may be offered at a look; `held`: at a turn of an input wait.
@@ -80,12 +95,17 @@ private:
     // Shows a byte on standard output.
     void Show(uint8_t byte);
     void Offer();
+    // Whether the input may be read now: not once the run has ended; a terminal only while
+    // the run is in its foreground.
+    bool MayRead();
     // Reads what the input holds, without waiting for it.
     void Fill();
 
     const Machine& m_;
     const InputWait& wait_;
     int in_;
+    bool terminal_;
+    pid_t group_;  // the run's process group
     StandardOutput& out_;
     InputOffer offer_;
     uint64_t lastTaken_ = 0;   // the machine's clock when the guest last took a byte

@@ -15,6 +15,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -40,50 +44,59 @@ inline bool Within(std::chrono::milliseconds limit, const std::function<bool()>&
     return true;
 }
 
+// The fields of a process's /proc stat line after its command, from its state (field 3) on;
+// empty when the process is gone.
+inline std::vector<std::string> StatFields(const std::filesystem::path& process) {
+    std::ifstream in(process / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(close + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+// Kills every process of session `session` but its leader.
+inline void EndSession(pid_t session) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stol(name) == session) continue;
+        const std::vector<std::string> fields = StatFields(entry.path());
+        if (fields.size() > 3 && fields[3] == std::to_string(session))  // field 6: the session
+            ::kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
+    }
+}
+
+// Runs a bash script on the terminal as its controlling process, as a script started from
+// an interactive shell runs: $NAVO_CPMRUN names navo-cpmrun.
+inline constexpr struct BashScript {
+} kBashScript;
+
 // navo-cpmrun on a new pseudo-terminal whose controlling process it is, as an interactive
 // shell starts it (in the foreground, or in the background of the terminal), with extra
-// NAME=value entries in its environment.
+// NAME=value entries in its environment; or a script that runs it there.
 class PtyRun {
 public:
     PtyRun(std::vector<std::string> args, bool background = false, const std::vector<std::string>& env = {}) {
-        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-        ::tcgetattr(slave_, &before_);
         args.insert(args.begin(), NAVO_CPMRUN);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(master_);
-            if (::login_tty(slave_) != 0) ::_exit(120);
-            if (background) {
-                // Another job takes the terminal's foreground (it waits there until the
-                // terminal hangs up as this process ends).
-                const pid_t job = ::fork();
-                if (job == 0) {
-                    ::setpgid(0, 0);
-                    for (;;) ::pause();
-                }
-                ::setpgid(job, job);
-                ::signal(SIGTTOU, SIG_IGN);
-                ::tcsetpgrp(STDIN_FILENO, job);
-                ::signal(SIGTTOU, SIG_DFL);
-            }
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            for (const std::string& e : env) {
-                const std::size_t eq = e.find('=');
-                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(122);
-        }
+        Start(args, background, env);
     }
+    PtyRun(BashScript, const std::string& script, std::vector<std::string> env = {}) {
+        env.push_back(std::string("NAVO_CPMRUN=") + NAVO_CPMRUN);
+        Start({"/bin/bash", "-c", script}, false, env);
+    }
+    // Every process left of the terminal's session ends with it (a script's jobs too).
     ~PtyRun() {
+        if (child_ > 0) EndSession(child_);
         if (child_ > 0 && Running(child_)) ::kill(child_, SIGKILL);
         if (child_ > 0) ::waitpid(child_, nullptr, 0);
         if (master_ >= 0) ::close(master_);
         if (slave_ >= 0) ::close(slave_);
     }
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
 
     bool Started() const { return child_ > 0; }
     pid_t Child() const { return child_; }
@@ -100,6 +113,11 @@ public:
         return WaitUntil([&] { return !Echoes(); });
     }
     void Type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // The terminal hangs up, as when its window is closed: nothing shows or is typed any more.
+    void HangUp() {
+        ::close(master_);
+        master_ = -1;
+    }
     // What the terminal showed, read until it holds `text` or `limit` has passed.
     std::string ShownUntil(const std::string& text, std::chrono::milliseconds limit = kPatience) {
         return ShownUntil([&](const std::string& shown) { return shown.find(text) != std::string::npos; }, limit);
@@ -133,6 +151,39 @@ public:
     }
 
 private:
+    void Start(std::vector<std::string> args, bool background, const std::vector<std::string>& env) {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        ::tcgetattr(slave_, &before_);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(master_);
+            if (::login_tty(slave_) != 0) ::_exit(120);
+            if (background) {
+                // Another job takes the terminal's foreground (it waits there until the
+                // terminal hangs up as this process ends).
+                const pid_t job = ::fork();
+                if (job == 0) {
+                    ::setpgid(0, 0);
+                    for (;;) ::pause();
+                }
+                ::setpgid(job, job);
+                ::signal(SIGTTOU, SIG_IGN);
+                ::tcsetpgrp(STDIN_FILENO, job);
+                ::signal(SIGTTOU, SIG_DFL);
+            }
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            for (const std::string& e : env) {
+                const std::size_t eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(122);
+        }
+    }
+
     // Reads what the terminal holds, waiting up to 10 ms for it; false when nothing came.
     bool Read() {
         pollfd p{master_, POLLIN, 0};

@@ -474,5 +474,156 @@ TEST(CpmRunTerminal, ARunInTheBackgroundLeavesTheTerminalAlone) {
     std::filesystem::remove_all(dir);
 }
 
+// Where SIGHUP is ignored (nohup's way, or trap '' HUP), a terminal that hangs up under a
+// guest waiting for a key is standard input that has ended: the run ends as at a pipe's end
+// (exit 0), instead of waiting for a key that can never come.
+TEST(CpmRunTerminal, AHungUpTerminalIsTheEndOfStandardInputWhereTheHangupIsIgnored) {
+    struct sigaction ignore {}, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);  // the run starts with it ignored
+    PtyRun run({Guest("keys")});
+    ::sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Taken());
+    run.HangUp();
+    const int status = run.Status();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The processor time a process has taken so far, in clock ticks (as /proc shows it).
+long CpuTicks(pid_t pid) {
+    const std::vector<std::string> fields = StatFields("/proc/" + std::to_string(pid));
+    // Fields 14 and 15: the time in user and in system mode.
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : 0;
+}
+
+// A run that the terminal does not have in its foreground runs to its own end or its signal,
+// as a background job does, and leaves the terminal as it is with the key typed meanwhile,
+// which the script reads after the run: under timeout (a process group of its own), also
+// where a background job's output to the terminal stops it (stty tostop) and the run's
+// messages go there as it ends, as a job of the script's background, under nohup (its standard input /dev/null open only for
+// writing) and under setsid (the terminal no longer the run's own); the guest counts and never
+// looks for a key. And a job of the background whose guest waits for a key runs on, and ends
+// on SIGHUP through its end steps.
+TEST(CpmRunTerminal, ARunOutsideTheForegroundRunsOnAndLeavesTheKeysToTheShell) {
+    const std::string count = WriteProgram("count.com", kCountForever);
+    const std::string err = TempPath("err.txt"), upload = TempPath("up.bin");
+    const struct {
+        const char* Name;
+        const char* Run;  // {count}, {waits}: the guests; {err}: standard error's file; {upload}: an upload file
+        int Code;
+        bool HangUp;  // once its guest has printed and runs on, the job is sent SIGHUP
+    } cases[] = {
+        {"under timeout", "timeout 3 \"$NAVO_CPMRUN\" {count} 2>{err}", 124, false},
+        {"under timeout, its messages to the terminal under stty tostop",
+         "stty tostop; timeout 3 \"$NAVO_CPMRUN\" {count}; rc=$?; stty -tostop; (exit $rc)", 124, false},
+        {"in the background",
+         "set -m; \"$NAVO_CPMRUN\" --max-instructions 100000000 {count} 2>{err} & wait $!", 3, false},
+        {"waiting for a key in the background, hung up",
+         "set -m; \"$NAVO_CPMRUN\" --upload {upload} --spool 3=file:{upload}.spool {waits} 2>{err} & wait $!", 129,
+         true},
+        {"under nohup", "nohup \"$NAVO_CPMRUN\" --max-instructions 100000000 {count} >/dev/null 2>{err}", 3,
+         false},
+        {"under setsid", "setsid -w \"$NAVO_CPMRUN\" --max-instructions 100000000 {count} 2>{err}", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(upload);
+        std::string script = c.Run;
+        for (const auto& [name, value] : {std::pair<std::string, std::string>{"{count}", count}, {"{err}", err},
+                                          {"{upload}", upload}, {"{waits}", Guest("print_then_wait")}})
+            script = Replace(script, name, value);
+        PtyRun run(kBashScript, script + "; echo \"rc=$?\"; read -r left; echo \"left=[$left]\"");
+        ASSERT_TRUE(run.Started());
+        run.Type("k\n");
+        if (c.HangUp) {
+            pid_t job = 0;
+            ASSERT_TRUE(WaitUntil([&] {
+                std::error_code error;
+                return std::filesystem::file_size(upload, error) == 14 &&  // "hello device" CR LF
+                       (job = ChildNamed(run.Child(), "navo-cpmrun")) != 0;
+            })) << "the guest did not print";
+            const long ticks = CpuTicks(job);
+            EXPECT_TRUE(WaitUntil([&] { return CpuTicks(job) >= ticks + 2; })) << "the job does not run on";
+            ::kill(job, SIGHUP);
+        }
+        const std::string shown = run.ShownUntil(
+            [](const std::string& s) {
+                const std::size_t left = s.find("left=[");
+                return left != std::string::npos && s.find(']', left) != std::string::npos;
+            },
+            kPatience);
+        EXPECT_NE(shown.find("rc=" + std::to_string(c.Code) + "\r\n"), std::string::npos) << shown << FileText(err);
+        EXPECT_NE(shown.find("left=[k]"), std::string::npos) << shown;
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+    }
+    for (const std::string& file : {count, err, upload, upload + ".spool"}) std::filesystem::remove(file);
+}
+
+// A run in the foreground takes keys as they are typed. A job started in the background leaves
+// the terminal and its keys to the shell; brought to the foreground (bash's fg, which does
+// not continue a job that was not stopped) it takes the terminal, and keys reach the guest as
+// typed; stopped, by SIGTSTP or by SIGSTOP that the program never sees, it leaves the
+// terminal in its own mode; continued in the background it leaves it alone again; brought
+// back once more it takes keys again, until Ctrl-C ends it (130) with the terminal's own mode
+// back.
+TEST(CpmRunTerminal, AJobTakesTheTerminalWhileItIsInTheForeground) {
+    const std::string err = TempPath("err.txt"), started = TempPath("started.bin");
+    const std::string keys = "\"$NAVO_CPMRUN\" " + Guest("keys") + " 2>" + err;
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(sigabbrev_np(stop));
+        std::filesystem::remove(started);
+        // The job's upload file is made as its guest starts: its start is over by then.
+        PtyRun run(kBashScript, "set -m\n" + keys + "; echo \"first=$?\"\n" + keys + " --upload " + started +
+                                    " &\n"
+                                    "read -r a; echo \"shell read [$a]\"\n"
+                                    "fg >/dev/null; echo \"stopped=$?\"\n"
+                                    "bg >/dev/null; echo continued; read -r b; echo \"shell read [$b]\"\n"
+                                    "fg >/dev/null; echo \"rc=$?\"");
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.Taken()) << "the run in the foreground did not take the terminal";
+        run.Type("x");
+        EXPECT_NE(run.ShownUntil("[x]").find("[x]"), std::string::npos);
+        run.Type("\x03");
+        EXPECT_NE(run.ShownUntil("first=").find("first=130"), std::string::npos) << run.Shown();
+
+        pid_t job = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::filesystem::exists(started) && (job = ChildNamed(run.Child(), "navo-cpmrun")) != 0;
+        })) << "the job's guest did not start";
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+        run.Type("1\n");
+        EXPECT_NE(run.ShownUntil("shell read [").find("shell read [1]"), std::string::npos) << run.Shown();
+
+        ASSERT_TRUE(run.Taken()) << "not taken once in the foreground";
+        run.Type("a");
+        EXPECT_NE(run.ShownUntil("[a]").find("[a]"), std::string::npos);
+        ::kill(job, stop);
+        // On SIGTSTP the program stops itself with SIGSTOP once it has given the terminal back.
+        EXPECT_NE(run.ShownUntil("stopped=").find("stopped=" + std::to_string(128 + SIGSTOP)), std::string::npos)
+            << run.Shown();
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+
+        // Continued in the background, where it runs on (its guest looks for keys all the
+        // while) and leaves the terminal and the key typed to the shell.
+        run.ShownUntil("continued");
+        const long ticks = CpuTicks(job);
+        EXPECT_TRUE(WaitUntil([&] { return CpuTicks(job) >= ticks + 2; })) << "the job does not run";
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+        run.Type("2\n");
+        EXPECT_NE(run.ShownUntil("shell read [2").find("shell read [2]"), std::string::npos) << run.Shown();
+
+        ASSERT_TRUE(run.Taken()) << "not taken again";
+        run.Type("b");
+        EXPECT_NE(run.ShownUntil("[b]").find("[b]"), std::string::npos);
+        run.Type("\x03");
+        EXPECT_NE(run.ShownUntil("rc=").find("rc=130"), std::string::npos) << run.Shown();
+        EXPECT_TRUE(SameMode(run.Mode(), run.Before()));
+    }
+    std::filesystem::remove(err);
+    std::filesystem::remove(started);
+}
+
 }  // namespace
 }  // namespace navo::testing

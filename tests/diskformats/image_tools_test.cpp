@@ -51,11 +51,10 @@ TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
     const Result refused = Tool("size --preset 2 --set Heads=0");
     EXPECT_EQ(refused.Code, 1);
     EXPECT_EQ(refused.Output,
-              "Error in Input: 1 <= Heads <= 256\n1 <= Cylinders <= 256\n"
-              "0 <= Number of Track 0 <= (Cylinders * Heads)-SystemTracks\n"
-              "0 <= Number of System Track <= (Cylinders * Heads)-Track0\n");
-    EXPECT_EQ(Tool("size --set Nothing=1").Code, 64);
-    EXPECT_EQ(Tool("raw 200 0xE5 x.img").Output, "Error in Input: Bad Disk Size Value\n");
+              "navo-diskfmt: Error in Input: 1 <= Heads <= 256\nnavo-diskfmt: 1 <= Cylinders <= 256\n"
+              "navo-diskfmt: 0 <= Number of Track 0 <= (Cylinders * Heads)-SystemTracks\n"
+              "navo-diskfmt: 0 <= Number of System Track <= (Cylinders * Heads)-Track0\n");
+    EXPECT_EQ(Tool("raw 200 0xE5 x.img").Output, "navo-diskfmt: Error in Input: Bad Disk Size Value\n");
     EXPECT_FALSE(dir.Exists("x.img"));
 
     const std::string saved = Ok(Diskfmt("fmt-save --preset 9 --set Cylinders=70 j.fmt"));
@@ -63,6 +62,34 @@ TEST_F(ImageToolsTest, PrintsFieldsAndRefusesWithTheDialogsMessage) {
     EXPECT_NE(saved.find("\nCylinders=70\n"), std::string::npos);
     EXPECT_EQ(Ok(Diskfmt("fmt-show j.fmt")), saved);
     EXPECT_EQ(Ok(Diskfmt("size --fmt j.fmt")), "NewDiskSize=444928\nDataTracks=68\n");
+}
+
+// A wrong command line is one named line that says what is wrong and points to the help
+// (exit 64), with nothing on standard output; --help alone prints the help.
+TEST_F(ImageToolsTest, AWrongCommandLineIsOneLinePointingToTheHelp) {
+    const struct {
+        const char* Arguments;
+        const char* Says;
+    } cases[] = {
+        {"size --bogus", "unknown option --bogus"},
+        {"size --preset", "--preset needs a number"},
+        {"--preset 2", "no command"},
+        {"frobnicate", "unknown command frobnicate"},
+        {"raw 1440k x.img", "wrong arguments for raw: it takes SIZE FILL OUT"},
+        {"size --set Nothing=1", "--set Nothing=1: no field Nothing or a wrong value"},
+        {"imd --drive 2 x.imd", "--drive 2: IMD images are made from the template (drive 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        const RunResult r = RunTool(Diskfmt(c.Arguments), RunOptions().In(dir.Path().string()));
+        EXPECT_EQ(r.Code, 64);
+        EXPECT_EQ(r.Err, std::string("navo-diskfmt: ") + c.Says + " (see --help)\n");
+        EXPECT_EQ(r.Out, "");
+    }
+    EXPECT_FALSE(dir.Exists("x.imd"));
+    const Result help = Tool("--help");
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Output.rfind("usage: navo-diskfmt COMMAND", 0), 0u) << help.Output;
 }
 
 // What navo-diskfmt prints is its result: into a standard output that takes nothing (a
@@ -114,7 +141,8 @@ TEST_F(ImageToolsTest, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     }
     for (const char* device : {"/dev/null", "/dev/zero"}) {
         EXPECT_EQ(Tool(std::string("fmt-show ") + device).Output,
-                  std::string("Cannot read the file \"") + device + "\": a character device, not a regular file.\n");
+                  std::string("navo-diskfmt: Cannot read the file \"") + device +
+                      "\": a character device, not a regular file.\n");
     }
 }
 

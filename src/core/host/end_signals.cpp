@@ -1,6 +1,7 @@
 #include "core/host/end_signals.h"
 
 #include <sys/socket.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,9 +48,15 @@ bool TypedAtTheTerminal(int signal, const siginfo_t* info) {
     ::_exit(128 + SIGINT);
 }
 
-extern "C" void OnEndSignal(int signal, siginfo_t* info, void*) {
+extern "C" void OnEndSignal(int signal, siginfo_t* info, void* context) {
     int none = 0;
     if (g_signal.compare_exchange_strong(none, signal)) {
+        // From here on a write to a terminal that does not have the program in its foreground
+        // goes through, as it does without `stty tostop`: with it, such a write stops the
+        // program (SIGTTOU), and a run ended by timeout (SIGTERM, then SIGCONT) would stop
+        // again at the write it restarts, or at its end steps' messages, for good. SIGTTOU
+        // stays blocked in this thread once the handler returns.
+        if (context != nullptr) sigaddset(&static_cast<ucontext_t*>(context)->uc_sigmask, SIGTTOU);
         const int saved = errno;
         const unsigned char number = static_cast<unsigned char>(signal);
         // Non-blocking: a notice that finds the socket full is not needed, one is there.

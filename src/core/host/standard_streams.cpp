@@ -99,19 +99,26 @@ std::FILE* HostCallsStream(cookie_write_function_t* write, void* cookie = nullpt
     return ::fopencookie(cookie, "w", calls);
 }
 
-// std::cout's way into the C library's standard output, as its default synchronised
-// buffer is, but into the stream `stdout` names now rather than the one it named when
-// std::cout was made.
-class CurrentStandardOutput : public std::streambuf {
+// A C++ stream's way into one of the C library's standard streams, as its default
+// synchronised buffer is, but into the stream `stdout` or `stderr` names now rather than the
+// one it named when std::cout or std::cerr was made.
+class CurrentStandardStream : public std::streambuf {
+public:
+    // `stream`: stdout or stderr, the variable itself.
+    explicit CurrentStandardStream(std::FILE*& stream) : stream_(stream) {}
+
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        return std::fputc(traits_type::to_char_type(c), stdout) == EOF ? traits_type::eof() : c;
+        return std::fputc(traits_type::to_char_type(c), stream_) == EOF ? traits_type::eof() : c;
     }
     std::streamsize xsputn(const char* data, std::streamsize size) override {
-        return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
+        return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), stream_));
     }
-    int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
+    int sync() override { return std::fflush(stream_) == 0 ? 0 : -1; }
+
+private:
+    std::FILE*& stream_;
 };
 
 }  // namespace
@@ -152,6 +159,11 @@ bool WriteStandardErrorThroughHostCalls(std::string_view program) {
     ErrorLines() = {std::string(program) + ": ", true};
     std::setvbuf(stream, nullptr, _IONBF, 0);
     stderr = stream;
+    // std::cerr and std::clog write through it too, so a line written through them is named
+    // as well. Kept for the whole program: they may write as the program exits.
+    static CurrentStandardStream* const buffer = new CurrentStandardStream(stderr);
+    std::cerr.rdbuf(buffer);
+    std::clog.rdbuf(buffer);
     return true;
 }
 
@@ -163,7 +175,7 @@ bool WriteStandardOutputThroughHostCalls() {
     std::fflush(stdout);
     stdout = stream;
     // Kept for the whole program: std::cout flushes through it as the program exits.
-    static CurrentStandardOutput* const buffer = new CurrentStandardOutput;
+    static CurrentStandardStream* const buffer = new CurrentStandardStream(stdout);
     std::cout.rdbuf(buffer);
     return true;
 }

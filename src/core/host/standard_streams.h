@@ -24,11 +24,12 @@ bool OpenAtStart(int descriptor);
 // the host writes it (digits without a leading zero); -1 for any other name.
 int DescriptorOfName(std::string_view name);
 
-// Makes the C library's standard error (stderr, unbuffered as before) the program's one way
-// to standard error: every line written through it begins with "PROGRAM: " (`program`), its
-// own messages, the message boxes of a run without windows and Qt's warnings alike, so no
-// line reaches a script's log without the name of the program that wrote it; the writers
-// write the message alone. It writes through HostWriteAll (host_calls.h), so a message into
+// Makes the C library's standard error (stderr, unbuffered as before, and std::cerr and
+// std::clog over it) the program's one way to standard error: every line written through it
+// begins with "PROGRAM: " (`program`), its own messages, the message boxes of a run without
+// windows and Qt's warnings (Qt's default handler writes to stderr) alike, so no line
+// reaches a script's log without the name of the program that wrote it; the writers write
+// the message alone. It writes through HostWriteAll (host_calls.h), so a message into
 // a pipe whose reader stopped reading holds the program only until it was asked to end, and
 // is then dropped. False when the stream could not be made (stderr stays as it was).
 bool WriteStandardErrorThroughHostCalls(std::string_view program);

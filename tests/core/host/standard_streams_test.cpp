@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <string>
 
 namespace navo {
@@ -53,6 +54,14 @@ TEST(StandardError, EveryLineBeginsWithTheProgramsName) {
              std::fputs("\nsecond\n", stderr);
          },
          "prog: \nprog: first\nprog: second\n"},
+        {"std::cerr and std::clog, between the C library's writes",
+         [] {
+             std::cerr << "box: " << 3 << "\n";
+             std::fputs("half ", stderr);
+             std::clog << "a line\n";
+             std::clog.flush();
+         },
+         "prog: box: 3\nprog: half a line\n"},
         {"standard output's failure, named once",
          [] {
              if (!std::freopen("/dev/full", "w", stdout) || !WriteStandardOutputThroughHostCalls()) return;
