@@ -45,8 +45,9 @@
 // again with nothing shown between, may take typed-ahead input as a break, as it would from a
 // fast typist; one that keeps its screen moving while it polls for a key (an animation, a
 // progress display that stops at a key), or counts while it waits for a key by interrupt, is
-// never offered one. A script holds its input back with a pause in the pipe, or runs on a
-// terminal.
+// never offered one; a timed pause polled in memory beside an interrupt-driven BIOS is taken
+// for a wait (between two ticks its loop comes back), so a piped byte can go in during it. A
+// script holds its input back with a pause in the pipe, or runs on a terminal.
 
 #include <cstdint>
 
