@@ -28,7 +28,7 @@ void GuestWaits::InputLooking(int device) {
         interruptsOn_ = interruptsOn_ || on;
         if (held) {
             cycled_ = true;  // nothing runs while an input wait holds its instruction
-        } else if (!cycled_ && !sameAccess && spanCycle_.Returned()) {
+        } else if (!cycled_ && !sameAccess && spanCycle_.Returned(true)) {
             cycled_ = true;
         }
     }
@@ -130,33 +130,44 @@ void GuestWaits::StartTry() {
     tryDevices_ = 0;
     tryGeneration_ = Generation();
     tryEnables_ = m_.Ints.Enables;
-    tried_ = 0;
-    sinceMark_ = 0;
-    markEvery_ = 1;
+    tryPC_ = m_.Cpu.RegPC;
+    readsR_ = ReadsRNext();
+    followed_ = 0;
     loopCycle_.Clear();
     loopCycle_.Mark();
 }
 
+bool GuestWaits::ReadsRNext() const {
+    // LD A,R (ED 5F) is the one instruction that shows R to the guest; after DD or FD the ED
+    // is no prefix (the pair ends there), and the 8080 has no R.
+    constexpr uint8_t kPrefixED = 0xED, kLdAR = 0x5F;
+    const uint16_t pc = m_.Cpu.RegPC;
+    return m_.InstructionSet == InstructionSetZ80 && m_.Mem.Read(pc) == kPrefixED &&
+           m_.Mem.Read(static_cast<uint16_t>(pc + 1)) == kLdAR;
+}
+
 uint64_t GuestWaits::Step(uint64_t slice) {
-    // A byte found, or a port access that is no look and leads somewhere: no loop that waits.
-    if (tryFound_ || Generation() != tryGeneration_) {
+    // Only a turn can show the loop: what would keep it from waiting is asked there.
+    if (m_.Cpu.RegPC == tryPC_) {
+        // A byte found, or a port access that is no look and leads somewhere: no loop that waits.
+        if (tryFound_ || Generation() != tryGeneration_) {
+            FailTry();
+            return slice;
+        }
+        // Interrupts on at a turn, or turned on since the try began.
+        tryOn_ = tryOn_ || m_.Ints.IFF1 != 0 || m_.Ints.Enables != tryEnables_;
+        if (loopCycle_.Returned(readsR_)) {
+            trying_ = false;
+            Found();
+            return slice;
+        }
+    }
+    if (++followed_ >= kLoopInstructions) {
         FailTry();
         return slice;
     }
-    tryOn_ = tryOn_ || m_.Ints.IFF1 != 0 || m_.Ints.Enables != tryEnables_;
-    if (loopCycle_.Returned()) {
-        trying_ = false;
-        Found();
-        return slice;
-    }
-    if (++sinceMark_ == markEvery_) {
-        loopCycle_.Mark();
-        sinceMark_ = 0;
-        markEvery_ *= 2;
-    }
-    if (++tried_ < kLoopSteps) return 1;
-    FailTry();
-    return slice;
+    readsR_ = readsR_ || ReadsRNext();
+    return 1;
 }
 
 void GuestWaits::FailTry() {

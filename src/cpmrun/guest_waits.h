@@ -11,21 +11,30 @@
 //         read from the open bus or written to; a generic device's data port with nothing
 //         behind it, such as a lamp). A byte found, output that reaches a device, or any other
 //         port access (a disk, a clock, a bank switch) ends the span. The span waits once the
-//         machine's state (StateCycle: the registers with R, the memory) comes back at one of
-//         its looks to what it was at an earlier one - several looks within one access (a
-//         status port that shows several devices) see one state - or at once at the turns of
-//         an input wait, which hold their instruction (Hooks::HeldFor tells): nothing runs.
+//         machine's state (StateCycle: the registers with R, since nothing shows whether the
+//         guest reads R between its looks, and the memory) comes back at one of its looks to
+//         what it was at an earlier one - several looks within one access (a status port that
+//         shows several devices) see one state - or at once at the turns of an input wait,
+//         which hold their instruction (Hooks::HeldFor tells): nothing runs.
 //  Halt   the processor stands on a halt: looked at at each yield and between the run's slices.
 //  Loop   the guest turns in a loop whose state comes back, with no port access besides looks
 //         that find nothing and accesses that lead nowhere: the usual CONIN of an interrupt-
-//         driven BIOS, polling the buffer its handler fills, or DI then JR $. Nothing shows such
-//         a loop, so it is looked for between the run's slices, and only where the answer
-//         matters: a script's byte waits to go in by interrupt (Hooks::Wanted), or nothing can
-//         reach the machine. A try follows the guest pass by pass (kLoopSteps at most),
-//         comparing its state at every pass with a reference moved on after 1, 2, 4, 8 ...
-//         passes; any other port access ends the try. A try that finds no loop makes the next
-//         wait ever more slices (up to kMostSkips); one that finds it starts them over. While
-//         the guest can still be reached and no byte waits to go in, nothing is tried.
+//         driven BIOS, polling the buffer its handler fills (with a delay in its pass too), or
+//         DI then JR $. Nothing shows such a loop, so it is looked for between the run's slices,
+//         and only where the answer matters: a script's byte waits to go in by interrupt
+//         (Hooks::Wanted), or nothing can reach the machine. A try follows the guest
+//         instruction by instruction from where it stands and, at each turn (a return to the PC
+//         it began at), compares the state with the one it began with (StateCycle: and with
+//         some it came to since, for a count that comes round). R is part of that state
+//         only once the try has run LD A,R, the one instruction that shows R (a poll that
+//         leaves when R reaches a value); elsewhere a loop's state comes back at its first
+//         pass. So a try begun in a loop whose pass takes up to kLoopInstructions finds it,
+//         however many turns the pass takes (a delay loop within it); one begun while the loop
+//         still settles (its first pass writing a flag) may fail, and a later try finds it. A byte
+//         found, or any other port access, ends the try at its next turn; kLoopInstructions
+//         followed end it too. A try that finds no loop makes the next wait ever more slices
+//         (up to kMostSkips); one that finds it starts them over. While the guest can still be
+//         reached and no byte waits to go in, nothing is tried.
 //
 // What can reach a wait (Hooks::CanReach) is asked in this one place and kept while nothing
 // it depends on changed: the wait's own terms (Wait), a port access that is no look and leads
@@ -36,13 +45,14 @@
 // good (Hooks::Stuck). An input wait under way ends as if cancelled.
 //
 // What it lets through: every guest that does anything between its looks or round its loop -
-// counts in a register, in R or in memory, reads a clock or a modem's status, writes what it
-// shows - goes on however long it waits, and so does a guest beside a timer that counts or an
-// interrupt source that can fire; such a guest ends at its own end, at the instruction limit
-// or on a signal, never after some time. What it stops: a guest that waits, in the same state,
-// for what nothing can bring (the CCP's prompt after the last line of a script, two dead
-// consoles, a lamp written between the looks, an input wait beside a timer, an interrupt-
-// driven keyboard at its input's end, DI then JR $).
+// counts in a register, in memory or in R it reads, reads a clock or a modem's status, writes
+// what it shows - goes on however long it waits, and so does a guest beside a timer that
+// counts or an interrupt source that can fire, and a loop whose pass is longer than a try
+// follows; such a guest ends at its own end, at the instruction limit or on a signal, never
+// after some time. What it stops: a guest that waits, in the same state, for what nothing can
+// bring (the CCP's prompt after the last line of a script, two dead consoles, a lamp written
+// between the looks, an input wait beside a timer, an interrupt-driven keyboard at its
+// input's end, with a delay in its poll too, DI then JR $).
 //
 // A guest that only waits for what the host's side can still bring (an open pipe, a
 // terminal, a serial port, a window timer's tick), at its looks or halted, is idle: the host
@@ -70,9 +80,8 @@ public:
     // Looks of a span before its states are compared: the short waits of a transfer (a
     // serial port's transmit ready) cost no memory hashes. Only delays an end.
     static constexpr uint32_t kCompareFrom = 64;
-    // The passes a try follows at most: a loop of up to about fifty instructions, whose state
-    // comes back within 128 turns (R counts modulo 128).
-    static constexpr uint32_t kLoopSteps = 1u << 14;
+    // The instructions a try follows at most: a loop whose pass takes up to so many is found.
+    static constexpr uint32_t kLoopInstructions = 1u << 14;
     // The slices between two tries, at most.
     static constexpr uint32_t kMostSkips = 64;
 
@@ -130,6 +139,8 @@ private:
     bool AtHalt();
     uint64_t Step(uint64_t slice);
     void StartTry();
+    // The instruction about to run is LD A,R.
+    bool ReadsRNext() const;
     // Ends a try that found no loop to act on; the next waits longer.
     void FailTry();
     void Found();
@@ -165,12 +176,13 @@ private:
     // A try for a loop.
     bool trying_ = false;
     bool tryFound_ = false;         // a look found a byte
-    bool tryOn_ = false;            // interrupts on at some pass of it
+    bool tryOn_ = false;            // interrupts on at some turn of it, or turned on since it began
+    bool readsR_ = false;           // it ran LD A,R: R is part of the loop's state
     uint16_t tryDevices_ = 0;       // the devices it looked at
+    uint16_t tryPC_ = 0;            // where it began: a return there is a turn
     uint64_t tryGeneration_ = 0;
     uint64_t tryEnables_ = 0;
-    uint32_t tried_ = 0;            // passes followed
-    uint32_t sinceMark_ = 0, markEvery_ = 1;
+    uint32_t followed_ = 0;         // instructions followed
     uint32_t skip_ = 0;             // slices before the next try
     uint32_t backoff_ = 1;          // ... after a try that finds none
     cpmrun::StateCycle loopCycle_;

@@ -23,8 +23,9 @@
 //    looks it takes and how far apart - has no part in it;
 //  - at each turn of an input wait (an IN that holds its instruction until a byte comes): the
 //    guest can do nothing else meanwhile;
-//  - by interrupt, while the guest is halted, or turns in a loop whose registers (R included)
-//    and memory come back (GuestWaits finds it): an interrupt-driven BIOS waiting for a key.
+//  - by interrupt, while the guest is halted, or turns in a loop whose registers and memory
+//    come back, R too where the loop reads it (GuestWaits finds it): an interrupt-driven BIOS
+//    waiting for a key.
 // Never at the first look after a silent stretch, however long the silence: a look made once
 // before the guest works again is a break check, as CP/M's BDOS makes before each character it
 // prints, and a byte it took there would be lost at the program's warm boot (the BDOS keeps it
@@ -44,8 +45,9 @@
 // again with nothing shown between, may take typed-ahead input as a break, as it would from a
 // fast typist; one that keeps its screen moving while it polls for a key (an animation, a
 // progress display that stops at a key), or counts while it waits for a key by interrupt, is
-// never offered one. A script holds its input back with a pause in the pipe, or runs on a
-// terminal.
+// never offered one; a timed pause polled in memory beside an interrupt-driven BIOS is taken
+// for a wait (between two ticks its loop comes back), so a piped byte can go in during it. A
+// script holds its input back with a pause in the pipe, or runs on a terminal.
 
 #include <cstdint>
 

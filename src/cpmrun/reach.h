@@ -17,8 +17,8 @@ enum class Reach : uint8_t { Nothing, Host, Clock };
 // A wait of the guest, as it was found.
 //   Looks  it looks at devices' inputs again and again, its state coming back between looks
 //   Halt   the processor stands on a halt until an interrupt wakes it
-//   Loop   it turns in a loop whose registers (R included) and memory come back, with no port
-//          access besides looks that find nothing and accesses that lead nowhere
+//   Loop   it turns in a loop whose registers (R where it reads it) and memory come back, with
+//          no port access besides looks that find nothing and accesses that lead nowhere
 struct Wait {
     enum class Kind : uint8_t { Looks, Halt, Loop };
     Kind Of = Kind::Looks;

@@ -1,25 +1,18 @@
 #include "cpmrun/state_cycle.h"
 
-#include <algorithm>
+#include <bit>
 
 namespace navo::cpmrun {
 
-namespace {
-constexpr uint32_t kMostBackoff = 1u << 12;
-}  // namespace
-
 void StateCycle::Mark() {
     reference_ = Take();
+    seen_[0] = {MemoryHash(), m_.Cpu.RegR};
+    seenCount_ = 1;
+    matches_ = 0;
     marked_ = true;
-    hashed_ = false;
 }
 
-void StateCycle::Clear() {
-    marked_ = false;
-    hashed_ = false;
-    hashSkip_ = 0;
-    hashBackoff_ = 1;
-}
+void StateCycle::Clear() { marked_ = false; }
 
 StateCycle::Registers StateCycle::Take() const {
     return {m_.Cpu, m_.Ints.IFF1, m_.Ints.IFF2, m_.Ints.EIDelay};
@@ -36,26 +29,23 @@ uint64_t StateCycle::MemoryHash() const {
     return hash;
 }
 
-bool StateCycle::Returned() {
-    // PC and R first: where a state differs, they mostly do.
-    if (!marked_ || m_.Cpu.RegPC != reference_.Cpu.RegPC || m_.Cpu.RegR != reference_.Cpu.RegR ||
-        !(Take() == reference_))
+bool StateCycle::Returned(bool withR) {
+    // PC, R and the main pairs first: where a state differs, they mostly do.
+    const CpuState& c = m_.Cpu;
+    const CpuState& was = reference_.Cpu;
+    if (!marked_ || c.RegPC != was.RegPC || (withR && c.RegR != was.RegR) || c.HL() != was.HL() ||
+        c.DE() != was.DE() || c.BC() != was.BC() || c.AF() != was.AF())
         return false;
-    if (hashSkip_ > 0) {
-        --hashSkip_;
-        return false;
-    }
+    Registers now = Take();
+    if (!withR) now.Cpu.RegR = reference_.Cpu.RegR;
+    if (!(now == reference_)) return false;
+    // The registers came back: memory is hashed at the 1st, 2nd, 4th, 8th ... such match.
+    if (!std::has_single_bit(++matches_)) return false;
     const uint64_t hash = MemoryHash();
-    if (hashed_ && hash == hash_) return true;
-    // The reference's memory was not hashed, or has changed since: the state now becomes the
-    // reference (its registers are the reference's), and the next matches are hashed ever
-    // more rarely.
-    if (hashed_) {
-        hashSkip_ = hashBackoff_;
-        hashBackoff_ = std::min(hashBackoff_ * 2, kMostBackoff);
-    }
-    hashed_ = true;
-    hash_ = hash;
+    const uint8_t r = m_.Cpu.RegR;
+    for (uint32_t i = 0; i < seenCount_; ++i)
+        if (seen_[i].Hash == hash && (!withR || seen_[i].R == r)) return true;
+    if (seenCount_ < seen_.size()) seen_[seenCount_++] = {hash, r};
     return false;
 }
 

@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cpmrun/guest_waits.h"
 #include "cpmrun_test_files.h"
 #include "pty_run.h"
 #include "testkit/file_bytes.h"
@@ -31,6 +33,30 @@ namespace navo::testing {
 namespace {
 
 std::string Guest(const std::string& name) { return std::string(NAVO_GUESTS) + "/" + name + ".com"; }
+
+// DI, then for ever LD BC,count and BC counted down to 0: 4 count + 2 instructions a pass,
+// whose state comes back at every pass.
+std::vector<uint8_t> DelayLoop(uint16_t count) {
+    return {0xF3, 0x01, static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8), 0x0B, 0x78, 0xB1, 0x20, 0xFB,
+            0x18, 0xF6};
+}
+
+// The longest pass of a loop that a try follows whole.
+constexpr uint32_t kLongestPass = GuestWaits::kLoopInstructions;
+
+// Guests written here, by name: loops whose few bytes say all.
+const std::map<std::string, std::vector<uint8_t>>& Written() {
+    static const std::map<std::string, std::vector<uint8_t>> programs = {
+        {"ei_halt", {0xFB, 0x76}},                                   // EI; HALT
+        {"di_loop", {0xF3, 0x18, 0xFE}},                             // DI; JR $
+        {"di_delay_129", {0xF3, 0x06, 0x7F, 0x10, 0xFE, 0x18, 0xFA}},  // DI; LD B,127; DJNZ $; JR back
+        {"di_pass_under_cap", DelayLoop(kLongestPass / 4 - 1)},      // a pass 2 shorter than the longest
+        {"di_pass_over_cap", DelayLoop(kLongestPass / 4)},           // ... 2 longer
+        {"r_dropped", {0xF3, 0xED, 0x5F, 0xAF, 0x18, 0xFB}},         // DI; LD A,R; XOR A; JR back
+        {"print_x", {0x1E, 'x', 0x0E, 0x02, 0xCD, 0x05, 0x00, 0x18, 0xF7}},  // E='x', C=2, CALL 5, again
+    };
+    return programs;
+}
 
 // The shipped system disk with the test's files on it: the CP/M guests, 60 small files, a
 // text of 3,000 lines. Made once for the whole table; each run boots a copy of its own.
@@ -234,8 +260,6 @@ private:
 
 // Runs each row piped and typed, as it asks.
 void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
-    const std::string eiHalt = WriteProgram("ei_halt.com", {0xFB, 0x76});  // EI; HALT
-    const std::string diLoop = WriteProgram("di_loop.com", {0xF3, 0x18, 0xFE});  // DI; JR $
     for (const Row& row : rows) {
         for (const Way way : {Way::Piped, Way::Typed}) {
             if ((way == Way::Piped && !row.Piped) || (way == Way::Typed && !row.Typed)) continue;
@@ -252,7 +276,9 @@ void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
             if (row.Guest.empty()) {
                 args.insert(args.end(), {"--drive", "A=" + disk.Copy(row.Name), "--boot"});
             } else {
-                args.push_back(row.Guest == "ei_halt" ? eiHalt : row.Guest == "di_loop" ? diLoop : Guest(row.Guest));
+                const auto written = Written().find(row.Guest);
+                args.push_back(written == Written().end() ? Guest(row.Guest)
+                                                          : WriteProgram(row.Guest + ".com", written->second));
             }
             const Ran ran = way == Way::Piped ? Pipe(args, row) : Type(args, row);
             EXPECT_EQ(ran.Code, way == Way::Typed && row.Guest.empty() ? 128 + SIGINT : row.Code) << ran.Out;
@@ -328,6 +354,8 @@ TEST(ConsoleGuests, KeysReachAGuestThatTakesThemByInterrupt) {
         {"keys into a ring in interrupt mode 2, the count polled in memory", "irq_ring_im2", rx0, "abc\r", 0,
          InOrder({"GOT [abc]"})},
         {"keys that come 2 s late into a ring polled in memory", "irq_ring", rx0, "abc", 2, InOrder({"KEYS abc"})},
+        {"three keys, the count polled with a delay in the pass (129 instructions)", "irq_slow_poll", rx0, "abc", 0,
+         InOrder({"KEYS abc"})},
         {"the keyboard read under DI / IN / EI, its key typed", "modem_irq", rx3, "x", 0, InOrder({"KEY x"}), 0, 0,
          true, true, 60},
         {"the keyboard read under DI / IN / EI, the modem's byte after 2 s", "modem_irq", rx3, "", 0,
@@ -456,6 +484,13 @@ TEST(ConsoleGuests, AGuestThatGoesOnRunsToItsEnd) {
         {"the MIO status read once (two devices looked at in one read)", "mio_once",
          "--remap 03=6 --setting IO/MIOParONEinDev=0", "", 0, InOrder({"WENT ON"})},
         {"a poll that leaves once R reaches a value", "r_leaves", "", "", 0, InOrder({"R REACHED"})},
+        {"a loop counting in memory the times R comes round to a value", "r_count", "", "", 0,
+         InOrder({"R COUNTED"})},
+        // Output through the call stub leads somewhere: a loop that prints never waits.
+        {"the same character printed for ever through BDOS 2", "print_x", "--max-instructions 4000000", "", 0,
+         InOrder({"xxxxxxxx", "instructions=4000000 "}), 3, 0, false},
+        {"DI, then a delay loop whose pass is 2 instructions longer than a try follows", "di_pass_over_cap",
+         "--max-instructions 4000000", "", 0, InOrder({"instructions=4000000 "}), 3},
     });
 }
 
@@ -493,6 +528,17 @@ TEST(ConsoleGuests, OnlyAGuestThatCanNeverGoOnIsEnded) {
          3'000'000, false},
         {"DI, then JR $", "di_loop", "", "", 0, InOrder({"loops for ever at 0/0101 with interrupts disabled"}), 4,
          3'000'000},
+        {"an interrupt-driven keyboard polling memory with a delay in the pass at its input's end",
+         "irq_slow_poll", ReceiveInterrupt(0), "", 0,
+         InOrder({"waits for a byte on device 0, which nothing can send (standard input has ended)"}), 0,
+         3'000'000, false},
+        {"DI, then a delay of 129 instructions a pass", "di_delay_129", "", "", 0,
+         InOrder({"loops for ever at 0/01", "with interrupts disabled"}), 4, 3'000'000},
+        {"DI, then a delay loop whose pass is 2 instructions shorter than a try follows", "di_pass_under_cap", "",
+         "", 0, InOrder({"loops for ever at 0/01", "with interrupts disabled"}), 4, 3'000'000},
+        // R comes round in 32 passes: a loop that drops what it reads of it still comes back.
+        {"DI, then LD A,R with its value dropped", "r_dropped", "", "", 0,
+         InOrder({"loops for ever at 0/01", "with interrupts disabled"}), 4, 3'000'000},
     });
 }
 

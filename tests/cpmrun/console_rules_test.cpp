@@ -247,7 +247,7 @@ struct Pattern {
     bool Nowhere = false;      // an access that leads nowhere before each look (a lamp, a
                                // port nothing serves)
     bool Counts = false;       // a register counts on at each access (a count, or work)
-    bool Stores = false;       // memory changes at each look (a count kept in memory)
+    bool Stores = false;       // memory changes at each look (a 32-bit count kept in memory)
     bool FoundEvery7 = false;  // every seventh look finds a byte
     bool Timer = false;        // a timer counts
     bool Source = false;       // an interrupt source can raise an enabled stub
@@ -256,6 +256,7 @@ struct Pattern {
     int PerAccess = 1;         // looks within each access (a status port that shows several
                                // devices), none held
     bool CountsR = false;      // the refresh register counts on at each look, nothing else
+    bool StoresByte = false;   // an 8-bit count in memory, which comes round every 256 looks
 };
 
 struct Outcome {
@@ -302,7 +303,9 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
             m.Cpu.SetDE(static_cast<uint16_t>(access >> 16));
         }
         if (p.CountsR) m.Cpu.RegR = static_cast<uint8_t>(look & 0x7F);
-        if (p.Stores) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
+        for (int i = 0; p.Stores && i < 4; ++i)
+            m.Mem.Write(static_cast<uint16_t>(0x8000 + i), static_cast<uint8_t>(look >> (8 * i)));
+        if (p.StoresByte) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
         m.Cpu.RegPC = static_cast<uint16_t>(0x100 + 2 * (look % static_cast<int64_t>(p.Devices.size())));
         waits.InputLooking(device);
         const bool found = p.FoundEvery7 && look % 7 == 6;
@@ -343,6 +346,9 @@ TEST(GuestWaits, EndsOnlyAWaitAtLooksThatCanNeverEnd) {
          false, false},
         // R counts on: the state has not come back while R has not (128 looks here).
         {{"only R counts", {0}, 0, false, false, false, false, false, false, P::Off, 1, true}, false, false, 1, 250},
+        // A count that comes round brings the whole state back: a wait.
+        {{"an 8-bit count in memory", {0}, 0, false, false, false, false, false, false, P::Off, 1, false, true}, true,
+         true, 1, 2000},
         // Only waits, but could go on: never ended.
         {{"a device a byte can still reach", {0, 5}}, false, true},
         {{"beside a timer", {0}, 0, false, false, false, false, true}, false, true},
