@@ -1,7 +1,6 @@
 #include "devices/ui/printer_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFontDialog>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QTextEdit>
 
 #include "core/util/number_format.h"
+#include "core/util/ui/plain_paste.h"
 #include "iobus/device_layer.h"
 
 namespace navo {
@@ -30,10 +30,9 @@ void Lamp(QLabel* lamp, bool on, QColor bright, QColor dark) {
 PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent)
     : ConsoleWindow(host, parent), console_(console), pageCopy_(console.Page()), services_(services) {
     setObjectName(QStringLiteral("formPrinter"));
-    page_ = new QTextEdit(this);
+    page_ = new PlainPasteTextEdit(this);  // what is pasted or dropped comes as plain text
     page_->setObjectName(QStringLiteral("txtPage"));
     page_->setDocument(&pageCopy_.Document());
-    page_->setAcceptRichText(false);  // what is pasted or dropped comes as text
     page_->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(page_);
 
@@ -95,7 +94,7 @@ void PrinterWindow::BuildMenus() {
     edit->addSeparator();
     QAction* cut = AddItem(edit, "Cut", "mnuEditCut", [this] { page_->cut(); });
     QAction* copy = AddItem(edit, "Copy", "mnuEditCopy", [this] { page_->copy(); });
-    QAction* paste = AddItem(edit, "Paste", "mnuEditPaste", [this] { page_->insertPlainText(QApplication::clipboard()->text()); });
+    QAction* paste = AddItem(edit, "Paste", "mnuEditPaste", [this] { page_->paste(); });
     QAction* del = AddItem(edit, "Delete", "mnuEditDelete", [this] { page_->textCursor().removeSelectedText(); });
     edit->addSeparator();
     QAction* all = AddItem(edit, "Select All", "mnuEditSelectAll", [this] { page_->selectAll(); });
@@ -106,7 +105,7 @@ void PrinterWindow::BuildMenus() {
         del->setEnabled(selected);
         pageCopy_.Sync();
         all->setEnabled(!pageCopy_.Document().isEmpty());
-        paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        paste->setEnabled(page_->canPaste());
     });
     connect(page_, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& p) {
         edit->popup(page_->mapToGlobal(p));

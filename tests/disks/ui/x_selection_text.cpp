@@ -1,11 +1,13 @@
 // The X display's selections for the shell tests, which read a window's text back without
-// screenshots:
+// screenshots and give a window something to paste:
 //   x_selection_text               prints the primary selection's text (what was last
 //                                  selected in any window); exits with 1 when empty
 //   x_selection_text --clipboard   the same for the clipboard
 //   x_selection_text --take        prints the primary selection's text as above, then
 //                                  leaves the selection with no owner (empty), so a text read
 //                                  back later is one selected since
+//   x_selection_text --hold TEXT   holds TEXT on the clipboard until ended, or until another
+//                                  program takes the clipboard
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstdio>
@@ -15,6 +17,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QClipboard* clipboard = QGuiApplication::clipboard();
     const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "--hold") == 0 && argc > 2) {
+        clipboard->setText(QString::fromLocal8Bit(argv[2]), QClipboard::Clipboard);
+        QObject::connect(clipboard, &QClipboard::changed, &app, [&app, clipboard](QClipboard::Mode changed) {
+            if (changed == QClipboard::Clipboard && !clipboard->ownsClipboard()) app.quit();
+        });
+        return app.exec();
+    }
     const bool fromClipboard = std::strcmp(mode, "--clipboard") == 0;
     const QString text = clipboard->text(fromClipboard ? QClipboard::Clipboard : QClipboard::Selection);
     const QByteArray bytes = text.toUtf8();
