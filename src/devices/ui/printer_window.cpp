@@ -194,7 +194,8 @@ void PrinterWindow::LampsChanged() {
 void PrinterWindow::Beep() { QApplication::beep(); }
 
 void PrinterWindow::SyncPage() {
-    if (!isVisible()) return;
+    // A minimised window stays visible to Qt.
+    if (!isVisible() || isMinimized()) return;
     QScrollBar* bar = page_->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 4;
     pageCopy_.Sync();
@@ -274,6 +275,11 @@ void PrinterWindow::PlaceStatus() {
 void PrinterWindow::resizeEvent(QResizeEvent* event) {
     ConsoleWindow::resizeEvent(event);
     PlaceStatus();
+}
+
+void PrinterWindow::changeEvent(QEvent* event) {
+    ConsoleWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) SyncPage();
 }
 
 void PrinterWindow::UnloadWindow() {

@@ -1,5 +1,6 @@
 // The printer window's page control: what is pasted or dropped onto it goes into the page as
-// plain text, with nothing on the clipboard too.
+// plain text, with nothing on the clipboard too; the window's copy of the page rests while
+// the window is minimised or hidden and catches up as it shows again.
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,7 +9,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "device_windows_fixture.h"
 #include "testkit/file_bytes.h"
@@ -29,6 +33,13 @@ protected:
         QApplication::sendEvent(surface, &enter);
         QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(surface, &drop);
+    }
+    // Lets the window's sync clock (every 40 ms) tick: a timer started now and due later
+    // fires only after the ticks due before it.
+    static void LetTheClockTick() {
+        bool fired = false;
+        QTimer::singleShot(200, [&fired] { fired = true; });
+        ASSERT_TRUE(PumpUntil([&] { return fired; }));
     }
 };
 
@@ -65,6 +76,34 @@ TEST_F(PrinterPageViewTest, PastesAndDropsReachThePageAndItsFile) {
     ASSERT_TRUE(w.Console().SaveText(file));
     EXPECT_EQ(FileText(file), "dropped\nguest pasted!");
     EXPECT_EQ(w.Console().Page().FormatAt(0).Bold, false);
+}
+
+TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsItShows) {
+    PrinterWindow& w = Open();
+    const QTextDocument* copy = Page(w)->document();
+    Out("one ");
+    ASSERT_TRUE(PumpUntil([&] { return PageOf(w) == "one "; })) << PageOf(w).toStdString();
+    struct Away {
+        const char* what;
+        std::function<void()> leave, back;
+    };
+    const Away aways[] = {
+        {"minimised, then restored", [&] { w.showMinimized(); }, [&] { w.showNormal(); }},
+        {"hidden, then shown", [&] { w.hide(); }, [&] { w.ShowWindow(); }},
+    };
+    QString expected = QStringLiteral("one ");
+    for (const Away& a : aways) {
+        SCOPED_TRACE(a.what);
+        a.leave();
+        const int before = copy->characterCount();
+        const std::string more(5000, 'x');
+        Out(more);
+        expected += QString::fromStdString(more);
+        LetTheClockTick();
+        EXPECT_EQ(copy->characterCount(), before);
+        a.back();
+        EXPECT_EQ(PageOf(w), expected);  // at once, not at the next tick
+    }
 }
 
 }  // namespace
