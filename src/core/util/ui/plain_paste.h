@@ -23,24 +23,24 @@ namespace navo {
 // with text, or empty text.
 QString PastedText(const QMimeData* source);
 
-class PlainPasteTextEdit : public QTextEdit {
-    Q_OBJECT
+// A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
+// has put the caret where it came), as insertPlainText does, or nothing.
+template <typename Edit>
+class PlainPaste : public Edit {
 public:
-    explicit PlainPasteTextEdit(QWidget* parent = nullptr);
+    using Edit::Edit;
 
 protected:
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
+    void insertFromMimeData(const QMimeData* source) override {
+        const QString text = PastedText(source);
+        if (text.isEmpty()) return;
+        this->insertPlainText(text);
+        this->ensureCursorVisible();
+    }
 };
 
-class PlainPastePlainTextEdit : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit PlainPastePlainTextEdit(QWidget* parent = nullptr);
-
-protected:
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
-};
+using PlainPasteTextEdit = PlainPaste<QTextEdit>;
+using PlainPastePlainTextEdit = PlainPaste<QPlainTextEdit>;
 
 }  // namespace navo
