@@ -20,7 +20,7 @@ for screen in 1366x768 1280x800; do
         run=("$root/tests/disks/ui/first_boot_window_test.sh" "$bin/navo" "$bin/navo_x_selection_text"
              "$root/build/tests/disks/cpm22.dsk" "$dir")
       else
-        run=("$root/tests/mainwindow/window_places_test.sh" "$bin/navo" "$dir" "$asks")
+        run=("$root/tests/mainwindow/window_places_test.sh" "$bin/navo" "$bin/navo_x_selection_text" "$dir" "$asks")
       fi
       # As the tests run (navo_add_window_test): an X server that never resets.
       if line=$(xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" "${run[@]}" 2> "$out/$kind-$screen-$i.err" | tail -1); then

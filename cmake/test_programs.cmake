@@ -76,7 +76,10 @@ endfunction()
 # a virtual X screen of its own (xvfb-run, Qt's xcb platform), in a home of its own. The X
 # server never resets: by default it does each time its last client leaves, and a program
 # that connects meanwhile (navo started again where no window manager stays connected) is
-# refused on a busy machine.
+# refused on a busy machine. TIMEOUT allows a machine much busier than CI: at least four
+# times what the test takes with two busy loops a core beside other builds and tests (every
+# program a window script starts, each xdotool too, then takes half a second or more); a
+# step that waits for what never comes fails sooner on its own limit.
 function(navo_add_window_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCREEN;TIMEOUT" "COMMAND")
   if(NOT arg_SCREEN OR NOT arg_TIMEOUT OR NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)

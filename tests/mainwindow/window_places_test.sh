@@ -31,10 +31,11 @@
 #   with a file of another kind.
 # Every frame is openbox's, read from the X server; a check of a place waits until it holds
 # (navo places a window again once openbox tells its frame, however late). Every key waits
-# for the window, menu or dialog it is meant for (window_keys.sh). Run under xvfb-run:
-#   window_places_test.sh NAVO OUTPUT-FOLDER [ASKS]
+# for the window, menu or dialog it is meant for, and what is typed into a field is read back
+# through the X primary selection before Return (window_keys.sh). Run under xvfb-run:
+#   window_places_test.sh NAVO X-SELECTION-TEXT OUTPUT-FOLDER [ASKS]
 set -euo pipefail
-navo="$1"; out="$2"; asks="${3:-5}"
+navo="$1"; selection="$2"; out="$3"; asks="${4:-5}"
 rm -rf "$out"
 mkdir -p "$out/home/.config/Navo"
 # shellcheck source=../core/testkit/openbox_frames.sh
@@ -236,7 +237,7 @@ for dialog in "alt+o Up Up Up Up Return;^Apparent CPU speed in MHZ$" "alt+e Retu
     check_on_screen "$last" "${title//[\^$]/}, ask $ask"
     check_transient "$last" "$main" "${title//[\^$]/}, ask $ask"
     shows=$((shows + 1))
-    if ((ask < asks)); then keys_to "$last" ctrl+a x Return; else keys_to "$last" Escape; fi
+    if ((ask < asks)); then enter_text "$last" x; else keys_to "$last" Escape; fi
   done
 done
 import -window root "$out/window_places.png"
@@ -269,8 +270,7 @@ check_over() {
 open_in_dialog() {
   local dialog
   dialog=$(wait_window "$1") || fail "no file dialog ${1//[\^$]/}"
-  type_to "$dialog" "$2"
-  xdotool key Return
+  enter_text "$dialog" "$2"
 }
 # Closes the box with Return and waits until it has gone.
 dismiss() {

@@ -40,8 +40,7 @@ tty=$(wait_window "DEV0 - TTY") || fail "no TTY window for device 0"
 # File > Load Memory... (its first item): the file dialog, then the load address as stored.
 menu_keys "$main" alt+f Return
 dialog=$(wait_window "^Open Load Memory File") || fail "File > Load Memory... opened no file dialog"
-type_to "$dialog" "$guest"
-xdotool key Return
+enter_text "$dialog" "$guest"
 load=$(wait_window "^Load File into Memory$") || fail "no load address dialog after the file dialog"
 keys_to "$load" Return
 poll eval '! viewable "$load"' || fail "the load address dialog did not close"

@@ -1,7 +1,6 @@
 #include "devices/ui/printer_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +14,7 @@
 
 #include "core/util/number_format.h"
 #include "core/util/ui/font_dialog.h"
+#include "core/util/ui/plain_paste.h"
 #include "devices/printer_font_choice.h"
 #include "iobus/device_layer.h"
 
@@ -75,10 +75,9 @@ std::vector<FormatPiece> SelectedPieces(const QTextCursor& cursor) {
 PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent)
     : ConsoleWindow(host, parent), console_(console), pageCopy_(console.Page()), services_(services) {
     setObjectName(QStringLiteral("formPrinter"));
-    page_ = new QTextEdit(this);
+    page_ = new PlainPasteTextEdit(this);  // what is pasted or dropped comes as plain text
     page_->setObjectName(QStringLiteral("txtPage"));
     page_->setDocument(&pageCopy_.Document());
-    page_->setAcceptRichText(false);  // what is pasted or dropped comes as text
     page_->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(page_);
 
@@ -140,7 +139,7 @@ void PrinterWindow::BuildMenus() {
     edit->addSeparator();
     QAction* cut = AddItem(edit, "Cut", "mnuEditCut", [this] { page_->cut(); });
     QAction* copy = AddItem(edit, "Copy", "mnuEditCopy", [this] { page_->copy(); });
-    QAction* paste = AddItem(edit, "Paste", "mnuEditPaste", [this] { page_->insertPlainText(QApplication::clipboard()->text()); });
+    QAction* paste = AddItem(edit, "Paste", "mnuEditPaste", [this] { page_->paste(); });
     QAction* del = AddItem(edit, "Delete", "mnuEditDelete", [this] { page_->textCursor().removeSelectedText(); });
     edit->addSeparator();
     QAction* all = AddItem(edit, "Select All", "mnuEditSelectAll", [this] { page_->selectAll(); });
@@ -151,7 +150,7 @@ void PrinterWindow::BuildMenus() {
         del->setEnabled(selected);
         pageCopy_.Sync();
         all->setEnabled(!pageCopy_.Document().isEmpty());
-        paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        paste->setEnabled(page_->canPaste());
     });
     connect(page_, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& p) {
         edit->popup(page_->mapToGlobal(p));
@@ -240,7 +239,8 @@ void PrinterWindow::LampsChanged() {
 void PrinterWindow::Beep() { QApplication::beep(); }
 
 void PrinterWindow::SyncPage() {
-    if (!isVisible()) return;
+    // A minimised window stays visible to Qt.
+    if (!isVisible() || isMinimized()) return;
     QScrollBar* bar = page_->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 4;
     pageCopy_.Sync();
@@ -313,6 +313,11 @@ void PrinterWindow::PlaceStatus() {
 void PrinterWindow::resizeEvent(QResizeEvent* event) {
     ConsoleWindow::resizeEvent(event);
     PlaceStatus();
+}
+
+void PrinterWindow::changeEvent(QEvent* event) {
+    ConsoleWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) SyncPage();
 }
 
 void PrinterWindow::UnloadWindow() {

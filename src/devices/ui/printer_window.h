@@ -1,6 +1,7 @@
 // The printer window: the page of a printer console in a rich-text control over the
-// window's copy of it (printer_page_document.h, brought up to the page on a short clock and
-// taking the user's edits back), the on-line switch and the two lamps, and the menus of the
+// window's copy of it (printer_page_document.h, brought up to the page on a short clock
+// while the window shows, resting while it is hidden or minimised, and taking the user's
+// edits back), the on-line switch and the two lamps, and the menus of the
 // printer (save as TXT or RTF, fonts, control markers, input modes, newline, 7 bits and
 // parity, I/O properties).
 #pragma once
@@ -35,11 +36,14 @@ public:
 protected:
     void UnloadWindow() override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();
     void SyncMenus();
-    // The copy brought up to the page, scrolled on with it when it showed the end.
+    // The copy brought up to the page, scrolled on with it when it showed the end; nothing
+    // while the window is hidden or minimised (the copy costs several times the page's own
+    // memory). Showing or restoring the window catches it up at once.
     void SyncPage();
     void PickFont(int target);
     void SavePage(bool rtf);

@@ -7,6 +7,11 @@
 #   keys_to ID KEY...              sends the KEYs to window ID (a window or a dialog found
 #                                  shown) once it holds the focus
 #   type_to ID TEXT                types TEXT into window ID once it holds the focus
+#   enter_text ID TEXT             types TEXT into the field of window ID that holds the
+#                                  keyboard (a dialog's name or number box), waits until the
+#                                  field holds TEXT, typing it again while it does not, then
+#                                  presses Return; needs `selection` (the program that
+#                                  prints and clears the X primary selection)
 #   menu_keys ID KEY [ITEM]...     opens a menu of window ID by its KEY (alt+letter) once ID
 #                                  holds the focus and sends the ITEM keys once the menu
 #                                  shows (a Right that opens a submenu: once it shows)
@@ -29,6 +34,33 @@ keys_to() {
 type_to() {
   focus_on "$1"
   xdotool type --delay 5 "$2"
+}
+
+# Whether the X primary selection holds exactly $1; it is left empty (no owner), so a text
+# selected earlier anywhere, the same path in another dialog too, is never taken for one
+# selected since.
+selected_is() { [ "$("$selection" --take 2> /dev/null || true)" = "$1" ]; }
+# Whether the field of window $1 that holds the keyboard holds exactly $2: Ctrl+A selects its
+# text, which becomes the primary selection.
+field_holds() {
+  keys_to "$1" ctrl+a
+  selected_is "$2"
+}
+# A window can hold the window manager's focus before its field takes keys (a dialog just
+# shown on a busy machine), and the keys typed then are lost. The whole field is selected
+# before each typing, so a second one replaces what the first left, whatever reached it.
+enter_text() {
+  local id="$1" text="$2" try
+  for try in 1 2 3 4 5; do
+    focus_on "$id"
+    xdotool key ctrl+a type --delay 5 "$text"
+    xdotool key ctrl+a
+    if selected_is "$text" || wait_limit=$((wait_limit / 4)) poll field_holds "$id" "$text"; then
+      xdotool key End Return
+      return 0
+    fi
+  done
+  fail "the field of window $id ($(xdotool getwindowname "$id")) does not hold '$text' after typing it $try times"
 }
 
 # The number of menus shown now of the program of window $1: its pop-up windows, which the

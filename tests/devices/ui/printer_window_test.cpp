@@ -305,7 +305,10 @@ void AnswerFontDialog(FontDialogSeen& seen, std::optional<FontPick> pick) {
         auto* size = d->findChild<QLineEdit*>("txtFontSize");
         auto* families = d->findChild<QListWidget*>("lstFontName");
         ASSERT_TRUE(name && style && size && families);
-        seen = {name->text(), style->currentItem()->text(), size->text()};
+        seen = FontDialogSeen{};
+        seen.Name = name->text();
+        seen.Style = style->currentItem()->text();
+        seen.Size = size->text();
         for (int row = 0; row < families->count(); ++row) seen.Families << families->item(row)->text();
         auto* underline = d->findChild<QCheckBox*>("chkUnderline");
         auto* strikeout = d->findChild<QCheckBox*>("chkStrikeout");
@@ -351,7 +354,7 @@ TEST_F(PrinterWindowTest, FontItemsReachThePageAndSaveFontStoresThem) {
 
     // Scalable fonts only; fixed-pitch ones too with "Fixed Fonts Only".
     Item(w, "mnuFixedFontsOnly")->trigger();
-    AnswerFontDialog(seen, FontPick{windowFamily, "Bold", "14"});
+    AnswerFontDialog(seen, FontPick{windowFamily, "Bold", "14", {}, {}, {}});
     Item(w, "mnuFontNonJob")->trigger();
     EXPECT_TRUE(seen.Families.contains(windowFamily));
     for (const QString& f : seen.Families)
@@ -361,7 +364,7 @@ TEST_F(PrinterWindowTest, FontItemsReachThePageAndSaveFontStoresThem) {
     EXPECT_EQ(seen.Name, windowFamily);
     EXPECT_EQ(seen.Size, "14");
     Item(w, "mnuFixedFontsOnly")->trigger();
-    AnswerFontDialog(seen, FontPick{jobFamily});
+    AnswerFontDialog(seen, FontPick{jobFamily, {}, {}, {}, {}, {}});
     Item(w, "mnuFontNameOnlyJob")->trigger();
     EXPECT_TRUE(seen.Families.contains(jobFamily));
 
@@ -442,7 +445,7 @@ TEST_F(PrinterWindowTest, FontDialogPresetsAndAppliesColourAndEffects) {
 
     // The name items: no effects, the name alone.
     select(1, 3);
-    AnswerFontDialog(seen, FontPick{families[1], "Regular", "30"});
+    AnswerFontDialog(seen, FontPick{families[1], "Regular", "30", {}, {}, {}});
     Item(w, "mnuFontForSelection")->trigger();
     EXPECT_FALSE(seen.Effects);
     EXPECT_EQ(seen.Name, families[0]);

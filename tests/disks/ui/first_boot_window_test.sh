@@ -47,8 +47,7 @@ cmp -s "$disk" "$HOME/.local/share/Navo/cpm22.dsk" || fail "navo made no copy of
 menu_keys "$main" alt+d Down Down Return
 dialog=$(wait_window "^Open Custom Disk Image File") || fail "Disks > A: opened no file dialog"
 check_on_screen "$dialog" "the file dialog"
-type_to "$dialog" "~/.local/share/Navo/cpm22.dsk"
-xdotool key Return
+enter_text "$dialog" "~/.local/share/Navo/cpm22.dsk"
 dialog_gone() { ! xdotool search --onlyvisible --name "^Open Custom Disk Image File" > /dev/null; }
 poll dialog_gone || fail "the file dialog did not close"
 

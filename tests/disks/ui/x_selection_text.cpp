@@ -1,6 +1,13 @@
-// Prints the text of the X display's primary selection (what was last selected with the
-// mouse in any window), or with --clipboard the clipboard's, on standard output, so a
-// shell test reads a window's text back without screenshots. Exits with 1 when empty.
+// The X display's selections for the shell tests, which read a window's text back without
+// screenshots and give a window something to paste:
+//   x_selection_text               prints the primary selection's text (what was last
+//                                  selected in any window); exits with 1 when empty
+//   x_selection_text --clipboard   the same for the clipboard
+//   x_selection_text --take        prints the primary selection's text as above, then
+//                                  leaves the selection with no owner (empty), so a text read
+//                                  back later is one selected since
+//   x_selection_text --hold TEXT   holds TEXT on the clipboard until ended, or until another
+//                                  program takes the clipboard
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstdio>
@@ -8,9 +15,19 @@
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const bool clipboard = argc > 1 && std::strcmp(argv[1], "--clipboard") == 0;
-    const QString text = QGuiApplication::clipboard()->text(clipboard ? QClipboard::Clipboard : QClipboard::Selection);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "--hold") == 0 && argc > 2) {
+        clipboard->setText(QString::fromLocal8Bit(argv[2]), QClipboard::Clipboard);
+        QObject::connect(clipboard, &QClipboard::changed, &app, [&app, clipboard](QClipboard::Mode changed) {
+            if (changed == QClipboard::Clipboard && !clipboard->ownsClipboard()) app.quit();
+        });
+        return app.exec();
+    }
+    const bool fromClipboard = std::strcmp(mode, "--clipboard") == 0;
+    const QString text = clipboard->text(fromClipboard ? QClipboard::Clipboard : QClipboard::Selection);
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    if (std::strcmp(mode, "--take") == 0) clipboard->clear(QClipboard::Selection);
     return text.isEmpty() ? 1 : 0;
 }

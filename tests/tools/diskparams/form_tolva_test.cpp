@@ -1,9 +1,12 @@
 #include "tools/diskparams/ui/form_tolva.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -153,6 +156,22 @@ TEST_F(FormTolvaTest, ListsAndOptionsRecompute) {
 
     QTest::mouseClick(Find<QRadioButton>("optBase_0"), Qt::LeftButton);
     EXPECT_TRUE(Block().startsWith("PXLT=0,6,12,"));
+}
+
+// The output block takes a paste as plain text, and nothing from a clipboard that offers no
+// formats at all (an X clipboard nobody owns).
+TEST_F(FormTolvaTest, OutputBlockTakesPastesSafely) {
+    QPlainTextEdit* output = Find<QPlainTextEdit>("txtXLT");
+    output->setPlainText("notes");
+    output->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(output->toPlainText(), "notes");
+    QApplication::clipboard()->setText(QStringLiteral(" kept"));
+    QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(output->toPlainText(), "notes kept");
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(FormTolvaTest, OutputBoxFollowsTheWindowSize) {

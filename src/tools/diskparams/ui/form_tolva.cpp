@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include "core/util/ui/plain_paste.h"
 #include "core/util/ui/text_box_colours.h"
 #include "tools/diskparams/ui/message_box_prompter.h"
 
@@ -256,7 +257,7 @@ void FormTolva::BuildControls() {
     caption(xlat, "Stagger", {120, 900, 660, 285}, kPlainColour);
     txtStagger_ = TextBoxWidget(xlat, "txtStagger", {780, 900, 555, 285}, false);
 
-    txtXLT_ = new QPlainTextEdit(this);
+    txtXLT_ = new navo::PlainPastePlainTextEdit(this);
     txtXLT_->setObjectName(QStringLiteral("txtXLT"));
     txtXLT_->setGeometry(Px(kTxtXLT));
     txtXLT_->setLineWrapMode(QPlainTextEdit::NoWrap);

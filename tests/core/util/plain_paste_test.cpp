@@ -1,0 +1,159 @@
+// Pasting and dropping into the editable text controls: every way in (Ctrl+V, Shift+Insert,
+// paste(), a drop) with a clipboard that offers no formats at all (what an X clipboard
+// nobody owns gives, on which Qt's own controls crash), nothing, plain text, or rich text
+// beside its plain text. The line edit the dialogs use takes the same cases without a
+// control of ours.
+#include "core/util/ui/plain_paste.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextFragment>
+#include <functional>
+#include <memory>
+
+namespace navo {
+namespace {
+
+QString TextOf(QWidget* w) {
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    return qobject_cast<QLineEdit*>(w)->text();
+}
+
+QTextDocument* DocumentOf(QWidget* w) {
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->document();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->document();
+    return nullptr;
+}
+
+bool AnyBold(QTextDocument* doc) {
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() > QFont::Normal) return true;
+    return false;
+}
+
+// The widget that takes the control's mouse and drop events.
+QWidget* Surface(QWidget* w) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    return area != nullptr ? area->viewport() : w;
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void Paste(QWidget* w) {
+    if (auto* t = qobject_cast<QTextEdit*>(w)) t->paste();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->paste();
+    else qobject_cast<QLineEdit*>(w)->paste();
+}
+
+// A drop at the control's top left corner, as a drag from another program ends: what the
+// clipboard holds now is what is dragged. True when the control took the drag.
+bool Drop(QWidget* w) {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QWidget* surface = Surface(w);
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &drop);
+    return true;
+}
+
+TEST(PlainPasteTest, EveryWayInTakesPlainTextAndNothingFromAnEmptyClipboard) {
+    struct Control {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Control controls[] = {
+        {"PlainPasteTextEdit", [] { return new PlainPasteTextEdit; }},
+        {"PlainPastePlainTextEdit", [] { return new PlainPastePlainTextEdit; }},
+        {"QLineEdit", [] { return new QLineEdit; }},
+    };
+    struct Offer {
+        const char* name;
+        std::function<QMimeData*()> make;
+        QString pasted;
+    };
+    const Offer offers[] = {
+        {"no formats", [] { return new QMimeData; }, ""},
+        {"empty text", [] {
+             auto* m = new QMimeData;
+             m->setText(QString());
+             return m;
+         }, ""},
+        {"text", [] {
+             auto* m = new QMimeData;
+             m->setText(QStringLiteral("pasted"));
+             return m;
+         }, "pasted"},
+        {"rich text beside plain", [] {
+             auto* m = new QMimeData;
+             m->setHtml(QStringLiteral("<b>bold</b>"));
+             m->setText(QStringLiteral("bold"));
+             return m;
+         }, "bold"},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(QWidget*)> act;
+        bool atStart;  // the text goes where it was dropped, before the old text
+    };
+    const Way ways[] = {
+        {"Ctrl+V", [](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }, false},
+        {"Shift+Insert", [](QWidget* w) { Key(w, Qt::Key_Insert, Qt::ShiftModifier); }, false},
+        {"paste()", Paste, false},
+        {"drop", [](QWidget* w) { Drop(w); }, true},
+    };
+    for (const Control& c : controls) {
+        for (const Offer& o : offers) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(c.name) + ", " + way.name + ", clipboard with " + o.name);
+                std::unique_ptr<QWidget> w(c.make());
+                w->resize(200, 100);
+                w->show();
+                w->setFocus();
+                Key(w.get(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                Key(w.get(), Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+                QApplication::clipboard()->setMimeData(o.make());
+                way.act(w.get());
+                EXPECT_EQ(TextOf(w.get()).toStdString(),
+                          (way.atStart ? o.pasted + QStringLiteral("ab") : QStringLiteral("ab") + o.pasted).toStdString());
+                if (QTextDocument* doc = DocumentOf(w.get())) {
+                    EXPECT_FALSE(AnyBold(doc));
+                }
+            }
+        }
+    }
+    QApplication::clipboard()->clear();
+}
+
+TEST(PlainPasteTest, ADropWithNoTextIsRefusedAndLineEndsComeAsLines) {
+    auto* offered = new QMimeData;
+    offered->setData(QStringLiteral("application/octet-stream"), QByteArray("\x01\x02", 2));
+    QApplication::clipboard()->setMimeData(offered);
+    PlainPasteTextEdit edit;
+    edit.show();
+    EXPECT_FALSE(Drop(&edit));
+    EXPECT_FALSE(edit.canPaste());
+
+    QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
+    EXPECT_TRUE(edit.canPaste());
+    edit.paste();
+    EXPECT_EQ(edit.toPlainText().toStdString(), "one\ntwo\nthree");
+    EXPECT_EQ(edit.document()->blockCount(), 3);
+    QApplication::clipboard()->clear();
+}
+
+}  // namespace
+}  // namespace navo

@@ -1,0 +1,110 @@
+// The printer window's page control: what is pasted or dropped onto it goes into the page as
+// plain text, with nothing on the clipboard too; the window's copy of the page rests while
+// the window is minimised or hidden and catches up as it shows again.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "device_windows_fixture.h"
+#include "testkit/file_bytes.h"
+
+namespace navo::testing {
+namespace {
+
+class PrinterPageViewTest : public DeviceWindowsTest {
+protected:
+    PrinterWindow& Open() {
+        SetUpDevice(ConsolePrinter);
+        return FindWindow<PrinterWindow>("formPrinter");
+    }
+    static QTextEdit* Page(PrinterWindow& w) { return Child<QTextEdit>(w, "txtPage"); }
+    static QString PageOf(PrinterWindow& w) { return Page(w)->toPlainText(); }
+    static void Drop(QWidget* surface, const QMimeData* data) {
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &enter);
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &drop);
+    }
+    // Lets the window's sync clock (every 40 ms) tick: a timer started now and due later
+    // fires only after the ticks due before it.
+    static void LetTheClockTick() {
+        bool fired = false;
+        QTimer::singleShot(200, [&fired] { fired = true; });
+        ASSERT_TRUE(PumpUntil([&] { return fired; }));
+    }
+};
+
+TEST_F(PrinterPageViewTest, PastesAndDropsReachThePageAndItsFile) {
+    PrinterWindow& w = Open();
+    QTextEdit* page = Page(w);
+    Out("guest");
+    ASSERT_TRUE(PumpUntil([&] { return PageOf(w) == "guest"; })) << PageOf(w).toStdString();
+
+    // A clipboard that offers no formats, as an X clipboard nobody owns: nothing comes.
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    page->moveCursor(QTextCursor::End);
+    for (auto [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(page, &press);
+    }
+    Drop(page->viewport(), QApplication::clipboard()->mimeData());
+    EXPECT_EQ(PageOf(w), "guest");
+
+    QApplication::clipboard()->setText(QStringLiteral(" pasted"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(page, &press);
+    auto* dropped = new QMimeData;  // rich text with its plain text: the plain text is taken
+    dropped->setHtml(QStringLiteral("<b>dropped</b><br>"));
+    dropped->setText(QStringLiteral("dropped\n"));
+    QApplication::clipboard()->setMimeData(dropped);
+    Drop(page->viewport(), dropped);
+    QApplication::clipboard()->clear();
+    Out("!");
+    ASSERT_TRUE(PumpUntil([&] { return PageOf(w) == "dropped\nguest pasted!"; })) << PageOf(w).toStdString();
+
+    QTemporaryDir dir;
+    const std::string file = dir.path().toStdString() + "/page.txt";
+    ASSERT_TRUE(w.Console().SaveText(file));
+    EXPECT_EQ(FileText(file), "dropped\nguest pasted!");
+    EXPECT_EQ(w.Console().Page().FormatAt(0).Bold, false);
+}
+
+TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsItShows) {
+    PrinterWindow& w = Open();
+    const QTextDocument* copy = Page(w)->document();
+    Out("one ");
+    ASSERT_TRUE(PumpUntil([&] { return PageOf(w) == "one "; })) << PageOf(w).toStdString();
+    struct Away {
+        const char* what;
+        std::function<void()> leave, back;
+    };
+    const Away aways[] = {
+        {"minimised, then restored", [&] { w.showMinimized(); }, [&] { w.showNormal(); }},
+        {"hidden, then shown", [&] { w.hide(); }, [&] { w.ShowWindow(); }},
+    };
+    QString expected = QStringLiteral("one ");
+    for (const Away& a : aways) {
+        SCOPED_TRACE(a.what);
+        a.leave();
+        const int before = copy->characterCount();
+        const std::string more(5000, 'x');
+        Out(more);
+        expected += QString::fromStdString(more);
+        LetTheClockTick();
+        EXPECT_EQ(copy->characterCount(), before);
+        a.back();
+        EXPECT_EQ(PageOf(w), expected);  // at once, not at the next tick
+    }
+}
+
+}  // namespace
+}  // namespace navo::testing

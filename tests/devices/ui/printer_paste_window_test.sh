@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Pasting into navo's printer page under openbox on a virtual X display, as a user pastes:
+# Ctrl+V and Shift+Insert with nothing on the clipboard (no program owns it, as after a
+# login) leave the page as it was and navo running; with text on the clipboard (held by
+# another program) each puts the text at the caret, and Printer > Save as TXT ... writes the
+# page with it; navo then ends as a signal ends it (as File > Exit), its settings written.
+# The page is read back through the X primary selection, which Ctrl+A sets. Run under
+# xvfb-run:
+#   printer_paste_window_test.sh NAVO X-SELECTION-TEXT OUTPUT-FOLDER
+set -euo pipefail
+navo="$1"; selection="$2"; out="$3"
+rm -rf "$out"
+mkdir -p "$out/home/.config/Navo"
+# shellcheck source=../../core/testkit/openbox_frames.sh
+. "$(dirname "$0")/../../core/testkit/openbox_frames.sh"
+# shellcheck source=../../core/testkit/window_keys.sh
+. "$(dirname "$0")/../../core/testkit/window_keys.sh"
+
+export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"
+cd "$out"
+start_openbox
+cat > "$HOME/.config/Navo/Navo.ini" << EOT
+[Devices]
+ConsoleType3=4
+EOT
+"$navo" > navo.out 2> navo.err &
+pid=$!
+holder=""
+trap 'kill "$pid" "$openbox_pid" $holder 2>/dev/null || true' EXIT
+
+main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear ($(cat navo.err))"
+lpt=$(wait_window "DEV3 - LPT") || fail "no printer window for device 3"
+
+running() {
+  kill -0 "$pid" 2> /dev/null && return 0
+  local status=0
+  wait "$pid" || status=$?
+  fail "navo ended with $status after $1 ($(tail -3 navo.err))"
+}
+# Whether the page holds exactly $1 (see field_holds); Ctrl+End then takes the caret to its
+# end with nothing selected.
+page_is() {
+  field_holds "$lpt" "$1" || return 1
+  keys_to "$lpt" ctrl+End
+}
+check_page() {
+  poll page_is "$1" && return 0
+  keys_to "$lpt" ctrl+a
+  fail "$2: the page holds '$("$selection" 2> /dev/null || true)', not '$1'"
+}
+
+! "$selection" --clipboard > /dev/null || fail "the clipboard of a new display holds text"
+focus_on "$lpt"
+xdotool mousemove --window "$lpt" 200 150 click 1
+keys_to "$lpt" ctrl+v shift+Insert a
+check_page "a" "Ctrl+V, Shift+Insert with nothing on the clipboard, then a"
+running "Ctrl+V and Shift+Insert with nothing on the clipboard"
+
+"$selection" --hold " pasted" &
+holder=$!
+clipboard_holds() { [ "$("$selection" --clipboard 2> /dev/null || true)" = "$1" ]; }
+poll clipboard_holds " pasted" || fail "no text on the clipboard"
+keys_to "$lpt" ctrl+v
+check_page "a pasted" "Ctrl+V with text on the clipboard"
+keys_to "$lpt" shift+Insert
+check_page "a pasted pasted" "Shift+Insert with text on the clipboard"
+running "Ctrl+V and Shift+Insert with text on the clipboard"
+
+# Printer > Save as TXT ...: the menu's title has no letter to type, so a click opens it.
+menu_click "$lpt" 20 10 Down Down Return
+dialog=$(wait_window "^Save .*File") || fail "Printer > Save as TXT ... opened no file dialog"
+enter_text "$dialog" "$out/page.txt"
+saved() { [ "$(cat "$out/page.txt" 2> /dev/null)" = "a pasted pasted" ]; }
+poll saved || fail "the saved page holds '$(cat "$out/page.txt" 2> /dev/null)'"
+import -window root "$out/printer_paste.png"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+((status == 0)) || fail "navo ended with $status ($(tail -3 navo.err))"
+grep -q '^\[LPT3\]' "$HOME/.config/Navo/Navo.ini" && grep -q '^OnInput=' "$HOME/.config/Navo/Navo.ini" ||
+  fail "navo ended without writing the printer's settings: $(cat "$HOME/.config/Navo/Navo.ini")"
+echo "the page after pasting with nothing and with text on the clipboard: '$(cat "$out/page.txt")'; navo ended with 0"
