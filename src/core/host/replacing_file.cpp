@@ -25,12 +25,6 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // Links followed before giving up, as the host's own path lookup does.
 constexpr int kMaxLinkHops = 40;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -115,6 +109,12 @@ bool LinkNew(const std::string& temp, const std::string& target) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool IsInPlaceFile(const std::string& path) {
     struct stat st {};

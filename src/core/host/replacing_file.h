@@ -61,6 +61,9 @@ int OwnDescriptorOf(const std::string& path);
 // file that does not exist yet (writing creates that file); `path` itself where the walk
 // fails or leads into one of the process's own descriptors.
 std::string WrittenPathOf(const std::string& path);
+// The folder a writer makes the replacement of `path` in: the part before its last "/"
+// ("/" for a file at the root, "." for a bare name).
+std::string FolderOf(const std::string& path);
 // Opens such a file for writing without waiting for a reader: a pipe that nobody reads is
 // refused at once ("no program reads from the pipe") instead of blocking the program.
 InPlaceFile OpenInPlaceForWriting(const std::string& path);

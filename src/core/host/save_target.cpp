@@ -10,12 +10,6 @@ namespace navo {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Without any write permission bit a file or folder is read-only even to a user whom the
 // system lets write it.
 bool MayWrite(const std::string& path, const struct stat& st, int access = W_OK) {
