@@ -30,6 +30,7 @@ struct PrinterFont {
     bool Underline = false;
     bool Strikeout = false;
     PrinterRgb Color{0, 0, 0};  // the window's fore colour
+    auto operator<=>(const PrinterFont&) const = default;
 };
 
 class PrinterView {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "devices/printer_console.h"
 
 namespace navo {
 
@@ -20,8 +19,8 @@ std::optional<Value> Uniform(const std::vector<PrinterCharFormat>& formats, Get 
     return value;
 }
 
-PrinterFontChoice SelectionPreset(const std::vector<PrinterCharFormat>& selection, const PrinterFontChoice& pageFont) {
-    PrinterFontChoice p = pageFont;
+PrinterFont SelectionPreset(const std::vector<PrinterCharFormat>& selection, const PrinterFont& pageFont) {
+    PrinterFont p = pageFont;
     // A format without a font name or size has none to offer.
     if (auto v = Uniform<std::string>(selection, [](const PrinterCharFormat& f) { return f.Font; }); v && !v->empty())
         p.Name = *v;
@@ -30,7 +29,7 @@ PrinterFontChoice SelectionPreset(const std::vector<PrinterCharFormat>& selectio
     if (auto v = Uniform<bool>(selection, [](const PrinterCharFormat& f) { return f.Italic; })) p.Italic = *v;
     if (auto v = Uniform<bool>(selection, [](const PrinterCharFormat& f) { return f.Underline; })) p.Underline = *v;
     if (auto v = Uniform<bool>(selection, [](const PrinterCharFormat& f) { return f.Strikeout; })) p.Strikeout = *v;
-    p.Colour = Uniform<PrinterRgb>(selection, [](const PrinterCharFormat& f) { return f.Colour; })
+    p.Color = Uniform<PrinterRgb>(selection, [](const PrinterCharFormat& f) { return f.Colour; })
                    .value_or(PrinterRgb{0, 0, 0});
     return p;
 }
@@ -38,16 +37,12 @@ PrinterFontChoice SelectionPreset(const std::vector<PrinterCharFormat>& selectio
 }  // namespace
 
 PrinterFontSetup PrinterFontSetupFor(PrinterFontTarget target, const PrinterConsole& console,
-                                     const std::vector<PrinterCharFormat>& selection, const PrinterFontChoice& pageFont) {
+                                     const std::vector<PrinterCharFormat>& selection, const PrinterFont& pageFont) {
     PrinterFontSetup setup;
     setup.FixedPitchOnly = console.FixedFontsOnly;
     setup.Effects = target == PrinterFontTarget::NonJob || target == PrinterFontTarget::Selection;
     switch (target) {
-        case PrinterFontTarget::NonJob: {
-            const PrinterFont& w = console.WindowFont;
-            setup.Preset = {w.Name, w.Size, w.Bold, w.Italic, w.Underline, w.Strikeout, w.Color};
-            break;
-        }
+        case PrinterFontTarget::NonJob: setup.Preset = console.WindowFont; break;
         case PrinterFontTarget::Selection: setup.Preset = SelectionPreset(selection, pageFont); break;
         case PrinterFontTarget::SelectionName:
             setup.Preset = pageFont;
@@ -61,16 +56,15 @@ PrinterFontSetup PrinterFontSetupFor(PrinterFontTarget target, const PrinterCons
     return setup;
 }
 
-void ApplyFontChoice(PrinterConsole& console, PrinterFontTarget target, const PrinterFontChoice& chosen) {
+void ApplyFontChoice(PrinterConsole& console, PrinterFontTarget target, const PrinterFont& chosen) {
     if (target == PrinterFontTarget::NonJob) {
-        console.SetWindowFont({chosen.Name, chosen.Size, chosen.Bold, chosen.Italic, chosen.Underline, chosen.Strikeout,
-                               chosen.Colour});
+        console.SetWindowFont(chosen);
     } else if (target == PrinterFontTarget::JobName) {
         console.JobFontName = chosen.Name;
     }
 }
 
-PrinterCharFormat ChosenFormat(PrinterCharFormat format, const PrinterFontChoice& chosen, PrinterFontTarget target) {
+PrinterCharFormat ChosenFormat(PrinterCharFormat format, const PrinterFont& chosen, PrinterFontTarget target) {
     if (target == PrinterFontTarget::Selection) {
         format.Font = chosen.Name;
         format.Size = chosen.Size;
@@ -78,7 +72,7 @@ PrinterCharFormat ChosenFormat(PrinterCharFormat format, const PrinterFontChoice
         format.Italic = chosen.Italic;
         format.Underline = chosen.Underline;
         format.Strikeout = chosen.Strikeout;
-        format.Colour = chosen.Colour;
+        format.Colour = chosen.Color;
     } else if (target == PrinterFontTarget::SelectionName) {
         format.Font = chosen.Name;
     }

@@ -9,33 +9,19 @@
 //   format = ChosenFormat(format, chosen, target);             // each selected character
 #pragma once
 
-#include <compare>
 #include <string>
 #include <vector>
 
+#include "devices/printer_console.h"
 #include "devices/printer_page.h"
-#include "devices/printer_tables.h"
 
 namespace navo {
 
-class PrinterConsole;
-
 enum class PrinterFontTarget { NonJob = 0, Selection = 1, SelectionName = 2, JobName = 3 };
 
-// What the font dialog shows and gives back.
-struct PrinterFontChoice {
-    std::string Name;
-    double Size = 8.25;  // points
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool Strikeout = false;
-    PrinterRgb Colour{0, 0, 0};
-    auto operator<=>(const PrinterFontChoice&) const = default;
-};
-
+// What the dialog shows (a PrinterFont: name, size, style, effects and colour) and how.
 struct PrinterFontSetup {
-    PrinterFontChoice Preset;
+    PrinterFont Preset;
     // Strikeout, underline and colour: offered by the two "All Atributes" items only.
     bool Effects = false;
     // "Fixed Fonts Only". The dialog lists the existing scalable fonts, fixed-pitch or not.
@@ -47,16 +33,16 @@ struct PrinterFontSetup {
 // control's own font. An attribute of the selection is preset where every selected
 // character has it alike, else the page control's; the colour likewise, else black.
 PrinterFontSetup PrinterFontSetupFor(PrinterFontTarget target, const PrinterConsole& console,
-                                     const std::vector<PrinterCharFormat>& selection, const PrinterFontChoice& pageFont);
+                                     const std::vector<PrinterCharFormat>& selection, const PrinterFont& pageFont);
 
 // The choice made: the window's font and fore colour ("All Atributes (NON-JOBS)..."; the
 // page goes on in them outside a job) or the jobs' font name ("Name Only (JOBS)"). The
 // selection's items change nothing here.
-void ApplyFontChoice(PrinterConsole& console, PrinterFontTarget target, const PrinterFontChoice& chosen);
+void ApplyFontChoice(PrinterConsole& console, PrinterFontTarget target, const PrinterFont& chosen);
 
 // A selected character's format after the choice: every attribute the dialog shows for
 // "All Atributes (Selection) ...", the name alone for "Name Only (selection)..."; its raise
 // above or below the line stays.
-PrinterCharFormat ChosenFormat(PrinterCharFormat format, const PrinterFontChoice& chosen, PrinterFontTarget target);
+PrinterCharFormat ChosenFormat(PrinterCharFormat format, const PrinterFont& chosen, PrinterFontTarget target);
 
 }  // namespace navo

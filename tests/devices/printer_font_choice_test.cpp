@@ -19,7 +19,7 @@ PrinterCharFormat Format(std::string font, double size, bool bold, bool italic, 
     return {std::move(font), size, bold, italic, underline, strikeout, colour, raise};
 }
 
-const PrinterFontChoice kPageFont{"Page Sans", 8.25, false, false, false, false, kBlack};
+const PrinterFont kPageFont{"Page Sans", 8.25, false, false, false, false, kBlack};
 
 TEST_F(PrinterFontChoiceTest, EachItemPresetsAndOffersAsItsTargetSays) {
     lpt.WindowFont = {"Window Mono", 11, true, false, true, false, kBlue};
@@ -29,7 +29,7 @@ TEST_F(PrinterFontChoiceTest, EachItemPresetsAndOffersAsItsTargetSays) {
         const char* Case;
         PrinterFontTarget Target;
         std::vector<PrinterCharFormat> Selection;
-        PrinterFontChoice Preset;
+        PrinterFont Preset;
         bool Effects;
     } cases[] = {
         {"the window's font and fore colour", PrinterFontTarget::NonJob, {courier},
@@ -63,7 +63,7 @@ TEST_F(PrinterFontChoiceTest, EachItemPresetsAndOffersAsItsTargetSays) {
 }
 
 TEST_F(PrinterFontChoiceTest, TheChoiceReachesTheWindowFontTheJobsOrTheSelection) {
-    const PrinterFontChoice chosen{"Chosen Mono", 14, true, true, true, false, kRed};
+    const PrinterFont chosen{"Chosen Mono", 14, true, true, true, false, kRed};
 
     // The window's font and fore colour: text outside a job prints in them from now on, a job
     // in its own font and black, and after the job the window's again.

@@ -29,7 +29,7 @@ void Lamp(QLabel* lamp, bool on, QColor bright, QColor dark) {
     lamp->setStyleSheet(QStringLiteral("background:%1; border-radius:5px; border:1px solid black;").arg(c.name()));
 }
 
-QFont FontOf(const PrinterFontChoice& choice) {
+QFont FontOf(const PrinterFont& choice) {
     QFont font(QString::fromStdString(choice.Name));
     if (choice.Size > 0) font.setPointSizeF(choice.Size);
     font.setBold(choice.Bold);
@@ -39,7 +39,7 @@ QFont FontOf(const PrinterFontChoice& choice) {
     return font;
 }
 
-PrinterFontChoice ChoiceOf(const QFont& font, const QColor& colour = QColor(Qt::black)) {
+PrinterFont ChoiceOf(const QFont& font, const QColor& colour = QColor(Qt::black)) {
     return {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic(), font.underline(),
             font.strikeOut(),
             PrinterRgb{static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
@@ -257,11 +257,11 @@ void PrinterWindow::PickFont(int target) {
     // With nothing selected: the format the caret types in.
     if (!page_->textCursor().hasSelection()) selection.push_back(PrinterFormatOf(page_->currentCharFormat()));
     const PrinterFontSetup setup = PrinterFontSetupFor(item, console_, selection, ChoiceOf(page_->font()));
-    const PrinterRgb preset = setup.Preset.Colour;
+    const PrinterRgb preset = setup.Preset.Color;
     FontDialog dialog(FontOf(setup.Preset), QColor(preset.R, preset.G, preset.B),
                       {.FixedPitchOnly = setup.FixedPitchOnly, .ScalableOnly = true, .Effects = setup.Effects}, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const PrinterFontChoice chosen = ChoiceOf(dialog.ChosenFont(), dialog.ChosenColour());
+    const PrinterFont chosen = ChoiceOf(dialog.ChosenFont(), dialog.ChosenColour());
     ApplyFontChoice(console_, item, chosen);
     if (item != PrinterFontTarget::Selection && item != PrinterFontTarget::SelectionName) return;
     // The selection as it is now: the page may have grown while the dialog was open.
