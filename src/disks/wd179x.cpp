@@ -363,7 +363,9 @@ void Wd179x::ForceInterrupt(uint8_t c) {
     CheckForceInterrupt(3);
 }
 
-// Not emulated: the command ends at once with Not Ready. It takes no Write Track input.
+// Not emulated: the command ends at once with Not Ready ORed into the status the command
+// before left. Each status read recomputes that bit from the drive, so a guest sees it only
+// on a drive that is not ready. It takes no Write Track input.
 void Wd179x::ReadTrack() {
     Regs.Status |= kWdNotReady;
     WDSetIntrq(true);
@@ -386,6 +388,9 @@ void Wd179x::WriteTrack() {
     WDSetDrq(true);
     Regs.Status &= static_cast<uint8_t>(~kHeadLoaded);
     Regs.TrackBytesLeft = TrackByteBudget(Regs.Density, Regs.Kind, -1);
+    // Each stream is parsed on its own: a field an earlier command left open, or its last
+    // ID field, says nothing about this track.
+    Format = WDFormatState{};
 }
 
 void Wd179x::WDWriteTrackByte(uint8_t value) {
@@ -395,7 +400,14 @@ void Wd179x::WDWriteTrackByte(uint8_t value) {
         switch (value) {
             case 0xFC: f.IndexMarkSeen = true; break;
             case 0xFE: f.IdMarkSeen = true; f.IdByteCount = 0; break;
-            case 0xFB: case 0xFA: case 0xF9: case 0xF8: f.DataMarkSeen = true; f.DataByteCount = 0; break;
+            case 0xFB: case 0xFA: case 0xF9: case 0xF8:
+                f.DataMarkSeen = true;
+                f.DataByteCount = 0;
+                // A data field with no ID field before it in this stream has no sector to
+                // go to and no length: it takes the rest of the stream, and the command
+                // fails as Record Not Found rather than end as if the track were written.
+                if (f.IdSectorLength == 0) Regs.Status |= kWdSeekErrorOrRnf;
+                break;
             case 0xF7: f.CrcMarkSeen = true; break;
             default: break;
         }

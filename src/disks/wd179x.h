@@ -54,7 +54,8 @@ struct WDRegisters {
     int32_t TrackBytesLeft = 0;
 };
 
-// The Write Track parser.
+// The Write Track parser: what one command's stream has said so far. Each Write Track
+// starts it afresh.
 struct WDFormatState {
     bool IndexMarkSeen = false, IdMarkSeen = false, DataMarkSeen = false, CrcMarkSeen = false;
     int32_t IdByteCount = 0, DataByteCount = 0;

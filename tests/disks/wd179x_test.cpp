@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "floppy_fixture.h"
 #include "testkit/run_program.h"
@@ -14,6 +16,7 @@
 namespace navo {
 namespace {
 
+using testing::kSectors;
 using testing::kSsSdSize;
 using testing::kTrackBytes;
 using testing::PatternImage;
@@ -309,8 +312,8 @@ TEST_F(Wd179xTest, TrackByteBudgets) {
 }
 
 // An IBM 3740 track as a formatter writes it in single density: gaps, index mark, and 26
-// ID fields with their data fields of E5h.
-std::vector<uint8_t> Ibm3740Track(int cylinder) {
+// ID fields with their data fields of E5h (`numbered`: sector s of A0h + s).
+std::vector<uint8_t> Ibm3740Track(int cylinder, bool numbered = false) {
     std::vector<uint8_t> t;
     auto put = [&t](int n, uint8_t v) { t.insert(t.end(), static_cast<std::size_t>(n), v); };
     put(40, 0xFF);
@@ -323,7 +326,7 @@ std::vector<uint8_t> Ibm3740Track(int cylinder) {
         put(11, 0xFF);
         put(6, 0x00);
         put(1, 0xFB);
-        put(128, 0xE5);
+        put(128, numbered ? static_cast<uint8_t>(0xA0 + s) : 0xE5);
         put(1, 0xF7);
         put(27, 0xFF);
     }
@@ -384,6 +387,73 @@ TEST_F(Wd179xTest, WriteTrackOnAProtectedDriveEndsAtOnce) {
     EXPECT_EQ(Command(0xF0), 0x40);
     EXPECT_TRUE(Intrq());
     EXPECT_FALSE(wd.Regs.TrackCommandActive);
+}
+
+// Whatever an earlier Write Track's stream left unfinished, a correct one writes its track:
+// each command parses its own stream. A stream with a data field before any usable ID field
+// writes nothing and ends with Record Not Found, never as a success.
+TEST_F(Wd179xTest, EveryWriteTrackParsesItsOwnStream) {
+    using Bytes = std::vector<uint8_t>;
+    struct StrayCommand {
+        Bytes Stream;
+        bool CutOff;  // ended by a Force Interrupt, else fed to the end of the track
+    };
+    const Bytes dataField = [] {
+        Bytes b{0xFB};
+        b.insert(b.end(), 128, 0x66);
+        b.push_back(0xF7);
+        return b;
+    }();
+    auto then = [](Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Bytes gap(16, 0xFF);
+    const Bytes id9{0xFE, 2, 0, 9, 0, 0xF7};
+    struct Case {
+        const char* Name;
+        std::vector<StrayCommand> Strays;
+        std::optional<uint8_t> LastStrayStatus;  // after its end of track
+    } cases[] = {
+        {"F8h before any ID field", {{{0xFF, 0xFF, 0xF8, 0xE5, 0xE5, 0xF7}, false}}, 0x10},
+        {"FBh after the index mark, before any ID field", {{then(then(gap, {0xFC}), dataField), false}}, 0x10},
+        {"an ID field with length code 7, then a data field", {{then({0xFE, 2, 0, 1, 7, 0xF7}, dataField), false}}, 0x10},
+        {"a data field cut off", {{then(then(id9, gap), Bytes(dataField.begin(), dataField.begin() + 40)), true}},
+         std::nullopt},
+        {"an ID field, then a stream that starts with a data field",
+         {{id9, true}, {then(dataField, then(id9, dataField)), false}},
+         0x10},
+    };
+    const Bytes blank(kSsSdSize, 0x00);
+    Bytes formatted = blank;
+    for (int s = 1; s <= kSectors; ++s)
+        std::fill_n(formatted.begin() + static_cast<std::ptrdiff_t>(2 * kTrackBytes + (s - 1) * 128), 128,
+                    static_cast<uint8_t>(0xA0 + s));
+    auto writeTrack = [this](const Bytes& stream, bool cutOff) {
+        Command(0xF0);
+        for (uint8_t b : stream) Out(11, b);
+        if (cutOff) {
+            Command(0xD0);
+        } else {
+            while ((In(8) & 0x02) != 0) Out(11, 0xFF);
+        }
+        return In(8);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = MountBytes(1, "a.dsk", blank);
+        wd.Regs.Data = 2;
+        Command(0x10);
+        uint8_t status = 0;
+        for (const StrayCommand& stray : c.Strays) status = writeTrack(stray.Stream, stray.CutOff);
+        if (c.LastStrayStatus) {
+            EXPECT_EQ(status, *c.LastStrayStatus);
+        }
+        EXPECT_EQ(testing::ScratchDir::Read(path), blank);
+        EXPECT_EQ(writeTrack(Ibm3740Track(2, true), false), 0x00);
+        EXPECT_EQ(testing::ScratchDir::Read(path), formatted);
+        disks.UnmountDrive(1);
+    }
 }
 
 // A write that the read-only drive refused, by Write Sector or Write Track, is a lost output
