@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cpmrun/imd_format_window.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "disks/disk_system.h"
@@ -36,10 +37,18 @@ FileRole DriveImageRole(const std::string& word) {
 
 }  // namespace
 
-void AddDiskOptions(OptionTable& table, Session&) {
+void AddDiskOptions(OptionTable& table, Session& session) {
+    // The IMD prompt's Yes takes the image's format as navo's drive properties dialog
+    // does when its OK confirms it.
+    session.AttachSteps.push_back([](Session& s) {
+        s.Own<ImdFormatWindow>(s.System);
+        return true;
+    });
+
     table.Add({"--drive", "X=IMAGE[,ro]", {FileRole::Image, 0, DriveImagePath, DriveImageRole},
-               "mount a raw or IMD image on drive A: to P: (read-only with ,ro); an image another "
-               "drive or program has open is refused unless both mount it read-only",
+               "mount a raw or IMD image on drive A: to P: (read-only with ,ro; an IMD image gives the "
+               "drive its own format); an image another drive or program has open is refused unless "
+               "both mount it read-only",
                [](Session& s, const std::vector<std::string>& a) {
                    const std::string& arg = a[0];
                    if (arg.size() < 3 || arg[1] != '=' || std::toupper(static_cast<unsigned char>(arg[0])) < 'A' ||

@@ -20,7 +20,10 @@ public:
     virtual void SetBootLabels() {}
     // The IMD prompt's Yes: shows the drive properties dialog for the drive with the
     // format taken from its IMD image; gives DriveDialogResult, or -1 when there is no
-    // such dialog (the caller then acts as on Cancel).
+    // such dialog (the caller then acts as on Cancel), or kImdFormatRefused where, with no
+    // one to edit the fields, the image's format cannot be the drive's: the mount then
+    // fails, and the window has said why.
+    static constexpr int kImdFormatRefused = -2;
     virtual int ShowDriveProps(int drive) { return -1; }
 };
 

@@ -166,11 +166,14 @@ bool DiskSystem::OpenIMDImage(int drive) {
                              std::string(texts::kImdCompressed) + crlf + crlf + std::string(texts::kImdYes) + crlf +
                              std::string(texts::kImdNo) + preamble + crlf + std::string(texts::kImdCancel) + crlf;
     switch (m_.Host.MessageBox(text, title, MsgButtons::YesNoCancel)) {
-        case MsgResult::Yes:
+        case MsgResult::Yes: {
             // The drive properties dialog takes the format from the image; without it,
             // Yes does what Cancel does.
-            if (Window->ShowDriveProps(drive) == 1) Window->SetBootLabels();
+            const int result = Window->ShowDriveProps(drive);
+            if (result == DiskWindow::kImdFormatRefused) return false;
+            if (result == 1) Window->SetBootLabels();
             break;
+        }
         case MsgResult::No: r.DiskPreAmble = static_cast<int32_t>(imd->Comments().size()); break;
         default: break;
     }

@@ -66,7 +66,8 @@ public:
     void CloseUloadFile();
     // Attaches an IMD reader when the mounted file is an IMD image, and asks how to use it.
     // Only an IMD image is read whole. False, after its message, when the drive must not
-    // stay mounted: an IMD image larger than kMaxImdImageSize or one that cannot be read.
+    // stay mounted: an IMD image larger than kMaxImdImageSize or one that cannot be read,
+    // or one whose format the window refused to take over.
     bool OpenIMDImage(int drive);
     bool IsMounted(int drive) const;
 

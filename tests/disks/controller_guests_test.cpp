@@ -2,7 +2,8 @@
 // mixed map 2 reaches their ports only through --remap, the programs poll and print the
 // controllers' own status and result bytes (or take the Intellec's interrupt through the
 // stub the settings assign it, or reset the machine by reading a DSfdc1 register and boot
-// from it), and what they copy lands in the raw image.
+// from it), and what they copy lands in the raw image. An IMD image mounted headless gives
+// the FIF and the WD179x its own geometry.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,56 @@ TEST_F(ControllerGuestTest, DSfdc1BootsFromTheResetItsRegisterReadCauses) {
     EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6"), "X");                          // no reset
     EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6 --dsfdc1-options 04"), "");         // reset, no boot
     EXPECT_EQ(Run(NAVO_DS_BOOT, "--remap 7C-7F=6 --dsfdc1-options 05"), "BOOTED\r\n");  // reset and boot
+}
+
+// An IMD image mounted with no one to confirm the drive properties dialog: the drive takes
+// the format the dialog takes from the image, as its OK would store it, and the controllers
+// that address by cylinder and head find cylinder 1 of a single-sided 8-inch image where it
+// is, not at the image's track 2 (the profile's navo144 has two heads of 72 sectors). The
+// WD179x asks for an 8-inch drive where the image names its 500 kHz clock: a clock compare
+// that takes a drive size for a suitable clock lets it read.
+TEST(ImdMountTest, TheDriveTakesTheImagesFormat) {
+    ScratchDir dir;
+    std::vector<testing::ImdTrackSpec> tracks;
+    for (int c = 0; c < 77; ++c)
+        tracks.push_back(testing::DataTrack(static_cast<uint8_t>(c), 0, 26, 1, 0, static_cast<uint8_t>(0x30 + 3 * c)));
+    dir.Write("sssd.imd", testing::BuildImd("IMD 1.18: 8-inch single-sided", tracks));
+    std::filesystem::copy_file(NAVO_IMD_CYLINDER1, dir.File("guest.com"));
+    const testing::RunResult r = testing::RunCpmRun(testing::Words("--io-map 6 --setting Disk/DiskClockCompare=2 --drive A=sssd.imd,ro guest.com"),
+                                                    testing::RunOptions().In(dir.File("")));
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    // The FIF's status (01: done) and first byte, the WD179x's status and first byte.
+    EXPECT_EQ(r.Out, " 01 33 00 33\r\n");
+    EXPECT_NE(r.Err.find("navo-cpmrun: drive A: takes the format of its IMD image: 1 head, 77 cylinders, 26 "
+                         "sectors a track of 128 bytes\n"),
+              std::string::npos)
+        << r.Err;
+}
+
+// An image whose format fails the dialog's checks is not mounted: the run is refused with
+// the rule texts before the guest starts.
+TEST(ImdMountTest, AFormatNoDriveCanHaveIsRefused) {
+    const struct {
+        const char* Name;
+        std::vector<testing::ImdTrackSpec> Tracks;
+        const char* Rule;
+    } cases[] = {
+        {"no track records", {}, "Sectors Per Track"},
+        {"a track of no sectors", {testing::DataTrack(0, 0, 0, 1)}, "Sectors Per Track"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchDir dir;
+        dir.Write("bad.imd", testing::BuildImd("IMD 1.18: bad", c.Tracks));
+        std::filesystem::copy_file(NAVO_IMD_CYLINDER1, dir.File("guest.com"));
+        const testing::RunResult r = testing::RunCpmRun(testing::Words("--io-map 6 --drive A=bad.imd,ro guest.com"),
+                                                        testing::RunOptions().In(dir.File("")));
+        EXPECT_EQ(r.Code, 66);
+        EXPECT_EQ(r.Out, "");
+        const std::size_t at = r.Err.find("navo-cpmrun: drive A: the format of IMD image bad.imd cannot be a drive's: ");
+        ASSERT_NE(at, std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.Rule, at), std::string::npos) << r.Err;
+    }
 }
 
 }  // namespace
