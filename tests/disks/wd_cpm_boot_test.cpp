@@ -93,6 +93,9 @@ TEST_F(WdCpmBootTest, ImdImage) {
     ASSERT_TRUE(RunIn(dir, Words("dsktrans -itype raw -otype imd -format ibm3740 sys.dsk sys.imd"), &log,
                       {"HOME=" + dir.File("")}))
         << log;
+    // The drive takes the image's format, whose clock (libdsk's 300 kHz FM) is no 8-inch
+    // drive's: the WD179x finds its sectors once the clock compare does not care.
+    dir.Write("wd.ini", Text(std::string(kSettings) + "[Disk]\nDiskClockCompare=0\n"));
     int code = -1;
     const std::string out = Boot("sys.imd", "DIR\rTYPE HELLO.TXT\r", code);
     EXPECT_EQ(code, 0) << Errors();
