@@ -72,10 +72,16 @@ uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* 
     return ComposeStatusByte(io.DeviceTable[device], InputReadyOf(io, device, server, window),
                              OutputReadyOf(io, device, server, window));
 }
-// The guest's look at a device's input: its ready state, told to the watch.
-bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window) {
+// What a look answers: the device's ready state (the window has its say), or the request
+// of its receive stub alone (after the window had its say).
+enum class Answer { Ready, Request };
+
+// The guest's look at a device's input, told to the watch: the one way a port shows input.
+bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window, Answer answer = Answer::Ready) {
     if (io.InputLooks != nullptr) io.InputLooks->InputLooking(device);
-    const bool ready = InputReadyOf(io, device, server, window);
+    // The window has its say first: a console may bring a byte in at the look.
+    const bool windowReady = InputReadyOf(io, device, server, window);
+    const bool ready = answer == Answer::Ready ? windowReady : io.GenericIsInputReady(device);
     if (io.InputLooks != nullptr) io.InputLooks->InputLooked(device, ready);
     return ready;
 }
@@ -126,6 +132,13 @@ bool DeviceLayer::DeviceIsInputReady(int device) {
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
     return LookAtInput(*this, device, server, window);
+}
+
+bool DeviceLayer::DeviceInputArrived(int device) {
+    if (!IsDevice(device)) return false;
+    ConsoleDevice* window = nullptr;
+    const Server server = ServerOf(*this, device, window);
+    return LookAtInput(*this, device, server, window, Answer::Request);
 }
 
 bool DeviceLayer::DeviceIsOutputReady(int device) {

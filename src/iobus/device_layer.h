@@ -26,9 +26,12 @@ struct ConsoleSlot {
     int32_t Type = ConsoleGeneric;
 };
 
-// Told of every look the guest takes at a device's input: a read of its status register, a
-// board port's ready test, each turn of an input wait. A headless run watches them to find
-// a guest that does nothing but wait.
+// Told of every look the guest takes at a device's input: every port through which a map or
+// a board shows that a device has a byte for the guest, and each turn of an input wait. They
+// all ask the device through one of the three looks of DeviceLayer (a read of the status
+// register, DeviceIsInputReady, DeviceInputArrived), never by the receive request itself.
+// A headless run watches them to find a guest that does nothing but wait, and offers its
+// input there.
 class InputLookWatch {
 public:
     virtual ~InputLookWatch() = default;
@@ -56,6 +59,10 @@ public:
     void DeviceWriteRegister(int device, int reg, uint8_t&& value) { DeviceWriteRegister(device, reg, value); }
     bool DeviceIsInputReady(int device);
     bool DeviceIsOutputReady(int device);
+    // A board's "a byte has arrived" (the TUART's and the 16/64FDC's serial status): the
+    // request of the receive stub itself, as those boards show it, taken at a look at the
+    // device's input, so that its window can bring a byte in first.
+    bool DeviceInputArrived(int device);
 
     // The status operations, for every device with or without a window.
     bool GenericIsInputReady(int device);   // Pending of the receive stub

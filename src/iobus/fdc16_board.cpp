@@ -100,8 +100,9 @@ uint8_t Fdc16Board::SerialStatus() {
     auto pending = [this](int stub) {
         return IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Pending;
     };
+    // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
+    if (devices_.DeviceInputArrived(SerialDevice())) status |= 0x40;
     if (pending(SourceStub(5))) status |= 0x80;  // the transmitter can take a byte
-    if (pending(SourceStub(4))) status |= 0x40;  // a byte has arrived
     if (AnyFDC16InterruptPending()) status |= 0x20;
     FDC16SerialStatus = status;
     return status;

@@ -80,8 +80,9 @@ void TUART::AcknowledgeTimer(int ch, int n) { ClearTsTimerFired(m_, Channels[ch]
 
 uint8_t TUART::ChannelStatus(int ch) {
     uint8_t status = 0x04;
+    // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
+    if (devices_.DeviceInputArrived(Channels[ch].SerialDev)) status |= 0x40;
     if (IsPending(SerialTxStub(ch))) status |= 0x80;  // the transmitter can take a byte
-    if (IsPending(SerialRxStub(ch))) status |= 0x40;  // a byte has arrived
     if (ChannelInterruptPending(ch)) status |= 0x20;
     Channels[ch].Status = status;
     return status;
