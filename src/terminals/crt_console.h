@@ -152,7 +152,8 @@ public:
     void ClearScreenCommand();
     // Lines 0 to LastLine, each of all its columns and CR LF, as byte codes.
     std::string CopyScreenText() const;
-    // Paste as Input with the clipboard's text as byte codes.
+    // Paste as Input with the clipboard's text as byte codes; with nothing to send, nothing
+    // changes.
     void PasteAsInput(std::string_view bytes);
     void ToggleNoWrap();
     void ToggleAutoCR();

@@ -21,10 +21,9 @@ std::string* KeyEntry(CrtDefinition& d, int keyCode, int shift) {
 
 void CrtKeyboard::KeyDown(int& keyCode, int shift) {
     if (const std::string* entry = KeyEntry(def_, keyCode, shift)) {
-        PendingText = *entry;
-        PendingCount = PendingText.size();
+        Pending.Replace(*entry);
         keyCode = 0;
-        if (PendingCount >= 1) {
+        if (!Pending.Empty()) {
             hooks_.SetStatus(StatusRxFull);
         } else {
             hooks_.Beep();
@@ -48,27 +47,17 @@ void CrtKeyboard::KeyPress(int& keyAscii) {
 }
 
 void CrtKeyboard::Paste(std::string_view bytes) {
-    PendingText.clear();
-    for (char c : bytes)
-        if (c != '\n') PendingText.push_back(c);
-    PendingCount = PendingText.size();
-    hooks_.SetStatus(StatusRxFull);
+    if (Pending.Paste(bytes)) hooks_.SetStatus(StatusRxFull);
 }
 
 void CrtKeyboard::ReplacePending(std::string text) {
-    PendingText = std::move(text);
-    PendingCount = PendingText.size();
+    Pending.Replace(std::move(text));
     hooks_.SetStatus(StatusRxFull);
 }
 
 uint8_t CrtKeyboard::InputByte() {
-    if (PendingCount == 0) {
-        hooks_.SetStatus(StatusRxEmpty);
-        return ApplyParity(static_cast<uint8_t>(KeyByte & 0xFF), def_.Ascii, def_.Parity);
-    }
-    const uint8_t code = static_cast<uint8_t>(PendingText[PendingText.size() - PendingCount]);
-    --PendingCount;
-    hooks_.SetStatus(PendingCount == 0 ? StatusRxEmpty : StatusRxFull);
+    const uint8_t code = Pending.Empty() ? static_cast<uint8_t>(KeyByte & 0xFF) : Pending.Take();
+    hooks_.SetStatus(Pending.Empty() ? StatusRxEmpty : StatusRxFull);
     return ApplyParity(code, def_.Ascii, def_.Parity);
 }
 

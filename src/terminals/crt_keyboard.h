@@ -3,13 +3,13 @@
 // byte for typed characters. Each change raises or drops the device's receive request.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "terminals/crt_definition.h"
 #include "terminals/crt_hooks.h"
+#include "terminals/pending_input.h"
 
 namespace navo {
 
@@ -24,22 +24,19 @@ public:
 
     int16_t KeyByte = 0;
     int16_t CtrlLetter = -1;
-    std::string PendingText;   // bytes
-    std::size_t PendingCount = 0;  // bytes of PendingText not yet read, from its end
+    PendingInput Pending;  // the key string, paste or device report being read
 
     // The key event: keyCode set to 0 when the key is consumed. shift is the modifier
     // index (1 Shift, 2 Ctrl, 4 Alt).
     void KeyDown(int& keyCode, int shift);
     // The character event; keyAscii set to 0 (consumed).
     void KeyPress(int& keyAscii);
-    // Paste as Input: the bytes with every LF removed replace the pending text.
+    // Paste as Input: the bytes with every LF removed replace the pending text; with
+    // nothing to send, nothing changes.
     void Paste(std::string_view bytes);
     // A device report replaces the pending text as if typed.
     void ReplacePending(std::string text);
-    void ClearPending() {
-        PendingText.clear();
-        PendingCount = 0;
-    }
+    void ClearPending() { Pending.Clear(); }
     // The guest's read of the data register.
     uint8_t InputByte();
 

@@ -2,7 +2,6 @@
 
 #include "core/file_utils.h"
 #include "core/settings_table.h"
-#include "core/settings_values.h"
 #include "core/util/number_format.h"
 #include "core/machine.h"
 #include "iobus/device_layer.h"
@@ -93,13 +92,8 @@ void TtyConsole::OutPutByte(uint8_t& value) {
 // ---- Input ----------------------------------------------------------------------------------
 
 uint8_t TtyConsole::InputByte() {
-    if (PastePending == 0) {
-        SetStatus(StatusRxEmpty);
-        return Line.Apply(static_cast<uint8_t>(KeyByte & 0xFF));
-    }
-    const uint8_t code = static_cast<uint8_t>(PasteText[PasteText.size() - PastePending]);
-    --PastePending;
-    SetStatus(PastePending != 0 ? StatusRxFull : StatusRxEmpty);
+    const uint8_t code = Pasted.Empty() ? static_cast<uint8_t>(KeyByte & 0xFF) : Pasted.Take();
+    SetStatus(Pasted.Empty() ? StatusRxEmpty : StatusRxFull);
     return Line.Apply(code);
 }
 
@@ -125,11 +119,7 @@ void TtyConsole::KeyPress(int& keyAscii) {
 }
 
 void TtyConsole::PasteAsInput(std::string_view bytes) {
-    PasteText.clear();
-    for (char c : bytes)
-        if (c != '\n') PasteText.push_back(c);
-    PastePending = PasteText.size();
-    SetStatus(StatusRxFull);
+    if (Pasted.Paste(bytes)) SetStatus(StatusRxFull);
 }
 
 // ---- Setters and commands -------------------------------------------------------------------
@@ -229,10 +219,5 @@ std::array<SettingsField, 4> TtyConsole::SettingsFields() {
 }
 
 StoredFont TtyConsole::Font() { return ReadStoredFont(Host(), SettingsSection); }
-
-void TtyConsole::SaveFont(std::string_view name, std::string_view size, bool bold, bool italic) {
-    WriteStoredFont(Host(), SettingsSection,
-                    {std::string(name), std::string(size), BoolSettingText(bold), BoolSettingText(italic)});
-}
 
 }  // namespace navo

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "core/settings_table.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
+#include "terminals/pending_input.h"
 #include "terminals/tty_page.h"
 
 namespace navo {
@@ -65,8 +65,7 @@ public:
     int16_t NewlineRun = 0;
     int16_t NewlineIs = 0;  // 0 CR is the newline byte, 1 LF
     int16_t CtrlLetter = -1;
-    std::string PasteText;  // bytes
-    std::size_t PastePending = 0;
+    PendingInput Pasted;  // what Paste as Input queued and the guest has not yet read
     bool OnLine = false;
     ConsoleLineSettings Line;  // 7 bits and parity
     bool NoWrap = false;
@@ -87,6 +86,8 @@ public:
 
     // ---- Commands ----
     void Clear();
+    // Paste as Input with the clipboard's text as byte codes; with nothing to send, nothing
+    // changes.
     void PasteAsInput(std::string_view bytes);
     void SetTabsCommand();
     void SetLineLength(int32_t length);
@@ -102,9 +103,8 @@ public:
     void KeyPress(int& keyAscii);
 
     // ---- Font settings ----
-    // The font the window last saved.
+    // The font keys the window's font dialog last stored.
     StoredFont Font();
-    void SaveFont(std::string_view name, std::string_view size, bool bold, bool italic);
 
 private:
     std::array<SettingsField, 4> SettingsFields();

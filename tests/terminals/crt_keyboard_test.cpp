@@ -54,10 +54,6 @@ TEST_F(CrtKeyboardTest, PastesAndTheirCancelling) {
     EXPECT_EQ(Read(), 'l');
     Key(16, kModShift);  // a modifier alone is a key without a table entry: the rest goes,
     EXPECT_EQ(ReadAll(), std::string(1, '\0'));  // and the raised request reads the key byte
-    crt.PasteAsInput("");  // an empty clipboard signals input; the last key byte is read
-    EXPECT_TRUE(RxPending());
-    EXPECT_EQ(Read(), 0);
-    EXPECT_FALSE(RxPending());
 }
 
 TEST_F(CrtKeyboardTest, ParityOfSevenBitInput) {

@@ -25,6 +25,12 @@ protected:
 
     bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending; }
     bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending; }
+    // The bytes the guest reads while the device reports input.
+    std::string ReadAll() {
+        std::string s;
+        while (RxPending()) s.push_back(static_cast<char>(dev.DeviceReadRegister(kDevice, DeviceData)));
+        return s;
+    }
 
     static constexpr int kDevice = 3;
     IoSystem io;
@@ -59,12 +65,6 @@ protected:
             for (int c = 0; c <= sc.LastColumn(); ++c) n += (sc.Cell(c, l).Attribute & kAttrCursor) != 0;
         return n;
     }
-    std::string ReadAll() {
-        std::string s;
-        while (RxPending()) s.push_back(static_cast<char>(dev.DeviceReadRegister(kDevice, DeviceData)));
-        return s;
-    }
-
     CrtConsoleStores stores;
     CrtConsole crt;
 };

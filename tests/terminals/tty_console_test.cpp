@@ -19,11 +19,6 @@ protected:
         for (char c : bytes) dev.DeviceWriteRegister(kDevice, DeviceData, static_cast<uint8_t>(c));
     }
     std::string Page() const { return tty.Page().Text(); }
-    std::string ReadAll() {
-        std::string s;
-        while (RxPending()) s.push_back(static_cast<char>(dev.DeviceReadRegister(kDevice, DeviceData)));
-        return s;
-    }
 
     TtyConsole tty;
 };
@@ -147,9 +142,6 @@ TEST_F(TtyTest, KeysAndPastes) {
     EXPECT_EQ(ReadAll(), "AB\rC");
     EXPECT_FALSE(RxPending());
     EXPECT_EQ(dev.DeviceReadRegister(kDevice, DeviceData), 'z');
-    tty.PasteAsInput("");
-    EXPECT_TRUE(RxPending());
-    EXPECT_EQ(ReadAll(), "z");
 }
 
 TEST_F(TtyTest, ParityAndSettings) {

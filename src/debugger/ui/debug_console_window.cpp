@@ -50,7 +50,7 @@ void DebugConsoleWindow::Load() {
 
 void DebugConsoleWindow::ChooseFont() {
     QFont font = screen_->font();
-    if (ChoosePaneFont(host_, kSection, font, this)) screen_->setFont(font);
+    if (ChooseStoredFont(host_, kSection, font, this)) screen_->setFont(font);
 }
 
 int DebugConsoleWindow::CharacterCode(const QKeyEvent* event) {

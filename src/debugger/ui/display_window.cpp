@@ -312,7 +312,7 @@ void DisplayWindow::ArrangePanes() {
 
 void DisplayWindow::ChooseFont() {
     QFont font = hex_->font();
-    if (!ChoosePaneFont(host_, kSection, font, this)) return;
+    if (!ChooseStoredFont(host_, kSection, font, this)) return;
     for (RichTextView* pane : {location_, hex_, ascii_}) pane->setFont(font);
     ArrangePanes();
     RefreshDisplay();

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "core/util/ui/font_dialog.h"
 #include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/terminal_texts.h"
@@ -234,11 +234,10 @@ void CrtWindow::ApplyFont(const QFont& chosen) {
 }
 
 void CrtWindow::ChooseFont() {
-    bool ok = false;
-    QFontDialog::FontDialogOptions options = QFontDialog::FontDialogOptions();
-    if (console_.FixedFontsOnly) options |= QFontDialog::MonospacedFonts;
-    const QFont font = QFontDialog::getFont(&ok, screen_->ScreenFont(), this, QStringLiteral("Font"), options);
-    if (ok) ApplyFont(font);
+    // The screen keeps the name and size alone: no style or effect is offered.
+    FontDialog dialog(screen_->ScreenFont(), QColor(Qt::black),
+                      {.FixedPitchOnly = console_.FixedFontsOnly, .Styles = false}, this);
+    if (dialog.exec() == QDialog::Accepted) ApplyFont(dialog.ChosenFont());
 }
 
 void CrtWindow::CopyScreen() {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -169,21 +168,9 @@ void TtyWindow::ShowWindow() {
     page_->setFocus();
 }
 
-void TtyWindow::ApplyFont(const QFont& font) {
-    console_.SaveFont(font.family().toStdString(), QString::number(font.pointSizeF()).toStdString(), font.bold(),
-                      font.italic());
-    QFont applied = page_->font();
-    applied.setFamily(font.family());
-    applied.setPointSizeF(font.pointSizeF());
-    applied.setBold(font.bold());
-    applied.setItalic(font.italic());
-    page_->setFont(applied);
-}
-
 void TtyWindow::ChooseFont() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, page_->font(), this, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
-    if (ok) ApplyFont(font);
+    QFont font = page_->font();
+    if (ChooseStoredFont(host_, console_.SettingsSection, font, this)) page_->setFont(font);
 }
 
 bool TtyWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -32,7 +32,6 @@ public:
     void Beep() override;
 
     void SyncNow();
-    void ApplyFont(const QFont& font);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

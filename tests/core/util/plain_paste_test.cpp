@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "testkit/wait_until.h"
+
 namespace navo {
 namespace {
 
@@ -152,6 +154,39 @@ TEST(PlainPasteTest, ADropWithNoTextIsRefusedAndLineEndsComeAsLines) {
     edit.paste();
     EXPECT_EQ(edit.toPlainText().toStdString(), "one\ntwo\nthree");
     EXPECT_EQ(edit.document()->blockCount(), 3);
+    QApplication::clipboard()->clear();
+}
+
+// A long text goes in a slice of whole lines at a time, the event loop turning between two:
+// the first slice at once, the rest in order after the control's own edits, the caret
+// following it; a line longer than a slice goes whole; a second paste meanwhile follows the
+// first, at the caret as it was then.
+TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATime) {
+    QString lines;
+    for (int i = 0; lines.size() < 3 * PasteSlices::kSliceChars; ++i) lines += QString::number(i).repeated(7) + u'\n';
+    const QString longLine(PasteSlices::kSliceChars * 2, u'x');
+    PlainPasteTextEdit edit;
+    edit.show();
+    QApplication::clipboard()->setText(lines);
+    edit.paste();
+    const QString first = edit.toPlainText();
+    EXPECT_TRUE(edit.Pasting());
+    EXPECT_LE(first.size(), PasteSlices::kSliceChars);
+    EXPECT_TRUE(lines.startsWith(first)) << "the first slice is a beginning of the text";
+    EXPECT_TRUE(first.endsWith(u'\n')) << "the first slice ends at a line end";
+    QApplication::clipboard()->setText(longLine);
+    edit.paste();  // goes in after the first paste
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !edit.Pasting();
+    }));
+    EXPECT_EQ(edit.toPlainText(), lines + longLine);
+    EXPECT_EQ(edit.textCursor().position(), edit.toPlainText().size());
+
+    PlainPasteTextEdit other;
+    other.paste();  // the long line alone: at once, in one piece
+    EXPECT_FALSE(other.Pasting());
+    EXPECT_EQ(other.toPlainText(), longLine);
     QApplication::clipboard()->clear();
 }
 

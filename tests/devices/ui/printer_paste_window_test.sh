@@ -3,12 +3,14 @@
 # Ctrl+V and Shift+Insert with nothing on the clipboard (no program owns it, as after a
 # login) leave the page as it was and navo running; with text on the clipboard (held by
 # another program) each puts the text at the caret, and Printer > Save as TXT ... writes the
-# page with it; navo then ends as a signal ends it (as File > Exit), its settings written.
+# page with it; 5 MB pasted at once (80-column lines) leaves navo answering the window
+# manager's pings within a second throughout, until the page saved as TXT holds it; navo
+# then ends as a signal ends it (as File > Exit), its settings written.
 # The page is read back through the X primary selection, which Ctrl+A sets. Run under
 # xvfb-run:
-#   printer_paste_window_test.sh NAVO X-SELECTION-TEXT OUTPUT-FOLDER
+#   printer_paste_window_test.sh NAVO X-SELECTION-TEXT X-WM-PING OUTPUT-FOLDER
 set -euo pipefail
-navo="$1"; selection="$2"; out="$3"
+navo="$1"; selection="$2"; ping="$3"; out="$4"
 rm -rf "$out"
 mkdir -p "$out/home/.config/Navo"
 # shellcheck source=../../core/testkit/openbox_frames.sh
@@ -26,7 +28,8 @@ EOT
 "$navo" > navo.out 2> navo.err &
 pid=$!
 holder=""
-trap 'kill "$pid" "$openbox_pid" $holder 2>/dev/null || true' EXIT
+pinger=""
+trap 'kill "$pid" "$openbox_pid" $holder $pinger 2>/dev/null || true' EXIT
 
 main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear ($(cat navo.err))"
 lpt=$(wait_window "DEV3 - LPT") || fail "no printer window for device 3"
@@ -74,10 +77,39 @@ saved() { [ "$(cat "$out/page.txt" 2> /dev/null)" = "a pasted pasted" ]; }
 poll saved || fail "the saved page holds '$(cat "$out/page.txt" 2> /dev/null)'"
 import -window root "$out/printer_paste.png"
 
+# 5 MB of 80-column lines at once into the emptied page, navo pinged from before Ctrl+V
+# until the page is saved with all of it (the text goes in as navo goes on answering, so a
+# page saved too soon holds only its beginning and is saved again): the saved text, its
+# CR LF line ends as LF, is the text pasted.
+head -c 5000000 < <(yes "$(printf 'L%.0s' $(seq 79))") > "$out/large.txt"
+kill "$holder"
+wait "$holder" 2> /dev/null || true
+"$selection" --hold-file "$out/large.txt" &
+holder=$!
+clipboard_large() { [ "$("$selection" --clipboard 2> /dev/null | wc -c)" -eq 5000000 ]; }
+poll clipboard_large || fail "the 5 MB text is not on the clipboard"
+keys_to "$lpt" ctrl+a Delete
+"$ping" "$lpt" 1000 "$out/pinged" > "$out/ping.out" &
+pinger=$!
+keys_to "$lpt" ctrl+v
+saves=0
+save_large() {
+  saves=$((saves + 1))
+  menu_click "$lpt" 20 10 Down Down Return
+  dialog=$(wait_window "^Save .*File") || fail "Printer > Save as TXT ... opened no file dialog after the large paste"
+  enter_text "$dialog" "$out/large-page-$saves.txt"
+  poll test -f "$out/large-page-$saves.txt" || fail "the page was not saved after the large paste"
+  tr -d '\r' < "$out/large-page-$saves.txt" | cmp -s - "$out/large.txt"
+}
+poll save_large || fail "the page saved after the large paste holds $(wc -c < "$out/large-page-$saves.txt") bytes"
+touch "$out/pinged"
+wait "$pinger" || fail "navo stopped answering during the large paste: $(cat "$out/ping.out")"
+
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 ((status == 0)) || fail "navo ended with $status ($(tail -3 navo.err))"
 grep -q '^\[LPT3\]' "$HOME/.config/Navo/Navo.ini" && grep -q '^OnInput=' "$HOME/.config/Navo/Navo.ini" ||
   fail "navo ended without writing the printer's settings: $(cat "$HOME/.config/Navo/Navo.ini")"
-echo "the page after pasting with nothing and with text on the clipboard: '$(cat "$out/page.txt")'; navo ended with 0"
+echo "the page after pasting with nothing and with text on the clipboard: '$(cat "$out/page.txt")'"
+echo "5 MB pasted and saved: $(cat "$out/ping.out"); navo ended with 0"

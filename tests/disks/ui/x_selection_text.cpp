@@ -8,7 +8,10 @@
 //                                  back later is one selected since
 //   x_selection_text --hold TEXT   holds TEXT on the clipboard until ended, or until another
 //                                  program takes the clipboard
+//   x_selection_text --hold-file FILE   the same with the UTF-8 text of FILE (a text too
+//                                  long for a command line)
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +20,18 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QClipboard* clipboard = QGuiApplication::clipboard();
     const char* mode = argc > 1 ? argv[1] : "";
-    if (std::strcmp(mode, "--hold") == 0 && argc > 2) {
-        clipboard->setText(QString::fromLocal8Bit(argv[2]), QClipboard::Clipboard);
+    const bool holdFile = std::strcmp(mode, "--hold-file") == 0;
+    if ((holdFile || std::strcmp(mode, "--hold") == 0) && argc > 2) {
+        QString text = QString::fromLocal8Bit(argv[2]);
+        if (holdFile) {
+            QFile file(text);
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", argv[2]);
+                return 2;
+            }
+            text = QString::fromUtf8(file.readAll());
+        }
+        clipboard->setText(text, QClipboard::Clipboard);
         QObject::connect(clipboard, &QClipboard::changed, &app, [&app, clipboard](QClipboard::Mode changed) {
             if (changed == QClipboard::Clipboard && !clipboard->ownsClipboard()) app.quit();
         });

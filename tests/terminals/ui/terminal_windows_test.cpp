@@ -1,15 +1,26 @@
 // The CRT and TTY windows on the off-screen platform, set up as machine reset sets them
 // up: caption, settings written when they close, the device handed back, a reopened CRT
-// that keeps its screen and cursor, menus in step with the model, keys as the guest reads
-// them, and painting that follows a burst of output once, not per byte.
+// that keeps its screen and cursor, menus in step with the model, keys and pastes as the
+// guest reads them, font dialogs that offer what the windows keep, and painting that
+// follows a burst of output once, not per byte.
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/util/ui/font_dialog.h"
 #include "iobus/io_system.h"
 #include "iobus/bus_reset.h"
 #include "terminals/ui/crt_screen_widget.h"
@@ -177,6 +188,89 @@ TEST_F(TerminalWindowsTest, CopyAndPasteGoThroughTheCharacterTable) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8("A\r\n\xC3\xA9"));
     Item(w, "mnuPasteInput")->trigger();
     EXPECT_EQ(ReadAll(), "A\r\xE9");
+}
+
+// Paste as Input with no text on the clipboard (nothing there, an empty text, HTML or an
+// image alone) sends the guest nothing in either window, not the last key again.
+TEST_F(TerminalWindowsTest, PasteAsInputWithNoTextOnTheClipboardSendsNothing) {
+    const std::pair<const char*, std::function<void(QMimeData&)>> kinds[] = {
+        {"nothing", [](QMimeData&) {}},
+        {"an empty text", [](QMimeData& d) { d.setText(QString()); }},
+        {"HTML alone", [](QMimeData& d) { d.setHtml(QStringLiteral("<b>hi</b>")); }},
+        {"an image alone", [](QMimeData& d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }},
+    };
+    auto pasteNothing = [&](ConsoleWindow& w, QWidget* keys) {
+        for (const auto& [kind, fill] : kinds) {
+            QTest::keyClick(keys, Qt::Key_Q);
+            EXPECT_EQ(ReadAll(), "q") << kind;
+            auto* data = new QMimeData;
+            fill(*data);
+            QGuiApplication::clipboard()->setMimeData(data);
+            Item(w, "mnuPasteInput")->trigger();
+            EXPECT_EQ(ReadAll(), "") << kind << " on the clipboard, window " << w.objectName().toStdString();
+        }
+    };
+    CrtWindow& crt = OpenCrt();
+    pasteNothing(crt, &crt.Screen());
+    crt.close();
+    TtyWindow& tty = OpenTty();
+    pasteNothing(tty, &tty.Page());
+}
+
+// The Font items offer what each window keeps, no more: the TTY the name, size and style
+// of the fixed-pitch fonts it stores, the CRT the name and size alone; neither an effect.
+TEST_F(TerminalWindowsTest, FontDialogsOfferWhatTheWindowsKeep) {
+    struct Offered {
+        bool Styles = false, Effects = true;
+        QString Family;
+    };
+    auto choose = [](QWidget& w) {
+        Offered o;
+        QTimer::singleShot(0, [&o] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* d = qobject_cast<FontDialog*>(modal);
+            if (d == nullptr) {
+                ADD_FAILURE() << "not the font dialog of the stored keys";
+                if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+                return;
+            }
+            auto* styles = d->findChild<QListWidget*>("lstFontStyle");
+            o.Styles = styles != nullptr;
+            o.Effects = d->findChild<QWidget*>("fraEffects") != nullptr;
+            if (styles != nullptr) styles->setCurrentRow(3);  // Bold Italic
+            auto* families = d->findChild<QListWidget*>("lstFontName");
+            families->setCurrentRow(families->count() - 1);
+            o.Family = families->currentItem()->text();
+            d->findChild<QLineEdit*>("txtFontSize")->setText("11.5");
+            d->accept();
+        });
+        w.findChild<QAction*>("mnuFont")->trigger();
+        return o;
+    };
+    TtyWindow& tty = OpenTty();
+    const Offered t = choose(tty);
+    EXPECT_TRUE(t.Styles);
+    EXPECT_FALSE(t.Effects);
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(t.Family)) << t.Family.toStdString();
+    const QFont page = tty.Page().font();
+    EXPECT_EQ(page.family(), t.Family);
+    EXPECT_EQ(page.pointSizeF(), 11.5);
+    EXPECT_TRUE(page.bold() && page.italic() && !page.underline() && !page.strikeOut());
+    EXPECT_EQ(host.ReadSetting("TTY3", "FontName", ""), t.Family.toStdString());
+    EXPECT_EQ(host.ReadSetting("TTY3", "FontSize", ""), "11.5");
+    EXPECT_EQ(host.ReadSetting("TTY3", "FontBold", ""), "True");
+    EXPECT_EQ(host.ReadSetting("TTY3", "FontItalic", ""), "True");
+    tty.close();
+
+    CrtWindow& crt = OpenCrt();
+    const Offered c = choose(crt);
+    EXPECT_FALSE(c.Styles);
+    EXPECT_FALSE(c.Effects);
+    const QFont screen = crt.Screen().ScreenFont();
+    EXPECT_EQ(screen.family(), c.Family);
+    EXPECT_EQ(screen.pointSizeF(), 11.5);
+    EXPECT_EQ(host.ReadSetting("CRT3", "FontName", ""), c.Family.toStdString());
+    EXPECT_EQ(host.ReadSetting("CRT3", "FontSize", ""), "11.5");
 }
 
 TEST_F(TerminalWindowsTest, PaintingFollowsABurstOnce) {

@@ -72,9 +72,6 @@ FontDialog::FontDialog(const QFont& font, const QColor& colour, FontDialogOption
         if (options_.ScalableOnly && !QFontDatabase::isScalable(family)) continue;
         names_->addItem(family);
     }
-    styles_ = new QListWidget(this);
-    styles_->setObjectName(QStringLiteral("lstFontStyle"));
-    for (const char* style : kStyles) styles_->addItem(QString::fromLatin1(style));
     size_ = new QLineEdit(this);
     size_->setObjectName(QStringLiteral("txtFontSize"));
     sizes_ = new QListWidget(this);
@@ -82,21 +79,26 @@ FontDialog::FontDialog(const QFont& font, const QColor& colour, FontDialogOption
 
     auto* nameLabel = new QLabel(QStringLiteral("&Font:"), this);
     nameLabel->setBuddy(name_);
-    auto* styleLabel = new QLabel(QStringLiteral("Font st&yle:"), this);
-    styleLabel->setBuddy(styles_);
     auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
     sizeLabel->setBuddy(size_);
     grid->addWidget(nameLabel, 0, 0);
-    grid->addWidget(styleLabel, 0, 1);
     grid->addWidget(sizeLabel, 0, 2);
     grid->addWidget(name_, 1, 0);
     grid->addWidget(size_, 1, 2);
     grid->addWidget(names_, 2, 0);
-    grid->addWidget(styles_, 1, 1, 2, 1);
     grid->addWidget(sizes_, 2, 2);
     grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 1);
+    if (options_.Styles) {
+        styles_ = new QListWidget(this);
+        styles_->setObjectName(QStringLiteral("lstFontStyle"));
+        for (const char* style : kStyles) styles_->addItem(QString::fromLatin1(style));
+        auto* styleLabel = new QLabel(QStringLiteral("Font st&yle:"), this);
+        styleLabel->setBuddy(styles_);
+        grid->addWidget(styleLabel, 0, 1);
+        grid->addWidget(styles_, 1, 1, 2, 1);
+        grid->setColumnStretch(1, 2);
+    }
 
     if (options_.Effects) {
         auto* effects = new QGroupBox(QStringLiteral("Effects"), this);
@@ -157,7 +159,7 @@ FontDialog::FontDialog(const QFont& font, const QColor& colour, FontDialogOption
         Refresh();
     });
     connect(names_, &QListWidget::currentTextChanged, this, &FontDialog::ShowFamily);
-    connect(styles_, &QListWidget::currentRowChanged, this, &FontDialog::Refresh);
+    if (styles_ != nullptr) connect(styles_, &QListWidget::currentRowChanged, this, &FontDialog::Refresh);
     connect(size_, &QLineEdit::textChanged, this, [this](const QString& text) {
         const QSignalBlocker quiet(sizes_);
         const int row = RowOf(*sizes_, text.trimmed());
@@ -172,7 +174,7 @@ FontDialog::FontDialog(const QFont& font, const QColor& colour, FontDialogOption
     if (row < 0) row = RowOf(*names_, QFontInfo(font).family());
     if (row < 0 && names_->count() > 0) row = 0;
     if (row >= 0) names_->setCurrentRow(row);
-    styles_->setCurrentRow((font.bold() ? 2 : 0) + (font.italic() ? 1 : 0));
+    if (styles_ != nullptr) styles_->setCurrentRow((font.bold() ? 2 : 0) + (font.italic() ? 1 : 0));
     size_->setText(PointsText(font.pointSizeF() > 0 ? font.pointSizeF() : 8.25));
     Refresh();
 }
@@ -233,7 +235,7 @@ QFont FontDialog::ChosenFont() const {
     bool sized = false;
     const double points = size_->text().trimmed().toDouble(&sized);
     if (sized && points > 0) font.setPointSizeF(points);
-    const int style = std::max(styles_->currentRow(), 0);
+    const int style = styles_ != nullptr ? std::max(styles_->currentRow(), 0) : 0;
     font.setBold((style & 2) != 0);
     font.setItalic((style & 1) != 0);
     if (options_.Effects) {

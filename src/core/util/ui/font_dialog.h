@@ -1,8 +1,8 @@
 // The font dialog of the windows that let the user choose a font: the installed fonts (only
 // the fixed-pitch ones, only the scalable ones, where asked), a style (regular, italic,
-// bold, bold italic) and a size in points, typed or picked; where the caller asks for the
-// effects also strikeout, underline and a colour; and a sample in what is chosen. OK takes
-// a font of the list and a size above 0.
+// bold, bold italic) unless the caller keeps none, and a size in points, typed or picked;
+// where the caller asks for the effects also strikeout, underline and a colour; and a
+// sample in what is chosen. OK takes a font of the list and a size above 0.
 //
 //   FontDialog dialog(font, colour, {.FixedPitchOnly = true}, parent);
 //   if (dialog.exec() == QDialog::Accepted) use(dialog.ChosenFont(), dialog.ChosenColour());
@@ -28,6 +28,7 @@ struct FontDialogOptions {
     bool FixedPitchOnly = false;
     bool ScalableOnly = false;
     bool Effects = false;  // strikeout, underline and colour
+    bool Styles = true;    // bold and italic
 };
 
 class FontDialog : public QDialog {
@@ -35,8 +36,8 @@ class FontDialog : public QDialog {
 public:
     FontDialog(const QFont& font, const QColor& colour, FontDialogOptions options, QWidget* parent = nullptr);
 
-    // The family, point size, bold and italic chosen; with the effects also strikeout and
-    // underline (else neither).
+    // The family, point size, bold and italic chosen (neither without the styles); with the
+    // effects also strikeout and underline (else neither).
     QFont ChosenFont() const;
     // The colour chosen; the one given when the effects are not offered.
     QColor ChosenColour() const { return colour_; }
@@ -58,7 +59,7 @@ private:
     int colourIndex_ = 0;  // the list's entry shown before "Other ..." was picked
     QLineEdit* name_;
     QListWidget* names_;
-    QListWidget* styles_;
+    QListWidget* styles_ = nullptr;
     QLineEdit* size_;
     QListWidget* sizes_;
     QCheckBox* strikeout_ = nullptr;

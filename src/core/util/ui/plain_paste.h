@@ -10,10 +10,20 @@
 // segmentation fault. Every editable QTextEdit and QPlainTextEdit of the programs is one of
 // these; read-only ones never reach that code (Qt asks first whether the control is
 // editable), and QLineEdit asks the clipboard for its text, which is safe.
+//
+// A text control lays out what is put in it at once, about a microsecond a character, so a
+// long text goes in a slice of whole lines at a time, the event loop turning between two:
+// the program keeps answering (the window manager's pings, a signal, the guest's run) while
+// megabytes are pasted. The caret follows the text as it goes in, unless the user moves it.
 #pragma once
 
+#include <QObject>
 #include <QPlainTextEdit>
+#include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <deque>
+#include <functional>
 
 class QMimeData;
 
@@ -23,21 +33,73 @@ namespace navo {
 // with text, or empty text.
 QString PastedText(const QMimeData* source);
 
+// The texts being put into one control, in the order they were pasted, each a slice at a
+// time.
+class PasteSlices : public QObject {
+public:
+    // The most characters a slice holds, unless one line is longer (it goes whole).
+    static constexpr qsizetype kSliceChars = 32768;
+
+    // `caret` and `setCaret` are the control's text cursor; `insert` puts a text at the caret
+    // as the control's own insertPlainText does.
+    PasteSlices(QObject* control, std::function<QTextCursor()> caret, std::function<void(const QTextCursor&)> setCaret,
+                std::function<void(const QString&)> insert);
+
+    // Puts the first slice of `text` at the caret (replacing the selection) at once, the rest
+    // later, after any texts still going in.
+    void Paste(const QString& text);
+    bool Busy() const { return !pending_.empty(); }
+
+private:
+    struct Pending {
+        QTextCursor At;  // where the rest goes; it moves on as the document changes
+        QString Text;
+        qsizetype Done;
+    };
+    // The length of the slice of `text` from `from` on.
+    static qsizetype SliceLength(const QString& text, qsizetype from);
+    void Next();
+    void Schedule();
+
+    std::function<QTextCursor()> caret_;
+    std::function<void(const QTextCursor&)> setCaret_;
+    std::function<void(const QString&)> insert_;
+    std::deque<Pending> pending_;
+    bool scheduled_ = false;
+};
+
 // A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
-// has put the caret where it came), as insertPlainText does, or nothing.
+// has put the caret where it came), as insertPlainText does, in slices (above), or nothing.
 template <typename Edit>
 class PlainPaste : public Edit {
 public:
     using Edit::Edit;
+
+    // Whether an earlier paste is still going in.
+    bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
     void insertFromMimeData(const QMimeData* source) override {
         const QString text = PastedText(source);
         if (text.isEmpty()) return;
-        this->insertPlainText(text);
-        this->ensureCursorVisible();
+        if (slices_ == nullptr) {
+            slices_ = new PasteSlices(
+                this, [this] { return this->textCursor(); },
+                [this](const QTextCursor& caret) {
+                    this->setTextCursor(caret);
+                    this->ensureCursorVisible();
+                },
+                [this](const QString& slice) {
+                    this->insertPlainText(slice);
+                    this->ensureCursorVisible();
+                });
+        }
+        slices_->Paste(text);
     }
+
+private:
+    PasteSlices* slices_ = nullptr;  // a child of the control
 };
 
 using PlainPasteTextEdit = PlainPaste<QTextEdit>;
