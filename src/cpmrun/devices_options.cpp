@@ -174,7 +174,7 @@ void Attach(Session& s, int type, int device, T* console) {
 void AddDeviceOptions(OptionTable& table, Session& session) {
     Devices& d = session.Own<Devices>(session);
 
-    table.Add({"--printer", "N=FILE", OutputFile(0, PathAfterEquals),
+    table.Add({"--printer", "N=FILE", OutputFile(kAnyEnding, 0, PathAfterEquals),
                "device N is a printer; its page is written to FILE after the run (.rtf: rich text)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
@@ -231,7 +231,7 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                    return std::string();
                }});
 
-    table.Add({"--spool", "N=DEST", OutputFile(0, SpoolFilePath),
+    table.Add({"--spool", "N=DEST", OutputFile(kAnyEnding, 0, SpoolFilePath),
                "device N is a spooler to file:PATH[,append] or printer:NAME (sent as one raw job at the end); "
                "the file is opened as the guest starts, and one in use by another drive or program is refused",
                [&d](Session& s, const std::vector<std::string>& a) {

@@ -217,7 +217,7 @@ void AddDisassemblerOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save", "FILE [START[/B] END]", OutputFile(),
+    table.Add({"--save", "FILE [START[/B] END]", OutputFile(kAnyEnding),
                "save by extension (.hex .ihx .mx .bin .com .dasm .dlst .dump, .dad .iom .rwe); "
                "default range: the last load's",
                [&d](Session& s, const std::vector<std::string>& a) {

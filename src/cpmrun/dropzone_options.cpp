@@ -76,7 +76,7 @@ void AddDropZoneOptions(OptionTable& table, Session& session) {
                }});
     // The upload file is opened with the other outputs the guest writes from its start:
     // claimed (locked, nothing emptied) with them, then emptied.
-    table.Add({"--upload", "FILE", OutputFile(),
+    table.Add({"--upload", "FILE", OutputFile(kAnyEnding),
                "create FILE as the upload file the guest writes (ports A2h, A3h), as the guest starts; "
                "one in use by another drive or program is refused",
                [](Session& s, const std::vector<std::string>& a) {

@@ -11,6 +11,7 @@
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
+#include "ioconfig/extension_check.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
 #include "ioconfig/io_props_model.h"
@@ -80,7 +81,7 @@ void AddIoConfigOptions(OptionTable& table, Session&) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-ida", "FILE.ida", OutputFile(),
+    table.Add({"--save-ida", "FILE.ida", OutputFile(kIdaFileEndings),
                "save the live interrupt device assignments as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
@@ -91,7 +92,7 @@ void AddIoConfigOptions(OptionTable& table, Session&) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-irs", "FILE.irs", OutputFile(),
+    table.Add({"--save-irs", "FILE.irs", OutputFile(kIrsFileEndings),
                "save the live interrupt reset settings as the interrupt dialog does",
                [](Session& s, const std::vector<std::string>& a) {
                    s.InitSteps.push_back([path = a[0]](Session& s) {
@@ -115,7 +116,7 @@ void AddIoConfigOptions(OptionTable& table, Session&) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-device-props", "N FILE.pio", OutputFile(1),
+    table.Add({"--save-device-props", "N FILE.pio", OutputFile(kPioFileEndings, 1),
                "\"Save To File\" from device N's I/O properties dialog",
                [](Session& s, const std::vector<std::string>& a) {
                    int device = 0;

@@ -54,7 +54,7 @@ std::string OptionTable::Parse(Session& session, const std::vector<std::string>&
                 std::string named = word;
                 for (const std::string& a : args) named += " " + a;
                 const FileRole role = file.RoleOf != nullptr ? file.RoleOf(args[file.Index]) : file.Role;
-                if (!path.empty()) session.Files.Add(role, named, path);
+                if (!path.empty()) session.Files.Add(role, named, path, *file.Endings);
             }
         } else if (session.Program.empty()) {
             session.Program = word;

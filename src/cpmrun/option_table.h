@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/file_endings.h"
 #include "cpmrun/run_files.h"
 
 namespace navo::cpmrun {
@@ -26,13 +27,18 @@ struct FileArgument {
     // The role where the word decides it ("A=disk.dsk,ro" reads, "A=disk.dsk" writes too);
     // null: Role.
     FileRole (*RoleOf)(const std::string& word) = nullptr;
+    // An output's endings, as its writer takes them; checked with its folder before the run.
+    const FileEndings* Endings = &kAnyEnding;
 };
 inline constexpr FileArgument kNoFile{};
 constexpr FileArgument InputFile(std::size_t index = 0, std::string (*pathOf)(const std::string&) = nullptr) {
     return {FileRole::Input, index, pathOf};
 }
-constexpr FileArgument OutputFile(std::size_t index = 0, std::string (*pathOf)(const std::string&) = nullptr) {
-    return {FileRole::Output, index, pathOf};
+// Every output names the endings its writer takes (kAnyEnding for a file of any name), so
+// that no output of the table is refused for its name only after the run.
+constexpr FileArgument OutputFile(const FileEndings& endings, std::size_t index = 0,
+                                  std::string (*pathOf)(const std::string&) = nullptr) {
+    return {FileRole::Output, index, pathOf, nullptr, &endings};
 }
 // "N=PATH": the part after the first "=".
 std::string PathAfterEquals(const std::string& word);

@@ -10,6 +10,7 @@
 
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
+#include "iobus/hand_panel_files.h"
 #include "iobus/hand_panels.h"
 #include "iobus/ui/hand_panels_window.h"
 
@@ -67,7 +68,7 @@ void AddPanelOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--save-panels", "FILE.iop", OutputFile(), "write the panel set with its values after the run",
+    table.Add({"--save-panels", "FILE.iop", OutputFile(kPanelsFileEndings), "write the panel set with its values after the run",
                [set](Session& s, const std::vector<std::string>& a) {
                    PanelSet& panels = ThePanelSet(s, *set);
                    s.EndSteps.push_back([&panels, path = a[0]](Session& s) {

@@ -12,7 +12,8 @@
 //   outputs. Where standard error is one of the two, the refusal is told on
 //   standard output instead (nowhere, where that is one too), and a standard stream that
 //   is one is pointed at /dev/null, so nothing of the run lands in the file;
-// - an output whose folder does not exist, or that is a folder, refuses it too (74);
+// - an output whose folder does not exist, that is a folder, or whose name lacks the ending
+//   its writer takes, refuses it too (74);
 // - a path into the program's own descriptors (/dev/fd/N, /proc/self/fd/N, /dev/stdout, by
 //   any link) names the file that descriptor was open on when the program started; one
 //   that names a descriptor not open then refuses the run (74 for an output, 66 for an
@@ -24,6 +25,8 @@
 
 #include <string>
 #include <vector>
+
+#include "core/util/file_endings.h"
 
 namespace navo::cpmrun {
 
@@ -37,11 +40,12 @@ struct FileUse {
     std::string Name;     // the option and its argument as the message names them
     std::string Path;     // empty for a descriptor of the program's own
     int Descriptor = -1;  // standard input, output or error
+    const FileEndings* Endings = &kAnyEnding;  // what an output's name must end in
 };
 
 class RunFiles {
 public:
-    void Add(FileRole role, std::string name, std::string path);
+    void Add(FileRole role, std::string name, std::string path, const FileEndings& endings = kAnyEnding);
     void AddDescriptor(FileRole role, std::string name, int descriptor);
     const std::vector<FileUse>& Uses() const { return uses_; }
 

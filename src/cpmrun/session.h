@@ -77,8 +77,8 @@ inline constexpr ExitCodeText kExitCodeTexts[] = {
      "a file that cannot be read (also a host file while the guest reads it: a disk image, the download file, a "
      "dropped file, standard input), or a --drive image in use by another program"},
     {kExitOutputFailed,
-     "an output could not be written, or its folder does not exist (standard output, any file, an output device, a "
-     "disk image; outranks every other code)"},
+     "an output could not be written, or its folder does not exist or its name lacks its ending (standard output, "
+     "any file, an output device, a disk image; outranks every other code)"},
     {kExitSignalBase, "ended by signal N (SIGHUP 129, SIGINT 130, SIGTERM 143), after the end steps; 74 and 66 outrank it",
      "+N"},
 };

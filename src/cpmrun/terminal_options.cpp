@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -67,10 +66,14 @@ struct Terminals {
     }
 };
 
-std::string Extension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+// The CRT definition files, by their endings in any case.
+constexpr FileEndings kCrtDefinitionEndings{{".tab", ".kbd", ".fky"}, "Must be .TAB, .KBD or .FKY"};
+
+// The ending that names the kind of a CRT definition file (".tab"); "" for none.
+std::string_view CrtDefinitionEnding(const std::string& path) {
+    for (const std::string_view ending : kCrtDefinitionEndings.Endings)
+        if (FileEndings{{ending}, {}}.Accepts(path)) return ending;
+    return {};
 }
 
 bool WriteOut(Session& s, const std::string& path, const std::string& bytes) {
@@ -147,8 +150,9 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
     table.Add({"--crt-load", "FILE", InputFile(), "read a CRT definition file (.tab, .kbd or .fky) before the run",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--crt-load"); !e.empty()) return e;
-                   const std::string path = a[0], ext = Extension(path);
-                   if (ext != ".tab" && ext != ".kbd" && ext != ".fky") return std::string("a .tab, .kbd or .fky file");
+                   const std::string path = a[0];
+                   const std::string_view ext = CrtDefinitionEnding(path);
+                   if (ext.empty()) return std::string("a .tab, .kbd or .fky file");
                    const int n = t.CurrentDevice;
                    s.InitSteps.push_back([&t, n, path, ext](Session& s) {
                        // Missing or no regular file: refused here with the reason, as input not there.
@@ -175,11 +179,13 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--crt-save", "FILE", OutputFile(), "write a CRT definition file (.tab, .kbd or .fky) after the run",
+    table.Add({"--crt-save", "FILE", OutputFile(kCrtDefinitionEndings),
+               "write a CRT definition file (.tab, .kbd or .fky) after the run",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--crt-save"); !e.empty()) return e;
-                   const std::string path = a[0], ext = Extension(path);
-                   if (ext != ".tab" && ext != ".kbd" && ext != ".fky") return std::string("a .tab, .kbd or .fky file");
+                   // The ending is checked with the other outputs before the run.
+                   const std::string path = a[0];
+                   const std::string_view ext = CrtDefinitionEnding(path);
                    const int n = t.CurrentDevice;
                    s.EndSteps.push_back([&t, n, path, ext](Session& s) {
                        const CrtDefinition& d = t.Crt(n)->Definition();
@@ -218,7 +224,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--screen-dump", "FILE", OutputFile(),
+    table.Add({"--screen-dump", "FILE", OutputFile(kAnyEnding),
                "after the run write the CRT's Copy Screen text or the TTY page as character codes; "
                "columns=C lines=L cursor=X,Y on standard error",
                [&t, needConsole](Session& s, const std::vector<std::string>& a) {
@@ -241,7 +247,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    });
                    return std::string();
                }});
-    table.Add({"--attr-dump", "FILE", OutputFile(),
+    table.Add({"--attr-dump", "FILE", OutputFile(kAnyEnding),
                "after the run write the CRT's cell attributes, 4 hex digits a cell, a line per screen line",
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--attr-dump"); !e.empty()) return e;

@@ -116,7 +116,8 @@ LoadOutcome MemoryFiles::LoadTextImage(Format format, const std::string& fileNam
         return LoadOutcome::Failed;
     }
     if (format != Format::IntelHex || values_.LoadCode) ProposeLoadedRange();
-    if (format == Format::IntelHex && values_.LoadSymbols && !FinishFileSymbols(symbolFailed, bank)) cut = true;
+    // Symbols the table could not take are dropped with a message; the records are loaded.
+    if (format == Format::IntelHex && values_.LoadSymbols) FinishFileSymbols(symbolFailed, bank);
     return cut ? LoadOutcome::Cut : LoadOutcome::Loaded;
 }
 
@@ -132,13 +133,13 @@ bool MemoryFiles::AddFileSymbol(const ImageSymbol& symbol, uint8_t bank) {
 
 // The five passes over the range just loaded give the file's names their kinds and every
 // operand a name.
-bool MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
+void MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
     SymbolTable& symbols = dis_.Symbols;
-    if (!symbols.SymbolsLoaded) return true;
+    if (!symbols.SymbolsLoaded) return;
     if (failed) {
         symbols.ClearSymbols();
         host_.MessageBox(t::kSymbolLoadError, t::kSymbolLoadErrorTitle);
-        return false;
+        return;
     }
     host_.ShowProgress(t::kLoadingSymbolsTitle);
     host_.SetProgressRange(0, 6);
@@ -150,7 +151,6 @@ bool MemoryFiles::FinishFileSymbols(bool failed, uint8_t bank) {
         host_.Yield();
     });
     host_.CloseProgress();
-    return true;
 }
 
 }  // namespace navo

@@ -24,8 +24,7 @@ namespace navo {
 
 enum class LoadOutcome {
     Loaded,   // read to its end, or stopped at the end of the bank as the user chose
-    Cut,      // stored up to the end of memory, or its symbols refused (reported); what was
-              // stored stays
+    Cut,      // stored up to the end of memory (reported); what was stored stays
     Missing,  // no such file; only the loaded range was reset
     Failed,   // the file or one of its lines could not be read (reported); what was
               // stored before stays, the save range is kept
@@ -83,9 +82,9 @@ private:
     void ProposeLoadedRange();
     // A symbol of a hex file, with its kind; false when the table takes no more.
     bool AddFileSymbol(const ImageSymbol& symbol, uint8_t bank);
-    // After a hex file's symbols: the table emptied when one failed (reported; false), else
-    // the five passes.
-    bool FinishFileSymbols(bool failed, uint8_t bank);
+    // After a hex file's symbols: the table emptied when one failed (reported; the records
+    // stay loaded), else the five passes.
+    void FinishFileSymbols(bool failed, uint8_t bank);
     bool WriteText(const std::string& fileName, const std::string& text, const char* failurePrefix);
     // Address of the end record: the go-to address read as 1 to 4 hex digits (else 0).
     int32_t ExecutionAddress();

@@ -40,14 +40,11 @@ PortRemapParse ParsePortRemapFile(std::span<const uint8_t> file, PortRemapFile& 
         }
     }
     // The settings bytes count one by one as they arrive; the system map byte is only used
-    // when an entry goes through the system map, and then it must name one of the maps.
+    // when an entry goes through the system map. Any byte is a system map: one that names
+    // none of the maps sends those entries to the native map, as a guest's choice does.
     if (r.AtEnd()) return EndedEarly(reason);
     out.SystemIOmap = r.U8();
     out.SystemMapUsed = systemMapUsed;
-    if (systemMapUsed && out.SystemIOmap >= kIOMapCount) {
-        reason = "its system map " + std::to_string(out.SystemIOmap) + " is not one of the maps 0 to 6";
-        return PortRemapParse::Damaged;
-    }
     out.SettingsTaken = 1;
     if (r.AtEnd()) return EndedEarly(reason);
     out.UnusedPortValue = r.U8();

@@ -9,7 +9,7 @@
 //
 // A read overwrites the tables in the file's order as far as the file reaches and takes
 // the settings bytes one by one; bytes past the layout are not read. A file that ends
-// early, or whose system map byte is used and names no map, stops the read there.
+// early stops the read there.
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,8 @@
 #include "iobus/hand_panel_files.h"
 
-#include <algorithm>
 #include <bit>
-#include <cctype>
 #include <string>
+#include <utility>
 
 #include "core/host/binary_io.h"
 #include "core/util/windows1252.h"
@@ -116,13 +115,6 @@ std::vector<uint8_t> EncodePanelsFile(const PanelsFile& file) {
     for (const PanelPortEntry& e : file.OutPortPanels) WriteEntry(w, e);
     for (const IOPanelRecord& p : file.Records) WriteRecord(w, p);
     return w.Data();
-}
-
-bool IsPanelsFileName(std::string_view path) {
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.ends_with(".iop") || lower.ends_with(".iopanel");
 }
 
 }  // namespace navo

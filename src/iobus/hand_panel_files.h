@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/util/file_endings.h"
 #include "iobus/hand_panel_record.h"
+#include "iobus/hand_panel_texts.h"
 #include "iobus/port_remap.h"
 
 namespace navo {
@@ -43,6 +45,6 @@ PanelsFileResult ParsePanelsFile(std::span<const uint8_t> bytes, PanelsFile& fil
 std::vector<uint8_t> EncodePanelsFile(const PanelsFile& file);
 
 // ".iop" or ".iopanel" in any case.
-bool IsPanelsFileName(std::string_view path);
+inline constexpr FileEndings kPanelsFileEndings{{".iop", ".iopanel"}, texts::kMustBeIop};
 
 }  // namespace navo

@@ -196,8 +196,8 @@ void HandPanels::SavePanelSettings(int i) {
 // ---- Panel files ----------------------------------------------------------------------
 
 bool HandPanels::ExtensionAccepted(const std::string& path) {
-    if (IsPanelsFileName(path)) return true;
-    m_.Host.MessageBox(std::string(texts::kNotProperExtension) + "\r\n" + path + "\r\n" + texts::kMustBeIop,
+    if (kPanelsFileEndings.Accepts(path)) return true;
+    m_.Host.MessageBox(std::string(texts::kNotProperExtension) + "\r\n" + path + "\r\n" + std::string(kPanelsFileEndings.MustBe),
                        texts::kRefuseTitle, MsgButtons::OkCancel, MsgIcon::Warning);
     return false;
 }

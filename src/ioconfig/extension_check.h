@@ -3,16 +3,19 @@
 // name, without regard to case, must be the kind's extension; otherwise the "Refuse" box.
 
 #include <string>
-#include <string_view>
 
 #include "core/platform.h"
+#include "core/util/file_endings.h"
+#include "ioconfig/ioconfig_texts.h"
 
 namespace navo {
 
-// True when `path` ends in `extension` (".pio", with its dot) in any case.
-bool HasExtension(std::string_view path, std::string_view extension);
-// HasExtension, else the "Refuse" box naming the path and `mustBe` ("Must be .PIO").
-bool CheckExtensionOrRefuse(Platform& host, const std::string& path, std::string_view extension,
-                            std::string_view mustBe);
+inline constexpr FileEndings kPioFileEndings{{".pio"}, iotexts::kMustBePio};
+inline constexpr FileEndings kIdaFileEndings{{".ida"}, iotexts::kMustBeIda};
+inline constexpr FileEndings kIrsFileEndings{{".irs"}, iotexts::kMustBeIrs};
+
+// True when `path` has one of the endings, else the "Refuse" box naming the path and the
+// endings' words ("Must be .PIO").
+bool CheckExtensionOrRefuse(Platform& host, const std::string& path, const FileEndings& endings);
 
 }  // namespace navo

@@ -238,7 +238,7 @@ bool InterruptConfigModel::SaveAssignmentsToFile(Platform& host, const std::func
         return false;
     }
     const std::string path = chooseFile();
-    if (path.empty() || !CheckExtensionOrRefuse(host, path, ".ida", t::kMustBeIda)) return false;
+    if (path.empty() || !CheckExtensionOrRefuse(host, path, kIdaFileEndings)) return false;
     return WriteChecked(host, path, EncodeAssignmentsFile(BoxWiring()), t::kErrorSavingIda);
 }
 
@@ -251,7 +251,7 @@ bool InterruptConfigModel::SaveResetSettingsToFile(Platform& host, const std::fu
         return false;
     }
     const std::string path = chooseFile();
-    if (path.empty() || !CheckExtensionOrRefuse(host, path, ".irs", t::kMustBeIrs)) return false;
+    if (path.empty() || !CheckExtensionOrRefuse(host, path, kIrsFileEndings)) return false;
     return WriteChecked(host, path, EncodeResetSettingsFile(BoxResetValues()), t::kErrorSavingIrs);
 }
 

@@ -96,9 +96,9 @@ std::string CheckStubResetValues(const StubResetValues& r) {
     for (int s = 0; s < kInterruptStubCount; ++s) {
         const int ack = r.AckMode[s];
         if (ack < 0 || ack > (s == 0 ? AckDuringIntAck : AckChainedEnabled))
-            return "stub " + HexByte(s) + " AckMode " + std::to_string(ack);
+            return "stub " + std::to_string(s) + " AckMode " + std::to_string(ack);
         if ((ack == AckChained || ack == AckChainedEnabled) && !IsValidStub(r.Vector[s]))
-            return "stub " + HexByte(s) + " chains to " + std::to_string(r.Vector[s]);
+            return "stub " + std::to_string(s) + " chains to " + std::to_string(r.Vector[s]);
     }
     return {};
 }

@@ -53,7 +53,8 @@ int16_t StubBoxValue(std::string_view text);
 
 // The checks of a direct file load: every assigned stub 0 to 63 (-1 only for the Intellec
 // controllers); every AckMode 0 to 4 (0 to 1 for stub 0), a chained stub's vector 0 to 63.
-// Empty when the values pass, else what is wrong.
+// Empty when the values pass, else what is wrong, every number in decimal ("stub 30 chains
+// to 64").
 std::string CheckInterruptWiring(const InterruptWiring& w);
 std::string CheckStubResetValues(const StubResetValues& r);
 

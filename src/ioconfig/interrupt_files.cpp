@@ -45,7 +45,7 @@ bool ReportParseResult(Platform& host, InterruptFileKind kind, InterruptFileResu
 
 bool ReadAssignmentsFile(Platform& host, const std::string& path, InterruptWiring& out) {
     const InterruptFileKind kind = InterruptFileKind::Assignments;
-    if (!CheckExtensionOrRefuse(host, path, ".ida", t::kMustBeIda)) return false;
+    if (!CheckExtensionOrRefuse(host, path, kIdaFileEndings)) return false;
     std::vector<uint8_t> bytes;
     if (!ReadInterruptFile(host, kind, path, bytes)) return false;
     return ReportParseResult(host, kind, ParseAssignmentsFile(bytes, out));
@@ -53,7 +53,7 @@ bool ReadAssignmentsFile(Platform& host, const std::string& path, InterruptWirin
 
 bool ReadResetSettingsFile(Platform& host, const std::string& path, StubResetValues& out) {
     const InterruptFileKind kind = InterruptFileKind::ResetSettings;
-    if (!CheckExtensionOrRefuse(host, path, ".irs", t::kMustBeIrs)) return false;
+    if (!CheckExtensionOrRefuse(host, path, kIrsFileEndings)) return false;
     std::vector<uint8_t> bytes;
     if (!ReadInterruptFile(host, kind, path, bytes)) return false;
     return ReportParseResult(host, kind, ParseResetSettingsFile(bytes, out));

@@ -195,7 +195,7 @@ std::vector<uint8_t> IOPropsModel::EncodeFile() const {
 }
 
 bool IOPropsModel::SaveToFile(Platform& host, const std::string& path) {
-    if (!CheckExtensionOrRefuse(host, path, ".pio", t::kMustBePio)) return false;
+    if (!CheckExtensionOrRefuse(host, path, kPioFileEndings)) return false;
     std::string error;
     if (!WriteFileReplacing(path, EncodeFile(), error)) {
         host.MessageBox(ErrorReportText(t::kErrFile, t::kSource, error), t::kErrorSavingProps, MsgButtons::Ok);
@@ -259,7 +259,7 @@ bool IOPropsModel::ReadFile(Platform& host, std::span<const uint8_t> bytes) {
 }
 
 bool IOPropsModel::LoadFromFile(Platform& host, const std::string& path, const std::string& fileTitle) {
-    if (!CheckExtensionOrRefuse(host, path, ".pio", t::kMustBePio)) return false;
+    if (!CheckExtensionOrRefuse(host, path, kPioFileEndings)) return false;
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadWholeFile(path, bytes, error)) {

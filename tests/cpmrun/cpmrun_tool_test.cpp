@@ -364,6 +364,7 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
     const std::string image = dir + "/mine.dsk", kept(80 * 2 * 72 * 128, '\xE5');
     std::ofstream(image, std::ios::binary) << kept;
     std::filesystem::create_symlink(image, dir + "/link.dsk");
+    std::filesystem::create_symlink(image, dir + "/link.iop");
     std::filesystem::create_hard_link(image, dir + "/hard.dsk");
     // Links to files that do not exist yet: writing the link's name creates its target.
     std::filesystem::create_symlink("new.bin", dir + "/to-new.bin");
@@ -382,7 +383,7 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         {"--drive B={d}/link.dsk --save {d}/mine.dsk 100 200", 64, "and --save {d}/mine.dsk 100 200 name the same"},
         {"--drive A={d}/hard.dsk --upload {d}/mine.dsk", 64, "and --upload {d}/mine.dsk name the same"},
         {"--drive A={d}/mine.dsk --crt 1 --attr-dump {d}/mine.dsk", 64, "and --attr-dump {d}/mine.dsk name the same"},
-        {"--drive A={d}/mine.dsk --save-panels {d}/link.dsk", 64, "and --save-panels {d}/link.dsk name the same"},
+        {"--drive A={d}/mine.dsk --save-panels {d}/link.iop", 64, "and --save-panels {d}/link.iop name the same"},
         {"--load {d}/data.hex --save {d}/data.hex", 64, "--load {d}/data.hex and --save {d}/data.hex name the same"},
         {"--save {p} 100 102", 64, "--save {p} 100 102 and the program file {p} name the same"},
         {"--drop {d}/data.hex --crt 1 --screen-dump {d}/data.hex", 64, "name the same file"},
@@ -401,9 +402,20 @@ TEST(CpmRunTool, AnOutputThatNamesAFileTheRunUsesIsRefusedBeforeTheRun) {
         {"--upload {d}/missing/up.bin", 74, "navo-cpmrun: --upload {d}/missing/up.bin: the folder {d}/missing does not exist"},
         {"--save {d} 100 101", 74, "a folder, not a file"},
         {"--upload {d}/to-nowhere.bin", 74, "the folder {d}/nowhere does not exist"},
+        // A name without the ending its writer takes, checked with the folder: every output
+        // that takes only some names.
+        {"--save-panels {d}/x.txt", 74,
+         "navo-cpmrun: --save-panels {d}/x.txt: not a proper file extension: Must be .IOP or .IOPANEL: nothing was run"},
+        {"--save-ida {d}/x.bin", 74, "--save-ida {d}/x.bin: not a proper file extension: Must be .IDA: nothing"},
+        {"--save-irs {d}/x.ida", 74, "--save-irs {d}/x.ida: not a proper file extension: Must be .IRS: nothing"},
+        {"--save-device-props 3 {d}/x.pi", 74, "{d}/x.pi: not a proper file extension: Must be .PIO: nothing"},
+        {"--crt 1 --crt-save {d}/x.txt", 74, "{d}/x.txt: not a proper file extension: Must be .TAB, .KBD or .FKY"},
+        {"--save-panels /dev/stdout", 74, "/dev/stdout: not a proper file extension: Must be .IOP or .IOPANEL"},
         // No clash: devices, pipes, the program's own descriptors, distinct files.
         {"--drive A={d}/mine.dsk --upload /dev/null --printer 3=/dev/null", 0, ""},
         {"--drive A={d}/mine.dsk --upload /dev/stdout --save /dev/stdout 100 101", 0, ""},
+        // The endings in any case.
+        {"--save-panels {d}/p.IOPanel --save-irs {d}/r.IRS --crt 1 --crt-save {d}/k.Kbd", 0, ""},
         // Images read-only on every drive share their file.
         {"--drive A={d}/mine.dsk,ro --drive B={d}/link.dsk,ro --drive C={d}/hard.dsk,ro --upload {d}/up.bin", 0, ""},
     };

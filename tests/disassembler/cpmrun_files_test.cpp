@@ -76,15 +76,24 @@ TEST_F(CpmrunFiles, TheGotoAddressReachesTheHexEndRecordAndTheConsolesGo) {
 
 struct DamagedFile {
     const char* Name;
-    const char* Content;
+    std::string Content;
     int Code;
     const char* Says;  // "": loaded
     const char* Dump;  // 0100h-0103h afterwards; none after a load that failed, which ends the run
 };
 
+// Symbol lines past the table's 4000 entries: the table is emptied, the records load.
+std::string FullSymbolTable() {
+    std::string text;
+    for (int i = 1; i <= 4001; ++i) text += " " + std::to_string(i) + " S" + std::to_string(i) + " 0100H\r\n";
+    return text + "$\r\n:03010000C3000138\r\n";
+}
+
 TEST_F(CpmrunFiles, DamagedFilesLoadWhatTheyCanAndEndWithTheirMessage) {
     const std::string good = dir.Write("good.bin", "\x01\x02\x03\x04");
     const DamagedFile cases[] = {
+        {"symbols.hex", FullSymbolTable(), 0, "Symbol Load Error: A fatal error occurred while reading symbols",
+         "0100 C3 00 01 04 ....\n"},
         {"checksum.hex", ":02010100AABB00\n", 0, "", "0100 01 AA BB 04 ....\n"},
         {"past.hex", ":01010200AA52\n:02FFFF00BBCC00\n:01010300DD1E\n", 1,
          "Error: Attempting to load pass end of memory", ""},
@@ -97,6 +106,7 @@ TEST_F(CpmrunFiles, DamagedFilesLoadWhatTheyCanAndEndWithTheirMessage) {
         EXPECT_EQ(r.Code, c.Code) << c.Name << ": " << r.Err;
         const std::string says = *c.Says != '\0' ? c.Says : "loaded " + damaged + "\n";
         EXPECT_NE(r.Err.find(says), std::string::npos) << c.Name << ": " << r.Err;
+        EXPECT_EQ(r.Err.find("loaded " + damaged + "\n") != std::string::npos, c.Code == 0) << c.Name << ": " << r.Err;
         EXPECT_EQ(r.Out, c.Dump) << c.Name;
     }
 }

@@ -192,6 +192,21 @@ TEST_F(PortRemapTest, ResetTablesMakeTheDocumentedFileAndLoadBack) {
     EXPECT_EQ(m.InstructionSet, InstructionSet8080);
 }
 
+TEST_F(PortRemapTest, EverySystemMapSavedLoadsBack) {
+    // Any byte can be the system map (a guest or the command line sets 7 to 255 as well);
+    // what is saved must load back.
+    io.Router.ResetIORemapTables();
+    for (int map = 0; map <= 0xFF; ++map) {
+        io.Router.SelectIOMap(map);
+        ASSERT_TRUE(WriteIORemapFile(io.Router, InstructionSetZ80, fileHost, dir.File("m.iom"))) << map;
+        io.Router.SelectIOMap(map == 2 ? 3 : 2);
+        fileHost.Boxes.clear();
+        EXPECT_TRUE(ReadIORemapFile(io.Router, fileHost, dir.File("m.iom"))) << map;
+        EXPECT_EQ(io.Router.SystemIOmap, map);
+        EXPECT_TRUE(fileHost.Boxes.empty()) << map;
+    }
+}
+
 TEST_F(PortRemapTest, SystemMapAppliesOnlyWhenAnEntryUsesIt) {
     std::string bytes(1031, '\0');
     bytes.replace(0, 4, "\xFC\x32\xDA\xE6");
@@ -243,7 +258,7 @@ TEST_F(PortRemapTest, AReadStopsAtAFaultKeepingWhatItTook) {
     };
     const Case cases[] = {
         {"longer than the layout", 1100, 3, true, 1027},
-        {"system map 7 used", 1031, 7, true, 1024},
+        {"system map 7 used", 1031, 7, true, 1027},
         {"system map 7 unused", 1031, 7, false, 1027},
         {"ends in the input ports", 4 + 100, 3, true, 100},
         {"ends in the output maps", 4 + 900, 3, true, 900},

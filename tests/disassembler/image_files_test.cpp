@@ -212,7 +212,7 @@ TEST_F(FilesTest, FullSymbolTableEmptiesItAndKeepsTheCode) {
     std::string text;
     for (int i = 0; i <= kMaxSymbols; ++i) text += " " + std::to_string(i) + " S" + std::to_string(i) + " 0100\n";
     text += ":03010000C3000138\n";
-    EXPECT_EQ(files.LoadIntelHexFile(dir.Write("full.hex", text), 0, false, true), LoadOutcome::Cut);
+    EXPECT_EQ(files.LoadIntelHexFile(dir.Write("full.hex", text), 0, false, true), LoadOutcome::Loaded);
     EXPECT_EQ(dis.Symbols.SymbolCount(), 0);
     ASSERT_EQ(fileHost.Boxes.size(), 1u);
     EXPECT_EQ(fileHost.Boxes[0].Title, "Symbol Load Error");

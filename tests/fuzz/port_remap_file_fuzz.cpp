@@ -1,6 +1,5 @@
-// The port remap reader: a file is taken exactly when its magic fits, it reaches the end of
-// its layout, and its system map byte names a map wherever an entry uses the system map;
-// the table bytes and settings bytes the reading reached are taken byte for byte, the
+// The port remap reader: a file is taken exactly when its magic fits and it reaches the end
+// of its layout, whatever its system map byte; the table bytes and settings bytes the reading reached are taken byte for byte, the
 // entries it did not reach keep their values, and nothing past the layout is read.
 
 #include <algorithm>
@@ -26,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t tableBytes = current ? 1024 : 512;
     const std::size_t taken = std::min(size - 4, tableBytes);
     const bool systemMapUsed = current && size >= 1028 && std::find(data + 516, data + 1028, 250) != data + 1028;
-    const bool badSystemMap = systemMapUsed && size >= 1029 && data[1028] > 6;
     const bool whole = size >= 4 + tableBytes + (current ? 3 : 0);
-    NAVO_FUZZ_CHECK((parse == navo::PortRemapParse::Ok) == (whole && !badSystemMap));
+    NAVO_FUZZ_CHECK((parse == navo::PortRemapParse::Ok) == whole);
 
     std::vector<uint8_t> tables;
     for (const auto& e : file.In) tables.push_back(e.Port);
@@ -42,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     NAVO_FUZZ_CHECK(tables == expected);
 
-    const int settings = !current || badSystemMap || size < 1029 ? 0 : static_cast<int>(std::min<std::size_t>(size - 1028, 3));
+    const int settings = !current || size < 1029 ? 0 : static_cast<int>(std::min<std::size_t>(size - 1028, 3));
     NAVO_FUZZ_CHECK(file.SettingsTaken == settings);
     NAVO_FUZZ_CHECK(settings < 1 || (file.SystemIOmap == data[1028] && file.SystemMapUsed == systemMapUsed));
     NAVO_FUZZ_CHECK(settings < 2 || file.UnusedPortValue == data[1029]);

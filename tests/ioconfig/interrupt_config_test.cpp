@@ -304,7 +304,8 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
     EXPECT_EQ(m.Timers.TsTimers[0].InterruptStub, 50);
     EXPECT_EQ(io.Assignments.IntelFDC0Interrupt, 12);
 
-    struct Bad { const char* name; InterruptWiring w; };
+    // The message names every number in one radix, decimal.
+    struct Bad { const char* name; InterruptWiring w; const char* says; };
     std::vector<Bad> bads;
     for (int which = 0; which < 3; ++which) {
         InterruptWiring w = DefaultInterruptWiring();
@@ -312,7 +313,8 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
         if (which == 0) w.Tx[15] = 64;
         if (which == 1) w.SensB = -1;
         if (which == 2) w.IntelFDC1 = -2;
-        bads.push_back({which == 0 ? "a.ida" : which == 1 ? "b.ida" : "c.ida", w});
+        bads.push_back({which == 0 ? "a.ida" : which == 1 ? "b.ida" : "c.ida", w,
+                        which == 0 ? "device 15 TX stub 64" : which == 1 ? "TUART SensB stub -1" : "Intel FDC 1 stub -2"});
     }
     for (const Bad& b : bads) {
         Write(b.name, EncodeAssignmentsFile(b.w));
@@ -321,6 +323,7 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
         ASSERT_EQ(host.Boxes.size(), 1u);
         EXPECT_EQ(host.Boxes[0].Title, "Error Reading Interrupt Device Assignments");
         EXPECT_EQ(host.Boxes[0].Text.rfind("Problem reading Interrupt Device Assignments file \r\nError # ", 0), 0u);
+        EXPECT_TRUE(host.Boxes[0].Text.ends_with(std::string("Invalid property value: ") + b.says)) << host.Boxes[0].Text;
         EXPECT_EQ(io.Devices.DeviceTable[2].RxStub, 7) << b.name;
     }
     // A short file is a read error too.
@@ -332,6 +335,7 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
 
     // Reset settings: AckMode 0-4 (0-1 for stub 0), a chained stub's vector 0-63.
     const auto before = m.Ints.InterruptStubs;
+    const char* const irsSays[] = {"stub 0 AckMode 2", "stub 63 AckMode 5", "stub 30 chains to 64"};
     for (int which = 0; which < 3; ++which) {
         StubResetValues r = DefaultStubResetValues();
         r.AckMode[1] = 2;
@@ -343,6 +347,8 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
         EXPECT_FALSE(LoadResetSettingsDirect(host, live, Path("bad.irs"))) << which;
         ASSERT_EQ(host.Boxes.size(), 1u);
         EXPECT_EQ(host.Boxes[0].Title, "Error Reading Interrupt Reset Settings");
+        EXPECT_TRUE(host.Boxes[0].Text.ends_with(std::string("Invalid property value: ") + irsSays[which]))
+            << host.Boxes[0].Text;
         EXPECT_EQ(m.Ints.InterruptStubs[1].AckMode, before[1].AckMode);
     }
     StubResetValues r = DefaultStubResetValues();

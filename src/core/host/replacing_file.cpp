@@ -174,6 +174,8 @@ bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     buffer_.clear();
     inPlace_ = false;
     refuseExisting_ = ifExists == IfExists::Refuse;
+    // An empty name names no file: refused before anything is made, as opening it is.
+    if (path.empty()) return Fail(ENOENT, ReplaceStep::Create, "Cannot create the file");
     if (struct stat st {}; refuseExisting_ && ::lstat(path.c_str(), &st) == 0)
         return Fail(EEXIST, ReplaceStep::Target, "Cannot create the file");
     int descriptor = -1;

@@ -377,5 +377,22 @@ TEST(ReplacingFile, RefusingToReplaceLeavesWhatIsThere) {
     fs::remove_all(dir);
 }
 
+// An empty name is refused at Create, before a byte is written: no temporary file is made
+// in the current folder for a rename that could only fail.
+TEST(ReplacingFile, AnEmptyNameIsRefusedAtCreate) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("navo_empty_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    ReplacingFile out;
+    EXPECT_FALSE(out.Create(""));
+    EXPECT_TRUE(replace_cases::Names(dir).empty());
+    fs::current_path(before);
+    EXPECT_EQ(out.Error().Step, ReplaceStep::Create);
+    EXPECT_EQ(out.Error().Number, ENOENT) << out.Error().Text;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace navo::testing

@@ -62,6 +62,7 @@ TEST_F(ConversionFailureTest, EachPhaseNamesItsFileAndTheHostError)
         {in, tooLong, "While opening output file - ", tooLong, ENAMETOOLONG},
         {in, sub, "While opening output file - ", sub, EISDIR},
         {in, folder / "missing/out.txt", "While opening output file - ", folder / "missing/out.txt", ENOENT},
+        {in, "", "While opening output file - ", "", ENOENT},
         {sub, out, "While opening input file - ", sub, EISDIR},
         // A regular file whose reading fails: the process's memory at address 0.
         {"/proc/self/mem", out, "While reading input file - ", "/proc/self/mem", EIO},
