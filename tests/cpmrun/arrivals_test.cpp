@@ -85,7 +85,7 @@ TEST(Arrivals, InterruptsFromTheWiringAsItStands) {
         {"the modem's receive stub enabled and masked",
          [](Rig& m) {
              m.Sys.Io.Devices.DeviceEnableRxFullInt(kModem, true);
-             m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)].Masked = true;
+             m.Sys.M.Ints.SetMasked(m.RxStub(kModem), true);
          },
          Reach::Nothing, Reach::Nothing},
         {"an enabled stub already requested",

@@ -156,8 +156,8 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
              EXPECT_EQ(t.Interval, 10);
              EXPECT_TRUE(t.UseWindowTimer);
              EXPECT_FALSE(t.OneShot);
-             EXPECT_TRUE(m.Ints.InterruptStubs[t.InterruptStub].Enabled);
-             EXPECT_EQ(m.Ints.InterruptStubs[t.InterruptStub].AckMode, AckDuringReti);
+             EXPECT_TRUE(m.Ints.InterruptStubs[t.InterruptStub].Enabled());
+             EXPECT_EQ(m.Ints.InterruptStubs[t.InterruptStub].AckMode(), AckDuringReti);
              EXPECT_TRUE(host.WindowTimer(0).Running);
          }},
         {27, 0x00, [&] {
