@@ -96,9 +96,8 @@ TEST(Arrivals, InterruptsFromTheWiringAsItStands) {
          Reach::Nothing, Reach::Clock},
         {"the modem chained into an enabled stub",
          [](Rig& m) {
-             InterruptStub& from = m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)];
-             from.AckMode = AckChained;
-             from.Vector = static_cast<uint8_t>(m.RxStub(kDead));
+             m.Sys.M.Ints.SetAckMode(m.RxStub(kModem), AckChained);
+             m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)].Vector = static_cast<uint8_t>(m.RxStub(kDead));
              m.Sys.Io.Devices.DeviceEnableRxFullInt(kDead, true);
          },
          Reach::Nothing, Reach::Host},

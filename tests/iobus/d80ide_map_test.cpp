@@ -162,7 +162,7 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
          }},
         {27, 0x00, [&] {
              EXPECT_FALSE(m.Timers.TsTimers[0].Enabled);
-             EXPECT_FALSE(m.Ints.InterruptStubs[m.Timers.TsTimers[0].InterruptStub].Enabled);
+             EXPECT_FALSE(m.Ints.InterruptStubs[m.Timers.TsTimers[0].InterruptStub].Enabled());
          }},
         {28, 0x00, [&] { EXPECT_GE(host.Yields, 1); }},
         {30, 0xEF, [&] { EXPECT_EQ(boards.D80Ide.D80IdeSpareWord, 0xEFu); }},

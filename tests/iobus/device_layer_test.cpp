@@ -76,11 +76,11 @@ class CheckingConsole : public TestConsole {
 public:
     CheckingConsole(IoSystem& io, Machine& m) : TestConsole(io), m_(m) {}
     uint8_t InputByte() override {
-        RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending;
+        RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending();
         return TestConsole::InputByte();
     }
     void OutPutByte(uint8_t& v) override {
-        TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending;
+        TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending();
         TestConsole::OutPutByte(v);
     }
     bool RxPendingInside = true;
@@ -179,7 +179,7 @@ TEST_F(DeviceLayerTest, NoStubMeansNeverReadyAndNoRequest) {
     io.Devices.DeviceWriteRegister(9, DeviceVector, 0x12);
     EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceData), 0x1A);
     EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceStatusControl), 0x00);
-    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending);
+    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending());
 }
 
 TEST_F(DeviceLayerTest, BadRegistersDevicesAndConsoleTypes) {

@@ -130,7 +130,7 @@ TEST_F(NativeMapTest, ATimerWithoutStubAnswersWithoutTouchingTheStubs) {
     EXPECT_EQ(In(0x95), 0x00);  // the unused-port value
     TsTimerExpired(m, 3);
     EXPECT_EQ(In(0x94), 0x01);
-    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending);
+    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending());
 }
 
 TEST_F(NativeMapTest, ScratchAndBankRegisters) {

@@ -391,8 +391,10 @@ TEST_F(InterruptModelTest, EveryPathThatChangesAStubKeepsTheSummary) {
         d.Fill();
         d.AllowChange = true;
         d.AckMode[rx] = ackMode;
-        d.ApplyControls();
+        d.Vector[rx] = "3F";
+        ASSERT_TRUE(d.Ok(host));
     };
+    auto tuartCommand = [&](uint8_t command) { boards.RealHard.RealHardOut(34, command); };
     struct Step {
         const char* What;
         std::function<void()> Change;
@@ -405,8 +407,8 @@ TEST_F(InterruptModelTest, EveryPathThatChangesAStubKeepsTheSummary) {
              SetInterruptRequest(m.Ints, rx, true);
          },
          true},
-        {"the TUART masks its channel", [&] { boards.RealHard.RealHardOut(34, 0x00); }, false},
-        {"the TUART unmasks it", [&] { boards.RealHard.RealHardOut(34, 0x08); }, true},
+        {"the TUART masks its channel", [&] { tuartCommand(0x00); }, false},
+        {"the TUART unmasks it", [&] { tuartCommand(0x08); }, true},
         {"the dialog chains the stub", [&] { dialogAckMode("3"); }, false},
         {"the dialog makes it normal again", [&] { dialogAckMode("0"); }, true},
         {"a reset settings file chains it", [&] { resetFile(AckChained); }, false},

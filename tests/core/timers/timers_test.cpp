@@ -331,8 +331,8 @@ std::string TimersAndInterrupts(const Machine& m) {
     }
     for (int i = 0; i < kInterruptStubCount; ++i) {
         const InterruptStub& s = m.Ints.InterruptStubs[i];
-        out << "stub " << i << ": vector " << int(s.Vector) << " enabled " << s.Enabled << " pending "
-            << s.Pending << " masked " << s.Masked << " ack " << s.AckMode << " service " << s.InService << "\n";
+        out << "stub " << i << ": vector " << int(s.Vector) << " enabled " << s.Enabled() << " pending "
+            << s.Pending() << " masked " << s.Masked() << " ack " << s.AckMode() << " service " << s.InService << "\n";
     }
     return out.str();
 }
@@ -350,12 +350,11 @@ void RandomTimers(Machine& m, uint32_t seed) {
     m.Timers.FDC16Control = static_cast<uint8_t>(pick(0, 0, 4));
     m.Timers.FDC16Timers[4] = static_cast<int16_t>(pick(4, 7, 99));
     for (int i = 1; i < 10; ++i) {
-        InterruptStub& s = m.Ints.InterruptStubs[i];
-        s.Enabled = rng() % 4 != 0;
-        s.Masked = rng() % 5 == 0;
-        s.AckMode = static_cast<int16_t>(pick(AckNormal, AckNormal, AckDuringIntAck, AckDuringReti, AckChained,
-                                              AckChainedEnabled));
-        s.Vector = static_cast<uint8_t>(rng() % 10);
+        m.Ints.SetEnabled(i, rng() % 4 != 0);
+        m.Ints.SetMasked(i, rng() % 5 == 0);
+        m.Ints.SetAckMode(i, static_cast<int16_t>(pick(AckNormal, AckNormal, AckDuringIntAck, AckDuringReti,
+                                                       AckChained, AckChainedEnabled)));
+        m.Ints.InterruptStubs[i].Vector = static_cast<uint8_t>(rng() % 10);
     }
     for (int i = 0; i < kTsTimerCount; ++i) {
         TsTimer& t = m.Timers.TsTimers[i];
