@@ -133,7 +133,7 @@ void Pass(Machine& m) {
 }  // namespace
 
 void AcceptInterrupt(Machine& m) {
-    assert(m.Ints.IntPending());
+    assert(AnyInterruptPending(m.Ints));  // the summary the caller read agrees with the stubs
     CpuState& c = m.Cpu;
     m.Ints.IFF1 = 0;
     m.Ints.IFF2 = 0;
