@@ -9,10 +9,9 @@
 
 namespace navo {
 
-// True when the halt ends in this pass.
-inline bool HaltWakes(const Machine& m) {
-    return (m.Ints.IntPending && m.Ints.IFF1 == 1) || m.Ints.InterruptStubs[0].Pending;
-}
+// True when the halt ends in this pass: a request waits that IFF1 lets through, whether or
+// not the run loop then takes it.
+inline bool HaltWakes(const Machine& m) { return RequestWaits(m.Ints); }
 
 // Runs one pass of a halt whose opcode bytes end at PC: on waking, PC stays past them;
 // otherwise PC steps back by `length` so the next pass executes the halt again, and the

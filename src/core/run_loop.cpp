@@ -1,5 +1,6 @@
 #include "core/run_loop.h"
 
+#include <cassert>
 #include <string>
 
 #include "core/core_texts.h"
@@ -41,12 +42,11 @@ void YieldRefreshYield(Machine& m) {
 }
 
 void TakeNmi(Machine& m) {
-    InterruptStub& nmi = m.Ints.InterruptStubs[0];
     m.Ints.IFF1 = 0;
     EndRepeatedHalt(m);
     PushPC(m);
-    m.Cpu.RegPC = nmi.Vector;
-    nmi.Pending = false;
+    m.Cpu.RegPC = m.Ints.InterruptStubs[0].Vector;
+    m.Ints.SetPending(0, false);
 }
 
 void CountStep(Machine& m) {
@@ -70,12 +70,12 @@ void ServeAfterInstruction(Machine& m) {
     if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
     if (r.WDTicking) m.Disk->WDTick(m.TStates);
 
-    if (!r.DisableIRQ && m.Ints.InterruptStubs[0].Pending) TakeNmi(m);
-    if (m.Ints.EIDelay) {
-        m.Ints.EIDelay = false;
-    } else if (m.Ints.IntPending && m.Ints.IFF1 == 1 && !r.DisableIRQ) {
-        AcceptInterrupt(m);
+    switch (RequestTaken(m.Ints, r.DisableIRQ)) {
+        case TakenRequest::Nmi: TakeNmi(m); break;
+        case TakenRequest::Maskable: AcceptInterrupt(m); break;
+        case TakenRequest::None: break;
     }
+    m.Ints.EIDelay = false;  // its one instruction has run
     m.HaltRepeated = {};
 
     if (!r.DebugChecks) return;
@@ -133,10 +133,7 @@ void Pass(Machine& m) {
 }  // namespace
 
 void AcceptInterrupt(Machine& m) {
-    if (!AnyInterruptPending(m.Ints)) {
-        m.Ints.IntPending = false;
-        return;
-    }
+    assert(AnyInterruptPending(m.Ints));  // the summary the caller read agrees with the stubs
     CpuState& c = m.Cpu;
     m.Ints.IFF1 = 0;
     m.Ints.IFF2 = 0;

@@ -21,10 +21,9 @@ void RunPass(Machine& m);
 // overhead. `quietPasses`, when given, is increased by the passes begun on the quiet path.
 uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses, uint64_t* quietPasses = nullptr);
 
-// Takes a maskable interrupt by the current interrupt mode (the caller has checked IFF1,
-// IntPending, DisableIRQ and the EI delay). A request that no stub answers any longer is
-// dropped instead of jumping through a vector of 0. A halt the pass repeated ends first,
-// so the address pushed is the one after it.
+// Takes a maskable interrupt by the current interrupt mode (the caller has asked
+// RequestTaken). A halt the pass repeated ends first, so the address pushed is the one
+// after it.
 void AcceptInterrupt(Machine& m);
 
 // The front panel after a stop made by the loop.

@@ -30,7 +30,7 @@ bool IsOnBoardTick(const TsTimerBank& bank, int index) {
 // The request of an enabled timer's expiry.
 void RaiseTimerRequest(Machine& m, int index) {
     const TsTimer& t = m.Timers.TsTimers[index];
-    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].Enabled &&
+    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].Enabled() &&
         !IsOnBoardTick(m.Timers, index)) {
         SetInterruptRequest(m.Ints, t.InterruptStub, true);
     }
@@ -106,7 +106,7 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
     ++m.Timers.Changes;
     t.UseWindowTimer = useWindowTimer;
     t.IntervalInMicroseconds = inMicroseconds;
-    if (ackMode && IsValidStub(t.InterruptStub)) m.Ints.InterruptStubs[t.InterruptStub].AckMode = *ackMode;
+    if (ackMode && IsValidStub(t.InterruptStub)) m.Ints.SetAckMode(t.InterruptStub, *ackMode);
     t.Enabled = enable;
     t.OneShot = oneShot;
     t.FireCount = 0;
@@ -127,7 +127,7 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
 void ClearTsTimerFired(Machine& m, int index) {
     if (!IsValidTsTimer(index)) return;
     TsTimer& t = m.Timers.TsTimers[index];
-    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].AckMode != AckDuringReti)
+    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].AckMode() != AckDuringReti)
         SetInterruptRequest(m.Ints, t.InterruptStub, false);
     if (!IsOnBoardTick(m.Timers, index)) t.Fired = false;
 }

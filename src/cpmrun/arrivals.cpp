@@ -12,14 +12,12 @@ namespace {
 
 using StubSet = std::array<bool, kInterruptStubCount>;
 
-bool IsChained(const InterruptStub& s) { return s.AckMode == AckChained || s.AckMode == AckChainedEnabled; }
-
 // Whether the processor takes a request of stub `n`: the NMI always; any other stub while
 // interrupts are on, enabled, unmasked and not chained into another.
 bool Taken(const InterruptController& ic, int n, bool interruptsOn) {
     if (n == 0) return true;
     const InterruptStub& s = ic.InterruptStubs[n];
-    return interruptsOn && s.Enabled && !s.Masked && !IsChained(s);
+    return interruptsOn && s.Enabled() && !s.Masked() && !IsChained(s.AckMode());
 }
 
 // The stubs whose requests reach `stub`: itself and the chained stubs that pass theirs on.
@@ -30,7 +28,8 @@ StubSet Feeders(const InterruptController& ic, int stub) {
         grew = false;
         for (int n = 1; n < kInterruptStubCount; ++n) {
             const InterruptStub& from = ic.InterruptStubs[n];
-            if (!feeds[n] && IsChained(from) && IsValidStub(from.Vector) && feeds[from.Vector]) feeds[n] = grew = true;
+            if (!feeds[n] && IsChained(from.AckMode()) && IsValidStub(from.Vector) && feeds[from.Vector])
+                feeds[n] = grew = true;
         }
     }
     return feeds;
@@ -119,7 +118,7 @@ Reach Arrivals::InterruptReach(const Wiring& w, bool interruptsOn) const {
     Reach reach = Reach::Nothing;
     for (int n = 0; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
         if (!Taken(ic, n, interruptsOn)) continue;
-        reach = ic.InterruptStubs[n].Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
+        reach = ic.InterruptStubs[n].Pending() ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
     }
     return reach;
 }

@@ -203,7 +203,7 @@ CpmRunResult CpmRunner::Run(uint64_t maxInstructions) {
 
 bool CpmRunner::Halted() const {
     const Machine& m = machine_;
-    if (m.Ints.InterruptStubs[0].Pending) return false;
+    if (RequestWaits(m.Ints)) return false;  // the halt wakes in its next pass
     // A halt that does not wake steps PC back onto itself, so PC shows it between passes.
     constexpr uint8_t kHalt = 0x76, kPrefixED = 0xED;  // HALT/HLT; ED 76 is SLP
     const uint16_t pc = m.Cpu.RegPC;

@@ -87,8 +87,9 @@ bool GuestWaits::AtHalt() {
 }
 
 Reach GuestWaits::ReachOf(const Wait& w) {
-    const uint8_t requests =
-        static_cast<uint8_t>((m_.Ints.InterruptStubs[0].Pending ? 2 : 0) | (m_.Ints.IntPending ? 1 : 0));
+    // The requests matter to the answer only as one the processor would take with the wait's
+    // interrupts.
+    const uint8_t requests = RequestWaits(m_.Ints, w.InterruptsOn) ? 1 : 0;
     const Asked now{w, hooks_.Epoch ? hooks_.Epoch() : 0, Generation(), requests};
     if (!answered_ || !(now == asked_)) {
         asked_ = now;

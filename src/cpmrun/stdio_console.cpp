@@ -107,7 +107,7 @@ bool StdioConsole::InputReady(bool pending) {
 bool StdioConsole::ByInterrupt() const {
     if (devices_.ConsoleWindowOf(DeviceNumber) != this) return false;
     const int stub = devices_.DeviceTable[DeviceNumber].RxStub;
-    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled();
 }
 
 void StdioConsole::ArriveByInterrupt(bool waits) {

@@ -51,7 +51,7 @@ void DebugConsole::StubCommand(const char* usage, bool isRequest, bool on) {
     const int stub = Args.ValueOf(1);
     if (isRequest) {
         if (stub == 0) {
-            m_.Ints.InterruptStubs[0].Pending = on;
+            m_.Ints.SetPending(0, on);
         } else {
             SetInterruptRequest(m_.Ints, stub, on);
         }

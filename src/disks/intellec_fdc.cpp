@@ -79,7 +79,7 @@ uint8_t IntellecFdc::Status() {
     uint8_t s = 0x08;
     for (int u = 0; u < UnitCount(); ++u)
         if (UnitReady(u)) s |= kStatusReadyBits[static_cast<std::size_t>(u)];
-    const bool pending = IsValidStub(interruptStub_) ? m_.Ints.InterruptStubs[static_cast<std::size_t>(interruptStub_)].Pending
+    const bool pending = IsValidStub(interruptStub_) ? m_.Ints.InterruptStubs[static_cast<std::size_t>(interruptStub_)].Pending()
                                                       : LocalInterruptRequest;
     if (pending) s |= 0x04;
     if (doubleDensity_) s |= 0x10;

@@ -86,7 +86,7 @@ uint8_t D80IdeMap::D80IdeIn(uint8_t port) {
         case 26: return ClockField();
         case 27: {
             const TsTimer& t = m_.Timers.TsTimers[0];
-            const bool enabled = IsValidStub(t.InterruptStub) && m_.Ints.InterruptStubs[t.InterruptStub].Enabled;
+            const bool enabled = IsValidStub(t.InterruptStub) && m_.Ints.InterruptStubs[t.InterruptStub].Enabled();
             const uint8_t status = static_cast<uint8_t>((enabled ? 0x80 : 0) | (t.Fired ? 0x01 : 0));
             ClearTsTimerFired(m_, 0);
             return status;

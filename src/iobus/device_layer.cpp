@@ -151,13 +151,13 @@ bool DeviceLayer::DeviceIsOutputReady(int device) {
 bool DeviceLayer::GenericIsInputReady(int device) {
     if (!IsDevice(device)) return false;
     const int stub = DeviceTable[device].RxStub;
-    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending();
 }
 
 bool DeviceLayer::GenericIsOutputReady(int device) {
     if (!IsDevice(device)) return false;
     const int stub = DeviceTable[device].TxStub;
-    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending;
+    return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending();
 }
 
 uint8_t DeviceLayer::DeviceStatusByte(int device) {

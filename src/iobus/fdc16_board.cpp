@@ -76,7 +76,7 @@ bool Fdc16Board::SourceActive(int bit) const {
     const int stub = SourceStub(bit);
     if (!IsValidStub(stub)) return false;
     const InterruptStub& s = m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)];
-    return s.Pending && s.Enabled;
+    return s.Pending() && s.Enabled();
 }
 
 bool Fdc16Board::AnyFDC16InterruptPending() const {
@@ -98,7 +98,7 @@ uint8_t Fdc16Board::InterruptVector() {
 uint8_t Fdc16Board::SerialStatus() {
     uint8_t status = 0x04;
     auto pending = [this](int stub) {
-        return IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Pending;
+        return IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Pending();
     };
     // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
     if (devices_.DeviceInputArrived(SerialDevice())) status |= 0x40;
@@ -121,11 +121,8 @@ void Fdc16Board::StopFDC16Timers() {
 void Fdc16Board::ApplyFDC16InterruptEnable() {
     const bool masked = !Bit(FDC16Control(), 3);
     for (int bit = 0; bit < 8; ++bit) {
-        const int stub = SourceStub(bit);
-        if (IsValidStub(stub)) m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Masked = masked;
+        m_.Ints.SetMasked(SourceStub(bit), masked);  // the requests stay as they are
     }
-    // The requests stay as they are; only the summary the run loop reads follows the gates.
-    m_.Ints.IntPending = AnyInterruptPending(m_.Ints);
 }
 
 void Fdc16Board::SetFDC16InterruptMask() {

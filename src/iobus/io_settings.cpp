@@ -172,8 +172,9 @@ void SaveIOMapSettings(Platform& host, const PortRouter& router) { WriteSection(
 
 void GetInterruptResetSettings(Machine& m) {
     ReadSection(m.Host, "Interrupts", ResetValueFields(m.Ints.InterruptStubs));
-    for (InterruptStub& stub : m.Ints.InterruptStubs) {
-        stub.AckMode = stub.AckModeResetValue;
+    for (int s = 0; s < kInterruptStubCount; ++s) {
+        InterruptStub& stub = m.Ints.InterruptStubs[s];
+        m.Ints.SetAckMode(s, stub.AckModeResetValue);
         stub.Vector = stub.VectorResetValue;
     }
 }

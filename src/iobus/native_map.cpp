@@ -150,7 +150,7 @@ uint8_t NativeMap::TimerIn(PortAt p) {
     const bool stub = IsValidStub(t.InterruptStub);
     switch (p.Offset) {
         case 0: {
-            const bool pending = stub && m_.Ints.InterruptStubs[t.InterruptStub].Pending;
+            const bool pending = stub && m_.Ints.InterruptStubs[t.InterruptStub].Pending();
             const uint8_t status = static_cast<uint8_t>((pending ? 0x80 : 0) | (t.Fired ? 0x01 : 0));
             ClearTsTimerFired(m_, p.Unit);
             return status;

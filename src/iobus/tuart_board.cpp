@@ -65,9 +65,9 @@ int TUART::ParTxStub(int ch) const {
 }
 int TUART::SenseStub(int ch) const { return Channels[ch].ParPortUsesSens ? ParTxStub(ch) : Channels[ch].SensInterrupt; }
 
-bool TUART::IsPending(int stub) const { return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending; }
+bool TUART::IsPending(int stub) const { return IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Pending(); }
 
-bool TUART::Active(int stub) const { return IsPending(stub) && m_.Ints.InterruptStubs[stub].Enabled; }
+bool TUART::Active(int stub) const { return IsPending(stub) && m_.Ints.InterruptStubs[stub].Enabled(); }
 
 bool TUART::ChannelInterruptPending(int ch) const {
     bool any = Active(SerialRxStub(ch)) || Active(SerialTxStub(ch)) || Active(ParTxStub(ch)) ||
@@ -156,15 +156,11 @@ void TUART::ResetChannel(int ch) {
 
 void TUART::ApplyInterruptEnable(int ch) {
     const bool masked = !Bit(Channels[ch].Command, 3);
-    auto mask = [&](int stub) {
-        if (IsValidStub(stub)) m_.Ints.InterruptStubs[stub].Masked = masked;
-    };
+    auto mask = [&](int stub) { m_.Ints.SetMasked(stub, masked); };
     for (int n = 1; n <= 5; ++n) mask(TimerStub(ch, n));
     mask(SenseStub(ch));
     mask(SerialRxStub(ch));
     mask(SerialTxStub(ch));
-    // A request that was waiting behind the mask counts again.
-    m_.Ints.IntPending = AnyInterruptPending(m_.Ints);
 }
 
 void TUART::ApplyInterruptMask(int ch) {

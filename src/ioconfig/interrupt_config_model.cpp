@@ -15,9 +15,9 @@ namespace t = iotexts;
 
 std::string StubLetters(const InterruptStub& s) {
     std::string letters;
-    if (s.Masked) letters += 'M';
-    if (s.Enabled) letters += 'E';
-    if (s.Pending) letters += 'P';
+    if (s.Masked()) letters += 'M';
+    if (s.Enabled()) letters += 'E';
+    if (s.Pending()) letters += 'P';
     if (s.InService) letters += 'S';
     return letters;
 }
@@ -39,7 +39,7 @@ void InterruptConfigModel::Fill() {
     for (int s = 0; s < kInterruptStubCount; ++s) {
         const InterruptStub& stub = live_.M.Ints.InterruptStubs[s];
         Vector[s] = HexByte(stub.Vector);
-        AckMode[s] = std::to_string(stub.AckMode);
+        AckMode[s] = std::to_string(stub.AckMode());
         Letters[s] = StubLetters(stub);
         ResetVector[s] = HexByte(stub.VectorResetValue);
         ResetAckMode[s] = std::to_string(stub.AckModeResetValue);
@@ -77,13 +77,11 @@ void InterruptConfigModel::ClickLetters(int stub) {
     if (!AllowChange || !IsValidStub(stub)) return;
     InterruptController& ic = live_.M.Ints;
     InterruptStub& s = ic.InterruptStubs[stub];
-    const int next = ((s.Enabled ? 4 : 0) + (s.Pending ? 2 : 0) + (s.InService ? 1 : 0) + 1) % 8;
+    const int next = ((s.Enabled() ? 4 : 0) + (s.Pending() ? 2 : 0) + (s.InService ? 1 : 0) + 1) % 8;
     SetInterruptEnable(ic, stub, (next & 4) != 0);
-    s.Pending = (next & 2) != 0;
+    ic.SetPending(stub, (next & 2) != 0);  // a request poked here interrupts like any other
     s.InService = (next & 1) != 0;
-    // A request poked here interrupts like any other.
-    ic.IntPending = AnyInterruptPending(ic);
-    Letters[stub] = std::string(s.Enabled ? "E" : "") + (s.Pending ? "P" : "") + (s.InService ? "S" : "");
+    Letters[stub] = std::string(s.Enabled() ? "E" : "") + (s.Pending() ? "P" : "") + (s.InService ? "S" : "");
 }
 
 bool InterruptConfigModel::AssignmentsOverlap() const {
@@ -174,7 +172,7 @@ void InterruptConfigModel::ApplyControls() {
         stub.AckModeResetValue = r.AckMode[s];
         if (AllowChange) {
             stub.Vector = static_cast<uint8_t>(HexTextToValue(Vector[s], 2));
-            stub.AckMode = static_cast<int16_t>(ParseNumberText(AckMode[s]));
+            live_.M.Ints.SetAckMode(s, static_cast<int16_t>(ParseNumberText(AckMode[s])));
         }
     }
     live_.ApplyWiring(BoxWiring());

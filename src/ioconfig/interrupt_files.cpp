@@ -80,7 +80,8 @@ bool LoadResetSettingsDirect(Platform& host, InterruptTargets& live, const std::
     // The values act at once and survive the next reset; the status flags stay.
     for (int s = 0; s < kInterruptStubCount; ++s) {
         InterruptStub& stub = live.M.Ints.InterruptStubs[s];
-        stub.AckMode = stub.AckModeResetValue = r.AckMode[s];
+        stub.AckModeResetValue = r.AckMode[s];
+        live.M.Ints.SetAckMode(s, r.AckMode[s]);
         stub.Vector = stub.VectorResetValue = static_cast<uint8_t>(r.Vector[s] & 0xFF);
     }
     return true;

@@ -225,7 +225,7 @@ void FrontPanelModel::NmiClick() {
     if (stub != 0) {
         SetInterruptRequest(m_.Ints, stub, true);
     } else {
-        m_.Ints.InterruptStubs[0].Pending = true;
+        m_.Ints.SetPending(0, true);
     }
     view_.FocusDummy();
 }

@@ -85,7 +85,7 @@ TEST(Arrivals, InterruptsFromTheWiringAsItStands) {
         {"the modem's receive stub enabled and masked",
          [](Rig& m) {
              m.Sys.Io.Devices.DeviceEnableRxFullInt(kModem, true);
-             m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)].Masked = true;
+             m.Sys.M.Ints.SetMasked(m.RxStub(kModem), true);
          },
          Reach::Nothing, Reach::Nothing},
         {"an enabled stub already requested",
@@ -96,9 +96,8 @@ TEST(Arrivals, InterruptsFromTheWiringAsItStands) {
          Reach::Nothing, Reach::Clock},
         {"the modem chained into an enabled stub",
          [](Rig& m) {
-             InterruptStub& from = m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)];
-             from.AckMode = AckChained;
-             from.Vector = static_cast<uint8_t>(m.RxStub(kDead));
+             m.Sys.M.Ints.SetAckMode(m.RxStub(kModem), AckChained);
+             m.Sys.M.Ints.InterruptStubs[m.RxStub(kModem)].Vector = static_cast<uint8_t>(m.RxStub(kDead));
              m.Sys.Io.Devices.DeviceEnableRxFullInt(kDead, true);
          },
          Reach::Nothing, Reach::Host},

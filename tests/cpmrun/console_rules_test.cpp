@@ -227,7 +227,7 @@ TEST(InputOffer, ABytePutIntoADeviceWhoseReceiveInterruptIsOnOnceTheGuestWaits) 
             run.Console().ArriveByInterrupt(waits);
             EXPECT_EQ(devices.GenericIsInputReady(PipedConsole::kDevice), on && waits);
             if (on && waits) {
-                EXPECT_TRUE(run.System().M.Ints.IntPending);
+                EXPECT_TRUE(run.System().M.Ints.IntPending());
                 EXPECT_FALSE(run.Console().WantsToArrive());  // the byte is in the device
                 EXPECT_EQ(run.System().Io.Native.NavoIn(PipedConsole::kDataPort), 'k');
                 EXPECT_FALSE(devices.GenericIsInputReady(PipedConsole::kDevice));

@@ -79,21 +79,21 @@ TEST_F(ConsoleTest, GoAndRstStartThroughTheMainWindowsGo) {
 
 TEST_F(ConsoleTest, InterruptStubsAndVectors) {
     EXPECT_EQ(Answer("int 0"), "");
-    EXPECT_TRUE(m.Ints.InterruptStubs[0].Pending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[0].Pending());
     EXPECT_EQ(Answer("ai 0"), "");
-    EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending);
+    EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending());
     EXPECT_EQ(Answer("di 0"), "");
-    EXPECT_TRUE(m.Ints.InterruptStubs[0].Enabled);
+    EXPECT_TRUE(m.Ints.InterruptStubs[0].Enabled());
 
     EXPECT_EQ(Answer("ei 5"), "");
     EXPECT_EQ(Answer("gi 5"), "");
-    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending());
+    EXPECT_TRUE(m.Ints.IntPending());
     EXPECT_EQ(Answer("ackinterrupt 5"), "");
-    EXPECT_FALSE(m.Ints.InterruptStubs[5].Pending);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.InterruptStubs[5].Pending());
+    EXPECT_FALSE(m.Ints.IntPending());
     EXPECT_EQ(Answer("disableinterrupt 5"), "");
-    EXPECT_FALSE(m.Ints.InterruptStubs[5].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[5].Enabled());
     EXPECT_EQ(Answer("setintvec 5 CF"), "");
     EXPECT_EQ(m.Ints.InterruptStubs[5].Vector, 0xCF);
 }

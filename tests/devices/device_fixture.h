@@ -35,8 +35,8 @@ protected:
     }
     ~DeviceTest() override { m.AttachPorts(nullptr); }
 
-    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending; }
-    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending; }
+    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending(); }
+    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending(); }
 
     static constexpr int kDevice = 3;
     IoSystem io;

@@ -178,8 +178,8 @@ protected:
             out[i] = machine_.Mem.At(static_cast<uint32_t>(address + i) & 0xFFFF, bank);
         return out;
     }
-    bool Pending(int stub) const { return machine_.Ints.InterruptStubs[stub].Pending; }
-    bool Enabled(int stub) const { return machine_.Ints.InterruptStubs[stub].Enabled; }
+    bool Pending(int stub) const { return machine_.Ints.InterruptStubs[stub].Pending(); }
+    bool Enabled(int stub) const { return machine_.Ints.InterruptStubs[stub].Enabled(); }
 
     ScratchDir dir;
 

@@ -17,7 +17,7 @@ protected:
     int RxStub() const { return io.Devices.DeviceTable[0].RxStub; }
     int TxStub() const { return io.Devices.DeviceTable[0].TxStub; }
     void Request(int stub) { SetInterruptRequest(m.Ints, stub, true); }
-    bool Masked(int stub) const { return m.Ints.InterruptStubs[stub].Masked; }
+    bool Masked(int stub) const { return m.Ints.InterruptStubs[stub].Masked(); }
 };
 
 TEST_F(Fdc16BoardTest, TimerIntervalsInTheUnitOfTheControlRegister) {
@@ -79,7 +79,7 @@ TEST_F(Fdc16BoardTest, AVectorReadAcknowledgesOnlyTheTimerItNames) {
     EXPECT_EQ(In(19), 0xCF);
     EXPECT_EQ(In(19), 0xE7);
     // A timer whose stub waits for RETI keeps its request.
-    m.Ints.InterruptStubs[TimerStub(2)].AckMode = AckDuringReti;
+    m.Ints.SetAckMode(TimerStub(2), AckDuringReti);
     Request(TimerStub(2));
     EXPECT_EQ(In(19), 0xCF);
     EXPECT_EQ(In(19), 0xCF);

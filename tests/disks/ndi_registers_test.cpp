@@ -195,7 +195,7 @@ TEST_F(NdiRegistersTest, NativeMapDiskPortsDecodeEveryKind) {
     EXPECT_EQ(In(0xC8), 0x09);
 
     const int stub = io.Assignments.NdiInterrupt;
-    m.Ints.InterruptStubs[stub].Enabled = true;
+    m.Ints.SetEnabled(stub, true);
     SetInterruptRequest(m.Ints, stub, true);
     disks.Request.Status0 = 6;
     EXPECT_EQ(In(0xD0), 6);

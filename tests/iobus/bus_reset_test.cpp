@@ -111,7 +111,7 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
               .DMASource = 5, .DMADestination = 6, .DMACount = 7};
     io.Clock.ClockBCD = false;
     m.Run.StepCount = 5;
-    m.Ints.InterruptStubs[20].Enabled = true;
+    m.Ints.SetEnabled(20, true);
     SetInterruptRequest(m.Ints, 20, true);
     io.Router.SystemIOmap = 3;
 
@@ -140,7 +140,7 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     EXPECT_EQ(io.DMA.DMASource + io.DMA.DMADestination + io.DMA.DMACount + io.DMA.DMAFill, 0u);
     EXPECT_TRUE(io.Clock.ClockBCD);
     EXPECT_FALSE(Pending(20));
-    EXPECT_FALSE(m.Ints.InterruptStubs[20].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[20].Enabled());
     EXPECT_EQ(m.Run.StepCount, 5);
     EXPECT_EQ(io.Router.SystemIOmap, 3);
 }

@@ -156,13 +156,13 @@ TEST_F(D80IdeMapTest, EveryOutputPort) {
              EXPECT_EQ(t.Interval, 10);
              EXPECT_TRUE(t.UseWindowTimer);
              EXPECT_FALSE(t.OneShot);
-             EXPECT_TRUE(m.Ints.InterruptStubs[t.InterruptStub].Enabled);
-             EXPECT_EQ(m.Ints.InterruptStubs[t.InterruptStub].AckMode, AckDuringReti);
+             EXPECT_TRUE(m.Ints.InterruptStubs[t.InterruptStub].Enabled());
+             EXPECT_EQ(m.Ints.InterruptStubs[t.InterruptStub].AckMode(), AckDuringReti);
              EXPECT_TRUE(host.WindowTimer(0).Running);
          }},
         {27, 0x00, [&] {
              EXPECT_FALSE(m.Timers.TsTimers[0].Enabled);
-             EXPECT_FALSE(m.Ints.InterruptStubs[m.Timers.TsTimers[0].InterruptStub].Enabled);
+             EXPECT_FALSE(m.Ints.InterruptStubs[m.Timers.TsTimers[0].InterruptStub].Enabled());
          }},
         {28, 0x00, [&] { EXPECT_GE(host.Yields, 1); }},
         {30, 0xEF, [&] { EXPECT_EQ(boards.D80Ide.D80IdeSpareWord, 0xEFu); }},

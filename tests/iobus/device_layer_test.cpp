@@ -31,9 +31,9 @@ TEST_F(DeviceLayerTest, ReadyStatesLiveInTheStubsPendingFlags) {
     EXPECT_FALSE(Pending(DefaultTxStub(5)));
     EXPECT_TRUE(io.Devices.DeviceIsInputReady(5));
     // A request on a disabled stub marks the device ready without interrupting.
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
     io.Devices.DeviceEnableRxFullInt(5, true);
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_TRUE(m.Ints.IntPending());
 }
 
 TEST_F(DeviceLayerTest, StatusByteFromMasksValuesAndReadyStates) {
@@ -76,11 +76,11 @@ class CheckingConsole : public TestConsole {
 public:
     CheckingConsole(IoSystem& io, Machine& m) : TestConsole(io), m_(m) {}
     uint8_t InputByte() override {
-        RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending;
+        RxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].RxStub].Pending();
         return TestConsole::InputByte();
     }
     void OutPutByte(uint8_t& v) override {
-        TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending;
+        TxPendingInside = m_.Ints.InterruptStubs[devices_.DeviceTable[DeviceNumber].TxStub].Pending();
         TestConsole::OutPutByte(v);
     }
     bool RxPendingInside = true;
@@ -119,16 +119,16 @@ TEST_F(DeviceLayerTest, Intel8251FollowsItsProgrammingSequence) {
     for (int expected : sync2) {
         io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x00);
         EXPECT_EQ(Dev(1).ControlState, expected);
-        EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
+        EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled());
     }
     io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x05);  // command: TxEN and RxE
     EXPECT_EQ(Dev(1).ControlState, 3);
-    EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled);
-    EXPECT_TRUE(m.Ints.InterruptStubs[tx].Enabled);
+    EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled());
+    EXPECT_TRUE(m.Ints.InterruptStubs[tx].Enabled());
     io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x40);  // internal reset
     EXPECT_EQ(Dev(1).ControlState, 0);
-    EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
-    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled());
+    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled());
     io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x4E);  // asynchronous mode byte
     EXPECT_EQ(Dev(1).ControlState, 3);
     io.Devices.DeviceWriteRegister(1, DeviceStatusControl, 0x80);  // sync mode, one sync character
@@ -147,16 +147,16 @@ TEST_F(DeviceLayerTest, Motorola6850EnablesOnlyTheReceiveInterrupt) {
     const int rx = Dev(4).RxStub, tx = Dev(4).TxStub;
     io.Devices.DeviceEnableTxReadyInt(4, true);
     io.Devices.DeviceWriteRegister(4, DeviceStatusControl, 0x95);
-    EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled);
-    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
+    EXPECT_TRUE(m.Ints.InterruptStubs[rx].Enabled());
+    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled());
     io.Devices.DeviceWriteRegister(4, DeviceStatusControl, 0x15);
-    EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled);
-    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[rx].Enabled());
+    EXPECT_FALSE(m.Ints.InterruptStubs[tx].Enabled());
     // The general rule, with the default masks, never enables anything.
     Dev(6).IOtypeNumber = IOtypeUSART;
     io.Devices.DeviceWriteRegister(6, DeviceStatusControl, 0xFF);
-    EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).RxStub].Enabled);
-    EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).TxStub].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).RxStub].Enabled());
+    EXPECT_FALSE(m.Ints.InterruptStubs[Dev(6).TxStub].Enabled());
 }
 
 TEST_F(DeviceLayerTest, VectorRegisterReadsTransmitStubAndWritesBoth) {
@@ -174,12 +174,12 @@ TEST_F(DeviceLayerTest, NoStubMeansNeverReadyAndNoRequest) {
     io.Devices.DeviceSetStatus(9, StatusTxEmpty);
     EXPECT_FALSE(io.Devices.DeviceIsInputReady(9));
     EXPECT_FALSE(io.Devices.DeviceIsOutputReady(9));
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
     io.Devices.DeviceEnableRxFullInt(9, true);
     io.Devices.DeviceWriteRegister(9, DeviceVector, 0x12);
     EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceData), 0x1A);
     EXPECT_EQ(io.Devices.DeviceReadRegister(9, DeviceStatusControl), 0x00);
-    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending);
+    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending());
 }
 
 TEST_F(DeviceLayerTest, BadRegistersDevicesAndConsoleTypes) {
@@ -241,7 +241,7 @@ TEST_F(DeviceLayerTest, AWindowTellsItsStatusAndTheLayerServesTheRegisters) {
     Dev(8).TxEmptyEIMask = 0x01;  // control bit 0 enables the transmit interrupt
     Dev(8).TxEmptyEIValue = 0x01;
     io.Devices.DeviceWriteRegister(8, DeviceStatusControl, 0x01);
-    EXPECT_TRUE(m.Ints.InterruptStubs[Dev(8).TxStub].Enabled);
+    EXPECT_TRUE(m.Ints.InterruptStubs[Dev(8).TxStub].Enabled());
 }
 
 // A window's say in its ready states shapes the status byte the layer composes; a read of
@@ -290,7 +290,7 @@ TEST_F(DeviceLayerTest, LoadConsoleSettingsReadsEachRecordAndRejectsBadValues) {
     EXPECT_EQ(r.InInvert, 0);
     EXPECT_EQ(r.IOtypeNumber, IOtype6850);
     EXPECT_EQ(r.IOtypeName, "6850");
-    EXPECT_FALSE(m.Ints.InterruptStubs[r.RxStub].Enabled);
+    EXPECT_FALSE(m.Ints.InterruptStubs[r.RxStub].Enabled());
     EXPECT_EQ(Dev(4).OutputReadyMask, 0xFE);
     EXPECT_FALSE(Dev(4).OnLine);
 }

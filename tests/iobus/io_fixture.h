@@ -325,7 +325,7 @@ protected:
     IoTest() : io(m) { m.AttachPorts(&io.Router); }
     ~IoTest() override { m.AttachPorts(nullptr); }
 
-    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
+    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending(); }
 
     IoSystem io;
 };

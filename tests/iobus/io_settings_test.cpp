@@ -54,7 +54,7 @@ TEST_F(IoSettingsTest, DefaultsWithAnEmptyStore) {
     EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, -1);
     EXPECT_EQ(io.Assignments.DSfdc1Interrupt, -1);
     EXPECT_EQ(m.Ints.InterruptStubs[0].Vector, 0x66);
-    EXPECT_EQ(m.Ints.InterruptStubs[0].AckMode, AckDuringIntAck);
+    EXPECT_EQ(m.Ints.InterruptStubs[0].AckMode(), AckDuringIntAck);
     EXPECT_EQ(m.Ints.InterruptStubs[40].VectorResetValue, 0xFF);
     EXPECT_EQ(io.Boards.MIOParTWOinDev, 9);
     EXPECT_EQ(io.Boards.C16FDCDipSwitch, 0xED);
@@ -86,7 +86,7 @@ TEST_F(IoSettingsTest, StoredValuesAreTakenWhenInRange) {
     EXPECT_EQ(io.Devices.DeviceTable[4].RxStub, -1);
     EXPECT_EQ(m.Timers.TsTimers[3].InterruptStub, 63);
     EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, 20);
-    EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode, AckDuringReti);
+    EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode(), AckDuringReti);
     EXPECT_EQ(m.Ints.InterruptStubs[5].Vector, 0xCF);
     EXPECT_EQ(m.Ints.InterruptStubs[5].AckModeResetValue, AckDuringReti);
     EXPECT_EQ(m.Timers.FDC16Timers[4], 14);
@@ -240,9 +240,9 @@ TEST_F(SavedWiringTest, IsReadBackByAFreshMachine) {
     EXPECT_EQ(io2.Devices.DeviceTable[0].TxStub, 63);
     EXPECT_EQ(tuart2.Channels[0].SensInterrupt, 19);
     EXPECT_EQ(tuart2.Channels[1].SensInterrupt, 26);
-    EXPECT_EQ(m2.Ints.InterruptStubs[5].AckMode, AckDuringReti);
+    EXPECT_EQ(m2.Ints.InterruptStubs[5].AckMode(), AckDuringReti);
     EXPECT_EQ(m2.Ints.InterruptStubs[5].Vector, 0xCF);
-    EXPECT_EQ(m2.Ints.InterruptStubs[0].AckMode, AckDuringIntAck);
+    EXPECT_EQ(m2.Ints.InterruptStubs[0].AckMode(), AckDuringIntAck);
     EXPECT_EQ(m2.Ints.InterruptStubs[0].Vector, 0x66);
 }
 

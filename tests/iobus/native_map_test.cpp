@@ -84,8 +84,8 @@ TEST_F(NativeMapTest, TimerPortsProgramTheTimers) {
     EXPECT_FALSE(t2.OneShot);
     EXPECT_TRUE(t2.UseWindowTimer);
     EXPECT_FALSE(t2.IntervalInMicroseconds);
-    EXPECT_TRUE(m.Ints.InterruptStubs[stub2].Enabled);
-    EXPECT_EQ(m.Ints.InterruptStubs[stub2].AckMode, 0);
+    EXPECT_TRUE(m.Ints.InterruptStubs[stub2].Enabled());
+    EXPECT_EQ(m.Ints.InterruptStubs[stub2].AckMode(), 0);
     EXPECT_TRUE(host.WindowTimer(2).Running);
     EXPECT_EQ(host.WindowTimer(2).IntervalMs, 0x1256);
 
@@ -95,7 +95,7 @@ TEST_F(NativeMapTest, TimerPortsProgramTheTimers) {
     EXPECT_TRUE(t2.Counting);
     EXPECT_TRUE(m.Run.TsTimersCounting);
     Out(0x90, 0xE1);
-    EXPECT_EQ(m.Ints.InterruptStubs[stub2].AckMode, 3);
+    EXPECT_EQ(m.Ints.InterruptStubs[stub2].AckMode(), 3);
 
     Out(0xB8, 0x87);  // timer 0 ignores bits 1 and 2
     EXPECT_TRUE(m.Timers.TsTimers[0].UseWindowTimer);
@@ -130,7 +130,7 @@ TEST_F(NativeMapTest, ATimerWithoutStubAnswersWithoutTouchingTheStubs) {
     EXPECT_EQ(In(0x95), 0x00);  // the unused-port value
     TsTimerExpired(m, 3);
     EXPECT_EQ(In(0x94), 0x01);
-    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending);
+    for (const InterruptStub& s : m.Ints.InterruptStubs) EXPECT_FALSE(s.Pending());
 }
 
 TEST_F(NativeMapTest, ScratchAndBankRegisters) {

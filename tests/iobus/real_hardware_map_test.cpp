@@ -135,7 +135,7 @@ std::string Snapshot(Machine& m, RealHardwareMap& r, BoardLog& log, std::map<int
     for (const TUARTChannel& c : r.TUARTBoard.Channels)
         s += " tuart" + std::to_string(c.Command) + "/" + std::to_string(c.InterruptMask) + "/" + std::to_string(c.BaudRate);
     for (const TsTimer& t : m.Timers.TsTimers) s += " t" + std::to_string(t.Interval) + (t.Enabled ? "e" : "");
-    for (const InterruptStub& st : m.Ints.InterruptStubs) s += st.Enabled ? "1" : "0";
+    for (const InterruptStub& st : m.Ints.InterruptStubs) s += st.Enabled() ? "1" : "0";
     for (auto& [d, c] : consoles) s += " out" + std::to_string(d) + "=" + c.Output;
     return s;
 }
@@ -175,7 +175,7 @@ TEST_F(RealHardwareMapTest, EveryOutputPort) {
         {34, 0x08, none, [&] { EXPECT_EQ(r.TUARTBoard.Channels[0].Command, 0x08); }},
         {35, 0x01, none, [&] {
              EXPECT_EQ(r.TUARTBoard.Channels[0].InterruptMask, 0x01);
-             EXPECT_TRUE(m.Ints.InterruptStubs[m.Timers.TsTimers[5].InterruptStub].Enabled);
+             EXPECT_TRUE(m.Ints.InterruptStubs[m.Timers.TsTimers[5].InterruptStub].Enabled());
          }},
         {36, 0x7F, none, sent(1, "\x7F")},
         {42, 42, none, logged({"FIF0 Port0 42"})},
@@ -185,8 +185,8 @@ TEST_F(RealHardwareMapTest, EveryOutputPort) {
         {57, 1, none, logged({"IntelFDC1 IOPBlow 1"})},
         {58, 2, none, logged({"IntelFDC1 IOPBhigh 2"})},
         {59, 3, none, logged({"IntelFDC1 StopOperation 3"})},
-        {83, 0x04, none, [&] { EXPECT_TRUE(m.Ints.InterruptStubs[io.Devices.DeviceTable[13].TxStub].Enabled); }},
-        {83, 0xFB, none, [&] { EXPECT_FALSE(m.Ints.InterruptStubs[io.Devices.DeviceTable[13].TxStub].Enabled); }},
+        {83, 0x04, none, [&] { EXPECT_TRUE(m.Ints.InterruptStubs[io.Devices.DeviceTable[13].TxStub].Enabled()); }},
+        {83, 0xFB, none, [&] { EXPECT_FALSE(m.Ints.InterruptStubs[io.Devices.DeviceTable[13].TxStub].Enabled()); }},
         {84, 0x41, none, sent(13, "A")},
         {94, 0x04, none, logged({"IntelFDC0 InterruptsMasked 1", "IntelFDC1 InterruptsMasked 1"})},
         {94, 0xFB, none, logged({"IntelFDC0 InterruptsMasked 0", "IntelFDC1 InterruptsMasked 0"})},
@@ -203,7 +203,7 @@ TEST_F(RealHardwareMapTest, EveryOutputPort) {
         {130, 0x18, none, [&] { EXPECT_EQ(r.TUARTBoard.Channels[1].Command, 0x18); }},
         {131, 0x40, none, [&] {
              EXPECT_EQ(r.TUARTBoard.Channels[1].InterruptMask, 0x40);
-             EXPECT_TRUE(m.Ints.InterruptStubs[m.Timers.TsTimers[13].InterruptStub].Enabled);
+             EXPECT_TRUE(m.Ints.InterruptStubs[m.Timers.TsTimers[13].InterruptStub].Enabled());
          }},
         {132, 0x7E, none, sent(3, "\x7E")},
     };

@@ -14,7 +14,7 @@ protected:
         m.Run.SetYieldPeriod(65536);
     }
 
-    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending; }
+    bool Pending(int stub) const { return m.Ints.InterruptStubs[stub].Pending(); }
 
     FakePlatform host;
     NavoSystem sys;

@@ -61,20 +61,20 @@ TEST_F(TuartTest, CommandResetsAndMasksTheChannel) {
     Out(kCommandA, 0x09);  // reset, interrupts on
     for (int t = 5; t <= 9; ++t) {
         EXPECT_FALSE(m.Timers.TsTimers[t].Enabled) << t;
-        EXPECT_FALSE(Stub(TimerStub(t)).Enabled) << t;
-        EXPECT_FALSE(Stub(TimerStub(t)).Masked) << t;
+        EXPECT_FALSE(Stub(TimerStub(t)).Enabled()) << t;
+        EXPECT_FALSE(Stub(TimerStub(t)).Masked()) << t;
     }
-    EXPECT_TRUE(Stub(SerialTx()).Pending) << "transmitter empty";
-    EXPECT_FALSE(Stub(SerialRx()).Pending);
-    EXPECT_FALSE(Stub(SerialRx()).Masked);
-    EXPECT_FALSE(Stub(ParTx()).Masked);
+    EXPECT_TRUE(Stub(SerialTx()).Pending()) << "transmitter empty";
+    EXPECT_FALSE(Stub(SerialRx()).Pending());
+    EXPECT_FALSE(Stub(SerialRx()).Masked());
+    EXPECT_FALSE(Stub(ParTx()).Masked());
     EXPECT_EQ(Tuart().Channels[0].InterruptMask, 0xFF) << "the mask register is kept";
 
     SetInterruptRequest(m.Ints, SerialRx(), true);
     Out(kCommandA, 0x00);  // masks without resetting
-    EXPECT_TRUE(Stub(SerialRx()).Pending);
-    for (int s : {TimerStub(5), TimerStub(9), SerialRx(), SerialTx(), ParTx()}) EXPECT_TRUE(Stub(s).Masked) << s;
-    EXPECT_FALSE(Stub(ParRx()).Masked) << "the parallel input stub is never masked here";
+    EXPECT_TRUE(Stub(SerialRx()).Pending());
+    for (int s : {TimerStub(5), TimerStub(9), SerialRx(), SerialTx(), ParTx()}) EXPECT_TRUE(Stub(s).Masked()) << s;
+    EXPECT_FALSE(Stub(ParRx()).Masked()) << "the parallel input stub is never masked here";
 }
 
 TEST_F(TuartTest, UnmaskingCountsARequestThatWaitedBehindTheMask) {
@@ -83,32 +83,32 @@ TEST_F(TuartTest, UnmaskingCountsARequestThatWaitedBehindTheMask) {
     TsTimerExpired(m, 5);
     m.Timers.TsTimers[5].Enabled = true;
     SetInterruptRequest(m.Ints, TimerStub(5), true);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
     Out(kCommandA, 0x08);
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_TRUE(m.Ints.IntPending());
     Out(kCommandA, 0x00);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
 }
 
 TEST_F(TuartTest, MaskBit7GoesToTimer5OrToTheParallelInput) {
     SetInterruptEnable(m.Ints, ParRx(), true);
     Out(kMaskA, 0x80);  // command bit 2 clear: timer 5
-    EXPECT_TRUE(Stub(TimerStub(9)).Enabled);
-    EXPECT_FALSE(Stub(ParRx()).Enabled);
+    EXPECT_TRUE(Stub(TimerStub(9)).Enabled());
+    EXPECT_FALSE(Stub(ParRx()).Enabled());
     Out(kCommandA, 0x04);
     Out(kMaskA, 0x00);
-    EXPECT_TRUE(Stub(TimerStub(9)).Enabled) << "timer 5 unchanged";
+    EXPECT_TRUE(Stub(TimerStub(9)).Enabled()) << "timer 5 unchanged";
     Out(kMaskA, 0x80);
-    EXPECT_TRUE(Stub(ParRx()).Enabled);
+    EXPECT_TRUE(Stub(ParRx()).Enabled());
     // The other bits in order: timer 1, 2, sense, timer 3, serial Rx, Tx, timer 4.
     const int stubs[] = {TimerStub(5), TimerStub(6), ParTx(), TimerStub(7), SerialRx(), SerialTx(), TimerStub(8)};
     for (int bit = 0; bit < 7; ++bit) {
         Out(kMaskA, uint8_t(1 << bit));
-        for (int other = 0; other < 7; ++other) EXPECT_EQ(Stub(stubs[other]).Enabled, other == bit) << bit << " " << other;
+        for (int other = 0; other < 7; ++other) EXPECT_EQ(Stub(stubs[other]).Enabled(), other == bit) << bit << " " << other;
     }
     Tuart().Channels[0].ParPortUsesSens = false;  // the sense bit then gates stub 18
     Out(kMaskA, 0x04);
-    EXPECT_TRUE(Stub(18).Enabled);
+    EXPECT_TRUE(Stub(18).Enabled());
 }
 
 TEST_F(TuartTest, TimerIntervalsUseTheUnitOfTheCommand) {
@@ -116,20 +116,20 @@ TEST_F(TuartTest, TimerIntervalsUseTheUnitOfTheCommand) {
     Out(kTimer1A + 2, 10);
     const TsTimer& t3 = m.Timers.TsTimers[7];
     EXPECT_EQ(t3.Interval, 80);
-    EXPECT_FALSE(Stub(TimerStub(7)).Enabled) << "mask bit 3 is clear";
+    EXPECT_FALSE(Stub(TimerStub(7)).Enabled()) << "mask bit 3 is clear";
     Out(kCommandA, 0x00);
     Out(kMaskA, 0x08);
     Out(kTimer1A + 2, 10);
     EXPECT_EQ(t3.Interval, 640);
-    EXPECT_TRUE(Stub(TimerStub(7)).Enabled);
+    EXPECT_TRUE(Stub(TimerStub(7)).Enabled());
     EXPECT_TRUE(t3.OneShot);
     EXPECT_TRUE(t3.Counting);
     EXPECT_TRUE(m.Run.TsTimersCounting);
     // 640 us at 4 T-states per microsecond: the request comes after 2560 T-states.
     AdvanceTsTimers(m, 2560);
-    EXPECT_FALSE(Stub(TimerStub(7)).Pending);
+    EXPECT_FALSE(Stub(TimerStub(7)).Pending());
     AdvanceTsTimers(m, 4);
-    EXPECT_TRUE(Stub(TimerStub(7)).Pending);
+    EXPECT_TRUE(Stub(TimerStub(7)).Pending());
 }
 
 TEST_F(TuartTest, VectorAnswersTheHighestActiveLevel) {
@@ -143,9 +143,9 @@ TEST_F(TuartTest, VectorAnswersTheHighestActiveLevel) {
     // Timer 2 comes first and is acknowledged by the read.
     m.Timers.TsTimers[6].Enabled = true;
     TsTimerExpired(m, 6);
-    EXPECT_TRUE(Stub(TimerStub(6)).Pending);
+    EXPECT_TRUE(Stub(TimerStub(6)).Pending());
     EXPECT_EQ(In(kVectorA), 0xCF);
-    EXPECT_FALSE(Stub(TimerStub(6)).Pending);
+    EXPECT_FALSE(Stub(TimerStub(6)).Pending());
     EXPECT_FALSE(m.Timers.TsTimers[6].Fired);
     SetInterruptRequest(m.Ints, ParTx(), false);
     EXPECT_EQ(In(kVectorA), 0xE7);
@@ -155,7 +155,7 @@ TEST_F(TuartTest, VectorAnswersTheHighestActiveLevel) {
     SetInterruptRequest(m.Ints, SerialTx(), false);
     SetInterruptRequest(m.Ints, TimerStub(9), true);
     EXPECT_EQ(In(kVectorA), 0xFF);
-    EXPECT_FALSE(Stub(TimerStub(9)).Pending) << "timer 5 acknowledged";
+    EXPECT_FALSE(Stub(TimerStub(9)).Pending()) << "timer 5 acknowledged";
     SetInterruptEnable(m.Ints, 18, true);
     SetInterruptRequest(m.Ints, 18, true);
     EXPECT_EQ(In(kVectorA), 0xD7) << "stub 18 counts although the parallel device is the sense input";

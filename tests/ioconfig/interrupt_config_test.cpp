@@ -1,12 +1,16 @@
 // The interrupt dialog's model: field rules, defaults, validation with the overlap
-// question, the status letters, applying and saving, and the .ida/.irs files.
+// question, the status letters, applying and saving, and the .ida/.irs files; and the
+// run loop's summary of the stubs, which stays true through every path that changes one.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/host/binary_io.h"
+#include "core/timers.h"
+#include "iobus/io_settings.h"
 #include "ioconfig/interrupt_config_model.h"
 #include "ioconfig/interrupt_files.h"
 #include "restarted_machine.h"
@@ -106,8 +110,8 @@ protected:
 
 TEST_F(InterruptModelTest, FillShowsLiveValuesAndOkAppliesOnlyTheAllowedTabs) {
     m.Ints.InterruptStubs[5].Vector = 0x12;
-    m.Ints.InterruptStubs[5].Masked = true;
-    m.Ints.InterruptStubs[5].Enabled = true;
+    m.Ints.SetMasked(5, true);
+    m.Ints.SetEnabled(5, true);
     boards.RealHard.TUARTBoard.Channels[1].SensInterrupt = -1;
     InterruptConfigModel d(Live());
     d.AllowChange = true;
@@ -142,7 +146,7 @@ TEST_F(InterruptModelTest, FillShowsLiveValuesAndOkAppliesOnlyTheAllowedTabs) {
     d.Vector[5] = "3F";
     d.Assignment[BoxIntelFDC1] = "na";  // "N/A" really removes the stub
     ASSERT_TRUE(d.Ok(host));
-    EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode, 3);
+    EXPECT_EQ(m.Ints.InterruptStubs[5].AckMode(), 3);
     EXPECT_EQ(m.Ints.InterruptStubs[5].Vector, 0x3F);
     EXPECT_EQ(io.Assignments.IntelFDC1Interrupt, -1);
 }
@@ -201,18 +205,18 @@ TEST_F(InterruptModelTest, LetterClicksCycleTheLiveStubAndAPokedRequestInterrupt
     EXPECT_EQ(nmi, (std::vector<std::string>{"ES", "EP", "EPS", "E"}));
 
     // A masked, enabled stub shows "ES" after a click and stays masked.
-    m.Ints.InterruptStubs[9].Masked = true;
+    m.Ints.SetMasked(9, true);
     SetInterruptEnable(m.Ints, 9, true);
     d.ClickLetters(9);
     EXPECT_EQ(d.Letters[9], "ES");
-    EXPECT_TRUE(m.Ints.InterruptStubs[9].Masked);
+    EXPECT_TRUE(m.Ints.InterruptStubs[9].Masked());
 
     // Enabled and pending: the run loop sees a request.
-    m.Ints.InterruptStubs[9].Masked = false;
-    m.Ints.IntPending = false;
+    m.Ints.SetMasked(9, false);
+    ASSERT_FALSE(m.Ints.IntPending());
     d.ClickLetters(9);  // EP
     EXPECT_EQ(d.Letters[9], "EP");
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_TRUE(m.Ints.IntPending());
 }
 
 TEST_F(InterruptModelTest, SaveWritesTheKeysThatARestartReadsBack) {
@@ -231,7 +235,7 @@ TEST_F(InterruptModelTest, SaveWritesTheKeysThatARestartReadsBack) {
     EXPECT_EQ(again.Io.Devices.DeviceTable[3].RxStub, 5);
     EXPECT_EQ(again.Boards.RealHard.TUARTBoard.Channels[0].SensInterrupt, 40);
     EXPECT_EQ(again.M.Timers.TsTimers[2].InterruptStub, 9);
-    EXPECT_EQ(again.M.Ints.InterruptStubs[4].AckMode, 2);
+    EXPECT_EQ(again.M.Ints.InterruptStubs[4].AckMode(), 2);
     EXPECT_EQ(again.M.Ints.InterruptStubs[4].Vector, 0xC7);
     EXPECT_EQ(again.Io.Assignments.IntelFDC0Interrupt, 0x31);
 }
@@ -349,17 +353,112 @@ TEST_F(InterruptModelTest, DirectLoadsCheckTheWholeFileBeforeChangingAnything) {
         EXPECT_EQ(host.Boxes[0].Title, "Error Reading Interrupt Reset Settings");
         EXPECT_TRUE(host.Boxes[0].Text.ends_with(std::string("Invalid property value: ") + irsSays[which]))
             << host.Boxes[0].Text;
-        EXPECT_EQ(m.Ints.InterruptStubs[1].AckMode, before[1].AckMode);
+        EXPECT_EQ(m.Ints.InterruptStubs[1].AckMode(), before[1].AckMode());
     }
     StubResetValues r = DefaultStubResetValues();
     r.AckMode[30] = 3, r.Vector[30] = 63;
-    m.Ints.InterruptStubs[30].Pending = true;
+    m.Ints.SetPending(30, true);
     Write("ok.irs", EncodeResetSettingsFile(r));
     ASSERT_TRUE(LoadResetSettingsDirect(host, live, Path("ok.irs")));
-    EXPECT_EQ(m.Ints.InterruptStubs[30].AckMode, 3);
+    EXPECT_EQ(m.Ints.InterruptStubs[30].AckMode(), 3);
     EXPECT_EQ(m.Ints.InterruptStubs[30].AckModeResetValue, 3);
     EXPECT_EQ(m.Ints.InterruptStubs[30].Vector, 63);
-    EXPECT_TRUE(m.Ints.InterruptStubs[30].Pending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[30].Pending());
+}
+
+
+// The summary as the stubs give it: some stub 1 to 63 requesting, enabled, unmasked and not
+// chained.
+bool SummaryOfStubs(const InterruptController& ic) {
+    for (int n = 1; n < kInterruptStubCount; ++n) {
+        const InterruptStub& s = ic.InterruptStubs[n];
+        if (s.Pending() && s.Enabled() && !s.Masked() && s.AckMode() != AckChained && s.AckMode() != AckChainedEnabled)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(InterruptModelTest, EveryPathThatChangesAStubKeepsTheSummary) {
+    const int rx = io.Devices.DeviceTable[1].RxStub;  // the TUART's channel A serial input
+    const int wd = io.Assignments.WDInterrupt;        // a source of the 16/64FDC
+    const int timer = m.Timers.TsTimers[2].InterruptStub;
+    Fdc16Board& fdc16 = sys.Floppies.FDC16;
+    ASSERT_TRUE(rx != wd && rx != timer && wd != timer && rx > 0 && wd > 0 && timer > 0);
+    InterruptConfigModel d(Live());
+    auto resetFile = [&](int16_t ackMode) {
+        StubResetValues r = DefaultStubResetValues();
+        r.AckMode[rx] = ackMode;
+        r.Vector[rx] = 0x3F;
+        Write("summary.irs", EncodeResetSettingsFile(r));
+        InterruptTargets live = Live();
+        ASSERT_TRUE(LoadResetSettingsDirect(host, live, Path("summary.irs")));
+    };
+    auto dialogAckMode = [&](const char* ackMode) {
+        d.Fill();
+        d.AllowChange = true;
+        d.AckMode[rx] = ackMode;
+        d.Vector[rx] = "3F";
+        ASSERT_TRUE(d.Ok(host));
+    };
+    auto tuartCommand = [&](uint8_t command) { boards.RealHard.RealHardOut(34, command); };
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        bool Summary;
+    };
+    const Step steps[] = {
+        {"a request on an enabled stub",
+         [&] {
+             SetInterruptEnable(m.Ints, rx, true);
+             SetInterruptRequest(m.Ints, rx, true);
+         },
+         true},
+        {"the TUART masks its channel", [&] { tuartCommand(0x00); }, false},
+        {"the TUART unmasks it", [&] { tuartCommand(0x08); }, true},
+        {"the dialog chains the stub", [&] { dialogAckMode("3"); }, false},
+        {"the dialog makes it normal again", [&] { dialogAckMode("0"); }, true},
+        {"a reset settings file chains it", [&] { resetFile(AckChained); }, false},
+        {"the settings' reset values", [&] { GetInterruptResetSettings(m); }, true},
+        {"a click on its letters (EPS)", [&] { d.ClickLetters(rx); }, true},
+        {"a click on its letters (none)", [&] { d.ClickLetters(rx); }, false},
+        {"a click back to EP",
+         [&] {
+             for (int i = 0; i < 6; ++i) d.ClickLetters(rx);
+         },
+         true},
+        {"the request dropped, the 16/64FDC's source raised",
+         [&] {
+             SetInterruptRequest(m.Ints, rx, false);
+             SetInterruptEnable(m.Ints, wd, true);
+             SetInterruptRequest(m.Ints, wd, true);
+         },
+         true},
+        {"the 16/64FDC masks its sources", [&] { fdc16.FDC16Out(18, 0x00); }, false},
+        {"the 16/64FDC unmasks them", [&] { fdc16.FDC16Out(18, 0x08); }, true},
+        {"a timer's stub chained by its programming",
+         [&] {
+             SetInterruptRequest(m.Ints, wd, false);
+             SetInterruptEnable(m.Ints, timer, true);
+             SetInterruptRequest(m.Ints, timer, true);
+             SetTsTimer(m, 2, true, false, true, AckChained, false, true);
+         },
+         false},
+        {"an acknowledge in mode 1 drops the request",
+         [&] {
+             SetTsTimer(m, 2, true, false, true, AckDuringIntAck, false, true);
+             SetInterruptRequest(m.Ints, timer, true);
+             InterruptAcknowledge(m.Ints, 0);
+         },
+         false},
+        {"a request left for the reset", [&] { SetInterruptRequest(m.Ints, timer, true); }, true},
+        {"the reset", [&] { ResetInterrupts(m.Ints); }, false},
+    };
+    ASSERT_FALSE(m.Ints.IntPending());
+    for (const Step& step : steps) {
+        step.Change();
+        EXPECT_EQ(SummaryOfStubs(m.Ints), step.Summary) << step.What;
+        EXPECT_EQ(m.Ints.IntPending(), step.Summary) << step.What;
+    }
 }
 
 }  // namespace

@@ -292,19 +292,19 @@ TEST_F(FrontPanelTest, SlowModeYieldsAsOftenAsTheThrottleSays) {
 
 TEST_F(FrontPanelTest, NmiAndSid) {
     p.Click("cmdNMI");
-    EXPECT_TRUE(p.m.Ints.InterruptStubs[0].Pending);
+    EXPECT_TRUE(p.m.Ints.InterruptStubs[0].Pending());
     // The next step takes it: one instruction, then the jump to 66h.
     p.Find<QCheckBox>("chkStep")->setChecked(true);
     p.Click("cmdStep");
     RunPasses(10);
     EXPECT_EQ(p.m.Cpu.RegPC, 0x66);
     EXPECT_EQ(p.m.Cpu.RegSP, 0xFFFD);
-    EXPECT_FALSE(p.m.Ints.InterruptStubs[0].Pending);
+    EXPECT_FALSE(p.m.Ints.InterruptStubs[0].Pending());
     EXPECT_EQ(p.Text("lblStatus"), "Stopped @ 0/0066");
     p.io.Assignments.NmiDevInterrupt = 5;
     p.Click("cmdNMI");
-    EXPECT_TRUE(p.m.Ints.InterruptStubs[5].Pending);
-    EXPECT_FALSE(p.m.Ints.InterruptStubs[0].Pending);
+    EXPECT_TRUE(p.m.Ints.InterruptStubs[5].Pending());
+    EXPECT_FALSE(p.m.Ints.InterruptStubs[0].Pending());
 
     EXPECT_FALSE(p.Find<QGroupBox>("frmSIO")->isVisibleTo(p.window.get()));
     p.io.Router.SelectCPU(1);

@@ -23,8 +23,8 @@ protected:
     }
     ~TerminalTest() override { m.AttachPorts(nullptr); }
 
-    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending; }
-    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending; }
+    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending(); }
+    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending(); }
     // The bytes the guest reads while the device reports input.
     std::string ReadAll() {
         std::string s;

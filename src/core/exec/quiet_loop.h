@@ -26,7 +26,8 @@ namespace exec {
 // True when the pass after the next instruction has an interrupt to serve (the EI delay
 // to end, an NMI, or a maskable request that IFF1 lets through).
 inline bool InterruptToServe(const InterruptController& ic) {
-    return ic.EIDelay || ic.InterruptStubs[0].Pending || (ic.IntPending && ic.IFF1 == 1);
+    // The quiet path runs only while the interrupt switch is off, so a waiting request is taken.
+    return ic.EIDelay || RequestWaits(ic);
 }
 
 // True while the machine runs freely with nothing between instructions to serve.

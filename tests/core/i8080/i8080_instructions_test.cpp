@@ -315,7 +315,7 @@ TEST_F(I8080Test, HltWakesOnAnEnabledRequestOrAnNmi) {
     Load(0x0100, {0x76});
     Step();
     EXPECT_EQ(m.Cpu.RegPC, 0x0100);
-    m.Ints.InterruptStubs[0].Pending = true;
+    m.Ints.SetPending(0, true);
     Step();
     EXPECT_EQ(m.Cpu.RegPC, 0x0101);
 }

@@ -67,10 +67,9 @@ protected:
 
     // Stub 5, enabled, acknowledged by dropping its request.
     void RequestMaskable(uint8_t vector) {
-        InterruptStub& s = m.Ints.InterruptStubs[5];
-        s.Enabled = true;
-        s.Vector = vector;
-        s.AckMode = AckDuringIntAck;
+        m.Ints.SetEnabled(5, true);
+        m.Ints.InterruptStubs[5].Vector = vector;
+        m.Ints.SetAckMode(5, AckDuringIntAck);
         SetInterruptRequest(m.Ints, 5, true);
     }
     void EnableInterrupts() {
@@ -306,8 +305,8 @@ TEST_P(InterruptAcceptanceTest, InterruptModes) {
         EXPECT_EQ(StackTop(), 0x0102);
         EXPECT_EQ(m.Ints.IFF1, 0);
         EXPECT_EQ(m.Ints.IFF2, 0);
-        EXPECT_FALSE(m.Ints.InterruptStubs[5].Pending);
-        EXPECT_FALSE(m.Ints.IntPending);
+        EXPECT_FALSE(m.Ints.InterruptStubs[5].Pending());
+        EXPECT_FALSE(m.Ints.IntPending());
     }
 }
 
@@ -359,24 +358,13 @@ TEST_P(InterruptAcceptanceTest, ARequestRaisedDuringAYieldIsTakenAfterTheNextIns
     EXPECT_EQ(StackTop(), 0x0100);
 }
 
-TEST_P(InterruptAcceptanceTest, APendingFlagWithoutAQualifyingStubIsDropped) {
-    EnableInterrupts();
-    m.Cpu.InterruptMode = 2;
-    Load(0x0100, {0x00, 0x00});
-    RunWithEventInSecondPass([&] { m.Ints.IntPending = true; });  // no stub requests
-    EXPECT_EQ(m.Cpu.RegPC, 0x0102);
-    EXPECT_EQ(m.Cpu.RegSP, 0x8000);
-    EXPECT_EQ(m.Ints.IFF1, 1);
-    EXPECT_FALSE(m.Ints.IntPending);
-}
-
 TEST_P(RunLoopTest, InterruptsWaitWhileIFF1IsZero) {
     RequestMaskable(0xFF);
     m.Cpu.InterruptMode = 1;
     Load(0x0100, {0x00});
     Run(1);
     EXPECT_EQ(m.Cpu.RegPC, 0x0101);
-    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending());
 }
 
 // ---- NMI
@@ -387,31 +375,30 @@ TEST_P(InterruptAcceptanceTest, NmiIsTakenBeforeAMaskableRequest) {
     Load(0x0100, {0x00, 0x00});
     RunWithEventInSecondPass([&] {
         RequestMaskable(0xFF);
-        m.Ints.InterruptStubs[0].Pending = true;
+        m.Ints.SetPending(0, true);
     });
     EXPECT_EQ(m.Cpu.RegPC, 0x0066);
     EXPECT_EQ(StackTop(), 0x0102);
     EXPECT_EQ(m.Ints.IFF1, 0);
     EXPECT_EQ(m.Ints.IFF2, 1);  // kept for RETN
-    EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending);
-    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);  // the maskable request waits
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending());
+    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending());  // the maskable request waits
+    EXPECT_TRUE(m.Ints.IntPending());
 }
 
 TEST_P(InterruptAcceptanceTest, NmiIgnoresEnableAndAckModeAndUsesTheStubVector) {
-    InterruptStub& nmi = m.Ints.InterruptStubs[0];
-    nmi.Vector = 0x80;
-    nmi.AckMode = AckDuringReti;
-    nmi.Enabled = false;
+    m.Ints.InterruptStubs[0].Vector = 0x80;
+    m.Ints.SetAckMode(0, AckDuringReti);
+    m.Ints.SetEnabled(0, false);
     Load(0x0100, {0x00, 0x00});
-    RunWithEventInSecondPass([&] { nmi.Pending = true; });
+    RunWithEventInSecondPass([&] { m.Ints.SetPending(0, true); });
     EXPECT_EQ(m.Cpu.RegPC, 0x0080);
-    EXPECT_FALSE(nmi.Pending);
+    EXPECT_FALSE(m.Ints.InterruptStubs[0].Pending());
 }
 
 TEST_P(InterruptAcceptanceTest, NmiRaisedDuringAYieldInsideATightLoop) {
     m.Run.SetYieldPeriod(4);
-    host.OnYield = [&] { m.Ints.InterruptStubs[0].Pending = true; };
+    host.OnYield = [&] { m.Ints.SetPending(0, true); };
     Load(0x0100, {0x18, 0xFE});  // JR $
     m.Mem.At(0x0066, 0) = 0x76;
     Run(4);
@@ -425,17 +412,84 @@ TEST_P(InterruptAcceptanceTest, DisableIRQHoldsBackBothKindsUntilCleared) {
     Load(0x0100, {0x00, 0x00, 0x00, 0x00});
     RunWithEventInSecondPass([&] {
         RequestMaskable(0xFF);
-        m.Ints.InterruptStubs[0].Pending = true;
+        m.Ints.SetPending(0, true);
         m.Run.DisableIRQ = true;  // the check box
     });
     Run(1);
     EXPECT_EQ(m.Cpu.RegPC, 0x0103);
-    EXPECT_TRUE(m.Ints.InterruptStubs[0].Pending);
-    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[0].Pending());
+    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending());
     EXPECT_EQ(m.Ints.IFF1, 1);
     m.Run.DisableIRQ = false;
     Run(1);
     EXPECT_EQ(m.Cpu.RegPC, 0x0066);
+}
+
+// Every gate at once, asked of the predicate, the loop after a NOP (the quiet path with the
+// second driver, since the state arrives in a window event while it runs freely) and a
+// halt's wake test followed by the loop: the answers must agree case by case.
+TEST_P(InterruptAcceptanceTest, TheLoopAndTheHaltAgreeWithTheRequestPredicate) {
+    enum class Stub { Idle, Ready, Masked, Disabled, Chained };
+    struct Case {
+        const char* What;
+        Stub Source;
+        bool Nmi, Iff1, EIDelay, DisableIRQ;
+        TakenRequest Taken;
+        bool Wakes;
+    };
+    using enum TakenRequest;
+    const Case cases[] = {
+        {"nothing, IFF1 on", Stub::Idle, false, true, false, false, None, false},
+        {"maskable, IFF1 on", Stub::Ready, false, true, false, false, Maskable, true},
+        {"maskable, IFF1 off", Stub::Ready, false, false, false, false, None, false},
+        {"maskable after EI", Stub::Ready, false, true, true, false, None, true},
+        {"maskable, interrupt switch", Stub::Ready, false, true, false, true, None, true},
+        {"masked stub", Stub::Masked, false, true, false, false, None, false},
+        {"disabled stub", Stub::Disabled, false, true, false, false, None, false},
+        {"chained stub feeding no stub", Stub::Chained, false, true, false, false, None, false},
+        {"NMI, IFF1 off", Stub::Idle, true, false, false, false, Nmi, true},
+        {"NMI before a maskable", Stub::Ready, true, true, false, false, Nmi, true},
+        {"NMI after EI", Stub::Idle, true, true, true, false, Nmi, true},
+        {"NMI, interrupt switch", Stub::Idle, true, false, false, true, None, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool halted : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (halted ? ", halted" : ""));
+            ResetInterrupts(m.Ints);
+            m.Ints.IFF1 = m.Ints.IFF2 = 0;
+            m.Ints.EIDelay = false;
+            m.Run.DisableIRQ = false;
+            m.HaltRepeated = {};
+            m.Cpu.InterruptMode = 1;
+            m.Cpu.RegSP = 0x8000;
+            m.Cpu.RegPC = 0x0100;
+            Load(0x0100, {0x00, uint8_t(halted ? 0x76 : 0x00), 0x00});  // NOP, then NOP or HALT
+            RunWithEventInSecondPass([&] {
+                constexpr int kStub = 5;
+                m.Ints.SetEnabled(kStub, c.Source != Stub::Disabled && c.Source != Stub::Idle);
+                m.Ints.SetMasked(kStub, c.Source == Stub::Masked);
+                m.Ints.SetAckMode(kStub, c.Source == Stub::Chained ? AckChained : AckDuringIntAck);
+                m.Ints.InterruptStubs[kStub].Vector = c.Source == Stub::Chained ? 100 : 0xFF;
+                SetInterruptRequest(m.Ints, kStub, c.Source != Stub::Idle);
+                m.Ints.SetPending(0, c.Nmi);
+                m.Ints.IFF1 = m.Ints.IFF2 = c.Iff1 ? 1 : 0;
+                m.Ints.EIDelay = c.EIDelay;
+                m.Run.DisableIRQ = c.DisableIRQ;
+                EXPECT_EQ(RequestTaken(m.Ints, c.DisableIRQ), c.Taken);
+                EXPECT_EQ(RequestWaits(m.Ints), c.Wakes);
+            });
+            switch (c.Taken) {
+                case Nmi: EXPECT_EQ(m.Cpu.RegPC, 0x0066); break;
+                case Maskable: EXPECT_EQ(m.Cpu.RegPC, 0x0038); break;
+                case None: EXPECT_EQ(m.Cpu.RegPC, halted && !c.Wakes ? 0x0101 : 0x0102); break;
+            }
+            if (c.Taken != None) {
+                EXPECT_EQ(StackTop(), 0x0102);
+            }
+            EXPECT_FALSE(m.Ints.EIDelay);
+        }
+    }
+    m.Run.DisableIRQ = false;
 }
 
 // ---- breakpoints and single steps
@@ -634,10 +688,9 @@ public:
     }
     // A maskable stub, enabled, RST 38h on the bus, acknowledged by dropping its request.
     void MaskableStub(int stub) {
-        InterruptStub& s = m.Ints.InterruptStubs[stub];
-        s.Enabled = true;
-        s.Vector = 0xFF;
-        s.AckMode = AckDuringIntAck;
+        m.Ints.SetEnabled(stub, true);
+        m.Ints.InterruptStubs[stub].Vector = 0xFF;
+        m.Ints.SetAckMode(stub, AckDuringIntAck);
     }
     // Timer 2 counting 10 microseconds of T-states once: ten passes of the halt.
     void StartTimer(int16_t stub) {
@@ -704,7 +757,7 @@ TEST(HaltWakeTest, ARequestRaisedInThePassThatRepeatsAHaltReturnsPastIt) {
                     case Source::NmiInTheHaltsYield:
                         m.Run.HaltFactor = 0;  // every pass of the halt yields; the loop does not
                         c.host.OnYield = [&] {
-                            if (c.host.Yields == 4) m.Ints.InterruptStubs[0].Pending = true;
+                            if (c.host.Yields == 4) m.Ints.SetPending(0, true);
                         };
                         break;
                 }
@@ -738,7 +791,7 @@ TEST(HaltWakeTest, WithDisableIRQTheProcessorGoesOnAfterTheHalt) {
         EXPECT_EQ(m.Cpu.RegPC, c.after + 2);
         EXPECT_EQ(m.Cpu.RegA, 0x42);
         EXPECT_EQ(m.Cpu.RegSP, 0x8000);
-        EXPECT_TRUE(m.Ints.InterruptStubs[3].Pending);
+        EXPECT_TRUE(m.Ints.InterruptStubs[3].Pending());
     }
 }
 

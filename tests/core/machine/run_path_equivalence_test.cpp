@@ -122,7 +122,7 @@ private:
         switch (event) {
             case Event::None: break;
             case Event::RaiseRequest: SetInterruptRequest(m.Ints, 6, true); break;
-            case Event::Nmi: m.Ints.InterruptStubs[0].Pending = true; break;
+            case Event::Nmi: m.Ints.SetPending(0, true); break;
             case Event::ThrottleChange: m.Run.SetYieldPeriod(1 + static_cast<int32_t>(yields_ % 5)); break;
             case Event::StopRequest: m.Run.StopRequest = true; break;
             case Event::StopButton: m.Run.Running = false; break;
@@ -171,7 +171,7 @@ public:
                 break;
             case 2: m_.Mem.SetLowerBank(value & 1); break;
             case 3:
-                if (value & 1) m_.Ints.InterruptStubs[0].Pending = true;
+                if (value & 1) m_.Ints.SetPending(0, true);
                 break;
             default: break;
         }
@@ -304,9 +304,9 @@ Scenario MakeScenario(int16_t instructionSet, const std::vector<uint8_t>& instru
     // timer) and 3 and 4 (counting T-states) raise stubs 3 to 5.
     InterruptController& ic = s.Ints;
     for (int stub : {3, 4, 5, 6}) {
-        ic.InterruptStubs[stub].Enabled = true;
+        ic.SetEnabled(stub, true);
         ic.InterruptStubs[stub].Vector = rng.Byte();
-        ic.InterruptStubs[stub].AckMode = static_cast<int16_t>(rng.Below(3));
+        ic.SetAckMode(stub, static_cast<int16_t>(rng.Below(3)));
     }
     ic.InterruptStubs[0].Vector = rng.Byte();
     ic.IFF2 = static_cast<uint8_t>(rng.Below(2));
@@ -382,12 +382,12 @@ std::string State(const Machine& m) {
         << " im=" << c.InterruptMode << " rimsim=" << int(c.RimSimMask) << " sod=" << c.SodState
         << " sid=" << c.SidState << " halt=" << m.HaltCounter << "\n";
     const InterruptController& ic = m.Ints;
-    out << "ints iff=" << int(ic.IFF1) << int(ic.IFF2) << " eidelay=" << ic.EIDelay << " pending=" << ic.IntPending;
+    out << "ints iff=" << int(ic.IFF1) << int(ic.IFF2) << " eidelay=" << ic.EIDelay << " pending=" << ic.IntPending();
     for (int i = 0; i < kInterruptStubCount; ++i) {
         const InterruptStub& s = ic.InterruptStubs[i];
-        if (s.Pending || s.InService || s.Enabled != (i == 0))
-            out << " [" << i << " v" << int(s.Vector) << " e" << s.Enabled << " p" << s.Pending << " m" << s.Masked
-                << " a" << s.AckMode << " s" << s.InService << "]";
+        if (s.Pending() || s.InService || s.Enabled() != (i == 0))
+            out << " [" << i << " v" << int(s.Vector) << " e" << s.Enabled() << " p" << s.Pending() << " m" << s.Masked()
+                << " a" << s.AckMode() << " s" << s.InService << "]";
     }
     const RunState& r = m.Run;
     out << "\nrun running=" << r.Running << " quit=" << r.QuitRequested << " debug=" << r.DebugChecks

@@ -99,8 +99,8 @@ TEST_F(TimersTest, MicrosecondIntervalAt4MHzExpiresAfterThatManyTicks) {
     AdvanceTsTimers(m, 4);
     EXPECT_TRUE(T(2).Fired);
     EXPECT_EQ(T(2).FireCount, 1u);
-    EXPECT_TRUE(StubOf(2).Pending);
-    EXPECT_TRUE(m.Ints.IntPending);
+    EXPECT_TRUE(StubOf(2).Pending());
+    EXPECT_TRUE(m.Ints.IntPending());
     EXPECT_FALSE(T(2).Counting);  // one-shot
 }
 
@@ -141,7 +141,7 @@ TEST_F(TimersTest, DisabledTimerReachingZeroDoesNothing) {
     EXPECT_EQ(T(1).Counter, 0);  // no reload
     EXPECT_EQ(T(1).FireCount, 0u);
     EXPECT_FALSE(T(1).Fired);
-    EXPECT_FALSE(StubOf(1).Pending);
+    EXPECT_FALSE(StubOf(1).Pending());
 }
 
 TEST_F(TimersTest, DisabledStubCountsButRaisesNothing) {
@@ -150,8 +150,8 @@ TEST_F(TimersTest, DisabledStubCountsButRaisesNothing) {
     AdvanceTsTimers(m, 4 * 3);
     EXPECT_TRUE(T(1).Fired);
     EXPECT_EQ(T(1).FireCount, 1u);
-    EXPECT_FALSE(StubOf(1).Pending);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(StubOf(1).Pending());
+    EXPECT_FALSE(m.Ints.IntPending());
 }
 
 TEST_F(TimersTest, PeriodicReloadsAndOneShotStops) {
@@ -175,16 +175,16 @@ TEST_F(TimersTest, FireCountWrapsAt65536) {
 
 TEST_F(TimersTest, AcknowledgeKeepsTheRequestOnlyForRetiMode) {
     StartMicroseconds(2, 1, false);
-    StubOf(2).AckMode = AckDuringReti;
+    m.Ints.SetAckMode(T(2).InterruptStub, AckDuringReti);
     TsTimerExpired(m, 2);
     ClearTsTimerFired(m, 2);
     EXPECT_FALSE(T(2).Fired);
-    EXPECT_TRUE(StubOf(2).Pending);
+    EXPECT_TRUE(StubOf(2).Pending());
 
-    StubOf(2).AckMode = AckNormal;
+    m.Ints.SetAckMode(T(2).InterruptStub, AckNormal);
     ClearTsTimerFired(m, 2);
-    EXPECT_FALSE(StubOf(2).Pending);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(StubOf(2).Pending());
+    EXPECT_FALSE(m.Ints.IntPending());
 }
 
 TEST_F(TimersTest, SetTsTimerProgramsModeStubAndCounts) {
@@ -193,7 +193,7 @@ TEST_F(TimersTest, SetTsTimerProgramsModeStubAndCounts) {
     T(3).Fired = true;
     SetInterruptEnable(m.Ints, T(3).InterruptStub, true);
     SetInterruptRequest(m.Ints, T(3).InterruptStub, true);
-    StubOf(3).AckMode = AckDuringIntAck;
+    m.Ints.SetAckMode(T(3).InterruptStub, AckDuringIntAck);
 
     SetTsTimer(m, 3, true, false, true);  // window-timer and microseconds flags omitted
     EXPECT_TRUE(T(3).UseWindowTimer);
@@ -202,13 +202,13 @@ TEST_F(TimersTest, SetTsTimerProgramsModeStubAndCounts) {
     EXPECT_TRUE(host.WindowTimer(3).Running);
     EXPECT_EQ(T(3).FireCount, 0u);
     EXPECT_FALSE(T(3).Fired);
-    EXPECT_FALSE(StubOf(3).Pending);       // the request is dropped
-    EXPECT_TRUE(StubOf(3).Enabled);
-    EXPECT_EQ(StubOf(3).AckMode, AckDuringIntAck);  // no acknowledge mode given: kept
+    EXPECT_FALSE(StubOf(3).Pending());       // the request is dropped
+    EXPECT_TRUE(StubOf(3).Enabled());
+    EXPECT_EQ(StubOf(3).AckMode(), AckDuringIntAck);  // no acknowledge mode given: kept
 
     SetTsTimer(m, 3, false, false, false, AckDuringReti);
-    EXPECT_EQ(StubOf(3).AckMode, AckDuringReti);
-    EXPECT_FALSE(StubOf(3).Enabled);
+    EXPECT_EQ(StubOf(3).AckMode(), AckDuringReti);
+    EXPECT_FALSE(StubOf(3).Enabled());
     EXPECT_FALSE(host.WindowTimer(3).Running);
 }
 
@@ -222,7 +222,7 @@ TEST_F(TimersTest, WindowTimersTickOnTheHostClock) {
     EXPECT_TRUE(host.WindowTimer(7).Running);
     EXPECT_EQ(T(8).FireCount, 1u);
     EXPECT_FALSE(host.WindowTimer(8).Running);  // one-shot stops its window timer
-    EXPECT_TRUE(StubOf(7).Pending);
+    EXPECT_TRUE(StubOf(7).Pending());
 }
 
 TEST_F(TimersTest, SwitchingToTStateModeStopsTheWindowTimer) {
@@ -244,24 +244,24 @@ TEST_F(TimersTest, BoardControlMovesTimer5InterruptOntoThe512msTick) {
     AdvanceTsTimers(m, 4 * 2);
     EXPECT_TRUE(T(7).Fired);
     EXPECT_EQ(T(7).FireCount, 1u);
-    EXPECT_FALSE(StubOf(7).Pending);
-    EXPECT_TRUE(StubOf(6).Pending);  // other timers are not affected
+    EXPECT_FALSE(StubOf(7).Pending());
+    EXPECT_TRUE(StubOf(6).Pending());  // other timers are not affected
 
     Fdc512msTick(m);
-    EXPECT_TRUE(StubOf(7).Pending);
+    EXPECT_TRUE(StubOf(7).Pending());
     EXPECT_EQ(T(7).FireCount, 1u);  // the tick neither counts nor marks
 
     ClearTsTimerFired(m, 7);
     EXPECT_TRUE(T(7).Fired);
-    EXPECT_FALSE(StubOf(7).Pending);
+    EXPECT_FALSE(StubOf(7).Pending());
 
     // Without bit 2 the tick raises nothing and the timer raises its own stub.
     m.Timers.FDC16Control = 0xFB;
     Fdc512msTick(m);
-    EXPECT_FALSE(StubOf(7).Pending);
+    EXPECT_FALSE(StubOf(7).Pending());
     StartMicroseconds(7, 1, true);
     AdvanceTsTimers(m, 4 * 2);
-    EXPECT_TRUE(StubOf(7).Pending);
+    EXPECT_TRUE(StubOf(7).Pending());
     ClearTsTimerFired(m, 7);
     EXPECT_FALSE(T(7).Fired);
 }
@@ -282,7 +282,7 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     StartMicroseconds(4, 1, true);
     AdvanceTsTimers(m, 4 * 2);
     EXPECT_EQ(T(4).FireCount, 1u);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
     ClearTsTimerFired(m, 4);
     EXPECT_FALSE(T(4).Fired);
 
@@ -297,7 +297,7 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     m.Timers.FDC16Control = 0x04;
     m.Timers.FDC16Timers[4] = 99;
     Fdc512msTick(m);
-    EXPECT_FALSE(m.Ints.IntPending);
+    EXPECT_FALSE(m.Ints.IntPending());
 }
 
 // The timers' rule taken literally: one microsecond tick at a time, every counting timer
@@ -322,7 +322,7 @@ void AdvanceTickByTick(Machine& m, int32_t tStates) {
 // Every field of the timers and the interrupt stubs.
 std::string TimersAndInterrupts(const Machine& m) {
     std::ostringstream out;
-    out << "acc " << m.Timers.TsTimerAccumulator << " pending " << m.Ints.IntPending << "\n";
+    out << "acc " << m.Timers.TsTimerAccumulator << " pending " << m.Ints.IntPending() << "\n";
     for (int i = 0; i < kTsTimerCount; ++i) {
         const TsTimer& t = m.Timers.TsTimers[i];
         out << "timer " << i << ": window " << t.UseWindowTimer << " counting " << t.Counting << " counter "
@@ -331,8 +331,8 @@ std::string TimersAndInterrupts(const Machine& m) {
     }
     for (int i = 0; i < kInterruptStubCount; ++i) {
         const InterruptStub& s = m.Ints.InterruptStubs[i];
-        out << "stub " << i << ": vector " << int(s.Vector) << " enabled " << s.Enabled << " pending "
-            << s.Pending << " masked " << s.Masked << " ack " << s.AckMode << " service " << s.InService << "\n";
+        out << "stub " << i << ": vector " << int(s.Vector) << " enabled " << s.Enabled() << " pending "
+            << s.Pending() << " masked " << s.Masked() << " ack " << s.AckMode() << " service " << s.InService << "\n";
     }
     return out.str();
 }
@@ -350,12 +350,11 @@ void RandomTimers(Machine& m, uint32_t seed) {
     m.Timers.FDC16Control = static_cast<uint8_t>(pick(0, 0, 4));
     m.Timers.FDC16Timers[4] = static_cast<int16_t>(pick(4, 7, 99));
     for (int i = 1; i < 10; ++i) {
-        InterruptStub& s = m.Ints.InterruptStubs[i];
-        s.Enabled = rng() % 4 != 0;
-        s.Masked = rng() % 5 == 0;
-        s.AckMode = static_cast<int16_t>(pick(AckNormal, AckNormal, AckDuringIntAck, AckDuringReti, AckChained,
-                                              AckChainedEnabled));
-        s.Vector = static_cast<uint8_t>(rng() % 10);
+        m.Ints.SetEnabled(i, rng() % 4 != 0);
+        m.Ints.SetMasked(i, rng() % 5 == 0);
+        m.Ints.SetAckMode(i, static_cast<int16_t>(pick(AckNormal, AckNormal, AckDuringIntAck, AckDuringReti,
+                                                       AckChained, AckChainedEnabled)));
+        m.Ints.InterruptStubs[i].Vector = static_cast<uint8_t>(rng() % 10);
     }
     for (int i = 0; i < kTsTimerCount; ++i) {
         TsTimer& t = m.Timers.TsTimers[i];

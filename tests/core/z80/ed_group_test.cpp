@@ -349,7 +349,7 @@ TEST_F(EDGroupTest, AnInterruptBetweenBlockStepsReturnsToTheEDByte) {
     m.Cpu.InterruptMode = 1;
     m.Cpu.RegSP = 0x8000;
     m.Cpu.SetHL(0x9000), m.Cpu.SetDE(0xA000), m.Cpu.SetBC(0x0010);
-    m.Ints.InterruptStubs[5].Enabled = true;
+    m.Ints.SetEnabled(5, true);
     m.Run.Running = true;
     Load(0x0200, {0xED, 0xB0});
     RunPass(m);
@@ -364,15 +364,15 @@ TEST_F(EDGroupTest, AnInterruptBetweenBlockStepsReturnsToTheEDByte) {
 TEST_F(EDGroupTest, ReturnFromInterruptFinishesOneStubInServiceDuringReti) {
     InterruptController& ic = m.Ints;
     for (int stub : {5, 9}) {
-        ic.InterruptStubs[stub].Enabled = true;
-        ic.InterruptStubs[stub].AckMode = AckDuringReti;
+        ic.SetEnabled(stub, true);
+        ic.SetAckMode(stub, AckDuringReti);
         SetInterruptRequest(ic, stub, true);
     }
     InterruptAcknowledge(ic, 0);  // stub 5
     SetInterruptRequest(ic, 5, true);
     ic.InterruptStubs[9].InService = true;
     ic.InterruptStubs[3].InService = true;  // another mode: never touched
-    ic.InterruptStubs[3].AckMode = AckNormal;
+    ic.SetAckMode(3, AckNormal);
     ic.IFF2 = 1;
     m.Cpu.RegSP = 0x8000;
     m.Mem.At(0x8000, 0) = 0x34;
@@ -381,26 +381,26 @@ TEST_F(EDGroupTest, ReturnFromInterruptFinishesOneStubInServiceDuringReti) {
     EXPECT_EQ(Step(), 14);
     EXPECT_EQ(m.Cpu.RegPC, 0x1234);
     EXPECT_EQ(ic.IFF1, 1);
-    EXPECT_FALSE(ic.InterruptStubs[5].Pending);
+    EXPECT_FALSE(ic.InterruptStubs[5].Pending());
     EXPECT_FALSE(ic.InterruptStubs[5].InService);
     EXPECT_TRUE(ic.InterruptStubs[9].InService);
     EXPECT_TRUE(ic.InterruptStubs[3].InService);
-    EXPECT_TRUE(ic.IntPending);  // stub 9 still requests
+    EXPECT_TRUE(ic.IntPending());  // stub 9 still requests
 
     m.Cpu.RegSP = 0x8000;
     Load(0x0100, {0xED, 0x4D});
     Step();
     EXPECT_FALSE(ic.InterruptStubs[9].InService);
-    EXPECT_FALSE(ic.InterruptStubs[9].Pending);
-    EXPECT_FALSE(ic.IntPending);
+    EXPECT_FALSE(ic.InterruptStubs[9].Pending());
+    EXPECT_FALSE(ic.IntPending());
 }
 
 TEST_F(EDGroupTest, ReturnFromNmi) {
     InterruptController& ic = m.Ints;
     ic.InterruptStubs[0].InService = true;  // AckMode 1 by default
-    ic.InterruptStubs[0].Pending = true;
-    ic.InterruptStubs[7].Enabled = true;
-    ic.InterruptStubs[7].AckMode = AckDuringReti;
+    ic.SetPending(0, true);
+    ic.SetEnabled(7, true);
+    ic.SetAckMode(7, AckDuringReti);
     ic.InterruptStubs[7].InService = true;
     ic.IFF1 = 0;
     ic.IFF2 = 1;
@@ -411,15 +411,15 @@ TEST_F(EDGroupTest, ReturnFromNmi) {
     EXPECT_EQ(m.Cpu.RegPC, 0x1200);
     EXPECT_EQ(ic.IFF1, 1);
     EXPECT_TRUE(ic.InterruptStubs[0].InService);
-    EXPECT_TRUE(ic.InterruptStubs[0].Pending);
+    EXPECT_TRUE(ic.InterruptStubs[0].Pending());
     EXPECT_TRUE(ic.InterruptStubs[7].InService);
 
-    ic.InterruptStubs[0].AckMode = AckDuringReti;
+    ic.SetAckMode(0, AckDuringReti);
     m.Cpu.RegSP = 0x8000;
     Load(0x0100, {0xED, 0x45});
     Step();
     EXPECT_FALSE(ic.InterruptStubs[0].InService);
-    EXPECT_FALSE(ic.InterruptStubs[0].Pending);
+    EXPECT_FALSE(ic.InterruptStubs[0].Pending());
     EXPECT_TRUE(ic.InterruptStubs[7].InService);
 }
 
@@ -523,7 +523,7 @@ TEST_F(EDGroupTest, SleepShowsItsStatusInSlowModeAndRepeats) {
     EXPECT_EQ(host.StatusText(), "Sleeping @ 0/0202");
     EXPECT_EQ(m.Cpu.RegR, 2);
 
-    m.Ints.InterruptStubs[0].Pending = true;  // an NMI request wakes it
+    m.Ints.SetPending(0, true);  // an NMI request wakes it
     Step();
     EXPECT_EQ(m.Cpu.RegPC, 0x0202);
     EXPECT_EQ(host.StatusText(), "Running");

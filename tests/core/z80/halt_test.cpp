@@ -14,7 +14,7 @@ class HaltTest : public Z80Test {
 protected:
     // Stub 5 requesting, enabled.
     void RaiseMaskable() {
-        m.Ints.InterruptStubs[5].Enabled = true;
+        m.Ints.SetEnabled(5, true);
         m.Ints.InterruptStubs[5].Vector = 0xCF;
         SetInterruptRequest(m.Ints, 5, true);
     }
@@ -66,10 +66,9 @@ TEST_F(HaltTest, WakeRules) {
     };
     for (const Case& c : cases) {
         ResetInterrupts(m.Ints);
-        m.Ints.IntPending = false;
         if (c.Maskable) RaiseMaskable();
         m.Ints.IFF1 = c.Iff1;
-        m.Ints.InterruptStubs[0].Pending = c.Nmi;
+        m.Ints.SetPending(0, c.Nmi);
         m.Run.FastMode = false;
         Load(0x0100, {0x76});
         Step();
@@ -155,7 +154,7 @@ TEST_F(HaltTest, WithInterruptsSwitchedOffTheHaltEndsAndExecutionContinues) {
     EXPECT_EQ(m.Cpu.RegSP, 0x8000);
     RunPass(m);
     EXPECT_EQ(m.Cpu.RegA, 0x42);
-    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending);
+    EXPECT_TRUE(m.Ints.InterruptStubs[5].Pending());
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ protected:
         }
         m.Ints.IFF1 = 0;
         m.Ints.IFF2 = 0;
-        m.Ints.IntPending = false;
-        m.Ints.InterruptStubs[0].Pending = false;
+        m.Ints.SetPending(0, false);
         for (uint16_t a = 0x9000; a < 0x9010; ++a) m.Mem.At(a, 0) = 0x00;
     }
 

@@ -118,8 +118,8 @@ protected:
         for (char c : bytes) io.Devices.DeviceWriteRegister(kDevice, DeviceData, static_cast<uint8_t>(c));
     }
     uint8_t In() { return io.Devices.DeviceReadRegister(kDevice, DeviceData); }
-    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending; }
-    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending; }
+    bool RxPending() const { return m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending(); }
+    bool TxPending() const { return m.Ints.InterruptStubs[DefaultTxStub(kDevice)].Pending(); }
     std::string Setting(const char* section, const char* key) { return host.ReadSetting(section, key, "<none>"); }
 
     IoSystem io;

@@ -76,7 +76,7 @@ protected:
     }
     std::string ReadAll() {
         std::string s;
-        while (m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending)
+        while (m.Ints.InterruptStubs[DefaultRxStub(kDevice)].Pending())
             s.push_back(static_cast<char>(io.Devices.DeviceReadRegister(kDevice, DeviceData)));
         return s;
     }
