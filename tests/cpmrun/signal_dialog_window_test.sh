@@ -7,6 +7,7 @@
 # xvfb-run:
 #   signal_dialog_window_test.sh NAVO-CPMRUN GUEST-FOLDER OUTPUT-FOLDER
 set -euo pipefail
+set -m  # the runs as jobs of their own, SIGINT not ignored as in a script's background
 cpmrun="$1"; guests="$2"; out="$3"
 rm -rf "$out"
 mkdir -p "$out/home"

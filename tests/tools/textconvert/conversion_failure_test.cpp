@@ -292,7 +292,8 @@ TEST_F(ConversionFailureTest, AnEndSignalDropsTheOutputAndLeavesNoTemporaryFile)
                 return result.Outcome == ConversionOutcome::Ended && result.MessageText.empty() ? 0 : 1;
             });
             EXPECT_EQ(code, taken ? 0 : 128 + signal);
-            EXPECT_EQ(ReadBytes(out), "old");
+            const Bytes after = ReadBytes(out);
+            EXPECT_TRUE(after == "old") << "the output holds " << after.size() << " bytes";
             for (const auto& entry : fs::directory_iterator(folder.Path()))
                 EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("in.txt", "out.txt"));
         }
