@@ -3,7 +3,10 @@
 // SIGINT, SIGTERM and SIGHUP ask the program to end. The handler does no more than note the
 // first one (EndSignalFlag) and write its number into a socket pair whose other end the
 // program may watch (NoticeFd): the program's end steps then run where the program looks
-// (navo's event loop, navo-cpmrun's run loop), never in the handler.
+// (navo's event loop, navo-cpmrun's run loop), never in the handler. Every wait for the user
+// or a device looks at the flag too (core/wait_turn.h, host_calls.h), and the event loop of a
+// program with windows dismisses the dialogs that wait (core/util/ui/end_without_questions.h),
+// so that whatever the program does, the end comes within a second.
 //
 // After the first, SIGTERM, SIGHUP and a SIGINT that another program sends (kill -INT,
 // `timeout -s INT`), however many and from whichever senders, change nothing: the end under

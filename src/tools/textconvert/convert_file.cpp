@@ -221,7 +221,7 @@ ConversionResult Conversion::Run()
 
 ConversionResult ConvertFile(const ConversionRequest& request, const ConversionHooks& hooks)
 {
-    const navo::EndSignalSpan signals;
+    const navo::EndSignalSpan span;
     return Conversion(request, hooks).Run();
 }
 
