@@ -19,6 +19,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/host/end_signals.h"
 #include "core/host/runtime_folder.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
@@ -33,7 +34,8 @@ namespace navo::cpmrun {
 
 namespace {
 
-// Longest wait for pending network sends after the run.
+// Longest wait for pending network sends after the run; after an end signal, only while
+// their bytes leave (kEndStallMs).
 constexpr int kFlushLimitMs = 3000;
 
 // Writes each new part of a port's log to standard error.
@@ -146,12 +148,20 @@ void NeedFlush(Session& s, Devices& d) {
     if (d.FlushStepAdded) return;
     d.FlushStepAdded = true;
     s.EndSteps.push_back([&d](Session&) {
-        QElapsedTimer t;
+        QElapsedTimer t, moved;
         t.start();
+        moved.start();
+        qint64 unsent = -1;
         for (;;) {
             bool pending = false;
-            for (auto& [n, p] : d.NetPorts) pending = pending || !p->SendDone;
-            if (!pending || t.elapsed() > kFlushLimitMs) break;
+            qint64 left = 0;
+            for (auto& [n, p] : d.NetPorts) {
+                pending = pending || !p->SendDone;
+                left += p->Unsent();
+            }
+            if (left != unsent) moved.restart();
+            unsent = left;
+            if (!pending || t.elapsed() > kFlushLimitMs || (EndAsked() && moved.elapsed() > kEndStallMs)) break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         for (auto& [n, p] : d.NetPorts) p->Unload();

@@ -6,7 +6,6 @@
 // console on standard input and output (data port 20h, status 21h on the native map). The
 // CP/M call stub (BDOS 2 and 9 through 0005h) works beside it on ports FEh and FFh.
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,10 +23,9 @@ int main(int argc, char** argv) {
     navo::WriteStandardErrorThroughHostCalls("navo-cpmrun");
     navo::WriteStandardOutputThroughHostCalls();  // the help, whose failed write keeps its cause
     using namespace navo::cpmrun;
-    // A pipe whose reader has gone fails the write (EPIPE) instead of killing the program, so
-    // standard output ends the run through its end steps as any other output does. Ignored
-    // before the signals are taken, so it stays ignored.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Standard output to a pipe whose reader has gone ends the run through its end steps as
+    // any other output does.
+    navo::IgnoreBrokenPipes();
     // Then the host's signals: an end signal while the machine is built is noted too, and ends
     // the run at its start; the run loop polls the note. The terminal, once the run takes it,
     // gets its own mode back on every way out a signal handler sees, and again the run's

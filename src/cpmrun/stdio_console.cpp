@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "core/host/end_signals.h"
 #include "core/host/host_calls.h"
 #include "iobus/device_layer.h"
 #include "iobus/device_record.h"
@@ -83,6 +84,9 @@ void StdioConsole::Fill() {
         tail_ = static_cast<std::size_t>(n);
     } else if (n == 0) {
         atEnd_ = true;
+        // A terminal that hung up: where SIGHUP is taken, the hang-up ends the run as that
+        // signal, whichever of the two the run finds first.
+        if (terminal_ && ::tcgetpgrp(in_) < 0 && errno == EIO) TakeHangUp();
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         atEnd_ = true;  // failed for good: no byte comes any more, and the host hears why
         if (OnFailed) OnFailed(errno);

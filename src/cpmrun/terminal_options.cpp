@@ -15,6 +15,7 @@
 #include "core/host/input_opening.h"
 #include "core/host/runtime_folder.h"
 #include "core/util/number_format.h"
+#include "core/util/ui/end_without_questions.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "terminals/crt_console.h"
@@ -53,6 +54,10 @@ struct Terminals {
     int CurrentType = 0;
     bool Window = false;
     std::unique_ptr<QApplication> App;
+    // An end signal dismisses the dialogs and boxes that wait for the user, also those that
+    // open later: the run's loop, which notes the signal, then ends the run.
+    std::unique_ptr<EndWithoutQuestions> End;
+    std::unique_ptr<QSocketNotifier> EndNotice;
     RunServices Services;
     std::vector<std::unique_ptr<QWidget>> Windows;
 
@@ -279,6 +284,8 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        static char* argv[] = {name, nullptr};
                        ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
                        t.App = std::make_unique<QApplication>(argc, argv);
+                       t.End = std::make_unique<EndWithoutQuestions>();
+                       t.EndNotice = WatchEndSignals(*t.End, [] {});
                        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });
                        return true;
                    });

@@ -8,6 +8,7 @@
 
 #include "core/machine.h"
 #include "core/settings_table.h"
+#include "core/wait_turn.h"
 #include "devices/device_texts.h"
 #include "devices/peer_end_probe.h"
 #include "iobus/device_layer.h"
@@ -125,6 +126,8 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
     });
 }
 
+qint64 NetPortConsole::Unsent() const { return socket_ != nullptr ? socket_->bytesToWrite() : 0; }
+
 void NetPortConsole::CloseSocket() {
     if (socket_ == nullptr) return;
     QTcpSocket* s = socket_;
@@ -222,8 +225,7 @@ void NetPortConsole::StartNetServer(int32_t mode) {
             if (s == NetConnected || s == NetError || s == NetClosed) break;  // a failure was logged
             const double elapsed =
                 std::floor(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (elapsed >= limit) break;
-            m_.Host.YieldWaiting();
+            if (elapsed >= limit || !WaitTurn(m_)) break;
         }
         QObject::disconnect(watch);
         const int32_t s = socket_ == socket ? State() : NetError;
@@ -381,14 +383,18 @@ void NetPortConsole::SendComplete() {
     ResetSendState();
 }
 
-// Waits, running the window events, while the connection stands and the send is out.
+// Waits, running the window events, while the connection stands and the send is out, and
+// the program goes on: a peer that never reads holds the send, not the program's end.
 bool NetPortConsole::WaitForSend() {
-    while (State() == NetConnected && !SendDone) {
+    while (State() == NetConnected && !SendDone && !WaitsEnd(m_)) {
         QPointer<QTcpSocket> s = socket_;
         m_.Host.Yield();
-        if (SendDone || s == nullptr || s != socket_) break;
-        if (s->bytesToWrite() > 0) s->waitForBytesWritten(kSendWaitSliceMs);
-        else if (!SendDone) m_.Host.YieldWaiting();
+        if (SendDone || s == nullptr || s != socket_ || WaitsEnd(m_)) break;
+        if (s->bytesToWrite() > 0) {
+            s->waitForBytesWritten(kSendWaitSliceMs);
+        } else if (!SendDone && !WaitTurn(m_)) {
+            break;
+        }
     }
     return SendDone;
 }

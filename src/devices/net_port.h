@@ -86,6 +86,8 @@ public:
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return State() == NetConnected; }
+    // Bytes handed to the connection that it has not yet sent.
+    qint64 Unsent() const;
 
     // ---- Connections ----
     int32_t ServerMode = NetClient;

@@ -4,11 +4,13 @@
 #include <QDeadlineTimer>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "core/host/end_signals.h"
 #include "core/machine.h"
 #include "core/settings_values.h"
 #include "core/util/windows1252.h"
@@ -226,9 +228,12 @@ bool SerialConsole::SetPortOpen(bool open) {
 qint64 SerialConsole::Drain() {
     closing_ = true;
     QDeadlineTimer deadline(CloseDrainMs);
-    // A port that fails (gone, say) answers at once: its bytes are lost.
-    while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
-        if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+    // A port that fails (gone, say) answers at once: its bytes are lost. After an end signal
+    // they leave only while the peer takes them.
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        const int left = static_cast<int>(deadline.remainingTime());
+        if (!port_.waitForBytesWritten(EndAsked() ? std::min(left, kEndStallMs) : left)) break;
+    }
     closing_ = false;
     port_.clearError();
     return port_.bytesToWrite();

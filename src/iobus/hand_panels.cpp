@@ -4,6 +4,7 @@
 
 #include "core/run_loop.h"
 #include "core/util/number_format.h"
+#include "core/wait_turn.h"
 #include "iobus/hand_panel_texts.h"
 #include "iobus/panel_props.h"
 
@@ -181,8 +182,8 @@ bool HandPanels::IOWait() {
     if (!WaitsForUser) return true;
     SetIOWaitIndicator(m_, true);
     if (view_ != nullptr) view_->IOWaitChanged();
-    while (m_.Run.IOWaitActive && !m_.Run.QuitRequested) m_.Host.YieldWaiting();
-    if (m_.Run.IOWaitActive) SetIOWaitIndicator(m_, false);  // the program is closing
+    while (m_.Run.IOWaitActive && !WaitsEnd(m_)) m_.Host.YieldWaiting();
+    if (m_.Run.IOWaitActive) SetIOWaitIndicator(m_, false);  // the program is ending
     if (view_ != nullptr) view_->IOWaitChanged();
     return generation == generation_;
 }

@@ -1,5 +1,6 @@
 #include "iobus/input_wait.h"
 
+#include "core/wait_turn.h"
 #include "iobus/device_layer.h"
 
 namespace navo {
@@ -24,9 +25,9 @@ void InputWait::WaitForInput(int device) {
     // Each turn yields first, then tests for the byte before the cancel, so a byte that came
     // in the yield is taken even when the same yield cancelled the wait.
     for (;;) {
-        m_.Host.YieldWaiting();
+        const bool goesOn = WaitTurn(m_);
         if (devices_.DeviceIsInputReady(device)) break;
-        if (!InputWaitActive || m_.Run.QuitRequested) break;
+        if (!InputWaitActive || !goesOn) break;
         if (Arrival != nullptr && !Arrival->InputCanArrive(device)) break;  // as a cancel would
     }
     waitingDevice_ = outer;

@@ -11,7 +11,10 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -321,6 +324,123 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
     std::filesystem::remove_all(root);
 }
 
+// A TCP peer on the loopback that accepts one connection and never reads it: a send to it
+// is held once its small receive buffer and the sender's are full.
+class DeafPeer {
+public:
+    DeafPeer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;  // taken over by the accepted socket
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(listener_, 1) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~DeafPeer() {
+        for (const int fd : {peer_, listener_})
+            if (fd >= 0) ::close(fd);
+    }
+    int Port() const { return port_; }
+    // True once the program's send is held, where the guest sends without end: connected, and
+    // the bytes the sender's kernel holds for this peer (its send queue, as /proc/net/tcp
+    // shows it) have not changed for a while: the queue is full and the rest waits in the
+    // program.
+    bool SendHeld() {
+        if (peer_ < 0) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 0) != 1) return false;
+            peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            return false;
+        }
+        const long queued = SenderQueue();
+        const auto now = std::chrono::steady_clock::now();
+        if (queued != queued_) queued_ = queued, since_ = now;
+        return queued_ > 0 && now - since_ > std::chrono::milliseconds(300);
+    }
+
+private:
+    // The send queue of the connection whose far end is this peer, -1 while there is none.
+    long SenderQueue() const {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);  // the heading
+        char remote[16];
+        std::snprintf(remote, sizeof remote, "0100007F:%04X", static_cast<unsigned>(port_));
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, far, state, queues;
+            if (fields >> slot >> local >> far >> state >> queues && far == remote && state == "01")
+                return std::stol(queues.substr(0, queues.find(':')), nullptr, 16);
+        }
+        return -1;
+    }
+
+    int listener_ = -1, peer_ = -1, port_ = 0;
+    long queued_ = -1;
+    std::chrono::steady_clock::time_point since_{};
+};
+
+// Whatever the guest waits for, the first SIGTERM, SIGINT or SIGHUP ends the run through its
+// end steps (the printer page written) with 128 + the signal, and at once: a network send
+// held by a peer that never reads (the pending send is dropped at its end, not waited for),
+// and a wait for a console key. The limit of the wait for the end only guards against a
+// hang. The cases run side by side.
+TEST(CpmRunSignals, TheFirstSignalEndsEveryWait) {
+    const struct {
+        const char* Name;
+        const char* Guest;
+        bool Net;  // device 5 a network port connected to a peer that never reads
+    } waits[] = {{"a network send that a peer never takes", "net_flood", true},
+                 {"a wait for a console key", "print_then_wait", false}};
+    constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    constexpr std::size_t kCases = std::size(waits) * std::size(kSignals);
+    struct Outcome {
+        bool Held = false, Ended = false;
+        RunResult Run;
+        std::string Page;
+    };
+    std::vector<Outcome> outcomes(kCases);
+    const std::string root = TempPath("end_waits");
+    InParallel(kCases, 6, [&](std::size_t i) {
+        const auto& w = waits[i / std::size(kSignals)];
+        Outcome& o = outcomes[i];
+        const std::string dir = root + "/" + std::to_string(i);
+        std::filesystem::create_directories(dir);
+        DeafPeer peer;
+        std::vector<std::string> args = {"--printer", "4=" + dir + "/page.txt", "--upload", dir + "/up.bin", "--spool",
+                                         "3=file:" + dir + "/spool.txt"};
+        if (w.Net)  // messages of 1423 bytes, which fill the queues soon
+            for (const std::string& a : {std::string("--net"), "5=client:127.0.0.1:" + std::to_string(peer.Port()),
+                                         std::string("--setting"), std::string("NET5/SendType=6")})
+                args.push_back(a);
+        args.push_back(Guest(w.Guest));
+        o.Run = RunCpmRun(args, RunOptions().StdinStaysOpen().Env({"HOME=" + dir}).During([&](pid_t child) {
+            o.Held = WaitUntil([&] {
+                std::error_code error;
+                return std::filesystem::file_size(dir + "/up.bin", error) == 14 && (!w.Net || peer.SendHeld());
+            });
+            ::kill(child, kSignals[i % std::size(kSignals)]);
+            o.Ended = WaitUntil([&] { return !Running(child); }, std::chrono::seconds(30));
+        }));
+        o.Page = FileText(dir + "/page.txt");
+    });
+    for (std::size_t i = 0; i < kCases; ++i) {
+        const int signal = kSignals[i % std::size(kSignals)];
+        SCOPED_TRACE(std::string(waits[i / std::size(kSignals)].Name) + ", then SIG" + sigabbrev_np(signal));
+        const Outcome& o = outcomes[i];
+        EXPECT_TRUE(o.Held) << "the guest never came to its wait: " << o.Run.Err;
+        EXPECT_TRUE(o.Ended) << "still running 30 s after the signal";
+        EXPECT_EQ(o.Run.Code, 128 + signal) << o.Run.Err;
+        EXPECT_NE(o.Run.Err.find("interrupted by signal " + std::to_string(signal)), std::string::npos) << o.Run.Err;
+        EXPECT_NE(o.Page.find("hello device"), std::string::npos) << "no page: " << o.Run.Err;
+    }
+    std::filesystem::remove_all(root);
+}
+
 // A signal the program was started with ignored (nohup, a background job of a script) stays
 // ignored; the others still end the run through its end steps.
 TEST(CpmRunSignals, ASignalIgnoredAtTheStartStaysIgnored) {
@@ -489,6 +609,28 @@ TEST(CpmRunTerminal, AHungUpTerminalIsTheEndOfStandardInputWhereTheHangupIsIgnor
     const int status = run.Status();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Where SIGHUP is taken, a terminal that hangs up under a guest waiting for a key ends the run
+// as SIGHUP does (129, one ending line), also where no SIGHUP reaches the run: the shell that
+// leads the terminal's session here traps it and lives on, so the kernel sends none to its
+// foreground job, which finds only the hang-up.
+TEST(CpmRunTerminal, AHungUpTerminalEndsTheRunAsSighupWhereSighupIsTaken) {
+    const std::string dir = TempPath("hung_up");
+    std::filesystem::create_directories(dir);
+    PtyRun run(kBashScript, "trap true HUP; \"$NAVO_CPMRUN\" " + Guest("keys") + " 2>" + dir + "/err; echo $? >" + dir +
+                                "/rc.part; mv " + dir + "/rc.part " + dir + "/rc");
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.Taken());
+    run.HangUp();
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/rc"); })) << "the run did not end";
+    EXPECT_EQ(FileText(dir + "/rc"), "129\n") << FileText(dir + "/err");
+    const std::string err = FileText(dir + "/err");
+    std::size_t endings = 0;
+    for (std::size_t at = 0; (at = err.find("the run ended", at)) != std::string::npos; ++at) ++endings;
+    EXPECT_EQ(endings, 1u) << err;
+    EXPECT_NE(err.find("interrupted by signal 1 (Hangup)"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
 }
 
 // The processor time a process has taken so far, in clock ticks (as /proc shows it).

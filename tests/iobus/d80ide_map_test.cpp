@@ -1,9 +1,11 @@
 // The D80IDE-compatible port map: every input and output port against a prepared machine,
 // the waiting console input with its lamp, and the map's own edge cases.
 
+#include <csignal>
 #include <functional>
 #include <map>
 
+#include "core/host/end_signals.h"
 #include "io_fixture.h"
 
 namespace navo::testing {
@@ -255,12 +257,15 @@ TEST_F(D80IdeMapTest, WaitingConsoleInputEndsWithAKey) {
     EXPECT_FALSE(io.Wait.InputWaitActive);
 }
 
-TEST_F(D80IdeMapTest, WaitingInputEndsOnCancelOptionOffResetAndQuit) {
+// An end signal ends the wait before the host has acted on it (it stays noted: the last row).
+TEST_F(D80IdeMapTest, WaitingInputEndsOnCancelOptionOffResetQuitAndAnEndSignal) {
+    const EndSignals ends;
     const std::vector<std::pair<const char*, std::function<void()>>> enders = {
         {"cancel", [&] { io.Wait.SetInputWaitLight(false); }},
         {"option off", [&] { io.Wait.SetIOWaitEnabled(false); }},
         {"reset", [&] { io.Wait.ClearInputWait(); }},
         {"quit", [&] { m.Run.QuitRequested = true; }},
+        {"end signal", [] { ::raise(SIGTERM); }},
     };
     for (const auto& [name, end] : enders) {
         SCOPED_TRACE(name);
@@ -272,6 +277,7 @@ TEST_F(D80IdeMapTest, WaitingInputEndsOnCancelOptionOffResetAndQuit) {
             EXPECT_TRUE(io.Wait.InputWaitActive);
             EXPECT_EQ(io.Wait.WaitingDevice(), 8);
             if (++yields == 2) end();
+            if (yields == 10) m.Run.QuitRequested = true;  // a wait that missed its end
         };
         view.WaitLights.clear();
         EXPECT_EQ(In(3), 0x42);

@@ -2,9 +2,11 @@
 // switches, the I/O wait, the frame layout, dragging, the properties procedure and the
 // window's settings.
 
+#include <csignal>
 #include <functional>
 #include <string>
 
+#include "core/host/end_signals.h"
 #include "hand_panels_fixture.h"
 #include "iobus/hand_panel_texts.h"
 #include "iobus/bus_reset.h"
@@ -153,7 +155,7 @@ TEST_F(HandPanelsTest, AMonitoringOutputPanelPassesOnTheByteTheUserSetDuringTheW
     EXPECT_EQ(panels.IOPanels[p].Value, maps.Answer);
 }
 
-TEST_F(HandPanelsTest, AWaitEndsWhenThePanelsGoOrTheProgramQuits) {
+TEST_F(HandPanelsTest, AWaitEndsWhenThePanelsGoTheProgramQuitsOrAnEndSignalComes) {
     const int p = AddPanel(0x50, true, false, false, true);
     panels.IOPanels[p].Value = 0x77;
     host.OnYield = [&] { panels.DeleteAllPanels(); };
@@ -167,6 +169,20 @@ TEST_F(HandPanelsTest, AWaitEndsWhenThePanelsGoOrTheProgramQuits) {
     io.Router.OutPort(0x50, 0x12);
     EXPECT_EQ(panels.IOPanels[q].Value, 0x12);
     EXPECT_FALSE(m.Run.IOWaitActive);
+
+    // An end signal ends it before the host has acted on it.
+    m.Run.QuitRequested = false;
+    {
+        const EndSignals ends;
+        int yields = 0;
+        host.OnYield = [&] {
+            if (++yields == 2) ::raise(SIGTERM);
+            if (yields == 10) m.Run.QuitRequested = true;  // a wait that missed its end
+        };
+        io.Router.OutPort(0x50, 0x14);
+        EXPECT_EQ(yields, 2);
+        EXPECT_EQ(panels.IOPanels[q].Value, 0x14);
+    }
 
     // Without a user the wait ends at once.
     m.Run.QuitRequested = false;

@@ -161,10 +161,12 @@ EndSignals::~EndSignals() {
         if (fd >= 0) ::close(fd);
 }
 
-int EndSignals::Take() {
+int EndSignals::Take() { return TakeEndSignal(); }
+
+int TakeEndSignal() {
     unsigned char drained[16];
-    if (notice_[0] >= 0)
-        while (::read(notice_[0], drained, sizeof drained) > 0) {
+    if (const int fd = g_noticeRead.load(); fd >= 0)
+        while (::read(fd, drained, sizeof drained) > 0) {
         }
     return g_signal.load();
 }
@@ -172,5 +174,30 @@ int EndSignals::Take() {
 const std::atomic<int>* EndSignalFlag() { return &g_signal; }
 
 int EndSignalNotice() { return g_noticeRead.load(); }
+
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool TakeHangUp() {
+    if (!g_earlier[SIGHUP].Installed) return false;
+    // Through the handler, as the signal itself would come: the first end signal is noted
+    // once, a later copy changes nothing.
+    ::raise(SIGHUP);
+    return true;
+}
+
+EndSignalSpan::EndSignalSpan() {
+    if (EndSignalNotice() < 0) own_.emplace();
+}
+
+EndSignalSpan::~EndSignalSpan() {
+    if (!own_) return;
+    const int signal = own_->Take();
+    const struct sigaction earlier = g_earlier[signal].Action;
+    const bool taken = signal != 0 && g_earlier[signal].Installed;
+    own_.reset();
+    if (!taken) return;
+    ::sigaction(signal, &earlier, nullptr);
+    ::raise(signal);
+}
 
 }  // namespace navo

@@ -3,7 +3,10 @@
 // SIGINT, SIGTERM and SIGHUP ask the program to end. The handler does no more than note the
 // first one (EndSignalFlag) and write its number into a socket pair whose other end the
 // program may watch (NoticeFd): the program's end steps then run where the program looks
-// (navo's event loop, navo-cpmrun's run loop), never in the handler.
+// (navo's event loop, navo-cpmrun's run loop), never in the handler. Every wait for the user
+// or a device looks at the flag too (core/wait_turn.h, host_calls.h), and the event loop of a
+// program with windows dismisses the dialogs that wait (core/util/ui/end_without_questions.h),
+// so that whatever the program does, the end comes within a second.
 //
 // After the first, SIGTERM, SIGHUP and a SIGINT that another program sends (kill -INT,
 // `timeout -s INT`), however many and from whichever senders, change nothing: the end under
@@ -40,6 +43,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
 
 namespace navo {
 
@@ -83,5 +87,43 @@ const std::atomic<int>* EndSignalFlag();
 // The notice's readable end while an EndSignals lives, else -1: readable once a signal came
 // (until the program takes it).
 int EndSignalNotice();
+// Reads the notice while an EndSignals lives (EndSignals::Take).
+int TakeEndSignal();
+// A write to a pipe whose reader has gone fails (EPIPE) instead of killing the program, so
+// that it fails through the writer's own steps as any failed write does. Called before an
+// EndSignals is made, which then leaves SIGPIPE ignored.
+void IgnoreBrokenPipes();
+
+// Whether an end signal asked the program to end: the one flag every wait of the program
+// looks at (wait_turn.h, host_calls.h), whatever else the program does about the signal.
+inline bool EndAsked() { return EndSignalFlag()->load(std::memory_order_relaxed) != 0; }
+// Once the program was asked to end, the longest an end step that hands bytes to a peer (a
+// network send, a serial port's drain) waits while none of them leaves: a peer that has
+// stopped taking them does not hold the program's end.
+inline constexpr int kEndStallMs = 200;
+
+// A terminal the program reads has hung up. Where SIGHUP is taken (not ignored) the hang-up
+// asks the program to end as SIGHUP does, noted as that signal now (the kernel sends it only
+// to the session's leader, and to the foreground group once the leader has gone, so a read
+// may find the hang-up before the signal comes); true then. False where SIGHUP is ignored:
+// the hang-up is only the end of the input.
+bool TakeHangUp();
+
+// A span of work whose end steps must run however the program is ended, in a program that
+// may not take the end signals itself (a tool's engine that another program drives). Where an
+// EndSignals lives the span only watches it (EndAsked). Where none does, the span takes the
+// end signals while it lasts, and at its end hands a signal that came during it back: the
+// signal's earlier action again, and the signal raised once more, so that the program ends
+// as it would have, but after the span's own end steps.
+class EndSignalSpan {
+public:
+    EndSignalSpan();
+    ~EndSignalSpan();
+    EndSignalSpan(const EndSignalSpan&) = delete;
+    EndSignalSpan& operator=(const EndSignalSpan&) = delete;
+
+private:
+    std::optional<EndSignals> own_;
+};
 
 }  // namespace navo

@@ -26,8 +26,6 @@ bool Faulted(int fd, HostCall call) {
     return true;
 }
 
-bool EndAsked() { return *EndSignalFlag() != 0; }
-
 // Waits until the descriptor is ready for `events` (or has an error for the call to tell);
 // false, with errno EINTR, when the program was asked to end before it was.
 bool Ready(int fd, short events) {

@@ -1,5 +1,6 @@
 // Navo, the S-100 microcomputer emulator. The first word of the command line may name
 // a settings profile.
+#include "core/host/end_signals.h"
 #include "core/host/runtime_folder.h"
 #include "core/host/standard_streams.h"
 #include "mainwindow/main_texts.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     if (!navo::OpenClosedStandardStreams()) return 1;
     navo::WriteStandardErrorThroughHostCalls("navo");  // each line named; waits for a reader as outputs do
     navo::ProvideRuntimeFolder("navo");  // before Qt asks for it
+    navo::IgnoreBrokenPipes();  // a device's host file on a pipe nobody reads fails as its device says
     navo::NavoApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));
     QStringList arguments = QCoreApplication::arguments();

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <optional>
+#include <memory>
 
 #include "core/command_line.h"
 #include "core/run_loop.h"
@@ -19,7 +19,7 @@
 #include "mainwindow/host_system.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/throttle.h"
-#include "mainwindow/ui/end_without_questions.h"
+#include "core/util/ui/end_without_questions.h"
 #include "mainwindow/ui/help_menu.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/qt_box_service.h"
@@ -127,13 +127,7 @@ int RunNavo(const QStringList& arguments) {
     window.Load();
     // From here the window's unload saves what it loaded: a signal's end may close it. A box
     // of the start-up is dismissed at once; the window closes once the start-up is done.
-    std::optional<QSocketNotifier> notice;
-    if (endSignals.NoticeFd() >= 0) {
-        notice.emplace(endSignals.NoticeFd(), QSocketNotifier::Read);
-        QObject::connect(&*notice, &QSocketNotifier::activated, [&] {
-            if (endSignals.Take() != 0) end.Start([&window] { window.close(); });
-        });
-    }
+    const std::unique_ptr<QSocketNotifier> notice = WatchEndSignals(end, [&window] { window.close(); });
     const MainMenus& menus = window.Menus();
     DevicesMenu devicesMenu(window, {*menus.mnuReStartTelNetServer, *menus.mnuStopTelNetServer,
                                      *menus.mnuMainListenPort, *menus.mnuCassette},

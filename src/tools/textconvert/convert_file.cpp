@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "core/host/end_signals.h"
+
 namespace perin {
 
 namespace fs = std::filesystem;
@@ -168,6 +170,12 @@ bool Conversion::ConvertCharacters()
     for (std::int64_t count = 0;; ++count) {
         if (count > 0 && count % kYieldInterval == 0 && hooks_.Yield)
             hooks_.Yield(ConversionProgress{result_.CharsIn, result_.CharsOut, result_.EncodingError});
+        if (navo::EndAsked()) {
+            in_.Close();
+            out_.Discard();
+            result_.Outcome = ConversionOutcome::Ended;
+            return false;
+        }
         if (Cancelled()) {
             result_.Outcome = ConversionOutcome::Cancelled;
             return true;
@@ -213,6 +221,7 @@ ConversionResult Conversion::Run()
 
 ConversionResult ConvertFile(const ConversionRequest& request, const ConversionHooks& hooks)
 {
+    const navo::EndSignalSpan span;
     return Conversion(request, hooks).Run();
 }
 

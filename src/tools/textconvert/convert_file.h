@@ -36,6 +36,7 @@ enum class ConversionOutcome {
     Cancelled,
     InputMissing,  // nothing was done; the counters keep what they showed
     Failed,
+    Ended,  // an end signal ended the program: the output was dropped, the old file kept
 };
 
 struct ConversionResult {
@@ -52,7 +53,10 @@ struct ConversionResult {
 };
 
 // Copies InFile to OutFile character by character, decoding by InType,
-// applying CRLFMode and encoding by OutType, in constant memory.
+// applying CRLFMode and encoding by OutType, in constant memory. An end signal
+// (core/host/end_signals.h) ends it before the next character, its output
+// dropped; in a program that does not take the end signals itself the
+// conversion takes them while it runs, and hands the signal back at its end.
 ConversionResult ConvertFile(const ConversionRequest& request, const ConversionHooks& hooks = {});
 
 }  // namespace perin

@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/host/end_signals.h"
 
 namespace perin::test {
 namespace {
@@ -246,6 +252,53 @@ TEST_F(ConversionFailureTest, YieldsRegularlySoACancelCanArrive)
     EXPECT_EQ(yieldedAt, (std::vector<std::int64_t>{kYieldInterval, 2 * kYieldInterval}));
     EXPECT_EQ(result.Outcome, ConversionOutcome::Cancelled);
     EXPECT_EQ(ReadBytes(out).size(), static_cast<std::size_t>(2 * kYieldInterval));
+}
+
+// Runs `work` in a child process: its exit code, 128 + the signal it died of, or -1 when it
+// was still running after 30 s (a hang) and was killed.
+int InChild(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (!navo::testing::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                  std::chrono::seconds(30))) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// An end signal in the middle of a conversion ends it before the next character: its
+// temporary file is gone and the old output stays as it was. In a program that takes the end
+// signals (Perin's window) the conversion says so and the program goes on to its own end;
+// in one that does not, the conversion takes them while it runs and then ends the program
+// with the signal, as the signal would have.
+TEST_F(ConversionFailureTest, AnEndSignalDropsTheOutputAndLeavesNoTemporaryFile)
+{
+    WriteBytes(in, Bytes(4 * kYieldInterval, 'x'));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool taken : {true, false}) {
+            SCOPED_TRACE(std::string("SIG") + sigabbrev_np(signal) + (taken ? ", taken by the program" : ""));
+            WriteBytes(out, "old");
+            const int code = InChild([&] {
+                std::optional<navo::EndSignals> program;
+                if (taken)
+                    program.emplace();
+                ConversionHooks hooks;
+                hooks.Yield = [signal](const ConversionProgress&) { ::kill(::getpid(), signal); };
+                const ConversionResult result = ConvertFile({in, out, kAnsiCopy}, hooks);
+                return result.Outcome == ConversionOutcome::Ended && result.MessageText.empty() ? 0 : 1;
+            });
+            EXPECT_EQ(code, taken ? 0 : 128 + signal);
+            const Bytes after = ReadBytes(out);
+            EXPECT_TRUE(after == "old") << "the output holds " << after.size() << " bytes";
+            for (const auto& entry : fs::directory_iterator(folder.Path()))
+                EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("in.txt", "out.txt"));
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/end_without_questions.h"
+#include "core/util/ui/end_without_questions.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+
+#include "core/host/end_signals.h"
 
 namespace navo {
 
@@ -67,7 +69,7 @@ void EndWithoutQuestions::Step() {
     DismissWaitingWindows();
     // A dismissed dialog's exec() returns to its caller only once its loop unwinds: the
     // window closes from the outermost level, as File > Exit would close it.
-    if (QThread::currentThread()->loopLevel() > 0 && waits_ < kMaxWaits) {
+    if (QThread::currentThread()->loopLevel() > ownLoops_ && waits_ < kMaxWaits) {
         ++waits_;
         QTimer::singleShot(kWaitMs, this, [this] { Step(); });
         return;
@@ -89,6 +91,16 @@ bool EndWithoutQuestions::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+std::unique_ptr<QSocketNotifier> WatchEndSignals(EndWithoutQuestions& end, std::function<void()> exit) {
+    const int fd = EndSignalNotice();
+    if (fd < 0) return nullptr;
+    auto notice = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notice.get(), &QSocketNotifier::activated, &end, [&end, exit = std::move(exit)] {
+        if (TakeEndSignal() != 0) end.Start(exit);
+    });
+    return notice;
 }
 
 }  // namespace navo

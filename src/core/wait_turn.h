@@ -1,0 +1,19 @@
+#pragma once
+// The turns of a wait for the user or a device: a key, a panel's switch, a peer that takes a
+// send, a connection that comes up. Every such wait takes its turns here, so that none
+// outlives the program's end: a wait ends once the program closes or the run ends
+// (RunState::QuitRequested) or an end signal asked the program to end (end_signals.h), also
+// before the host has acted on the signal. A wait that blocks inside a turn blocks only for
+// a bounded slice, so that it comes back here soon.
+
+namespace navo {
+
+class Machine;
+
+// One turn: the host's events run (Platform::YieldWaiting), then false once the wait is to
+// end.
+bool WaitTurn(Machine& m);
+// Whether a wait is to end, asked without a turn.
+bool WaitsEnd(const Machine& m);
+
+}  // namespace navo
