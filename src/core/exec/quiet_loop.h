@@ -1,8 +1,9 @@
 #pragma once
 // The run loop's quiet path, shared by both executors: while the machine runs freely
-// (fast mode, no debug checks, trace, timers, floppy clock, interrupt switch or interrupt
-// to serve) it makes exactly the passes of the full run loop without the tests that
-// cannot hit. `Instructions` gives the processor: kInstructionSet, FetchOpcode(core) and
+// (fast mode, no debug checks, trace, floppy clock, interrupt switch or interrupt to
+// serve) it makes exactly the passes of the full run loop without the tests that cannot
+// hit. T-state timers may count: a stretch ends with the instruction that reaches their
+// next expiry, whose pass then goes the full way. `Instructions` gives the processor: kInstructionSet, FetchOpcode(core) and
 // Execute<op>(core). An instruction that went outside the executor (Core::Outside) ends
 // its pass with the tests of the full pass; any other leaves nothing to serve.
 
@@ -32,6 +33,15 @@ inline bool InterruptToServe(const InterruptController& ic) {
 // True while the machine runs freely with nothing between instructions to serve.
 inline bool Quiet(const Machine& m) { return m.Run.Quiet() && !InterruptToServe(m.Ints); }
 
+// The run loop's TStatesThisSecond at which the T-state timers' next expiry falls (the
+// most there is while none counts).
+inline uint64_t TimersDueThisSecond(const Machine& m) {
+    const RunState& r = m.Run;
+    if (!r.TsTimersCounting) return UINT64_MAX;
+    const uint64_t taken = r.TStatesTotal() - r.TStatesThisSecond;
+    return m.Timers.Due > taken ? m.Timers.Due - taken : 0;
+}
+
 // The quiet loop is threaded: every opcode's handler ends with its own copy of the
 // pass's tail and the next dispatch, so each dispatch point predicts on its own.
 //
@@ -45,6 +55,7 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
     const InterruptController& ic = m.Ints;
     Core e(m);
     QuietRun result;
+    uint64_t timersDue = 0;    // TimersDueThisSecond
     uint32_t span = 0;         // passes the window began with
     uint32_t left = 0;         // counts down once per pass; the pass that takes it to 0 ends the window
     bool yieldWindow = false;  // the window ends with a yielding pass (else with the pass limit)
@@ -56,6 +67,7 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
         yieldWindow = untilYield <= remaining;                             \
         span = yieldWindow ? untilYield : static_cast<uint32_t>(remaining) + 1; \
         left = span;                                                       \
+        timersDue = TimersDueThisSecond(m);                                \
     } while (0)
 
 #define NAVO_LABEL_ADDRESS(n) &&op_##n,
@@ -70,8 +82,10 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
         goto* kLabels[Instructions::FetchOpcode(e)];    \
     } while (0)
     // End of a pass: count its time; after an instruction that went outside the executor,
-    // leave when something needs serving. A pass served here has nothing to take, so the
-    // halt it may have repeated is forgotten with it, as the full pass forgets it.
+    // leave when something needs serving (it may also have programmed a timer or, in a
+    // yield, taken the second's T-states). A pass served here has nothing to take, so the
+    // halt it may have repeated is forgotten with it, as the full pass forgets it. The pass
+    // that reaches the timers' next expiry leaves for the full way.
 #define NAVO_OPCODE_LABEL(n)                                                          \
     op_##n : Instructions::template Execute<n>(e);                                    \
     e.timeThisSecond += static_cast<uint64_t>(e.t);                                   \
@@ -79,7 +93,9 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
         if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) goto after_instruction; \
         e.needsServing = false;                                                       \
         m.HaltRepeated.Length = 0;                                                    \
+        timersDue = TimersDueThisSecond(m);                                           \
     }                                                                                 \
+    if (e.timeThisSecond >= timersDue) [[unlikely]] goto after_instruction;           \
     NAVO_NEXT_PASS;
 
     r.StopRequest = false;
