@@ -99,7 +99,8 @@ struct RunState : PassSwitches {
     // its stretch at their next expiry.
     bool Quiet() const {
         constexpr uint64_t kQuiet = std::bit_cast<uint64_t>(PassSwitches{.Running = true, .FastMode = true});
-        constexpr uint64_t kTimers = std::bit_cast<uint64_t>(PassSwitches{.TsTimersCounting = true}) * 0xFF;
+        constexpr uint64_t kTimers =
+            std::bit_cast<uint64_t>(PassSwitches{.TsTimersCounting = true, .FastMode = false}) * 0xFF;
         return (std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) & ~kTimers) == kQuiet;
     }
 

@@ -154,7 +154,9 @@ TEST_P(TimerPathsTest, TheFastWayShowsTheGuestWhatEveryFullPassShows) {
         ASSERT_EQ(fast.Snapshots[i], full.Snapshots[i]) << "slice " << i;
     // The timers did expire, and the guests that log did.
     EXPECT_GT(full.Expiries, 0u);
-    if (g.RegB != 0 || std::string(g.Program) != "count_loop") EXPECT_GT(full.LogLength, 0u);
+    if (g.RegB != 0 || std::string(g.Program) != "count_loop") {
+        EXPECT_GT(full.LogLength, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Guests, TimerPathsTest, ::testing::ValuesIn(kGuests),

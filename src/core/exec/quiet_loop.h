@@ -90,10 +90,11 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
     op_##n : Instructions::template Execute<n>(e);                                    \
     e.timeThisSecond += static_cast<uint64_t>(e.t);                                   \
     if (e.needsServing) [[unlikely]] {                                                \
-        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic)) goto after_instruction; \
+        timersDue = TimersDueThisSecond(m);                                           \
+        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic) || e.timeThisSecond >= timersDue) \
+            goto after_instruction;                                                   \
         e.needsServing = false;                                                       \
         m.HaltRepeated.Length = 0;                                                    \
-        timersDue = TimersDueThisSecond(m);                                           \
     }                                                                                 \
     if (e.timeThisSecond >= timersDue) [[unlikely]] goto after_instruction;           \
     NAVO_NEXT_PASS;
