@@ -48,8 +48,10 @@ inline uint64_t TimersDueThisSecond(const Machine& m) {
 // Passes go in windows that end with the next yielding pass or after the last pass
 // allowed; inside a window a pass only counts down `left`, and the instruction counter
 // is brought up to date at the window's end or when the loop leaves.
-template <class Instructions>
-QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
+// kTimed: T-state timers count, and every pass compares the time with their next expiry;
+// a stretch without them leaves once one starts counting.
+template <class Instructions, bool kTimed>
+QuietRun RunQuietStretch(Machine& m, uint64_t maxPasses) {
     if (!Quiet(m) || m.InstructionSet != Instructions::kInstructionSet) return {};
     RunState& r = m.Run;
     const InterruptController& ic = m.Ints;
@@ -91,12 +93,15 @@ QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
     e.timeThisSecond += static_cast<uint64_t>(e.t);                                   \
     if (e.needsServing) [[unlikely]] {                                                \
         timersDue = TimersDueThisSecond(m);                                           \
-        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic) || e.timeThisSecond >= timersDue) \
+        if (!r.Quiet() || r.StopRequest || InterruptToServe(ic) || e.timeThisSecond >= timersDue || \
+            (!kTimed && r.TsTimersCounting))                                          \
             goto after_instruction;                                                   \
         e.needsServing = false;                                                       \
         m.HaltRepeated.Length = 0;                                                    \
     }                                                                                 \
-    if (e.timeThisSecond >= timersDue) [[unlikely]] goto after_instruction;           \
+    if constexpr (kTimed) {                                                           \
+        if (e.timeThisSecond >= timersDue) [[unlikely]] goto after_instruction;       \
+    }                                                                                 \
     NAVO_NEXT_PASS;
 
     r.StopRequest = false;
@@ -116,7 +121,8 @@ window_end:
     e.Load();
     // A window event may have raised a request or asked for a stop (a new throttle): the
     // rest of this pass then goes the full way.
-    if (!Quiet(m) || r.StopRequest || m.InstructionSet != Instructions::kInstructionSet) {
+    if (!Quiet(m) || r.StopRequest || m.InstructionSet != Instructions::kInstructionSet ||
+        (!kTimed && r.TsTimersCounting)) {
         result.AfterYield = true;
         goto done;
     }
@@ -135,6 +141,12 @@ done:
 #undef NAVO_OPCODE_LABEL
 #undef NAVO_NEXT_PASS
 #undef NAVO_OPEN_WINDOW
+}
+
+template <class Instructions>
+QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
+    return m.Run.TsTimersCounting ? RunQuietStretch<Instructions, true>(m, maxPasses)
+                                  : RunQuietStretch<Instructions, false>(m, maxPasses);
 }
 
 }  // namespace exec
