@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The cost of the WD179x's index clock: the Z80 exerciser preceded by one WD179x Restore
 # (OUT 08h: the clock then runs for the whole run) against the same exerciser preceded by
-# programming a 16/64FDC timer in T-state mode (OUT 15h). Both leave the quiet path; the
-# difference is the clock. Run side by side, so both see the same load; prints both rates
-# and their ratio.
+# programming a 16/64FDC timer in T-state mode (OUT 15h). The clock takes every pass off the
+# quiet path; the timer ends a quiet stretch only at its expiry. Run side by side, so both
+# see the same load; prints both rates and their ratio.
 #
 #   bench/wd_tick_bench.sh [build-dir] [instructions]    (defaults: build, 400000000)
 set -euo pipefail

@@ -59,7 +59,8 @@ void CountStep(Machine& m) {
     if (r.TraceOn) m.Debugger->AddLine(r.StepCounter);
 }
 
-// Steps after the instruction's time is counted: timers, floppy clock, NMI, maskable
+// Steps after the instruction's time is counted: timers (settled once the clock reaches
+// their next expiry, which is where anything of theirs changes), floppy clock, NMI, maskable
 // interrupt, step count. An interrupt taken while the pass repeated a halt ends the halt
 // first (EndRepeatedHalt): the timers and the floppy clock raise their requests after the
 // halt's own wake test, so the request the halt could not see is taken past it all the
@@ -67,7 +68,7 @@ void CountStep(Machine& m) {
 // the processor goes on after it.
 void ServeAfterInstruction(Machine& m) {
     RunState& r = m.Run;
-    if (r.TsTimersCounting) AdvanceTsTimers(m, m.TStates);
+    if (r.TsTimersCounting && (r.TStatesTotal() >= m.Timers.Due || r.FullPasses)) SettleTsTimers(m);
     if (r.WDTicking) m.Disk->WDTick(m.TStates);
 
     switch (RequestTaken(m.Ints, r.DisableIRQ)) {
@@ -161,7 +162,7 @@ uint64_t RunWhileRunning(Machine& m, uint64_t maxPasses, uint64_t* quietPasses) 
     const RunState& r = m.Run;
     uint64_t passes = 0;
     while (passes < maxPasses) {
-        if (exec::Quiet(m)) {
+        if (!r.FullPasses && exec::Quiet(m)) {
             const QuietRun run = m.InstructionSet == InstructionSet8080 ? RunQuiet8080(m, maxPasses - passes)
                                                                         : RunQuietZ80(m, maxPasses - passes);
             passes += run.Passes;

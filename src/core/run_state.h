@@ -78,6 +78,10 @@ struct RunState : PassSwitches {
     RunButton Button = RunButton::Run;  // what the run button shows once the machine stops
     bool IOWaitActive = false;
     bool HandIOShown = false;
+    // Every pass goes the full way: no quiet stretches, and the T-state timers settled after
+    // every instruction rather than at their next expiry. What the guest sees is the same;
+    // the fast ways are checked against it.
+    bool FullPasses = false;
 
     // The machine's clock: every T-state counted since it was made. Never goes back, so a
     // device can stamp when something happened (Machine::NoteDeviceWork).
@@ -90,12 +94,14 @@ struct RunState : PassSwitches {
         return t;
     }
 
-    // True while the machine runs freely in fast mode with no debug check, trace, timer,
-    // floppy clock or interrupt switch to serve.
+    // True while the machine runs freely in fast mode with no debug check, trace, floppy
+    // clock or interrupt switch to serve. T-state timers may count: the quiet path ends
+    // its stretch at their next expiry.
     bool Quiet() const {
-        constexpr PassSwitches kQuiet{.Running = true, .FastMode = true};
-        return std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) ==
-               std::bit_cast<uint64_t>(kQuiet);
+        constexpr uint64_t kQuiet = std::bit_cast<uint64_t>(PassSwitches{.Running = true, .FastMode = true});
+        constexpr uint64_t kTimers =
+            std::bit_cast<uint64_t>(PassSwitches{.TsTimersCounting = true, .FastMode = false}) * 0xFF;
+        return (std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) & ~kTimers) == kQuiet;
     }
 
     // Fast mode yields once every YieldPeriod instructions (1 to 65536); slow mode yields

@@ -66,73 +66,8 @@ Countdown CountDown(TsTimerBank& bank, TsTimer& t, int32_t ticks) {
     return {1 + after / period, first, first + after / period * period};
 }
 
-}  // namespace
-
-void InitTsTimers(Machine& m) {
-    ++m.Timers.Changes;
-    for (int i = 0; i < kTsTimerCount; ++i) {
-        TsTimer& t = m.Timers.TsTimers[i];
-        t.UseWindowTimer = true;
-        t.IntervalInMicroseconds = false;
-        t.Counting = false;
-        t.Enabled = false;
-        t.Fired = false;
-        t.OneShot = false;
-        t.Counter = 0;
-        t.FireCount = 0;
-        t.Interval = i == 0 ? 20 : 1000;
-        m.Host.SetWindowTimer(i, WindowIntervalMs(t), false);
-    }
-}
-
-int32_t TsTimerTicks(const TsTimer& t) {
-    if (!t.UseWindowTimer) return t.IntervalInMicroseconds ? t.Interval : ClampToInt32(int64_t{t.Interval} * 1000);
-    return t.IntervalInMicroseconds ? t.Interval / 1000 : t.Interval;
-}
-
-int32_t TsTimerTicks(const Machine& m, int index) {
-    return IsValidTsTimer(index) ? TsTimerTicks(m.Timers.TsTimers[index]) : 0;
-}
-
-bool AnyTsTimerCounting(const Machine& m) {
-    return std::any_of(m.Timers.TsTimers.begin(), m.Timers.TsTimers.end(),
-                       [](const TsTimer& t) { return !t.UseWindowTimer; });
-}
-
-void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnable,
-                std::optional<int16_t> ackMode, bool useWindowTimer, bool inMicroseconds) {
-    if (!IsValidTsTimer(index)) return;
-    TsTimer& t = m.Timers.TsTimers[index];
-    ++m.Timers.Changes;
-    t.UseWindowTimer = useWindowTimer;
-    t.IntervalInMicroseconds = inMicroseconds;
-    if (ackMode && IsValidStub(t.InterruptStub)) m.Ints.SetAckMode(t.InterruptStub, *ackMode);
-    t.Enabled = enable;
-    t.OneShot = oneShot;
-    t.FireCount = 0;
-    t.Fired = false;
-    SetInterruptRequest(m.Ints, t.InterruptStub, false);
-    SetInterruptEnable(m.Ints, t.InterruptStub, stubEnable);
-    if (useWindowTimer) {
-        m.Host.SetWindowTimer(index, WindowIntervalMs(t), enable);
-    } else {
-        t.Counter = TsTimerTicks(t);
-        t.Counting = enable;
-        // A window timer left running from an earlier programming would fire as well.
-        m.Host.SetWindowTimer(index, WindowIntervalMs(t), false);
-    }
-    m.Run.TsTimersCounting = AnyTsTimerCounting(m);
-}
-
-void ClearTsTimerFired(Machine& m, int index) {
-    if (!IsValidTsTimer(index)) return;
-    TsTimer& t = m.Timers.TsTimers[index];
-    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].AckMode() != AckDuringReti)
-        SetInterruptRequest(m.Ints, t.InterruptStub, false);
-    if (!IsOnBoardTick(m.Timers, index)) t.Fired = false;
-}
-
-void AdvanceTsTimers(Machine& m, int32_t tStates) {
+// Counts `tStates` T-states (at least 0) on the T-state timers.
+void CountTStates(Machine& m, int32_t tStates) {
     TsTimerBank& bank = m.Timers;
     // A clock below 1 T-state per microsecond counts as 1. A remainder equal to one
     // microsecond's T-states waits for the next instruction.
@@ -168,10 +103,134 @@ void AdvanceTsTimers(Machine& m, int32_t tStates) {
     for (int k = 0; k < count; ++k) RaiseTimerRequest(m, expiries[k].Index);
 }
 
+// The longest stretch the timers are left unsettled, so that the T-states owed always fit
+// the counting's 32-bit arithmetic.
+constexpr uint64_t kLongestSettleSpan = uint64_t{1} << 30;
+
+// Sets Due: the clock at which the next expiry of an enabled, counting T-state timer falls.
+// A timer with Counter c expires on tick max(c, 1), and tick k comes with the instruction
+// that takes the accumulator beyond k microseconds' T-states.
+void ScheduleExpiry(Machine& m) {
+    TsTimerBank& bank = m.Timers;
+    const int64_t perTick = std::max(m.TStatesPer1us, 1);
+    int64_t ticks = std::numeric_limits<int32_t>::max();
+    for (const TsTimer& t : bank.TsTimers) {
+        if (!t.UseWindowTimer && t.Counting && t.Enabled) ticks = std::min<int64_t>(ticks, std::max(t.Counter, 1));
+    }
+    const int64_t until = ticks * perTick - bank.TsTimerAccumulator + 1;
+    bank.Due = bank.SettledAt + static_cast<uint64_t>(std::clamp<int64_t>(until, 0, kLongestSettleSpan));
+}
+
+// Counts the T-states the clock ran since the timers were last settled. A clock set back
+// by hand owes nothing.
+void CountOwed(Machine& m) {
+    TsTimerBank& bank = m.Timers;
+    const uint64_t now = m.Run.TStatesTotal();
+    uint64_t owed = now > bank.SettledAt ? now - bank.SettledAt : 0;
+    bank.SettledAt = now;
+    if (!m.Run.TsTimersCounting) return;
+    while (owed > 0) {
+        const uint64_t part = std::min(owed, kLongestSettleSpan);
+        CountTStates(m, static_cast<int32_t>(part));
+        owed -= part;
+    }
+}
+
+}  // namespace
+
+void SettleTsTimers(Machine& m) {
+    CountOwed(m);
+    ScheduleExpiry(m);
+}
+
+void AdvanceTsTimers(Machine& m, int32_t tStates) {
+    CountOwed(m);
+    CountTStates(m, tStates);
+    ScheduleExpiry(m);
+}
+
+void SetClockRate(Machine& m, int32_t tStatesPer1us) {
+    CountOwed(m);
+    m.TStatesPer1us = tStatesPer1us;
+    m.TStatesPer10us = 10 * tStatesPer1us;
+    m.TStatesPer100us = 100 * tStatesPer1us;
+    m.TStatesPer1ms = 1000 * tStatesPer1us;
+    ScheduleExpiry(m);
+}
+
+void InitTsTimers(Machine& m) {
+    CountOwed(m);
+    ++m.Timers.Changes;
+    for (int i = 0; i < kTsTimerCount; ++i) {
+        TsTimer& t = m.Timers.TsTimers[i];
+        t.UseWindowTimer = true;
+        t.IntervalInMicroseconds = false;
+        t.Counting = false;
+        t.Enabled = false;
+        t.Fired = false;
+        t.OneShot = false;
+        t.Counter = 0;
+        t.FireCount = 0;
+        t.Interval = i == 0 ? 20 : 1000;
+        m.Host.SetWindowTimer(i, WindowIntervalMs(t), false);
+    }
+    ScheduleExpiry(m);
+}
+
+int32_t TsTimerTicks(const TsTimer& t) {
+    if (!t.UseWindowTimer) return t.IntervalInMicroseconds ? t.Interval : ClampToInt32(int64_t{t.Interval} * 1000);
+    return t.IntervalInMicroseconds ? t.Interval / 1000 : t.Interval;
+}
+
+int32_t TsTimerTicks(const Machine& m, int index) {
+    return IsValidTsTimer(index) ? TsTimerTicks(m.Timers.TsTimers[index]) : 0;
+}
+
+bool AnyTsTimerCounting(const Machine& m) {
+    return std::any_of(m.Timers.TsTimers.begin(), m.Timers.TsTimers.end(),
+                       [](const TsTimer& t) { return !t.UseWindowTimer; });
+}
+
+void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnable,
+                std::optional<int16_t> ackMode, bool useWindowTimer, bool inMicroseconds) {
+    if (!IsValidTsTimer(index)) return;
+    CountOwed(m);
+    TsTimer& t = m.Timers.TsTimers[index];
+    ++m.Timers.Changes;
+    t.UseWindowTimer = useWindowTimer;
+    t.IntervalInMicroseconds = inMicroseconds;
+    if (ackMode && IsValidStub(t.InterruptStub)) m.Ints.SetAckMode(t.InterruptStub, *ackMode);
+    t.Enabled = enable;
+    t.OneShot = oneShot;
+    t.FireCount = 0;
+    t.Fired = false;
+    SetInterruptRequest(m.Ints, t.InterruptStub, false);
+    SetInterruptEnable(m.Ints, t.InterruptStub, stubEnable);
+    if (useWindowTimer) {
+        m.Host.SetWindowTimer(index, WindowIntervalMs(t), enable);
+    } else {
+        t.Counter = TsTimerTicks(t);
+        t.Counting = enable;
+        // A window timer left running from an earlier programming would fire as well.
+        m.Host.SetWindowTimer(index, WindowIntervalMs(t), false);
+    }
+    m.Run.TsTimersCounting = AnyTsTimerCounting(m);
+    ScheduleExpiry(m);
+}
+
+void ClearTsTimerFired(Machine& m, int index) {
+    if (!IsValidTsTimer(index)) return;
+    TsTimer& t = m.Timers.TsTimers[index];
+    if (IsValidStub(t.InterruptStub) && m.Ints.InterruptStubs[t.InterruptStub].AckMode() != AckDuringReti)
+        SetInterruptRequest(m.Ints, t.InterruptStub, false);
+    if (!IsOnBoardTick(m.Timers, index)) t.Fired = false;
+}
+
 void TsTimerExpired(Machine& m, int index) {
     if (!IsValidTsTimer(index)) return;
     TsTimer& t = m.Timers.TsTimers[index];
     if (!t.Enabled) return;
+    CountOwed(m);
     RaiseTimerRequest(m, index);
     t.FireCount = (t.FireCount + 1) & 0xFFFF;
     t.Fired = true;
@@ -185,6 +244,7 @@ void TsTimerExpired(Machine& m, int index) {
     } else if (!t.UseWindowTimer) {
         t.Counter = TsTimerTicks(t);
     }
+    ScheduleExpiry(m);
 }
 
 void Fdc512msTick(Machine& m) {

@@ -48,6 +48,13 @@ struct TsTimerBank {
     uint64_t Changes = 0;
     // T-states not yet turned into microsecond ticks.
     int32_t TsTimerAccumulator = 0;
+    // The timers are brought up to date lazily: they hold their state as of the machine's
+    // clock (RunState::TStatesTotal) SettledAt, and nothing a guest can see changes before
+    // the clock reaches Due, where the next expiry of a counting timer falls. The run loop
+    // compares the clock with Due after each instruction and settles the timers there;
+    // every operation here settles them first and sets Due again after.
+    uint64_t SettledAt = 0;
+    uint64_t Due = 0;
 
     // Set by the 16/64FDC board: its control byte (bit 2 moves the interrupt of its
     // timer 5 onto the 512 ms tick) and the timer index behind each of its timers 1 to 5.
@@ -70,9 +77,19 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
 // Acknowledges a timer: drops its request (unless the stub waits for RETI) and clears Fired.
 void ClearTsTimerFired(Machine& m, int index);
 
-// Feeds the T-states of the last instruction to the timers that count T-states. The work
-// does not grow with the T-states: each timer counts its microseconds down at once.
+// Feeds T-states to the timers that count T-states, beside those of the machine's clock:
+// settles the timers, then counts `tStates` more. The work does not grow with the T-states:
+// each timer counts its microseconds down at once.
 void AdvanceTsTimers(Machine& m, int32_t tStates);
+
+// Brings the timers up to the machine's clock: counts the T-states run since they were
+// last settled (while some timer counts T-states), and finds the next expiry. Anything
+// that reads a timer's Counter or the accumulator settles them first.
+void SettleTsTimers(Machine& m);
+
+// Sets the clock in T-states per microsecond (and its multiples); the timers count the
+// T-states before the change at the old rate.
+void SetClockRate(Machine& m, int32_t tStatesPer1us);
 
 // Expiry of a timer (from AdvanceTsTimers and from a window timer's tick).
 void TsTimerExpired(Machine& m, int index);

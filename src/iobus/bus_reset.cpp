@@ -143,10 +143,7 @@ void ResetBus(Machine& m, IoSystem& io) {
 }
 
 void LoadBusSettings(Machine& m, IoSystem& io) {
-    m.TStatesPer1us = 4;
-    m.TStatesPer10us = 40;
-    m.TStatesPer100us = 400;
-    m.TStatesPer1ms = 4000;
+    SetClockRate(m, 4);
     RunState& r = m.Run;
     r.TsTimersCounting = false;
     r.WDTicking = false;

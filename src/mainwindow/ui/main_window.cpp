@@ -6,6 +6,7 @@
 
 #include "iobus/bus_reset.h"
 #include "core/number_dialogs.h"
+#include "core/timers.h"
 #include "mainwindow/ui/about_box.h"
 #include "mainwindow/ui/drop_zone_area.h"
 #include "mainwindow/ui/help_menu.h"
@@ -164,10 +165,7 @@ void MainWindow::ShowCPU(int instructionSet) {
 void MainWindow::AskCpuSpeed() {
     const std::optional<int32_t> n = AskNumber(host_, kCpuSpeedDialog, m_.TStatesPer1us);
     if (!n) return;
-    m_.TStatesPer1us = *n;
-    m_.TStatesPer10us = 10 * *n;
-    m_.TStatesPer100us = 100 * *n;
-    m_.TStatesPer1ms = 1000 * *n;
+    SetClockRate(m_, *n);
     sys_.WriteMainSetting("Devices", "MHZ");
 }
 

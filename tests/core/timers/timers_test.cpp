@@ -277,6 +277,19 @@ TEST_F(TimersTest, ClockBelowOneTStatePerMicrosecondCountsAsOne) {
     }
 }
 
+TEST_F(TimersTest, TheClockCountsAtTheRateItRanAtAndReadsSettleIt) {
+    StartMicroseconds(2, 100, true);
+    m.Run.TStatesThisSecond += 200;  // 49 ticks at 4 MHz, 4 T-states left over
+    SetClockRate(m, 1);
+    EXPECT_EQ(T(2).Counter, 51);
+    m.Run.TStatesThisSecond += 10;  // 13 ticks at 1 MHz
+    SettleTsTimers(m);
+    EXPECT_EQ(T(2).Counter, 38);
+    EXPECT_EQ(m.Timers.TsTimerAccumulator, 1);
+    EXPECT_EQ(m.TStatesPer1ms, 1000);
+    EXPECT_FALSE(T(2).Fired);
+}
+
 TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     T(4).InterruptStub = -1;
     StartMicroseconds(4, 1, true);
