@@ -192,9 +192,10 @@ TEST(CpmScripts, RealProgramsPipedGiveWhatTheyGiveTyped) {
         for (const std::string& file : script.Files) EXPECT_NE(listing.find(file), std::string::npos) << listing;
         EXPECT_TRUE(disks.Image("piped", 'a') == disks.Image("typed", 'a'))
             << "A: differs\npiped:\n" << listing << "typed:\n" << Listing(disks, "typed", 'a');
-        if (script.DriveB)
+        if (script.DriveB) {
             EXPECT_TRUE(disks.Image("piped", 'b') == disks.Image("typed", 'b'))
                 << "B: differs\npiped:\n" << Listing(disks, "piped", 'b') << "typed:\n" << Listing(disks, "typed", 'b');
+        }
     }
 }
 

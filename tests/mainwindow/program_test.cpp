@@ -138,7 +138,9 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
         EXPECT_EQ(did, c.expected) << c.what;
         EXPECT_EQ(FindMainWindow(), nullptr) << c.what;
         EXPECT_EQ(running, c.machineRuns) << c.what;
-        if (!c.told.empty()) EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        if (!c.told.empty()) {
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        }
         QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
                       QtSettingsStore::ApplicationName("SIG"));
         EXPECT_EQ(ini.value(QStringLiteral("IO/SystemIOmap")).toString(), "2") << c.what;
