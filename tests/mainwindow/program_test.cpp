@@ -101,7 +101,7 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
              later(50, raise);
              return std::string();
          },
-         "", true},
+         "", true, ""},
         {"while a message box asks", SIGHUP,
          [&](MainWindow&, const std::function<void()>& raise) {
              later(20, raise);
@@ -116,7 +116,7 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
              answerLate();
              return boxes.InputBox("Input MHZ (1-100)", "Apparent CPU speed in MHZ", "4");
          },
-         ""},
+         "", false, ""},
     };
     for (const Case& c : cases) {
         caseTimers = std::make_unique<QObject>();
