@@ -4,7 +4,7 @@
 #   fraction of the optimiser's time, and debug information was a third of what a test
 #   source cost (a failed check names its file and line anyway). The libraries under test
 #   keep the build's flags.
-# - it shares a precompiled header: GoogleTest and the common standard headers, plus the
+# - one that uses GoogleTest shares a precompiled header: GoogleTest and the common standard headers, plus the
 #   common Qt Core headers for a test that uses Qt, plus the Qt Widgets headers the
 #   windows' tests use for one that uses Qt Widgets. Each header is built once by a small
 #   donor target; GCC checks that a user's flags match and otherwise parses the headers as
@@ -116,6 +116,11 @@ function(navo_tune_test_targets)
       continue()
     endif()
     navo_compile_usage(${target} usage)
+    # A helper program without GoogleTest (a tool the shell tests run) lacks the macros
+    # GoogleTest's targets define, so GCC would refuse the shared header (-Winvalid-pch).
+    if(NOT GTest::gtest IN_LIST usage)
+      continue()
+    endif()
     set(kind plain)
     if(Qt6::Widgets IN_LIST usage)
       set(kind widgets)

@@ -21,9 +21,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "cpmrun/guest_waits.h"
 #include "cpmrun_test_files.h"
 #include "pty_run.h"
 #include "testkit/file_bytes.h"
@@ -41,17 +41,15 @@ std::vector<uint8_t> DelayLoop(uint16_t count) {
             0x18, 0xF6};
 }
 
-// The longest pass of a loop that a try follows whole.
-constexpr uint32_t kLongestPass = GuestWaits::kLoopInstructions;
-
 // Guests written here, by name: loops whose few bytes say all.
 const std::map<std::string, std::vector<uint8_t>>& Written() {
     static const std::map<std::string, std::vector<uint8_t>> programs = {
         {"ei_halt", {0xFB, 0x76}},                                   // EI; HALT
         {"di_loop", {0xF3, 0x18, 0xFE}},                             // DI; JR $
         {"di_delay_129", {0xF3, 0x06, 0x7F, 0x10, 0xFE, 0x18, 0xFA}},  // DI; LD B,127; DJNZ $; JR back
-        {"di_pass_under_cap", DelayLoop(kLongestPass / 4 - 1)},      // a pass 2 shorter than the longest
-        {"di_pass_over_cap", DelayLoop(kLongestPass / 4)},           // ... 2 longer
+        // A loop whose pass takes up to 16,384 instructions is found: just under, just over.
+        {"di_pass_16382", DelayLoop(4095)},
+        {"di_pass_16386", DelayLoop(4096)},
         {"r_dropped", {0xF3, 0xED, 0x5F, 0xAF, 0x18, 0xFB}},         // DI; LD A,R; XOR A; JR back
         {"print_x", {0x1E, 'x', 0x0E, 0x02, 0xCD, 0x05, 0x00, 0x18, 0xF7}},  // E='x', C=2, CALL 5, again
     };
@@ -111,26 +109,36 @@ private:
 
 enum class Way { Piped, Typed };
 
+// What a run must show: a check of its output that gives what is wrong, or "".
+using Check = std::function<std::string(const std::string&)>;
+
+// A row names what it needs; the rest keep the values given here.
 struct Row {
+    Row(const char* name, std::string guest, std::string options, std::string input, int lateSeconds, Check shows,
+        int code = 0, uint64_t mostInstructions = 0, bool typed = true, bool piped = true, int modemByteAfter = -1,
+        std::string prompt = {})
+        : Name(name), Guest(std::move(guest)), Options(std::move(options)), Input(std::move(input)),
+          LateSeconds(lateSeconds), Shows(std::move(shows)), Code(code), MostInstructions(mostInstructions),
+          Typed(typed), Piped(piped), ModemByteAfter(modemByteAfter), Prompt(std::move(prompt)) {}
+
     const char* Name;
-    std::string Guest;    // a guest's name; empty: boot CP/M from the disk
+    std::string Guest;         // a guest's name; empty: boot CP/M from the disk
     std::string Options;
-    std::string Input;    // piped, or typed once the run has taken its terminal
-    int LateSeconds = 0;  // the input comes this long after the start
-    // What the run must show: a check of its output that gives what is wrong, or "".
-    std::function<std::string(const std::string&)> Shows;
-    int Code = 0;
-    uint64_t MostInstructions = 0;  // the run ends within so many (0: as it may)
-    bool Typed = true;              // run typed on a terminal too
-    bool Piped = true;
-    int ModemByteAfter = -1;        // device 3 a serial port whose peer sends 'z' after so many
-                                    // seconds; -1: none
-    std::string Prompt;             // typed: each line of the input once the screen ends with
-                                    // it, as a person types at a prompt; empty: all at once
+    std::string Input;         // piped, or typed once the run has taken its terminal
+    int LateSeconds;           // the input comes this long after the start
+    Check Shows;
+    int Code;
+    uint64_t MostInstructions;  // the run ends within so many (0: as it may)
+    bool Typed;                 // run typed on a terminal too
+    bool Piped;
+    int ModemByteAfter;         // device 3 a serial port whose peer sends 'z' after so many
+                                // seconds; -1: none
+    std::string Prompt;         // typed: each line of the input once the screen ends with
+                                // it, as a person types at a prompt; empty: all at once
 };
 
 // The output holds the texts, in this order.
-std::function<std::string(const std::string&)> InOrder(std::vector<std::string> texts) {
+Check InOrder(std::vector<std::string> texts) {
     return [texts](const std::string& out) -> std::string {
         std::size_t at = 0;
         for (const std::string& t : texts) {
@@ -143,14 +151,14 @@ std::function<std::string(const std::string&)> InOrder(std::vector<std::string> 
 }
 
 // The output begins with the text.
-std::function<std::string(const std::string&)> StartsWith(std::string text) {
+Check StartsWith(std::string text) {
     return [text](const std::string& out) -> std::string {
         return out.rfind(text, 0) == 0 ? "" : "does not begin with \"" + text + "\"";
     };
 }
 
 // The command ran, and the next prompt came before it showed `cut`: a key stopped it.
-std::function<std::string(const std::string&)> Stopped(std::string command, std::string cut) {
+Check Stopped(std::string command, std::string cut) {
     return [command, cut](const std::string& out) -> std::string {
         const std::size_t ran = out.find("A>" + command);
         if (ran == std::string::npos) return "\"" + command + "\" did not run";
@@ -283,7 +291,9 @@ void RunRows(const CpmDisk& disk, const std::vector<Row>& rows) {
             const Ran ran = way == Way::Piped ? Pipe(args, row) : Type(args, row);
             EXPECT_EQ(ran.Code, way == Way::Typed && row.Guest.empty() ? 128 + SIGINT : row.Code) << ran.Out;
             EXPECT_EQ(row.Shows(ran.Out), "") << ran.Out;
-            if (row.MostInstructions > 0) EXPECT_LE(Instructions(ran.Out), row.MostInstructions) << ran.Out;
+            if (row.MostInstructions > 0) {
+                EXPECT_LE(Instructions(ran.Out), row.MostInstructions) << ran.Out;
+            }
         }
     }
 }
@@ -417,8 +427,8 @@ TEST(ConsoleGuests, APipedCommandAfterASilentProgramArrivesWhole) {
 
 // CP/M's printer (LST:) is device 8 on the shipped disk: what PIP copies to LST:, what Ctrl-P
 // echoes of the console and LISTST's answer reach a printer attached there, and a device with
-// nothing attached is never ready. Piped in one go and typed at each prompt, the copy prints
-// whole and the command after it runs whole: the same screen, the same page.
+// nothing attached is never ready, nor waited for. Piped in one go and typed at each prompt,
+// the copy prints whole and the command after it runs whole: the same screen, the same page.
 TEST(ConsoleGuests, CpmsPrinterIsDevice8) {
     const CpmDisk disk;
     ASSERT_TRUE(disk.Ready()) << disk.Log();
@@ -468,6 +478,13 @@ TEST(ConsoleGuests, CpmsPrinterIsDevice8) {
         const Ran ran = Pipe(args, ask);
         EXPECT_EQ(InOrder({"A>LISTST", printer ? "LST READY" : "LST NOT READY", "A>"})(ran.Out), "") << ran.Out;
     }
+
+    // With nothing on device 8, what goes to LST: goes nowhere: CP/M does not wait for it.
+    const Row nowhere{"lst_nowhere", "", "", "PIP LST:=README.TXT\r\x10" "DIR\r", 0,
+                      InOrder({"A>PIP LST:=README.TXT", "A>DIR", "README   TXT", "waits for a byte on device 0"})};
+    const Ran printed = Pipe({"--drive", "A=" + disk.Copy(nowhere.Name), "--boot"}, nowhere);
+    EXPECT_EQ(printed.Code, 0) << printed.Out;
+    EXPECT_EQ(nowhere.Shows(printed.Out), "") << printed.Out;
 }
 
 // With nobody typing, a guest that works, keeps a count or a timer while it waits runs to its
@@ -489,7 +506,7 @@ TEST(ConsoleGuests, AGuestThatGoesOnRunsToItsEnd) {
         // Output through the call stub leads somewhere: a loop that prints never waits.
         {"the same character printed for ever through BDOS 2", "print_x", "--max-instructions 4000000", "", 0,
          InOrder({"xxxxxxxx", "instructions=4000000 "}), 3, 0, false},
-        {"DI, then a delay loop whose pass is 2 instructions longer than a try follows", "di_pass_over_cap",
+        {"DI, then a delay loop of 16,386 instructions a pass, 2 more than a try follows", "di_pass_16386",
          "--max-instructions 4000000", "", 0, InOrder({"instructions=4000000 "}), 3},
     });
 }
@@ -534,7 +551,7 @@ TEST(ConsoleGuests, OnlyAGuestThatCanNeverGoOnIsEnded) {
          3'000'000, false},
         {"DI, then a delay of 129 instructions a pass", "di_delay_129", "", "", 0,
          InOrder({"loops for ever at 0/01", "with interrupts disabled"}), 4, 3'000'000},
-        {"DI, then a delay loop whose pass is 2 instructions shorter than a try follows", "di_pass_under_cap", "",
+        {"DI, then a delay loop of 16,382 instructions a pass, 2 fewer than a try follows", "di_pass_16382", "",
          "", 0, InOrder({"loops for ever at 0/01", "with interrupts disabled"}), 4, 3'000'000},
         // R comes round in 32 passes: a loop that drops what it reads of it still comes back.
         {"DI, then LD A,R with its value dropped", "r_dropped", "", "", 0,

@@ -29,6 +29,13 @@ namespace fs = std::filesystem;
 constexpr const char* kPrograms[] = {"asm.com", "load.com", "ddt.com", "ed.com", "submit.com", "xsub.com"};
 constexpr std::size_t kDiskBytes = 1'474'560;
 
+// The programs' files in the public test programs' folder.
+std::vector<std::string> ProgramFiles() {
+    std::vector<std::string> files;
+    for (const char* program : kPrograms) files.push_back(std::string("cpm22/") + program);
+    return files;
+}
+
 // A submitted job: XSUB feeds DDT's command lines from the file.
 constexpr char kJob[] = "XSUB\r\nDDT STAT.COM\r\nD100,12F\r\nL100\r\nG0\r\n\x1a";
 
@@ -127,7 +134,7 @@ std::string Listing(const Disks& disks, const std::string& way, char drive) {
 }
 
 TEST(CpmScripts, RealProgramsPipedGiveWhatTheyGiveTyped) {
-    for (const char* program : kPrograms) NAVO_NEEDS_TEST_PROGRAM(std::string("cpm22/") + program);
+    NAVO_NEEDS_TEST_PROGRAMS(ProgramFiles());
     const Disks disks;
     ASSERT_TRUE(disks.Ready()) << disks.Log();
     const Script scripts[] = {
@@ -185,9 +192,10 @@ TEST(CpmScripts, RealProgramsPipedGiveWhatTheyGiveTyped) {
         for (const std::string& file : script.Files) EXPECT_NE(listing.find(file), std::string::npos) << listing;
         EXPECT_TRUE(disks.Image("piped", 'a') == disks.Image("typed", 'a'))
             << "A: differs\npiped:\n" << listing << "typed:\n" << Listing(disks, "typed", 'a');
-        if (script.DriveB)
+        if (script.DriveB) {
             EXPECT_TRUE(disks.Image("piped", 'b') == disks.Image("typed", 'b'))
                 << "B: differs\npiped:\n" << Listing(disks, "piped", 'b') << "typed:\n" << Listing(disks, "typed", 'b');
+        }
     }
 }
 

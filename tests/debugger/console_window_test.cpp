@@ -82,7 +82,9 @@ TEST_F(ConsoleTest, AKeyDuringACommandOnlyAsksItToStop) {
     for (int a = 0; a < 0x400; ++a) m.Mem.At(static_cast<uint32_t>(a), 0) = 0;
     int rows = 0;
     control.OnYield = [&] {
-        if (++rows == 3) EXPECT_EQ(console.KeyPress('q'), DebugConsole::KeyResult::Consumed);
+        if (++rows == 3) {
+            EXPECT_EQ(console.KeyPress('q'), DebugConsole::KeyResult::Consumed);
+        }
     };
     const std::string answer = Answer("d 0 3FF");
     EXPECT_EQ(answer,
@@ -137,7 +139,9 @@ TEST_F(ConsoleTest, ParsersTakeDigitsBoundsAndSymbolsAsTheLanguageSays) {
         if (c.Base == 'o') args.ParseOctValue(1, std::nullopt, c.Digits);
         if (c.Base == 'd') args.ParseDecValue(1, std::nullopt, c.Digits);
         EXPECT_EQ(args[1].ValueOk, c.Ok) << c.Text;
-        if (c.Value != 0) EXPECT_EQ(args[1].Value.value_or(-1), c.Value) << c.Text;
+        if (c.Value != 0) {
+            EXPECT_EQ(args[1].Value.value_or(-1), c.Value) << c.Text;
+        }
         EXPECT_EQ(args[1].AnyOk, c.Ok) << c.Text;
     }
     ConsoleArgs args(dis.Symbols);

@@ -93,8 +93,12 @@ TEST(ClosedStandardStreams, TheMountedImageStaysAsItIsAndTheRunEndsAsWithDevNull
             EXPECT_EQ(withClosed.Code, 74) << withClosed.Err;
             const std::string line = "navo-cpmrun: --upload " + named[1] + ": descriptor " +
                                      (isClosed(2) ? "2" : "1") + " was not open when the program started";
-            if (!isClosed(2)) EXPECT_NE(withClosed.Err.find(line), std::string::npos) << withClosed.Err;
-            if (!isClosed(1)) EXPECT_EQ(withClosed.Out, "") << "nothing runs";
+            if (!isClosed(2)) {
+                EXPECT_NE(withClosed.Err.find(line), std::string::npos) << withClosed.Err;
+            }
+            if (!isClosed(1)) {
+                EXPECT_EQ(withClosed.Out, "") << "nothing runs";
+            }
             continue;
         }
         EXPECT_EQ(withClosed.Code, withNull.Code) << withClosed.Err;

@@ -463,7 +463,9 @@ TEST_F(Wd179xTest, AWriteTheReadOnlyDriveRefusedIsToldUnlessTheUserAskedForIt) {
         for (const bool asked : {true, false}) {
             SCOPED_TRACE(std::to_string(command) + (asked ? " mounted read-only" : " nobody may write the image"));
             const std::string path = dir.Write("p.dsk", std::vector<uint8_t>(kSsSdSize, 0xE5));
-            if (!asked) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            if (!asked) {
+                ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            }
             ASSERT_TRUE(disks.MountDrive(1, path, "p.dsk", asked));
             host.Failures.clear();
             EXPECT_NE(Command(command) & 0x40, 0);  // write protect

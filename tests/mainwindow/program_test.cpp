@@ -101,7 +101,7 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
              later(50, raise);
              return std::string();
          },
-         "", true},
+         "", true, ""},
         {"while a message box asks", SIGHUP,
          [&](MainWindow&, const std::function<void()>& raise) {
              later(20, raise);
@@ -116,7 +116,7 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
              answerLate();
              return boxes.InputBox("Input MHZ (1-100)", "Apparent CPU speed in MHZ", "4");
          },
-         ""},
+         "", false, ""},
     };
     for (const Case& c : cases) {
         caseTimers = std::make_unique<QObject>();
@@ -138,7 +138,9 @@ TEST(NavoProgram, ASignalEndsItAsFileExitDoesWithoutQuestions) {
         EXPECT_EQ(did, c.expected) << c.what;
         EXPECT_EQ(FindMainWindow(), nullptr) << c.what;
         EXPECT_EQ(running, c.machineRuns) << c.what;
-        if (!c.told.empty()) EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        if (!c.told.empty()) {
+            EXPECT_NE(err.find(c.told), std::string::npos) << err;
+        }
         QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Navo"),
                       QtSettingsStore::ApplicationName("SIG"));
         EXPECT_EQ(ini.value(QStringLiteral("IO/SystemIOmap")).toString(), "2") << c.what;

@@ -188,7 +188,9 @@ TEST_F(NavoSystemTest, FlushOutputsPutsWhatTheSpoolersHoldInTheirFiles) {
         host.Boxes.clear();
         host.Failures.clear();
         for (uint8_t b : std::string("A>DIR\r\n")) spooler.OutPutByte(b);
-        if (!c.fails) EXPECT_EQ(testing::FileText(c.path), "") << "held in the buffer until the flush";
+        if (!c.fails) {
+            EXPECT_EQ(testing::FileText(c.path), "") << "held in the buffer until the flush";
+        }
         EXPECT_TRUE(host.Failures.empty());
 
         sys.FlushOutputs();

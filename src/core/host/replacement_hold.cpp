@@ -86,7 +86,7 @@ bool ReplacementHold::HoldStream(int fd, std::span<const uint8_t> bytes, std::fu
                                  std::string& error) {
     uint64_t start = 0;
     if (!Keep(bytes, start, error)) return false;
-    pieces_.push_back({fd, nullptr, start, bytes.size(), std::move(failed)});
+    pieces_.push_back({fd, nullptr, start, bytes.size(), std::move(failed), {}, {}});
     return true;
 }
 

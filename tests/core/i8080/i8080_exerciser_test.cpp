@@ -45,7 +45,7 @@ Outcome Run8080(const std::vector<uint8_t>& program) {
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(I8080Exerciser, PreliminaryTestsComplete) {
-    NAVO_NEEDS_TEST_PROGRAM("8080pre.com");
+    NAVO_NEEDS_TEST_PROGRAMS({"8080pre.com"});
     const std::vector<uint8_t> program = ReadProgram("8080pre.com");
     ASSERT_FALSE(program.empty());
     const Outcome out = Run8080(program);
@@ -55,7 +55,7 @@ TEST(I8080Exerciser, PreliminaryTestsComplete) {
 }
 
 TEST(I8080Exerciser, Tst8080StopsOnlyAtTheDaaAfterCompare) {
-    NAVO_NEEDS_TEST_PROGRAM("tst8080.com");
+    NAVO_NEEDS_TEST_PROGRAMS({"tst8080.com"});
     const std::vector<uint8_t> program = ReadProgram("tst8080.com");
     ASSERT_FALSE(program.empty());
     const Outcome out = Run8080(program);
@@ -65,7 +65,7 @@ TEST(I8080Exerciser, Tst8080StopsOnlyAtTheDaaAfterCompare) {
 }
 
 TEST(I8080Exerciser, Tst8080IsOperationalWhenItsDaaChecksFollowAnAddition) {
-    NAVO_NEEDS_TEST_PROGRAM("tst8080.com");
+    NAVO_NEEDS_TEST_PROGRAMS({"tst8080.com"});
     std::vector<uint8_t> program = ReadProgram("tst8080.com");
     ASSERT_FALSE(program.empty());
     // File offset = address - 0100h. Both bytes are XRA A (AFh) before MVI A and DAA.

@@ -46,7 +46,9 @@ protected:
     }
     uint64_t RunWhileRunningCounted(uint64_t n) { return RunWhileRunning(m, n, &quietPasses); }
     void TearDown() override {
-        if (driver_ == Driver::RunWhileRunning) EXPECT_GT(quietPasses, 0u) << "the quiet path was never taken";
+        if (driver_ == Driver::RunWhileRunning) {
+            EXPECT_GT(quietPasses, 0u) << "the quiet path was never taken";
+        }
     }
 
     // Two passes over NOPs from the current PC while the machine runs freely; a window
@@ -766,7 +768,9 @@ TEST(HaltWakeTest, ARequestRaisedInThePassThatRepeatsAHaltReturnsPastIt) {
                 EXPECT_GT(passes, 4);  // the halt repeated before the request came
                 EXPECT_EQ(m.Cpu.RegSP, 0x7FFE);
                 EXPECT_EQ(c.StackTop(), c.after);
-                if (source.Slow) EXPECT_EQ(c.host.StatusText(), "Running");
+                if (source.Slow) {
+                    EXPECT_EQ(c.host.StatusText(), "Running");
+                }
 
                 c.RunUntil(static_cast<uint16_t>(c.after + 2), whileRunning, 5);
                 EXPECT_EQ(m.Cpu.RegPC, c.after + 2);

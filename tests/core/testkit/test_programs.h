@@ -1,12 +1,13 @@
 #pragma once
-// The public CPU test programs (zexdoc.com, prelim.com, 8080pre.com, tst8080.com), which
-// the repository does not keep. A test looks for them when it runs: in the folder the
-// environment variable NAVO_TESTDATA_DIR names, else in the one the build was configured
-// with (NAVO_TESTDATA_DEFAULT). A test whose program is missing is skipped with one line
-// that names the file and the variable; where NAVO_REQUIRE_TESTDATA=1 (CI) it fails.
+// The public test programs (zexdoc.com, prelim.com, 8080pre.com, tst8080.com, and CP/M's own
+// programs under cpm22/), which the repository does not keep. A test looks for them when it
+// runs: in the folder the environment variable NAVO_TESTDATA_DIR names, else in the one the
+// build was configured with (NAVO_TESTDATA_DEFAULT). A test whose programs are not all there
+// is skipped with one line that names every missing file and the variable; where
+// NAVO_REQUIRE_TESTDATA=1 (CI) it fails.
 //
 //   TEST(Exerciser, Zexdoc) {
-//       NAVO_NEEDS_TEST_PROGRAM("zexdoc.com");
+//       NAVO_NEEDS_TEST_PROGRAMS({"zexdoc.com"});
 //       ... TestProgramPath("zexdoc.com") ...
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace navo::testing {
 
@@ -24,14 +26,20 @@ inline std::string TestProgramFolder() {
 
 inline std::string TestProgramPath(const std::string& name) { return TestProgramFolder() + "/" + name; }
 
-// Empty when the program is there; else the line that says what is missing and how to
-// supply it.
-inline std::string MissingTestProgram(const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(TestProgramPath(name), error)) return "";
-    return name + " is not in " + TestProgramFolder() +
-           ": set NAVO_TESTDATA_DIR to the folder of the public CPU test programs (README, \"The CPU "
-           "exercisers\")";
+// Empty when every program is there; else the line that names those missing and says how
+// to supply them.
+inline std::string MissingTestPrograms(const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(TestProgramPath(name), error)) missing.push_back(name);
+    }
+    if (missing.empty()) return "";
+    std::string line;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        line += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    return line + (missing.size() == 1 ? " is" : " are") + " not in " + TestProgramFolder() +
+           ": set NAVO_TESTDATA_DIR to the folder of the public test programs (README, \"The CPU exercisers\")";
 }
 
 inline bool TestProgramsRequired() {
@@ -41,12 +49,12 @@ inline bool TestProgramsRequired() {
 
 }  // namespace navo::testing
 
-// Ends the test when the program is missing: skipped, or failed where it is required.
-#define NAVO_NEEDS_TEST_PROGRAM(name)                                                    \
-    do {                                                                                 \
-        const std::string navo_missing_ = ::navo::testing::MissingTestProgram(name);    \
-        if (!navo_missing_.empty()) {                                                    \
-            if (::navo::testing::TestProgramsRequired()) FAIL() << navo_missing_;        \
-            GTEST_SKIP() << navo_missing_;                                               \
-        }                                                                                \
+// Ends the test when a program is missing: skipped, or failed where they are required.
+#define NAVO_NEEDS_TEST_PROGRAMS(...)                                                          \
+    do {                                                                                       \
+        const std::string navo_missing_ = ::navo::testing::MissingTestPrograms(__VA_ARGS__);  \
+        if (!navo_missing_.empty()) {                                                          \
+            if (::navo::testing::TestProgramsRequired()) FAIL() << navo_missing_;              \
+            GTEST_SKIP() << navo_missing_;                                                     \
+        }                                                                                      \
     } while (false)

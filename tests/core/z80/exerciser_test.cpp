@@ -66,14 +66,14 @@ std::map<std::string, std::string> GroupResults(const std::string& output) {
 }
 
 TEST(Exerciser, Prelim) {
-    NAVO_NEEDS_TEST_PROGRAM("prelim.com");
+    NAVO_NEEDS_TEST_PROGRAMS({"prelim.com"});
     const ProgramRun run = RunProgram("prelim.com", 10'000'000);
     ExpectFinished(run);
     EXPECT_NE(run.Output.find("Preliminary tests complete"), std::string::npos) << run.Output;
 }
 
 TEST(Exerciser, Zexdoc) {
-    NAVO_NEEDS_TEST_PROGRAM("zexdoc.com");
+    NAVO_NEEDS_TEST_PROGRAMS({"zexdoc.com"});
     const ProgramRun run = RunProgram("zexdoc.com", 8'000'000'000ull);
     ExpectFinished(run);
     EXPECT_NE(run.Output.find("Tests complete"), std::string::npos) << run.Output;
