@@ -123,6 +123,17 @@ Reach Arrivals::InterruptReach(const Wiring& w, bool interruptsOn) const {
     return reach;
 }
 
+// What can move what a status port shows of the stubs in `shown`: a request already raised
+// (the read that ends the wait shows it), or whatever can raise one.
+Reach Arrivals::ShownReach(const Wiring& w, uint64_t shown) const {
+    Reach reach = Reach::Nothing;
+    for (int n = 0; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
+        if (((shown >> n) & 1) == 0) continue;
+        reach = p_.M.Ints.InterruptStubs[n].Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
+    }
+    return reach;
+}
+
 Reach Arrivals::ByteReach(int device) { return ByteReach(Read(), device); }
 
 uint16_t Arrivals::ReceiveWaits(bool interruptsOn) {
@@ -141,19 +152,19 @@ uint16_t Arrivals::ReceiveWaits(bool interruptsOn) {
 
 Reach Arrivals::InterruptReach(bool interruptsOn) { return InterruptReach(Read(), interruptsOn); }
 
-Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn) {
+Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn, uint64_t shown) {
     const Wiring w = Read();
     Reach reach = Reach::Nothing;
     for (int d = 0; d < kDeviceCount; ++d)
         if ((devices & Bit(d)) != 0) reach = std::max(reach, ByteReach(w, d));
     if (held) return reach;
     for (int t = 0; t < kTsTimerCount; ++t) reach = std::max(reach, TimerReach(t));
-    return std::max(reach, InterruptReach(w, interruptsOn));
+    return std::max({reach, InterruptReach(w, interruptsOn), ShownReach(w, shown)});
 }
 
 Reach Arrivals::CanReach(const Wait& w) {
     if (w.Of == Wait::Kind::Halt) return InterruptReach(w.InterruptsOn);
-    return WaitReach(w.Devices, w.Held, w.InterruptsOn);
+    return WaitReach(w.Devices, w.Held, w.InterruptsOn, w.Shown);
 }
 
 uint64_t Arrivals::Epoch() const {

@@ -54,8 +54,9 @@ public:
     // What can reach a wait at `devices` (one bit each): a byte for one of them; unless the
     // wait holds its instruction (`held`: nothing runs, no interrupt is taken, so a timer can
     // reach it only through a device's receive request), also a timer that counts or an
-    // interrupt, with `interruptsOn` as at some instruction of the wait.
-    Reach WaitReach(uint16_t devices, bool held, bool interruptsOn);
+    // interrupt, with `interruptsOn` as at some instruction of the wait, and a request of the
+    // stubs its looks showed besides (`shown`, one bit each): raised already, or one that can be.
+    Reach WaitReach(uint16_t devices, bool held, bool interruptsOn, uint64_t shown = 0);
 
     // What can reach a wait as GuestWaits found it: a halt only an interrupt; a wait at looks
     // or a loop as WaitReach says (a loop that looks at nothing: a timer that counts, or an
@@ -73,6 +74,7 @@ private:
     Reach WiredReach(const Wiring& w, int stub, int exceptRxOf) const;
     Reach ByteReach(const Wiring& w, int device) const;
     Reach InterruptReach(const Wiring& w, bool interruptsOn) const;
+    Reach ShownReach(const Wiring& w, uint64_t shown) const;
     Wiring Read() const;
 
     ArrivalParts p_;

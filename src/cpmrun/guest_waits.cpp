@@ -4,7 +4,7 @@
 
 namespace navo {
 
-void GuestWaits::InputLooking(int device) {
+void GuestWaits::InputLooking(int device, uint64_t shown) {
     const uint64_t now = accesses_;
     const uint64_t nowhere = m_.AccessesLedNowhere;
     const bool sameAccess = now == lastAccess_;
@@ -19,6 +19,7 @@ void GuestWaits::InputLooking(int device) {
         looks_ = 0;
         idle_ = 0;
         devices_ = 0;
+        shown_ = 0;
         cycled_ = false;
         over_ = false;
         interruptsOn_ = m_.Ints.IFF1 != 0;
@@ -35,6 +36,7 @@ void GuestWaits::InputLooking(int device) {
     held_ = held;
     ++looks_;
     devices_ |= Bit(device);
+    shown_ |= shown;
     if (looks_ == (markedLook_ == 0 ? kCompareFrom : 2 * markedLook_)) {
         spanCycle_.Mark();
         markedLook_ = looks_;
@@ -42,7 +44,10 @@ void GuestWaits::InputLooking(int device) {
     lastAccess_ = now;
     lastNowhere_ = nowhere;
     lastEnables_ = m_.Ints.Enables;
-    if (trying_) tryDevices_ |= Bit(device);
+    if (trying_) {
+        tryDevices_ |= Bit(device);
+        tryShown_ |= shown;
+    }
 }
 
 void GuestWaits::InputLooked(int, bool ready) {
@@ -52,7 +57,7 @@ void GuestWaits::InputLooked(int, bool ready) {
         return;
     }
     if (!cycled_ || over_) return;
-    const Wait w{Wait::Kind::Looks, devices_, held_, interruptsOn_};
+    const Wait w{Wait::Kind::Looks, devices_, held_, interruptsOn_, shown_};
     switch (ReachOf(w)) {
         case Reach::Clock: return;  // a timer or an interrupt may move it
         case Reach::Host:
@@ -129,6 +134,7 @@ void GuestWaits::StartTry() {
     tryFound_ = false;
     tryOn_ = m_.Ints.IFF1 != 0;
     tryDevices_ = 0;
+    tryShown_ = 0;
     tryGeneration_ = Generation();
     tryEnables_ = m_.Ints.Enables;
     tryPC_ = m_.Cpu.RegPC;
@@ -185,7 +191,7 @@ void GuestWaits::Found() {
         if (hooks_.Found) hooks_.Found();
         return;
     }
-    const Wait w{Wait::Kind::Loop, tryDevices_, false, tryOn_};
+    const Wait w{Wait::Kind::Loop, tryDevices_, false, tryOn_, tryShown_};
     if (ReachOf(w) == Reach::Nothing) {
         End(w);
         return;

@@ -37,7 +37,8 @@
 //         reached and no byte waits to go in, nothing is tried.
 //
 // What can reach a wait (Hooks::CanReach) is asked in this one place and kept while nothing
-// it depends on changed: the wait's own terms (Wait), a port access that is no look and leads
+// it depends on changed: the wait's own terms (Wait: with the stubs its looks showed beside
+// the inputs, such as a board's "an interrupt is pending"), a port access that is no look and leads
 // somewhere (it may rewire the interrupts or a device), the requests raised, and the host's
 // side and the timers (Hooks::Epoch). Where nothing can, the wait can never end, and the run
 // ends: a wait at looks, or a halt or loop that waits for a device's receive interrupt, as a
@@ -106,7 +107,7 @@ public:
     GuestWaits(const Machine& m, const uint64_t& accesses, Hooks hooks)
         : m_(m), accesses_(accesses), hooks_(std::move(hooks)), spanCycle_(m), loopCycle_(m) {}
 
-    void InputLooking(int device) override;
+    void InputLooking(int device, uint64_t shown) override;
     void InputLooked(int device, bool ready) override;
     // False once a wait on `device` has been found never to end.
     bool InputCanArrive(int device) override { return !(over_ && (devices_ & Bit(device)) != 0); }
@@ -157,6 +158,7 @@ private:
     uint32_t looks_ = 0;                  // looks in the span; 0: none under way
     uint32_t idle_ = 0;                   // idle looks in a row
     uint16_t devices_ = 0;                // the devices looked at in the span
+    uint64_t shown_ = 0;                  // the stubs its looks showed besides
     bool cycled_ = false;
     bool held_ = false;                   // the last look was a turn of an input wait
     bool interruptsOn_ = false;           // at some instruction of the span
@@ -179,6 +181,7 @@ private:
     bool tryOn_ = false;            // interrupts on at some turn of it, or turned on since it began
     bool readsR_ = false;           // it ran LD A,R: R is part of the loop's state
     uint16_t tryDevices_ = 0;       // the devices it looked at
+    uint64_t tryShown_ = 0;         // the stubs its looks showed besides
     uint16_t tryPC_ = 0;            // where it began: a return there is a turn
     uint64_t tryGeneration_ = 0;
     uint64_t tryEnables_ = 0;

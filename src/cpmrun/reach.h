@@ -25,6 +25,7 @@ struct Wait {
     uint16_t Devices = 0;       // the devices it looked at, one bit each
     bool Held = false;          // a turn of an input wait: nothing runs, no interrupt is taken
     bool InterruptsOn = false;  // interrupts were on at some instruction of it
+    uint64_t Shown = 0;         // the stubs whose requests its looks showed besides, one bit each
     bool operator==(const Wait&) const = default;
 };
 

@@ -77,8 +77,10 @@ uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* 
 enum class Answer { Ready, Request };
 
 // The guest's look at a device's input, told to the watch: the one way a port shows input.
-bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window, Answer answer = Answer::Ready) {
-    if (io.InputLooks != nullptr) io.InputLooks->InputLooking(device);
+// `shown`: the stubs whose requests the same read shows besides.
+bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window, Answer answer = Answer::Ready,
+                 uint64_t shown = 0) {
+    if (io.InputLooks != nullptr) io.InputLooks->InputLooking(device, shown);
     // The window has its say first: a console may bring a byte in at the look.
     const bool windowReady = InputReadyOf(io, device, server, window);
     const bool ready = answer == Answer::Ready ? windowReady : io.GenericIsInputReady(device);
@@ -134,11 +136,11 @@ bool DeviceLayer::DeviceIsInputReady(int device) {
     return LookAtInput(*this, device, server, window);
 }
 
-bool DeviceLayer::DeviceInputArrived(int device) {
+bool DeviceLayer::DeviceInputArrived(int device, uint64_t shown) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
-    return LookAtInput(*this, device, server, window, Answer::Request);
+    return LookAtInput(*this, device, server, window, Answer::Request, shown);
 }
 
 bool DeviceLayer::DeviceIsOutputReady(int device) {

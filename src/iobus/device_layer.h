@@ -32,11 +32,16 @@ struct ConsoleSlot {
 // register, DeviceIsInputReady, DeviceInputArrived), never by the receive request itself.
 // A headless run watches them to find a guest that does nothing but wait, and offers its
 // input there.
+// The bit of `stub` in a set of stubs (InputLookWatch::InputLooking): none for no stub.
+constexpr uint64_t StubBit(int stub) { return IsValidStub(stub) ? uint64_t{1} << stub : 0; }
+
 class InputLookWatch {
 public:
     virtual ~InputLookWatch() = default;
-    // Before the look is answered, and after it; `ready`: what the look found.
-    virtual void InputLooking(int device) = 0;
+    // Before the look is answered, and after it; `ready`: what the look found. `shown`: the
+    // interrupt stubs (bit n: stub n) whose requests the same read shows beside the input, such
+    // as a board's "an interrupt is pending", so that what can raise them counts as well.
+    virtual void InputLooking(int device, uint64_t shown) = 0;
     virtual void InputLooked(int device, bool ready) = 0;
 };
 
@@ -61,8 +66,9 @@ public:
     bool DeviceIsOutputReady(int device);
     // A board's "a byte has arrived" (the TUART's and the 16/64FDC's serial status): the
     // request of the receive stub itself, as those boards show it, taken at a look at the
-    // device's input, so that its window can bring a byte in first.
-    bool DeviceInputArrived(int device);
+    // device's input, so that its window can bring a byte in first. `shown`: the stubs whose
+    // requests the rest of the status shows (InputLookWatch::InputLooking).
+    bool DeviceInputArrived(int device, uint64_t shown);
 
     // The status operations, for every device with or without a window.
     bool GenericIsInputReady(int device);   // Pending of the receive stub

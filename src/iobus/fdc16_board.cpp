@@ -79,6 +79,15 @@ bool Fdc16Board::SourceActive(int bit) const {
     return s.Pending() && s.Enabled();
 }
 
+uint64_t Fdc16Board::EnabledSources() const {
+    uint64_t stubs = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int stub = SourceStub(bit);
+        if (IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Enabled) stubs |= StubBit(stub);
+    }
+    return stubs;
+}
+
 bool Fdc16Board::AnyFDC16InterruptPending() const {
     for (int bit = 0; bit < 8; ++bit)
         if (SourceActive(bit)) return true;
@@ -101,7 +110,8 @@ uint8_t Fdc16Board::SerialStatus() {
         return IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Pending();
     };
     // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
-    if (devices_.DeviceInputArrived(SerialDevice())) status |= 0x40;
+    // The look names the sources bit 5 shows: a timer or the WD179x can end a wait here too.
+    if (devices_.DeviceInputArrived(SerialDevice(), EnabledSources())) status |= 0x40;
     if (pending(SourceStub(5))) status |= 0x80;  // the transmitter can take a byte
     if (AnyFDC16InterruptPending()) status |= 0x20;
     FDC16SerialStatus = status;

@@ -50,6 +50,8 @@ private:
     int SourceStub(int bit) const;
     int SourceTimer(int bit) const;
     bool SourceActive(int bit) const;
+    // The stubs (StubBit) of the enabled sources: those the serial status shows once requested.
+    uint64_t EnabledSources() const;
     uint8_t InterruptVector();
     uint8_t SerialStatus();
     void ProgramTimer(int timer, uint8_t value);

@@ -76,12 +76,26 @@ bool TUART::ChannelInterruptPending(int ch) const {
     return any;
 }
 
+uint64_t TUART::EnabledSources(int ch) const {
+    uint64_t stubs = 0;
+    const auto add = [&](int stub) {
+        if (IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled) stubs |= StubBit(stub);
+    };
+    add(SerialRxStub(ch));
+    add(SerialTxStub(ch));
+    add(ParTxStub(ch));
+    add(Channels[ch].SensInterrupt);
+    for (int n = 1; n <= 5; ++n) add(TimerStub(ch, n));
+    return stubs;
+}
+
 void TUART::AcknowledgeTimer(int ch, int n) { ClearTsTimerFired(m_, Channels[ch].Timer[n - 1]); }
 
 uint8_t TUART::ChannelStatus(int ch) {
     uint8_t status = 0x04;
     // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
-    if (devices_.DeviceInputArrived(Channels[ch].SerialDev)) status |= 0x40;
+    // The look names the sources bit 5 shows: a timer of the channel can end a wait here too.
+    if (devices_.DeviceInputArrived(Channels[ch].SerialDev, EnabledSources(ch))) status |= 0x40;
     if (IsPending(SerialTxStub(ch))) status |= 0x80;  // the transmitter can take a byte
     if (ChannelInterruptPending(ch)) status |= 0x20;
     Channels[ch].Status = status;

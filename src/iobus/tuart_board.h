@@ -78,6 +78,8 @@ private:
     bool Active(int stub) const;
     bool IsPending(int stub) const;
     bool ChannelInterruptPending(int ch) const;
+    // The stubs (StubBit) of the channel's enabled sources: those its status shows once requested.
+    uint64_t EnabledSources(int ch) const;
     void AcknowledgeTimer(int ch, int n);
     void ResetChannel(int ch);
     void ApplyInterruptEnable(int ch);

@@ -154,6 +154,40 @@ TEST(Arrivals, WhatReachesAWait) {
     }
 }
 
+// A status port that shows a board's sources beside a device's input (its "an interrupt is
+// pending"): a request of one of them, raised already or one that can be, reaches a wait at
+// it with interrupts off too; a held wait sees none.
+TEST(Arrivals, TheRequestsALookShowsBesides) {
+    const struct {
+        const char* Name;
+        std::function<int(Rig&)> Shown;  // sets the source up, returns its stub
+        bool Held;
+        Reach Expected;
+    } rows[] = {
+        {"the WD179x's completion", [](Rig& m) { return int{m.Sys.Io.Assignments.WDInterrupt}; }, false,
+         Reach::Clock},
+        {"a stopped timer's request, raised",
+         [](Rig& m) {
+             SetInterruptRequest(m.Sys.M.Ints, m.Sys.M.Timers.TsTimers[kTimer].InterruptStub, true);
+             return int{m.Sys.M.Timers.TsTimers[kTimer].InterruptStub};
+         },
+         false, Reach::Clock},
+        {"a stopped timer's request", [](Rig& m) { return int{m.Sys.M.Timers.TsTimers[kTimer].InterruptStub}; },
+         false, Reach::Nothing},
+        {"the WD179x's completion, a held wait", [](Rig& m) { return int{m.Sys.Io.Assignments.WDInterrupt}; }, true,
+         Reach::Nothing},
+        {"a dead device's receive stub", [](Rig& m) { return m.RxStub(kDead); }, false, Reach::Nothing},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Rig m;
+        const int stub = row.Shown(m);
+        Arrivals arrivals = m.Make();
+        EXPECT_EQ(arrivals.WaitReach(1u << kDead, row.Held, false, uint64_t{1} << stub), row.Expected);
+        EXPECT_EQ(arrivals.WaitReach(1u << kDead, row.Held, false), Reach::Nothing);
+    }
+}
+
 // What a halted processor waits for: the devices whose receive requests reach the NMI, or,
 // with interrupts on, an enabled stub.
 TEST(Arrivals, TheBytesAHaltWaitsFor) {

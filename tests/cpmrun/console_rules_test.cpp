@@ -307,7 +307,7 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
             m.Mem.Write(static_cast<uint16_t>(0x8000 + i), static_cast<uint8_t>(look >> (8 * i)));
         if (p.StoresByte) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
         m.Cpu.RegPC = static_cast<uint16_t>(0x100 + 2 * (look % static_cast<int64_t>(p.Devices.size())));
-        waits.InputLooking(device);
+        waits.InputLooking(device, 0);
         const bool found = p.FoundEvery7 && look % 7 == 6;
         waits.InputLooked(device, found);
         o.OnlyWaits = waits.OnlyWaits();
@@ -402,7 +402,7 @@ TEST(GuestWaits, AnInputWaitEndsOnceItsLooksFoundItEndless) {
     hooks.Ended = [&](uint16_t) { ++ends; };
     GuestWaits waits(m, accesses, hooks);
     const auto turn = [&] {
-        waits.InputLooking(2);
+        waits.InputLooking(2, 0);
         waits.InputLooked(2, false);
     };
     for (int i = 0; i < 6; ++i) turn();

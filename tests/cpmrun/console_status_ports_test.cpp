@@ -1,12 +1,16 @@
 // Every port through which a map or a board shows that its console has a key, polled by a
-// guest for three keys, piped and typed on a pseudo-terminal: each gets them in order.
+// guest for three keys, piped and typed on a pseudo-terminal: each gets them in order. The
+// boards' serial status shows their interrupt sources too: a poll for one of those goes on
+// after standard input's end, a poll for the key alone ends there.
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cpmrun_test_files.h"
@@ -97,6 +101,44 @@ TEST(ConsoleStatusPorts, EveryPortThatShowsAKeyGetsThemInOrder) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
             EXPECT_EQ(GuestShown(shown), "abc") << shown;
         }
+    }
+}
+
+// The TUART's channel status and the 16/64FDC's serial status show in bit 5 that an enabled
+// source of the board has a request: a guest polling that bit with interrupts off, standard
+// input empty, gets its timer or the WD179x's Force Interrupt at the next index pulse; the
+// same ports polled for a key alone end the run as a wait for a byte at input's end.
+TEST(ConsoleStatusPorts, ABoardsOtherSourcesEndAPollAtItsStatus) {
+    const std::string image = TempPath("status_event.img");
+    std::ofstream(image, std::ios::binary) << std::string(80 * 2 * 72 * 128, '\0');  // drive A:'s geometry
+    using Writes = std::vector<std::pair<uint8_t, uint8_t>>;
+    const struct {
+        const char* Name;
+        std::string Options;
+        uint8_t Status, Bits;
+        Writes SetUp;
+        const char* Shows;  // on standard output or error
+    } rows[] = {
+        {"TUART A, timer 1", "--console-device 1", 32, 0x20, {{35, 0x01}, {37, 0xFF}}, "FIRED"},
+        {"TUART B, timer 4", "--console-device 2", 128, 0x20, {{131, 0x40}, {136, 0xFF}}, "FIRED"},
+        {"16/64FDC, timer 2", "", 16, 0x20, {{19, 0x02}, {22, 0xFF}}, "FIRED"},
+        {"16/64FDC, the WD179x at the index pulse", "--drive A=" + image, 16, 0x20,
+         {{12, 0x00}, {19, 0x04}, {8, 0xD4}}, "FIRED"},
+        {"TUART A, the key alone", "--console-device 1", 32, 0x40, {},
+         "waits for a byte on device 1, which nothing can send"},
+        {"16/64FDC, the key alone", "", 16, 0x40, {},
+         "waits for a byte on device 0, which nothing can send"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::vector<uint8_t> params = {row.Status, row.Bits, static_cast<uint8_t>(row.SetUp.size())};
+        for (const auto& [port, byte] : row.SetUp) params.insert(params.end(), {port, byte});
+        std::vector<std::string> args = Words("--io-map 6 " + row.Options);
+        args.insert(args.end(), {"--max-instructions", "50000000", "--load-address", "300", "--load",
+                                 WriteProgram("event.bin", params), std::string(NAVO_GUESTS) + "/status_event.com"});
+        const RunResult r = RunCpmRun(args, RunOptions().Stdin(""));
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_NE((r.Out + r.Err).find(row.Shows), std::string::npos) << r.Out << r.Err;
     }
 }
 

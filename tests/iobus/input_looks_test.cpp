@@ -14,7 +14,7 @@ namespace {
 // The devices looked at.
 class LookLog : public InputLookWatch {
 public:
-    void InputLooking(int device) override { Devices.insert(device); }
+    void InputLooking(int device, uint64_t) override { Devices.insert(device); }
     void InputLooked(int, bool) override {}
     std::set<int> Devices;
 };
