@@ -129,7 +129,7 @@ Reach Arrivals::ShownReach(const Wiring& w, uint64_t shown) const {
     Reach reach = Reach::Nothing;
     for (int n = 0; n < kInterruptStubCount && reach != Reach::Clock; ++n) {
         if (((shown >> n) & 1) == 0) continue;
-        reach = p_.M.Ints.InterruptStubs[n].Pending ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
+        reach = p_.M.Ints.InterruptStubs[n].Pending() ? Reach::Clock : std::max(reach, WiredReach(w, n, -1));
     }
     return reach;
 }

@@ -83,7 +83,7 @@ uint64_t Fdc16Board::EnabledSources() const {
     uint64_t stubs = 0;
     for (int bit = 0; bit < 8; ++bit) {
         const int stub = SourceStub(bit);
-        if (IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Enabled) stubs |= StubBit(stub);
+        if (IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Enabled()) stubs |= StubBit(stub);
     }
     return stubs;
 }

@@ -79,7 +79,7 @@ bool TUART::ChannelInterruptPending(int ch) const {
 uint64_t TUART::EnabledSources(int ch) const {
     uint64_t stubs = 0;
     const auto add = [&](int stub) {
-        if (IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled) stubs |= StubBit(stub);
+        if (IsValidStub(stub) && m_.Ints.InterruptStubs[stub].Enabled()) stubs |= StubBit(stub);
     };
     add(SerialRxStub(ch));
     add(SerialTxStub(ch));

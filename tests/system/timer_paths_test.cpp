@@ -57,7 +57,7 @@ std::string Snapshot(Machine& m, uint64_t passes) {
     std::snprintf(line, sizeof line,
                   "pass %llu clock %llu pc %04X af %04X bc %04X de %04X hl %04X ix %04X sp %04X iff1 %d int %d acc %d",
                   static_cast<unsigned long long>(passes), static_cast<unsigned long long>(m.Run.TStatesTotal()),
-                  c.RegPC, c.AF(), c.BC(), c.DE(), c.HL(), c.RegIX, c.RegSP, m.Ints.IFF1, m.Ints.IntPending,
+                  c.RegPC, c.AF(), c.BC(), c.DE(), c.HL(), c.RegIX, c.RegSP, m.Ints.IFF1, m.Ints.IntPending(),
                   m.Timers.TsTimerAccumulator);
     std::string s = line;
     for (const TsTimer& t : m.Timers.TsTimers) {
@@ -66,7 +66,7 @@ std::string Snapshot(Machine& m, uint64_t passes) {
     }
     s += " pending";
     for (int i = 0; i < kInterruptStubCount; ++i)
-        if (m.Ints.InterruptStubs[i].Pending) s += " " + std::to_string(i);
+        if (m.Ints.InterruptStubs[i].Pending()) s += " " + std::to_string(i);
     uint32_t log = 0;
     for (uint32_t a = 0x4000; a < 0xE000; ++a) log = log * 31 + m.Mem.At(a, 0);
     return s + " log " + std::to_string(log);
