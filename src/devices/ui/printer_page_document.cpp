@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextFragment>
 #include <algorithm>
+#include <iterator>
 
 #include "devices/device_texts.h"
 
@@ -68,31 +69,85 @@ PrinterPageDocument::PrinterPageDocument(PrinterPage& page) : page_(page) {
 }
 
 void PrinterPageDocument::Sync() {
-    const std::size_t kept = std::min(page_.Copied(), static_cast<std::size_t>(length_));
-    if (kept == page_.Size() && kept == static_cast<std::size_t>(length_)) return;
+    const std::size_t shown = static_cast<std::size_t>(length_) - breaks_.size();
+    const std::size_t kept = std::min(page_.Copied(), shown);
+    if (kept == page_.Size() && kept == shown) return;
     syncing_ = true;
     QTextCursor cursor(&doc_);
     cursor.beginEditBlock();
-    if (kept < static_cast<std::size_t>(length_)) {
-        cursor.setPosition(static_cast<int>(kept));
+    if (kept < shown) {
+        const int from = DocumentPosition(kept);
+        cursor.setPosition(from);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        breaks_.erase(std::lower_bound(breaks_.begin(), breaks_.end(), from), breaks_.end());
     }
     cursor.movePosition(QTextCursor::End);
     const PrinterCharFormat* shownFormat = nullptr;
-    QTextCharFormat shown;
-    page_.ForEachPiece(kept, [&](std::u16string_view text, const PrinterCharFormat& format) {
-        if (&format != shownFormat) {
-            shown = CharFormatOf(format);
-            shownFormat = &format;
+    QTextCharFormat format;
+    page_.ForEachPiece(kept, [&](std::u16string_view text, const PrinterCharFormat& pieceFormat) {
+        if (&pieceFormat != shownFormat) {
+            format = CharFormatOf(pieceFormat);
+            shownFormat = &pieceFormat;
         }
-        cursor.insertText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())),
-                          shown);
+        Put(cursor, QStringView(text.data(), static_cast<qsizetype>(text.size())), &format);
     });
     cursor.endEditBlock();
+    breaks_.insert(breaks_.end(), put_.begin(), put_.end());
+    put_.clear();
     length_ = doc_.characterCount() - 1;
     page_.SetCopied(page_.Size());
     syncing_ = false;
+}
+
+void PrinterPageDocument::Insert(QTextCursor& at, const QString& text) {
+    inserting_ = true;
+    at.beginEditBlock();
+    at.removeSelectedText();
+    Put(at, text, nullptr);
+    at.endEditBlock();
+    inserting_ = false;
+    put_.clear();
+}
+
+void PrinterPageDocument::Put(QTextCursor& at, QStringView text, const QTextCharFormat* format) {
+    const auto lineEnd = [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; };
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype end = std::find_if(text.begin() + pos, text.end(), lineEnd) - text.begin();
+        const int room = kShownLine - at.positionInBlock();
+        qsizetype take = end - pos;
+        if (take > room) {
+            take = room > 0 && text[pos + room - 1].isHighSurrogate() ? room - 1 : room;
+            if (take <= 0) {
+                put_.push_back(at.position());
+                at.insertBlock(at.blockFormat(), format != nullptr ? *format : at.charFormat());
+                continue;
+            }
+        } else if (end < text.size()) {
+            // With its line end, CR LF as one.
+            take += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+        }
+        const QString piece = text.sliced(pos, take).toString();
+        if (format != nullptr) at.insertText(piece, *format);
+        else at.insertText(piece);
+        pos += take;
+    }
+}
+
+int PrinterPageDocument::DocumentPosition(std::size_t page) const {
+    // The breaks before it: those with fewer page characters before them.
+    std::size_t lo = 0;
+    std::size_t hi = breaks_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (static_cast<std::size_t>(breaks_[mid]) - mid < page) lo = mid + 1;
+        else hi = mid;
+    }
+    return static_cast<int>(page + lo);
+}
+
+std::size_t PrinterPageDocument::PagePosition(int position) const {
+    return static_cast<std::size_t>(position - (std::lower_bound(breaks_.begin(), breaks_.end(), position) - breaks_.begin()));
 }
 
 void PrinterPageDocument::TakeEdit(int position, int removed, int added) {
@@ -108,20 +163,36 @@ void PrinterPageDocument::TakeEdit(int position, int removed, int added) {
         added = after - position;
     }
     length_ = after;
-    const std::size_t copied = std::min(page_.Copied(), static_cast<std::size_t>(before));
-    const auto at = static_cast<std::size_t>(position);
+    const std::size_t pageBefore = static_cast<std::size_t>(before) - breaks_.size();
+    const std::size_t copied = std::min(page_.Copied(), pageBefore);
+    const std::size_t at = PagePosition(position);
+    const std::size_t pageRemoved = PagePosition(position + removed) - at;
+    // The display breaks in what was removed go, but where a format alone changed (the
+    // document tells it as the text removed and put back) and the paragraphs still part
+    // there; those after it move; the ones this edit put in join them.
+    const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), position);
+    const auto last = std::lower_bound(first, breaks_.end(), position + removed);
+    std::vector<int> kept;
+    if (!inserting_ && removed == added)
+        std::copy_if(first, last, std::back_inserter(kept), [this](int b) { return doc_.characterAt(b) == QChar::ParagraphSeparator; });
+    std::for_each(last, breaks_.end(), [shift = added - removed](int& b) { b += shift; });
+    kept.insert(kept.end(), put_.begin(), put_.end());
+    put_.clear();
+    std::sort(kept.begin(), kept.end());
+    breaks_.insert(breaks_.erase(first, last), kept.begin(), kept.end());
+
     PrinterPage edit;
     AppendFromDocument(edit, position, added);
-    if (at + static_cast<std::size_t>(removed) <= copied) {
-        page_.Replace(at, static_cast<std::size_t>(removed), edit);
-        page_.SetCopied(copied - static_cast<std::size_t>(removed) + static_cast<std::size_t>(added));
+    if (at + pageRemoved <= copied) {
+        page_.Replace(at, pageRemoved, edit);
+        page_.SetCopied(copied - pageRemoved + edit.Size());
     } else {
         // The page changed there since the document last caught up (the guest backspaced
         // meanwhile): the edit goes in where both still agree, and the next Sync shows the
         // page from there.
-        const std::size_t kept = std::min(at, copied);
-        page_.Replace(kept, std::min(at + static_cast<std::size_t>(removed), copied) - kept, edit);
-        page_.SetCopied(kept);
+        const std::size_t keptPage = std::min(at, copied);
+        page_.Replace(keptPage, std::min(at + pageRemoved, copied) - keptPage, edit);
+        page_.SetCopied(keptPage);
     }
 }
 
@@ -139,7 +210,8 @@ void PrinterPageDocument::AppendFromDocument(PrinterPage& to, int from, int coun
         // The line end takes the format of the line it opens, as a copy of the page gives it.
         const QTextBlock next = block.next();
         const int lineEnd = block.position() + block.length() - 1;
-        if (next.isValid() && lineEnd >= from && lineEnd < end) to.Append(PrinterPage::kLineEnd, PrinterFormatOf(next.charFormat()));
+        if (next.isValid() && lineEnd >= from && lineEnd < end && !std::binary_search(breaks_.begin(), breaks_.end(), lineEnd))
+            to.Append(PrinterPage::kLineEnd, PrinterFormatOf(next.charFormat()));
     }
 }
 

@@ -4,11 +4,17 @@
 // characters; the user's edits in the text control (typing, cut, paste, delete, a font put
 // on the selection) go back into the page at once, which stays the one the files are
 // written from. The page holds no CR or LF, so its characters map one to one onto the
-// document's.
+// document's, but for the display breaks: a text control lays a paragraph out whole, and a
+// paragraph without a blank costs it time growing with the square of its length, so a page
+// line longer than kShownLine goes into the document (through Sync or Insert) as several
+// paragraphs, the breaks between them the document's alone. An edit that removes a display
+// break joins the paragraphs and leaves the page as it was; copying from the control gives a
+// display break as a line end.
 #pragma once
 
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <vector>
 
 #include "devices/printer_page.h"
 
@@ -29,19 +35,34 @@ public:
     PrinterPageDocument(const PrinterPageDocument&) = delete;
     PrinterPageDocument& operator=(const PrinterPageDocument&) = delete;
 
+    // The longest a page line's paragraph grows as Sync or Insert puts text in it.
+    static constexpr int kShownLine = 4096;
+
     QTextDocument& Document() { return doc_; }
     void Sync();
+    // Puts `text` (LF, CR LF or U+2029 ending a line) at `at` in place of its selection, as
+    // QTextCursor::insertText does, in the cursor's format; the page takes it.
+    void Insert(QTextCursor& at, const QString& text);
 
 private:
     // The document changed at `position` (a user's edit): the page takes the change.
     void TakeEdit(int position, int removed, int added);
     // Appends `count` characters of the document from `from` on, with their formats.
     void AppendFromDocument(PrinterPage& to, int from, int count) const;
+    // Inserts `text` at `at` in `format` (the cursor's own for none), a display break
+    // wherever the paragraph would grow longer than kShownLine before the cursor.
+    void Put(QTextCursor& at, QStringView text, const QTextCharFormat* format);
+    // A page position's place in the document (before a display break there), and back.
+    int DocumentPosition(std::size_t page) const;
+    std::size_t PagePosition(int position) const;
 
     PrinterPage& page_;
     QTextDocument doc_;
     int length_ = 0;  // the document's characters as the page last knew them
+    std::vector<int> breaks_;  // the display breaks' document positions, ascending
+    std::vector<int> put_;     // those that Put made in the edit going on
     bool syncing_ = false;
+    bool inserting_ = false;
 };
 
 }  // namespace navo

@@ -75,7 +75,9 @@ std::vector<FormatPiece> SelectedPieces(const QTextCursor& cursor) {
 PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent)
     : ConsoleWindow(host, parent), console_(console), pageCopy_(console.Page()), services_(services) {
     setObjectName(QStringLiteral("formPrinter"));
-    page_ = new PlainPasteTextEdit(this);  // what is pasted or dropped comes as plain text
+    auto* page = new PlainPasteTextEdit(this);  // what is pasted or dropped comes as plain text
+    page->SetInsert([this](QTextCursor& at, const QString& text) { pageCopy_.Insert(at, text); });
+    page_ = page;
     page_->setObjectName(QStringLiteral("txtPage"));
     page_->setDocument(&pageCopy_.Document());
     page_->setContextMenuPolicy(Qt::CustomContextMenu);

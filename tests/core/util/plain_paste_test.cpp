@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextFragment>
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "testkit/wait_until.h"
@@ -187,6 +188,31 @@ TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATime) {
     other.paste();  // the long line alone: at once, in one piece
     EXPECT_FALSE(other.Pasting());
     EXPECT_EQ(other.toPlainText(), longLine);
+    QApplication::clipboard()->clear();
+}
+
+// A control that puts the text in its own way gets every slice through it, a line longer
+// than a slice cut into slices (a surrogate pair kept whole), the caret after each.
+TEST(PlainPasteTest, AControlsOwnInsertTakesALongLineInSlices) {
+    QString longLine(PasteSlices::kSliceChars - 1, u'x');
+    longLine += QString::fromUtf16(u"\U0001F600") + QString(PasteSlices::kSliceChars, u'y') + QStringLiteral("\nz");
+    PlainPasteTextEdit edit;
+    std::vector<QString> slices;
+    edit.SetInsert([&](QTextCursor& at, const QString& text) {
+        slices.push_back(text);
+        at.insertText(text);
+    });
+    QApplication::clipboard()->setText(longLine);
+    edit.paste();
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !edit.Pasting();
+    }));
+    EXPECT_EQ(edit.toPlainText(), longLine);
+    EXPECT_EQ(edit.textCursor().position(), longLine.size());
+    ASSERT_EQ(slices.size(), 3u);
+    EXPECT_EQ(slices[0].size(), PasteSlices::kSliceChars - 1) << "the pair goes in the next slice";
+    EXPECT_EQ(slices[1].size(), PasteSlices::kSliceChars);
     QApplication::clipboard()->clear();
 }
 

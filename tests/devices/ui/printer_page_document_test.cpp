@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -129,6 +130,64 @@ TEST_F(PrinterPageDocumentTest, AnEditBeforeTheCopyCaughtUpKeepsBoth) {
     copy.Sync();
     EXPECT_EQ(doc().toPlainText(), PageText());
     EXPECT_EQ(PageText(), "abtypedZ");
+}
+
+// A line longer than the document shows in one paragraph: synced from the page or put in
+// by Insert it shows as paragraphs of at most kShownLine characters, and edits across the
+// display breaks (typing, a line end typed, a range deleted over one, backspace at one, a
+// format put over one) leave the page as a plain document would. Each case starts from a
+// page of one long line ("a" * n, "b" ...) and ends with the page equal to the expected.
+TEST_F(PrinterPageDocumentTest, ALongLineShowsAsParagraphsAndEditsReachThePageAsText) {
+    constexpr int kLine = PrinterPageDocument::kShownLine;
+    const QString shownLine(kLine, u'a');
+    // The page, U+2029 as LF, without the display breaks.
+    const auto pageText = [this] { return PageText(); };
+    // The document position of the n-th page character of the first line (no line end before).
+    const auto docAt = [](int n) { return n + n / kLine; };
+    struct Case {
+        const char* what;
+        std::function<void(QTextCursor&)> edit;
+        std::function<QString(QString)> expected;  // from the text before the edit
+    };
+    const int n = 3 * kLine + 100;  // three display breaks
+    const Case cases[] = {
+        {"typed after a break", [&](QTextCursor& c) { c.setPosition(docAt(kLine) + 1); c.insertText("T"); },
+         [](QString t) { return t.insert(kLine + 1, u'T'); }},
+        {"a line end typed before a break", [&](QTextCursor& c) { c.setPosition(docAt(kLine - 1) + 1); c.insertBlock(); },
+         [](QString t) { return t.insert(kLine, u'\n'); }},
+        {"a range over a break deleted", [&](QTextCursor& c) { c.setPosition(docAt(kLine - 3)); c.setPosition(docAt(kLine + 5), QTextCursor::KeepAnchor); c.removeSelectedText(); },
+         [](QString t) { return t.remove(kLine - 3, 8); }},
+        {"backspace at a break", [&](QTextCursor& c) { c.setPosition(docAt(2 * kLine)); c.deletePreviousChar(); },
+         [](QString t) { return t; }},
+        {"backspace twice at a break", [&](QTextCursor& c) { c.setPosition(docAt(2 * kLine)); c.deletePreviousChar(); c.deletePreviousChar(); },
+         [](QString t) { return t.remove(2 * kLine - 1, 1); }},
+        {"a format over two breaks", [&](QTextCursor& c) { c.setPosition(docAt(10)); c.setPosition(docAt(2 * kLine + 10), QTextCursor::KeepAnchor); QTextCharFormat u; u.setFontUnderline(true); c.mergeCharFormat(u);
+            EXPECT_TRUE(page.FormatAt(10).Underline && page.FormatAt(2 * kLine + 9).Underline);
+            EXPECT_FALSE(page.FormatAt(2 * kLine + 10).Underline); },
+         [](QString t) { return t; }},
+        {"a long text with lines inserted mid-line", [&](QTextCursor& c) { c.setPosition(docAt(kLine + 7)); copy.Insert(c, QString(2 * kLine, u'x') + "\nyz\r\n" + QString(kLine + 1, u'w')); },
+         [](QString t) { return t.insert(kLine + 7, QString(2 * kLine, u'x') + "\nyz\n" + QString(kLine + 1, u'w')); }},
+        {"Insert over a selection across a break", [&](QTextCursor& c) { c.setPosition(docAt(kLine - 1)); c.setPosition(docAt(kLine + 1), QTextCursor::KeepAnchor); copy.Insert(c, "12\n3"); },
+         [](QString t) { return t.replace(kLine - 1, 2, "12\n3"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        page.Clear();
+        copy.Sync();
+        QString text;
+        for (int i = 0; i < n; ++i) text += QChar(u'a' + i / kLine);
+        Print(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+        copy.Sync();
+        ASSERT_EQ(doc().blockCount(), 4);
+        for (QTextBlock b = doc().begin(); b.isValid(); b = b.next()) EXPECT_LE(b.length() - 1, kLine);
+        QTextCursor c(&doc());
+        k.edit(c);
+        EXPECT_EQ(pageText().toStdString(), k.expected(text).toStdString());
+        EXPECT_FALSE(page.FormatAt(0).Underline);
+        changes.clear();
+        copy.Sync();
+        EXPECT_TRUE(changes.empty());
+    }
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsIt
         LetTheClockTick();
         EXPECT_EQ(copy->characterCount(), before);
         a.back();
-        EXPECT_EQ(PageOf(w), expected);  // at once, not at the next tick
+        // At once, not at the next tick; the long line shown as several paragraphs.
+        EXPECT_EQ(PageOf(w).remove(u'\n'), expected);
     }
 }
 

@@ -3,8 +3,9 @@
 # Ctrl+V and Shift+Insert with nothing on the clipboard (no program owns it, as after a
 # login) leave the page as it was and navo running; with text on the clipboard (held by
 # another program) each puts the text at the caret, and Printer > Save as TXT ... writes the
-# page with it; 5 MB pasted at once (80-column lines) leaves navo answering the window
-# manager's pings within a second throughout, until the page saved as TXT holds it; navo
+# page with it; 5 MB pasted at once, in 80-column lines and in one line, leaves navo
+# answering the window manager's pings within a second throughout, until the page saved as
+# TXT holds it; navo
 # then ends as a signal ends it (as File > Exit), its settings written.
 # The page is read back through the X primary selection, which Ctrl+A sets. Run under
 # xvfb-run:
@@ -77,33 +78,42 @@ saved() { [ "$(cat "$out/page.txt" 2> /dev/null)" = "a pasted pasted" ]; }
 poll saved || fail "the saved page holds '$(cat "$out/page.txt" 2> /dev/null)'"
 import -window root "$out/printer_paste.png"
 
-# 5 MB of 80-column lines at once into the emptied page, navo pinged from before Ctrl+V
-# until the page is saved with all of it (the text goes in as navo goes on answering, so a
-# page saved too soon holds only its beginning and is saved again): the saved text, its
-# CR LF line ends as LF, is the text pasted.
-head -c 5000000 < <(yes "$(printf 'L%.0s' $(seq 79))") > "$out/large.txt"
-kill "$holder"
-wait "$holder" 2> /dev/null || true
-"$selection" --hold-file "$out/large.txt" &
-holder=$!
-clipboard_large() { [ "$("$selection" --clipboard 2> /dev/null | wc -c)" -eq 5000000 ]; }
-poll clipboard_large || fail "the 5 MB text is not on the clipboard"
-keys_to "$lpt" ctrl+a Delete
-"$ping" "$lpt" 1000 "$out/pinged" > "$out/ping.out" &
-pinger=$!
-keys_to "$lpt" ctrl+v
+# 5 MB at once into the emptied page, navo pinged from before Ctrl+V until the page is saved
+# with all of it (the text goes in as navo goes on answering, so a page saved too soon holds
+# only its beginning and is saved again): the saved text, its CR LF line ends as LF, is the
+# text pasted.
 saves=0
-save_large() {
-  saves=$((saves + 1))
-  menu_click "$lpt" 20 10 Down Down Return
-  dialog=$(wait_window "^Save .*File") || fail "Printer > Save as TXT ... opened no file dialog after the large paste"
-  enter_text "$dialog" "$out/large-page-$saves.txt"
-  poll test -f "$out/large-page-$saves.txt" || fail "the page was not saved after the large paste"
-  tr -d '\r' < "$out/large-page-$saves.txt" | cmp -s - "$out/large.txt"
+paste_large() {
+  local text="$1" what="$2"
+  kill "$holder"
+  wait "$holder" 2> /dev/null || true
+  "$selection" --hold-file "$text" &
+  holder=$!
+  clipboard_large() { [ "$("$selection" --clipboard 2> /dev/null | wc -c)" -eq "$(wc -c < "$text")" ]; }
+  poll clipboard_large || fail "$what: the text is not on the clipboard"
+  keys_to "$lpt" ctrl+a Delete
+  rm -f "$out/pinged"
+  "$ping" "$lpt" 1000 "$out/pinged" > "$out/ping.out" &
+  pinger=$!
+  keys_to "$lpt" ctrl+v
+  save_large() {
+    saves=$((saves + 1))
+    menu_click "$lpt" 20 10 Down Down Return
+    dialog=$(wait_window "^Save .*File") || fail "$what: Printer > Save as TXT ... opened no file dialog"
+    enter_text "$dialog" "$out/large-page-$saves.txt"
+    poll test -f "$out/large-page-$saves.txt" || fail "$what: the page was not saved"
+    tr -d '\r' < "$out/large-page-$saves.txt" | cmp -s - "$text"
+  }
+  poll save_large || fail "$what: the page saved holds $(wc -c < "$out/large-page-$saves.txt") bytes"
+  touch "$out/pinged"
+  wait "$pinger" || fail "$what: navo stopped answering: $(cat "$out/ping.out")"
+  pinger=""
+  echo "$what: $(cat "$out/ping.out")"
 }
-poll save_large || fail "the page saved after the large paste holds $(wc -c < "$out/large-page-$saves.txt") bytes"
-touch "$out/pinged"
-wait "$pinger" || fail "navo stopped answering during the large paste: $(cat "$out/ping.out")"
+head -c 5000000 < <(yes "$(printf 'L%.0s' $(seq 79))") > "$out/lines.txt"
+paste_large "$out/lines.txt" "5 MB of 80-column lines" > "$out/large.out"
+head -c 5000000 < /dev/zero | tr '\0' B > "$out/line.txt"
+paste_large "$out/line.txt" "5 MB in one line" >> "$out/large.out"
 
 kill -TERM "$pid"
 status=0
@@ -112,4 +122,5 @@ wait "$pid" || status=$?
 grep -q '^\[LPT3\]' "$HOME/.config/Navo/Navo.ini" && grep -q '^OnInput=' "$HOME/.config/Navo/Navo.ini" ||
   fail "navo ended without writing the printer's settings: $(cat "$HOME/.config/Navo/Navo.ini")"
 echo "the page after pasting with nothing and with text on the clipboard: '$(cat "$out/page.txt")'"
-echo "5 MB pasted and saved: $(cat "$out/ping.out"); navo ended with 0"
+cat "$out/large.out"
+echo "navo ended with 0"

@@ -15,13 +15,16 @@ PasteSlices::PasteSlices(QObject* control, std::function<QTextCursor()> caret,
                          std::function<void(const QTextCursor&)> setCaret, std::function<void(const QString&)> insert)
     : QObject(control), caret_(std::move(caret)), setCaret_(std::move(setCaret)), insert_(std::move(insert)) {}
 
-qsizetype PasteSlices::SliceLength(const QString& text, qsizetype from) {
+qsizetype PasteSlices::SliceLength(const QString& text, qsizetype from) const {
     const qsizetype left = text.size() - from;
     if (left <= kSliceChars) return left;
-    // Up to the last line end within the slice, else to the end of the line it is in.
-    qsizetype end = text.lastIndexOf(u'\n', from + kSliceChars - 1);
-    if (end < from) end = text.indexOf(u'\n', from + kSliceChars);
-    return end < 0 ? left : end + 1 - from;
+    // Up to the last line end within the slice, else to the end of the line it is in, or
+    // (a long line cut) the slice's end, a surrogate pair kept whole.
+    const qsizetype end = text.lastIndexOf(u'\n', from + kSliceChars - 1);
+    if (end >= from) return end + 1 - from;
+    if (put_) return kSliceChars - (text.at(from + kSliceChars - 1).isHighSurrogate() ? 1 : 0);
+    const qsizetype next = text.indexOf(u'\n', from + kSliceChars);
+    return next < 0 ? left : next + 1 - from;
 }
 
 void PasteSlices::Paste(const QString& text) {
@@ -53,7 +56,8 @@ void PasteSlices::Next() {
     const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
     const qsizetype n = SliceLength(p.Text, p.Done);
     p.At.clearSelection();
-    p.At.insertText(p.Text.mid(p.Done, n));
+    if (put_) put_(p.At, p.Text.mid(p.Done, n));
+    else p.At.insertText(p.Text.mid(p.Done, n));
     p.Done += n;
     if (follow) setCaret_(p.At);
     if (p.Done == p.Text.size()) pending_.pop_front();

@@ -15,6 +15,8 @@
 // long text goes in a slice of whole lines at a time, the event loop turning between two:
 // the program keeps answering (the window manager's pings, a signal, the guest's run) while
 // megabytes are pasted. The caret follows the text as it goes in, unless the user moves it.
+// A control may put the text in its own way (SetInsert): one that shows a long line as
+// several paragraphs takes a long line in slices too.
 #pragma once
 
 #include <QObject>
@@ -24,6 +26,7 @@
 #include <QTextEdit>
 #include <deque>
 #include <functional>
+#include <utility>
 
 class QMimeData;
 
@@ -45,6 +48,12 @@ public:
     PasteSlices(QObject* control, std::function<QTextCursor()> caret, std::function<void(const QTextCursor&)> setCaret,
                 std::function<void(const QString&)> insert);
 
+    // Puts a text at a cursor, moving it past the text.
+    using Put = std::function<void(QTextCursor& at, const QString& text)>;
+    // The later slices go in through `put` (else as the cursor's insertText puts them), and a
+    // line longer than a slice is cut into slices.
+    void SetPut(Put put) { put_ = std::move(put); }
+
     // Puts the first slice of `text` at the caret (replacing the selection) at once, the rest
     // later, after any texts still going in.
     void Paste(const QString& text);
@@ -57,13 +66,14 @@ private:
         qsizetype Done;
     };
     // The length of the slice of `text` from `from` on.
-    static qsizetype SliceLength(const QString& text, qsizetype from);
+    qsizetype SliceLength(const QString& text, qsizetype from) const;
     void Next();
     void Schedule();
 
     std::function<QTextCursor()> caret_;
     std::function<void(const QTextCursor&)> setCaret_;
     std::function<void(const QString&)> insert_;
+    Put put_;
     std::deque<Pending> pending_;
     bool scheduled_ = false;
 };
@@ -77,6 +87,8 @@ public:
 
     // Whether an earlier paste is still going in.
     bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
+    // What is pasted goes in through `put` (see PasteSlices::SetPut).
+    void SetInsert(PasteSlices::Put put) { put_ = std::move(put); }
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
@@ -91,15 +103,23 @@ protected:
                     this->ensureCursorVisible();
                 },
                 [this](const QString& slice) {
-                    this->insertPlainText(slice);
+                    if (put_) {
+                        QTextCursor caret = this->textCursor();
+                        put_(caret, slice);
+                        this->setTextCursor(caret);
+                    } else {
+                        this->insertPlainText(slice);
+                    }
                     this->ensureCursorVisible();
                 });
+            slices_->SetPut(put_);
         }
         slices_->Paste(text);
     }
 
 private:
     PasteSlices* slices_ = nullptr;  // a child of the control
+    PasteSlices::Put put_;
 };
 
 using PlainPasteTextEdit = PlainPaste<QTextEdit>;
