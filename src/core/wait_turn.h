@@ -8,7 +8,7 @@
 
 namespace navo {
 
-class Machine;
+struct Machine;
 
 // One turn: the host's events run (Platform::YieldWaiting), then false once the wait is to
 // end.

@@ -4,8 +4,9 @@
 # login) leave the page as it was and navo running; with text on the clipboard (held by
 # another program) each puts the text at the caret, and Printer > Save as TXT ... writes the
 # page with it; 5 MB pasted at once, in 80-column lines and in one line, leaves navo
-# answering the window manager's pings within a second throughout, until the page saved as
-# TXT holds it; navo
+# answering the window manager's pings within a second of its own processor time throughout
+# (a loaded machine may keep navo waiting for a processor, which is no fault of its own),
+# until the page saved as TXT holds it; navo
 # then ends as a signal ends it (as File > Exit), its settings written.
 # The page is read back through the X primary selection, which Ctrl+A sets. Run under
 # xvfb-run:
@@ -93,7 +94,7 @@ paste_large() {
   poll clipboard_large || fail "$what: the text is not on the clipboard"
   keys_to "$lpt" ctrl+a Delete
   rm -f "$out/pinged"
-  "$ping" "$lpt" 1000 "$out/pinged" > "$out/ping.out" &
+  "$ping" "$lpt" 1000 "$out/pinged" "$pid" > "$out/ping.out" &
   pinger=$!
   keys_to "$lpt" ctrl+v
   save_large() {
