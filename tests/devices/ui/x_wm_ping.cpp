@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The answer goes to the root window, to the clients that watch its structure (Qt's) or
-    // its children's (as the specification of the ping has it).
+    // its children's (as the window manager hints standard has it).
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
 
