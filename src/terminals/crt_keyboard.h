@@ -31,8 +31,8 @@ public:
     void KeyDown(int& keyCode, int shift);
     // The character event; keyAscii set to 0 (consumed).
     void KeyPress(int& keyAscii);
-    // Paste as Input: the bytes with every LF removed replace the pending text; with
-    // nothing to send, nothing changes.
+    // Paste as Input: the bytes, each line end made one CR, replace the pending text
+    // (PendingInput::Paste); an empty paste changes nothing.
     void Paste(std::string_view bytes);
     // A device report replaces the pending text as if typed.
     void ReplacePending(std::string text);

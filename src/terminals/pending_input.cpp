@@ -1,14 +1,20 @@
 #include "terminals/pending_input.h"
 
-#include <algorithm>
-
 namespace navo {
 
 bool PendingInput::Paste(std::string_view bytes) {
+    if (bytes.empty()) return false;
     std::string text;
     text.reserve(bytes.size());
-    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(text), [](char c) { return c != '\n'; });
-    if (text.empty()) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            // The LF of a CR LF pair goes with its CR; a lone LF is a line end of its own.
+            if (i == 0 || bytes[i - 1] != '\r') text += '\r';
+        } else {
+            text += c;
+        }
+    }
     Replace(std::move(text));
     return true;
 }

@@ -15,9 +15,10 @@ namespace navo {
 
 class PendingInput {
 public:
-    // Paste as Input: the bytes with every LF removed (a CR LF line end arrives as CR)
-    // replace the pending text. A paste that leaves nothing to send (no text, or only LFs)
-    // changes nothing and answers false: the guest reads no byte it was not given.
+    // Paste as Input: the bytes, every line end made one CR (the Enter key's byte), replace
+    // the pending text. A line ends in CR LF, LF or CR, as text copied on any host ends it,
+    // so "DIR" LF "STAT" LF runs DIR and then STAT. A paste with no bytes changes nothing and
+    // answers false: the guest reads no byte it was not given.
     bool Paste(std::string_view bytes);
     void Replace(std::string text);
     void Clear() { Replace(std::string()); }

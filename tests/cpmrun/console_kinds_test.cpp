@@ -42,8 +42,8 @@ TEST(CpmRunTool, AWaitForAByteNothingCanSendEndsTheRun) {
         {"--tty 0", keys, 0, "", 0},
         {"--crt 0", keys, 0, "", 0},
         {"--console-device 5", keys, 0, "", 0},  // device 0 generic
-        {"--tty 0 --paste {paste}", keys, 0, "[p][q]", 0},
-        {"--crt 0 --paste {paste}", keys, 0, "[p][q]", 0},
+        {"--tty 0 --paste {paste}", keys, 0, "[p][q][\r]", 0},  // the line end typed as Enter
+        {"--crt 0 --paste {paste}", keys, 0, "[p][q][\r]", 0},
         {"--io-map 1", d80, 0, "ab", 0},  // the D80IDE-compatible console's input wait
         {"--io-map 1 --console-device 8", d80, 0, "", 0},
         {"--io-map 6 --console-device 9", tuart, 0, "ab", 9},  // the TUART's parallel input wait
