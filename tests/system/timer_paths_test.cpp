@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ const TimerGuest kGuests[] = {
      1},
     {"one timer under interrupts at 1 MHz", "count_loop", IOMapNavo, {{3, 45, false}}, 1, {{1, 1}}},
 };
+
+// A failing row names itself.
+void PrintTo(const TimerGuest& g, std::ostream* os) { *os << g.Name; }
 
 class TimerPathsTest : public ::testing::TestWithParam<TimerGuest> {};
 
