@@ -68,7 +68,7 @@ void CountStep(Machine& m) {
 // the processor goes on after it.
 void ServeAfterInstruction(Machine& m) {
     RunState& r = m.Run;
-    if (r.TsTimersCounting && (r.TStatesTotal() >= m.Timers.Due || r.FullPasses)) SettleTsTimers(m);
+    if (r.TStatesTotal() >= m.Timers.Due || r.FullPasses) SettleTsTimers(m);
     if (r.WDTicking) m.Disk->WDTick(m.TStates);
 
     switch (RequestTaken(m.Ints, r.DisableIRQ)) {

@@ -49,16 +49,17 @@ struct DebugPoints {
 };
 
 // The switches the run loop tests on every pass. They sit together so a pass can see
-// "running freely, nothing to serve" in one comparison (RunState::Quiet).
+// "running freely, nothing to serve" in one comparison (RunState::Quiet). Whether T-state
+// timers count is not one of them: the timers' next expiry (TsTimerBank::Due) answers it.
 struct PassSwitches {
     bool Running = false;
     bool QuitRequested = false;  // the program is closing: the loop returns to its caller
     bool DebugChecks = false;
     bool TraceOn = false;
-    bool TsTimersCounting = false;
     bool WDTicking = false;
     bool FastMode = true;
     bool DisableIRQ = false;
+    uint8_t Unused = 0;  // always 0: the switches fill one 64-bit word with no padding
 };
 static_assert(sizeof(PassSwitches) == 8);
 
@@ -99,9 +100,7 @@ struct RunState : PassSwitches {
     // its stretch at their next expiry.
     bool Quiet() const {
         constexpr uint64_t kQuiet = std::bit_cast<uint64_t>(PassSwitches{.Running = true, .FastMode = true});
-        constexpr uint64_t kTimers =
-            std::bit_cast<uint64_t>(PassSwitches{.TsTimersCounting = true, .FastMode = false}) * 0xFF;
-        return (std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) & ~kTimers) == kQuiet;
+        return std::bit_cast<uint64_t>(static_cast<const PassSwitches&>(*this)) == kQuiet;
     }
 
     // Fast mode yields once every YieldPeriod instructions (1 to 65536); slow mode yields

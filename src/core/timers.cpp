@@ -103,34 +103,41 @@ void CountTStates(Machine& m, int32_t tStates) {
     for (int k = 0; k < count; ++k) RaiseTimerRequest(m, expiries[k].Index);
 }
 
-// The longest stretch the timers are left unsettled, so that the T-states owed always fit
-// the counting's 32-bit arithmetic.
-constexpr uint64_t kLongestSettleSpan = uint64_t{1} << 30;
+// The most T-states counted in one go, so that they fit the counting's 32-bit arithmetic.
+constexpr uint64_t kLongestCount = uint64_t{1} << 30;
 
-// Sets Due: the clock at which the next expiry of an enabled, counting T-state timer falls.
-// A timer with Counter c expires on tick max(c, 1), and tick k comes with the instruction
-// that takes the accumulator beyond k microseconds' T-states.
+// Sets Due: the clock at which the next expiry of an enabled, counting T-state timer falls,
+// or kNoTsTimerDue while none counts (a disabled timer that reaches 0 does nothing). A timer
+// with Counter c expires on tick max(c, 1), and tick k comes with the instruction that
+// takes the accumulator beyond k microseconds' T-states.
 void ScheduleExpiry(Machine& m) {
     TsTimerBank& bank = m.Timers;
-    const int64_t perTick = std::max(m.TStatesPer1us, 1);
-    int64_t ticks = std::numeric_limits<int32_t>::max();
+    int64_t ticks = -1;
     for (const TsTimer& t : bank.TsTimers) {
-        if (!t.UseWindowTimer && t.Counting && t.Enabled) ticks = std::min<int64_t>(ticks, std::max(t.Counter, 1));
+        if (t.UseWindowTimer || !t.Counting || !t.Enabled) continue;
+        const int64_t first = std::max(t.Counter, 1);
+        if (ticks < 0 || first < ticks) ticks = first;
     }
+    if (ticks < 0) {
+        bank.Due = kNoTsTimerDue;
+        return;
+    }
+    const int64_t perTick = std::max(m.TStatesPer1us, 1);
     const int64_t until = ticks * perTick - bank.TsTimerAccumulator + 1;
-    bank.Due = bank.SettledAt + static_cast<uint64_t>(std::clamp<int64_t>(until, 0, kLongestSettleSpan));
+    bank.Due = bank.SettledAt + static_cast<uint64_t>(std::max<int64_t>(until, 0));
 }
 
-// Counts the T-states the clock ran since the timers were last settled. A clock set back
-// by hand owes nothing.
+// Counts the T-states the clock ran since the timers were last settled, while some timer
+// is in T-state mode (which only operations that settle first change). A clock set back by
+// hand owes nothing.
 void CountOwed(Machine& m) {
     TsTimerBank& bank = m.Timers;
     const uint64_t now = m.Run.TStatesTotal();
     uint64_t owed = now > bank.SettledAt ? now - bank.SettledAt : 0;
     bank.SettledAt = now;
-    if (!m.Run.TsTimersCounting) return;
+    if (owed == 0 || !AnyTsTimerCounting(m)) return;
     while (owed > 0) {
-        const uint64_t part = std::min(owed, kLongestSettleSpan);
+        const uint64_t part = std::min(owed, kLongestCount);
         CountTStates(m, static_cast<int32_t>(part));
         owed -= part;
     }
@@ -140,12 +147,6 @@ void CountOwed(Machine& m) {
 
 void SettleTsTimers(Machine& m) {
     CountOwed(m);
-    ScheduleExpiry(m);
-}
-
-void AdvanceTsTimers(Machine& m, int32_t tStates) {
-    CountOwed(m);
-    CountTStates(m, tStates);
     ScheduleExpiry(m);
 }
 
@@ -182,10 +183,6 @@ int32_t TsTimerTicks(const TsTimer& t) {
     return t.IntervalInMicroseconds ? t.Interval / 1000 : t.Interval;
 }
 
-int32_t TsTimerTicks(const Machine& m, int index) {
-    return IsValidTsTimer(index) ? TsTimerTicks(m.Timers.TsTimers[index]) : 0;
-}
-
 bool AnyTsTimerCounting(const Machine& m) {
     return std::any_of(m.Timers.TsTimers.begin(), m.Timers.TsTimers.end(),
                        [](const TsTimer& t) { return !t.UseWindowTimer; });
@@ -214,7 +211,6 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
         // A window timer left running from an earlier programming would fire as well.
         m.Host.SetWindowTimer(index, WindowIntervalMs(t), false);
     }
-    m.Run.TsTimersCounting = AnyTsTimerCounting(m);
     ScheduleExpiry(m);
 }
 

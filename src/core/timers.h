@@ -29,6 +29,9 @@ struct TsTimer {
 
 inline constexpr int kTsTimerCount = 15;
 
+// TsTimerBank::Due while no enabled timer counts T-states: no expiry lies ahead.
+inline constexpr uint64_t kNoTsTimerDue = UINT64_MAX;
+
 // Defaults of the numbers that settings give the timers: timer i raises stub i + 1, and
 // the 16/64FDC board's timers 1 to 5 are timers 0 to 4.
 constexpr int16_t DefaultTsTimerStub(int index) { return static_cast<int16_t>(index + 1); }
@@ -50,11 +53,13 @@ struct TsTimerBank {
     int32_t TsTimerAccumulator = 0;
     // The timers are brought up to date lazily: they hold their state as of the machine's
     // clock (RunState::TStatesTotal) SettledAt, and nothing a guest can see changes before
-    // the clock reaches Due, where the next expiry of a counting timer falls. The run loop
-    // compares the clock with Due after each instruction and settles the timers there;
-    // every operation here settles them first and sets Due again after.
+    // the clock reaches Due, where the next expiry of an enabled, counting T-state timer
+    // falls, or kNoTsTimerDue while none counts. The run loop compares the clock with Due
+    // after each instruction and settles the timers there; the quiet path picks its timed
+    // or untimed copy by it. Every operation here settles them first and sets Due again
+    // after, so it is the one answer to whether a timer counts.
     uint64_t SettledAt = 0;
-    uint64_t Due = 0;
+    uint64_t Due = kNoTsTimerDue;
 
     // Set by the 16/64FDC board: its control byte (bit 2 moves the interrupt of its
     // timer 5 onto the 512 ms tick) and the timer index behind each of its timers 1 to 5.
@@ -64,9 +69,11 @@ struct TsTimerBank {
 
 struct Machine;
 
+// True while an enabled timer counts T-states, so the clock reaches an expiry some time.
+inline bool TsTimerExpiryAhead(const TsTimerBank& bank) { return bank.Due != kNoTsTimerDue; }
+
 // All 15 timers to their reset state, their window timers stopped. Keeps the stubs.
 void InitTsTimers(Machine& m);
-inline void ResetTsTimers(Machine& m) { InitTsTimers(m); }
 
 // Programs a timer (the caller has set Interval) and starts or stops it. With ackMode the
 // timer's stub gets that acknowledge mode.
@@ -77,27 +84,23 @@ void SetTsTimer(Machine& m, int index, bool enable, bool oneShot, bool stubEnabl
 // Acknowledges a timer: drops its request (unless the stub waits for RETI) and clears Fired.
 void ClearTsTimerFired(Machine& m, int index);
 
-// Feeds T-states to the timers that count T-states, beside those of the machine's clock:
-// settles the timers, then counts `tStates` more. The work does not grow with the T-states:
-// each timer counts its microseconds down at once.
-void AdvanceTsTimers(Machine& m, int32_t tStates);
-
 // Brings the timers up to the machine's clock: counts the T-states run since they were
-// last settled (while some timer counts T-states), and finds the next expiry. Anything
-// that reads a timer's Counter or the accumulator settles them first.
+// last settled (while some timer is in T-state mode), and finds the next expiry. Anything
+// that reads a timer's Counter or the accumulator settles them first. The work does not
+// grow with the T-states: each timer counts its microseconds down at once.
 void SettleTsTimers(Machine& m);
 
 // Sets the clock in T-states per microsecond (and its multiples); the timers count the
 // T-states before the change at the old rate.
 void SetClockRate(Machine& m, int32_t tStatesPer1us);
 
-// Expiry of a timer (from AdvanceTsTimers and from a window timer's tick).
+// Expiry of a timer: a window timer's tick calls it; a T-state timer expires as the timers
+// settle, and a call expires it at once.
 void TsTimerExpired(Machine& m, int index);
 
 // The interval in the timer's own unit: microseconds in T-state mode, milliseconds for a
 // window timer.
 int32_t TsTimerTicks(const TsTimer& t);
-int32_t TsTimerTicks(const Machine& m, int index);
 
 // True when some timer is in T-state mode, counting or not.
 bool AnyTsTimerCounting(const Machine& m);

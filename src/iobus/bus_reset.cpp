@@ -145,7 +145,6 @@ void ResetBus(Machine& m, IoSystem& io) {
 void LoadBusSettings(Machine& m, IoSystem& io) {
     SetClockRate(m, 4);
     RunState& r = m.Run;
-    r.TsTimersCounting = false;
     r.WDTicking = false;
     io.Router.InitIOMapNames();
     r.Running = false;

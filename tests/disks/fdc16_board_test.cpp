@@ -6,6 +6,7 @@
 #include "core/interrupts.h"
 #include "core/timers.h"
 #include "floppy_fixture.h"
+#include "testkit/timer_clock.h"
 
 namespace navo {
 namespace {
@@ -41,9 +42,9 @@ TEST_F(Fdc16BoardTest, TimerIntervalsInTheUnitOfTheControlRegister) {
     Out(21, 100);
     Out(18, 0x10);
     EXPECT_TRUE(Enabled(TimerStub(1)));
-    AdvanceTsTimers(m, 6399 * 4);
+    testing::RunInstructions(m, 6399, 4);
     EXPECT_FALSE(Pending(TimerStub(1)));
-    AdvanceTsTimers(m, 8);
+    testing::RunInstructions(m, 1, 8);
     EXPECT_TRUE(Pending(TimerStub(1)));
     EXPECT_EQ(In(19), 0xC7);
     EXPECT_FALSE(Pending(TimerStub(1)));
@@ -92,7 +93,7 @@ TEST_F(Fdc16BoardTest, ControlRegisterStopsTimersAndGatesTheStubs) {
     Out(18, 0x09);
     EXPECT_FALSE(m.Timers.TsTimers[0].Enabled);
     EXPECT_TRUE(m.Timers.TsTimers[0].UseWindowTimer);
-    AdvanceTsTimers(m, 100000);
+    testing::RunInstructions(m, 1, 100000);
     EXPECT_FALSE(Pending(TimerStub(1)));
     EXPECT_TRUE(Pending(TxStub()));
     EXPECT_FALSE(Pending(RxStub()));

@@ -36,7 +36,8 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     m.Run.FastMode = false;
     m.Run.StepCount = 9;
     m.Run.DisableIRQ = true;
-    m.Run.TsTimersCounting = true;
+    m.Timers.TsTimers[3].Interval = 50;
+    SetTsTimer(m, 3, true, false, true, std::nullopt, false, true);  // counting T-states
     m.Run.WDTicking = true;
     QueueAdvance(m.Trace.TraceQueue);
     io.Router.InPortRemap[5] = {9, 252};
@@ -55,7 +56,7 @@ TEST_F(MachineInitTest, InitMachineLeavesAStoppedMachineAtZero) {
     EXPECT_FALSE(m.Run.TraceOn);
     EXPECT_FALSE(m.Run.DisableIRQ);
     EXPECT_TRUE(m.Run.FastMode);
-    EXPECT_FALSE(m.Run.TsTimersCounting);
+    EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
     EXPECT_FALSE(m.Run.WDTicking);
     EXPECT_EQ(m.TStatesPer1us, 4);
     EXPECT_EQ(m.TStatesPer1ms, 4000);
@@ -114,6 +115,9 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     m.Ints.SetEnabled(20, true);
     SetInterruptRequest(m.Ints, 20, true);
     io.Router.SystemIOmap = 3;
+    m.Timers.TsTimers[9].Interval = 50;
+    SetTsTimer(m, 9, true, true, true, std::nullopt, false, true);  // counting T-states
+    ASSERT_TRUE(TsTimerExpiryAhead(m.Timers));
 
     ResetBus(m, io);
 
@@ -143,6 +147,9 @@ TEST_F(MachineInitTest, ResetKeepsMemoryAndProtectionAndResetsTheRest) {
     EXPECT_FALSE(m.Ints.InterruptStubs[20].Enabled());
     EXPECT_EQ(m.Run.StepCount, 5);
     EXPECT_EQ(io.Router.SystemIOmap, 3);
+    // No timer counts: the run loop waits for no expiry.
+    EXPECT_TRUE(m.Timers.TsTimers[9].UseWindowTimer);
+    EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
 }
 
 TEST_F(MachineInitTest, ConsoleSetUpPerType) {

@@ -93,7 +93,7 @@ TEST_F(NativeMapTest, TimerPortsProgramTheTimers) {
     EXPECT_FALSE(t2.UseWindowTimer);
     EXPECT_TRUE(t2.IntervalInMicroseconds);
     EXPECT_TRUE(t2.Counting);
-    EXPECT_TRUE(m.Run.TsTimersCounting);
+    EXPECT_TRUE(TsTimerExpiryAhead(m.Timers));
     Out(0x90, 0xE1);
     EXPECT_EQ(m.Ints.InterruptStubs[stub2].AckMode(), 3);
 

@@ -4,6 +4,7 @@
 
 #include "restarted_machine.h"
 #include "system_fixture.h"
+#include "testkit/timer_clock.h"
 
 namespace navo::testing {
 namespace {
@@ -124,11 +125,11 @@ TEST_F(TuartTest, TimerIntervalsUseTheUnitOfTheCommand) {
     EXPECT_TRUE(Stub(TimerStub(7)).Enabled());
     EXPECT_TRUE(t3.OneShot);
     EXPECT_TRUE(t3.Counting);
-    EXPECT_TRUE(m.Run.TsTimersCounting);
+    EXPECT_TRUE(TsTimerExpiryAhead(m.Timers));
     // 640 us at 4 T-states per microsecond: the request comes after 2560 T-states.
-    AdvanceTsTimers(m, 2560);
+    testing::RunInstructions(m, 640, 4);
     EXPECT_FALSE(Stub(TimerStub(7)).Pending());
-    AdvanceTsTimers(m, 4);
+    testing::RunInstructions(m, 1, 4);
     EXPECT_TRUE(Stub(TimerStub(7)).Pending());
 }
 

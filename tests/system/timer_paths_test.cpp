@@ -1,17 +1,24 @@
 // The T-state timers on the fast way (the quiet path, the timers settled only at their
 // next expiry) against every pass the full way (RunState::FullPasses: the timers settled
 // after every instruction). A table of guests on the assembled machine, with timers of the
-// native map, the TUART and the 16/64FDC or timers the test programs, runs once each way
-// in the same slices of passes, from one pass to tens of thousands; after every slice the
-// clock, the registers, every timer (settled first, as anything reading its count does),
-// every request and the guest's own log of what it read must be the same.
+// native map, the TUART's two channels and the 16/64FDC or timers the test programs, runs
+// once each way in the same slices of passes, from one pass to tens of thousands; after
+// every slice the clock, the registers, every timer (settled first, as anything reading its
+// count does), every request and the guest's own log of what it read must be the same.
+// The board guests take each of the 15 timers to expiries on the last T-state of an
+// instruction, the request taken right after it, so a next expiry placed one T-state late
+// for any timer shows. Guests whose clock rate changes mid-count compare only what the
+// guest sees until the end, so nothing but the change settles the timers before their next
+// expiry: a next expiry left where the old rate put it shows.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,29 +47,37 @@ struct TimerSetting {
     bool OneShot;
 };
 
+// A change of the clock rate after a slice.
+struct ClockChange {
+    uint64_t AtPass;
+    int32_t Mhz;
+};
+
 struct TimerGuest {
     const char* Name;
     const char* Program;
     uint8_t IoMap;
     std::vector<TimerSetting> Timers;
-    uint8_t RegB = 0;        // count_loop: interrupts on when not 0
-    uint64_t ClockAt = 0;    // the pass at which the clock changes (0: never)
-    int32_t ClockMhz = 0;
+    uint8_t RegB = 0;  // count_loop: interrupts on when not 0; board_timers: the first port
+    std::vector<ClockChange> Clock = {};
 };
 
-std::string Snapshot(Machine& m, uint64_t passes) {
-    SettleTsTimers(m);
+// The machine after `passes` passes. With `settle` the timers are settled first and their
+// counts shown; without, only what the guest can see of them (which changes only at an
+// expiry) is shown, and the timers are left as the run left them.
+std::string Snapshot(Machine& m, uint64_t passes, bool settle) {
+    if (settle) SettleTsTimers(m);
     const CpuState& c = m.Cpu;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "pass %llu clock %llu pc %04X af %04X bc %04X de %04X hl %04X ix %04X sp %04X iff1 %d int %d acc %d",
+                  "pass %llu clock %llu pc %04X af %04X bc %04X de %04X hl %04X ix %04X sp %04X iff1 %d int %d",
                   static_cast<unsigned long long>(passes), static_cast<unsigned long long>(m.Run.TStatesTotal()),
-                  c.RegPC, c.AF(), c.BC(), c.DE(), c.HL(), c.RegIX, c.RegSP, m.Ints.IFF1, m.Ints.IntPending(),
-                  m.Timers.TsTimerAccumulator);
+                  c.RegPC, c.AF(), c.BC(), c.DE(), c.HL(), c.RegIX, c.RegSP, m.Ints.IFF1, m.Ints.IntPending());
     std::string s = line;
+    if (settle) s += " acc " + std::to_string(m.Timers.TsTimerAccumulator);
     for (const TsTimer& t : m.Timers.TsTimers) {
         s += " [" + std::to_string(t.Counting) + std::to_string(t.Enabled) + std::to_string(t.Fired) + " " +
-             std::to_string(t.Counter) + " " + std::to_string(t.FireCount) + "]";
+             (settle ? std::to_string(t.Counter) + " " : "") + std::to_string(t.FireCount) + "]";
     }
     s += " pending";
     for (int i = 0; i < kInterruptStubCount; ++i)
@@ -77,6 +92,7 @@ struct PathRun {
     uint64_t QuietPasses = 0;
     uint64_t Expiries = 0;    // of all timers, as their fire counts give them
     uint32_t LogLength = 0;   // bytes the guest logged
+    std::array<int, 256> Vectors{};  // board_timers: how often it logged each vector
 };
 
 PathRun RunGuest(const TimerGuest& g, bool fullPasses, uint64_t totalPasses) {
@@ -102,27 +118,45 @@ PathRun RunGuest(const TimerGuest& g, bool fullPasses, uint64_t totalPasses) {
     PathRun run;
     std::mt19937 rng(7);
     constexpr uint64_t kSlices[] = {1, 1, 1, 2, 3, 17, 250, 4000, 40000};
+    const bool settle = g.Clock.empty();
     uint64_t passes = 0;
+    auto change = g.Clock.begin();
     while (passes < totalPasses) {
         uint64_t slice = std::min(kSlices[rng() % std::size(kSlices)], totalPasses - passes);
-        if (g.ClockAt > passes) slice = std::min(slice, g.ClockAt - passes);
+        if (change != g.Clock.end()) slice = std::min(slice, change->AtPass - passes);
         const uint64_t ran = RunWhileRunning(m, slice, &run.QuietPasses);
         EXPECT_EQ(ran, slice);
         passes += ran;
-        if (passes == g.ClockAt) SetClockRate(m, g.ClockMhz);
-        run.Snapshots.push_back(Snapshot(m, passes));
+        if (change != g.Clock.end() && passes == change->AtPass) SetClockRate(m, (change++)->Mhz);
+        run.Snapshots.push_back(Snapshot(m, passes, settle));
         if (ran != slice) break;
     }
+    run.Snapshots.push_back(Snapshot(m, passes, true));
     for (const TsTimer& t : m.Timers.TsTimers) run.Expiries += t.FireCount;
     run.LogLength = m.Cpu.RegIX - 0x4000u;
+    if (std::string(g.Program) == "board_timers") {
+        for (uint32_t a = 0x4000; a < m.Cpu.RegIX; a += 2) ++run.Vectors[m.Mem.At(a, 0)];
+    }
     return run;
 }
 
 const TimerGuest kGuests[] = {
     {"native timers under interrupts, halted, then polled", "native_timers", IOMapNavo, {}},
-    {"native timers with the clock changed mid-run", "native_timers", IOMapNavo, {}, 0, 150'000, 7},
-    {"TUART timers", "tuart_timers", IOMapRealHardware, {}},
-    {"16/64FDC timers, halted", "fdc16_timers", IOMapRealHardware, {}},
+    {"native timers with the clock made faster, slower and faster mid-count",
+     "native_timers",
+     IOMapNavo,
+     {},
+     0,
+     {{100'000, 7}, {150'000, 2}, {220'000, 5}}},
+    {"TUART channel A's timers", "board_timers", IOMapRealHardware, {}, 32},
+    {"TUART channel B's timers", "board_timers", IOMapRealHardware, {}, 128},
+    {"16/64FDC timers", "board_timers", IOMapRealHardware, {}, 16},
+    {"TUART channel B's timers with the clock made slower, faster and slower mid-count",
+     "board_timers",
+     IOMapRealHardware,
+     {},
+     128,
+     {{60'000, 3}, {130'000, 9}, {200'000, 1}, {250'000, 6}}},
     {"15 timers, several expiring in one instruction, under DI",
      "count_loop",
      IOMapNavo,
@@ -136,8 +170,11 @@ const TimerGuest kGuests[] = {
       {6, 400, false}, {7, 90, true}, {8, 1000, false}, {9, 350, false}, {10, 35, true}, {11, 490, false},
       {12, 250, false}, {13, 20, true}, {14, 700, false}},
      1},
-    {"one timer under interrupts at 1 MHz", "count_loop", IOMapNavo, {{3, 45, false}}, 1, 1, 1},
+    {"one timer under interrupts at 1 MHz", "count_loop", IOMapNavo, {{3, 45, false}}, 1, {{1, 1}}},
 };
+
+// A failing row names itself.
+void PrintTo(const TimerGuest& g, std::ostream* os) { *os << g.Name; }
 
 class TimerPathsTest : public ::testing::TestWithParam<TimerGuest> {};
 
@@ -152,8 +189,19 @@ TEST_P(TimerPathsTest, TheFastWayShowsTheGuestWhatEveryFullPassShows) {
     ASSERT_EQ(full.Snapshots.size(), fast.Snapshots.size());
     for (std::size_t i = 0; i < full.Snapshots.size(); ++i)
         ASSERT_EQ(fast.Snapshots[i], full.Snapshots[i]) << "slice " << i;
-    // The timers did expire, and the guests that log did.
-    EXPECT_GT(full.Expiries, 0u);
+    // The timers did expire, and the guests that log did. The board guest programs each
+    // timer anew after its expiry (which starts its fire count again): each of its five
+    // timers interrupted it many times, and nothing else did.
+    if (std::string(g.Program) == "board_timers") {
+        int timerInterrupts = 0;
+        for (const uint8_t vector : {0xC7, 0xCF, 0xDF, 0xF7, 0xFF}) {
+            EXPECT_GT(full.Vectors[vector], 100) << int(vector);
+            timerInterrupts += full.Vectors[vector];
+        }
+        EXPECT_EQ(2 * timerInterrupts, static_cast<int>(full.LogLength));
+    } else {
+        EXPECT_GT(full.Expiries, 0u);
+    }
     if (g.RegB != 0 || std::string(g.Program) != "count_loop") {
         EXPECT_GT(full.LogLength, 0u);
     }

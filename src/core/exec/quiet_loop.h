@@ -12,6 +12,7 @@
 #include "core/exec/exec_core.h"
 #include "core/exec/opcode_cases.h"
 #include "core/machine.h"
+#include "core/timers.h"
 
 namespace navo {
 
@@ -38,7 +39,7 @@ inline bool Quiet(const Machine& m) { return m.Run.Quiet() && !InterruptToServe(
 // most there is while none counts).
 inline uint64_t TimersDueThisSecond(const Machine& m) {
     const RunState& r = m.Run;
-    if (!r.TsTimersCounting) return UINT64_MAX;
+    if (!TsTimerExpiryAhead(m.Timers)) return UINT64_MAX;
     const uint64_t taken = r.TStatesTotal() - r.TStatesThisSecond;
     return m.Timers.Due > taken ? m.Timers.Due - taken : 0;
 }
@@ -49,8 +50,9 @@ inline uint64_t TimersDueThisSecond(const Machine& m) {
 // Passes go in windows that end with the next yielding pass or after the last pass
 // allowed; inside a window a pass only counts down `left`, and the instruction counter
 // is brought up to date at the window's end or when the loop leaves.
-// kTimed: T-state timers count, and every pass compares the time with their next expiry;
-// a stretch without them leaves once one starts counting.
+// kTimed: T-state timers count, and every pass compares the time with their next expiry.
+// A stretch leaves for the other copy once that changes: a timer starts counting in an
+// untimed stretch, or the last one stops in a timed one.
 template <class Instructions, bool kTimed>
 QuietRun RunQuietStretch(Machine& m, uint64_t maxPasses) {
     if (!Quiet(m) || m.InstructionSet != Instructions::kInstructionSet) return {};
@@ -95,7 +97,7 @@ QuietRun RunQuietStretch(Machine& m, uint64_t maxPasses) {
     if (e.needsServing) [[unlikely]] {                                                \
         timersDue = TimersDueThisSecond(m);                                           \
         if (!r.Quiet() || r.StopRequest || InterruptToServe(ic) || e.timeThisSecond >= timersDue || \
-            (!kTimed && r.TsTimersCounting))                                          \
+            kTimed != TsTimerExpiryAhead(m.Timers))                                   \
             goto after_instruction;                                                   \
         e.needsServing = false;                                                       \
         m.HaltRepeated.Length = 0;                                                    \
@@ -123,7 +125,7 @@ window_end:
     // A window event may have raised a request or asked for a stop (a new throttle): the
     // rest of this pass then goes the full way.
     if (!Quiet(m) || r.StopRequest || m.InstructionSet != Instructions::kInstructionSet ||
-        (!kTimed && r.TsTimersCounting)) {
+        kTimed != TsTimerExpiryAhead(m.Timers)) {
         result.AfterYield = true;
         goto done;
     }
@@ -146,8 +148,8 @@ done:
 
 template <class Instructions>
 QuietRun RunQuiet(Machine& m, uint64_t maxPasses) {
-    return m.Run.TsTimersCounting ? RunQuietStretch<Instructions, true>(m, maxPasses)
-                                  : RunQuietStretch<Instructions, false>(m, maxPasses);
+    return TsTimerExpiryAhead(m.Timers) ? RunQuietStretch<Instructions, true>(m, maxPasses)
+                                        : RunQuietStretch<Instructions, false>(m, maxPasses);
 }
 
 }  // namespace exec

@@ -391,7 +391,7 @@ std::string State(const Machine& m) {
     }
     const RunState& r = m.Run;
     out << "\nrun running=" << r.Running << " quit=" << r.QuitRequested << " debug=" << r.DebugChecks
-        << " trace=" << r.TraceOn << " timers=" << r.TsTimersCounting << " wd=" << r.WDTicking
+        << " trace=" << r.TraceOn << " timersdue=" << m.Timers.Due << " wd=" << r.WDTicking
         << " fast=" << r.FastMode << " noirq=" << r.DisableIRQ << " step=" << r.SingleStep << "/" << r.StepCount
         << "/" << r.StepCounter << " skip=" << r.SkipBreakOnce << " points=" << r.BreakPointsEnabled
         << r.DataPointsEnabled << r.IOPointsEnabled << " stop=" << r.StopRequest << " count=" << r.InstructionCounter

@@ -1,6 +1,7 @@
-// The 15 timers: T-state counting in microseconds and milliseconds, window timers on a
-// fake host clock, fire counts, one-shot and periodic timers, acknowledge modes, the
-// 16/64FDC board's 512 ms special case, and numbers out of range.
+// The 15 timers: T-state counting in microseconds and milliseconds on the machine's clock,
+// the next expiry the run loop waits for, window timers on a fake host clock, fire counts,
+// one-shot and periodic timers, acknowledge modes, the 16/64FDC board's 512 ms special
+// case, and numbers out of range.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "core/run_loop.h"
 #include "core/timers.h"
 #include "testkit/fake_platform.h"
+#include "testkit/timer_clock.h"
 
 namespace navo {
 namespace {
@@ -59,6 +61,7 @@ protected:
         T(i).Interval = interval;
         SetTsTimer(m, i, true, oneShot, true, std::nullopt, false, true);
     }
+    void Run(int64_t instructions, uint32_t tStates) { testing::RunInstructions(m, instructions, tStates); }
 
     ClockPlatform host;
     Machine m;
@@ -75,7 +78,8 @@ TEST_F(TimersTest, InitStopsEveryTimerAndKeepsTheStubs) {
     T(3).Fired = true;
     T(3).FireCount = 7;
     T(3).InterruptStub = 40;
-    ResetTsTimers(m);
+    InitTsTimers(m);
+    EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
     for (int i = 0; i < kTsTimerCount; ++i) {
         EXPECT_TRUE(T(i).UseWindowTimer);
         EXPECT_FALSE(T(i).Counting || T(i).Enabled || T(i).Fired || T(i).OneShot || T(i).IntervalInMicroseconds);
@@ -90,27 +94,31 @@ TEST_F(TimersTest, InitStopsEveryTimerAndKeepsTheStubs) {
 
 TEST_F(TimersTest, MicrosecondIntervalAt4MHzExpiresAfterThatManyTicks) {
     StartMicroseconds(2, 1000, true);
-    EXPECT_TRUE(m.Run.TsTimersCounting);
+    EXPECT_TRUE(TsTimerExpiryAhead(m.Timers));
     // A remainder equal to one microsecond's T-states waits for the next instruction:
     // 1000 instructions of 4 T-states make 999 ticks.
-    for (int i = 0; i < 1000; ++i) AdvanceTsTimers(m, 4);
+    Run(1000, 4);
     EXPECT_FALSE(T(2).Fired);
+    SettleTsTimers(m);
     EXPECT_EQ(T(2).Counter, 1);
-    AdvanceTsTimers(m, 4);
+    Run(1, 4);
     EXPECT_TRUE(T(2).Fired);
     EXPECT_EQ(T(2).FireCount, 1u);
     EXPECT_TRUE(StubOf(2).Pending());
     EXPECT_TRUE(m.Ints.IntPending());
     EXPECT_FALSE(T(2).Counting);  // one-shot
+    // It was the only timer counting: no expiry lies ahead, though it stays in T-state mode.
+    EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
+    EXPECT_TRUE(AnyTsTimerCounting(m));
 }
 
 TEST_F(TimersTest, MillisecondIntervalCountsAMillionTicksInTStateMode) {
     T(5).Interval = 1000;
     SetTsTimer(m, 5, true, true, true, std::nullopt, false, false);
-    EXPECT_EQ(TsTimerTicks(m, 5), 1'000'000);
-    AdvanceTsTimers(m, 4'000'000);  // 999 999 ticks
+    EXPECT_EQ(TsTimerTicks(T(5)), 1'000'000);
+    Run(1, 4'000'000);  // 999 999 ticks
     EXPECT_FALSE(T(5).Fired);
-    AdvanceTsTimers(m, 4);
+    Run(1, 4);
     EXPECT_TRUE(T(5).Fired);
 }
 
@@ -127,17 +135,18 @@ TEST_F(TimersTest, WindowTimerIntervalsInMillisecondsNeverBelowOne) {
     for (const Case& k : cases) {
         T(6).Interval = k.interval;
         SetTsTimer(m, 6, true, false, true, std::nullopt, true, k.inMicroseconds);
-        EXPECT_EQ(TsTimerTicks(m, 6), k.ticks) << k.interval;
+        EXPECT_EQ(TsTimerTicks(T(6)), k.ticks) << k.interval;
         EXPECT_EQ(host.WindowTimer(6).IntervalMs, k.platformMs) << k.interval;
         EXPECT_TRUE(host.WindowTimer(6).Running);
     }
-    EXPECT_FALSE(m.Run.TsTimersCounting);
+    EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
 }
 
 TEST_F(TimersTest, DisabledTimerReachingZeroDoesNothing) {
     StartMicroseconds(1, 3, false);
     T(1).Enabled = false;
-    AdvanceTsTimers(m, 4 * 10);
+    Run(1, 4 * 10);
+    SettleTsTimers(m);
     EXPECT_EQ(T(1).Counter, 0);  // no reload
     EXPECT_EQ(T(1).FireCount, 0u);
     EXPECT_FALSE(T(1).Fired);
@@ -147,7 +156,7 @@ TEST_F(TimersTest, DisabledTimerReachingZeroDoesNothing) {
 TEST_F(TimersTest, DisabledStubCountsButRaisesNothing) {
     T(1).Interval = 2;
     SetTsTimer(m, 1, true, true, false, std::nullopt, false, true);
-    AdvanceTsTimers(m, 4 * 3);
+    Run(1, 4 * 3);
     EXPECT_TRUE(T(1).Fired);
     EXPECT_EQ(T(1).FireCount, 1u);
     EXPECT_FALSE(StubOf(1).Pending());
@@ -157,7 +166,7 @@ TEST_F(TimersTest, DisabledStubCountsButRaisesNothing) {
 TEST_F(TimersTest, PeriodicReloadsAndOneShotStops) {
     StartMicroseconds(0, 10, false);
     StartMicroseconds(1, 10, true);
-    AdvanceTsTimers(m, 4 * 30 + 1);  // 30 ticks
+    Run(1, 4 * 30 + 1);  // 30 ticks
     EXPECT_EQ(T(0).FireCount, 3u);
     EXPECT_TRUE(T(0).Counting);
     EXPECT_EQ(T(0).Counter, 10);
@@ -241,7 +250,7 @@ TEST_F(TimersTest, BoardControlMovesTimer5InterruptOntoThe512msTick) {
     m.Timers.FDC16Control = 0x04;
     StartMicroseconds(7, 1, true);
     StartMicroseconds(6, 1, true);
-    AdvanceTsTimers(m, 4 * 2);
+    Run(1, 4 * 2);
     EXPECT_TRUE(T(7).Fired);
     EXPECT_EQ(T(7).FireCount, 1u);
     EXPECT_FALSE(StubOf(7).Pending());
@@ -260,7 +269,7 @@ TEST_F(TimersTest, BoardControlMovesTimer5InterruptOntoThe512msTick) {
     Fdc512msTick(m);
     EXPECT_FALSE(StubOf(7).Pending());
     StartMicroseconds(7, 1, true);
-    AdvanceTsTimers(m, 4 * 2);
+    Run(1, 4 * 2);
     EXPECT_TRUE(StubOf(7).Pending());
     ClearTsTimerFired(m, 7);
     EXPECT_FALSE(T(7).Fired);
@@ -271,7 +280,8 @@ TEST_F(TimersTest, ClockBelowOneTStatePerMicrosecondCountsAsOne) {
         m.TStatesPer1us = perUs;
         m.Timers.TsTimerAccumulator = 0;
         StartMicroseconds(2, 100, true);
-        AdvanceTsTimers(m, 10);  // nine ticks, one T-state left over
+        Run(1, 10);  // nine ticks, one T-state left over
+        SettleTsTimers(m);
         EXPECT_EQ(T(2).Counter, 91) << perUs;
         EXPECT_EQ(m.Timers.TsTimerAccumulator, 1) << perUs;
     }
@@ -290,10 +300,61 @@ TEST_F(TimersTest, TheClockCountsAtTheRateItRanAtAndReadsSettleIt) {
     EXPECT_FALSE(T(2).Fired);
 }
 
+// The clock at which the timer `index` first shows an expiry when the timers are settled
+// after every T-state (at most `limit` T-states on).
+uint64_t ClockOfFirstExpiry(Machine& m, int index, uint64_t limit) {
+    const uint32_t fires = m.Timers.TsTimers[index].FireCount;
+    for (uint64_t t = 0; t < limit && m.Timers.TsTimers[index].FireCount == fires; ++t) {
+        ++m.Run.TStatesThisSecond;
+        SettleTsTimers(m);
+    }
+    return m.Run.TStatesTotal();
+}
+
+// Where the run loop next settles the timers (Due) is the first clock at which an expiry
+// shows when they are settled after every T-state: for each of the 15 timers, from every
+// phase of the accumulator, at clock rates of 1, 4 and 7 T-states per microsecond, and
+// after the rate changes mid-count to a faster or a slower one.
+TEST(TimerDuePoint, IsTheFirstClockAtWhichAnExpiryShows) {
+    struct Rates {
+        int32_t Before, After;  // After: the rate set 3 T-states after the start
+    };
+    constexpr Rates kRates[] = {{4, 4}, {1, 1}, {7, 7}, {4, 7}, {7, 4}, {4, 1}, {1, 4}};
+    for (int index = 0; index < kTsTimerCount; ++index) {
+        for (const Rates& rate : kRates) {
+            for (int32_t phase = 0; phase <= rate.Before; ++phase) {
+                for (int32_t interval : {1, 2, 9}) {
+                    testing::FakePlatform host;
+                    Machine m(host);
+                    InitTsTimers(m);
+                    SetClockRate(m, rate.Before);
+                    m.Timers.TsTimerAccumulator = phase;
+                    m.Timers.TsTimers[index].Interval = interval;
+                    SetTsTimer(m, index, true, false, true, std::nullopt, false, true);
+                    const std::string where = "timer " + std::to_string(index) + " rate " +
+                                              std::to_string(rate.Before) + ">" + std::to_string(rate.After) +
+                                              " phase " + std::to_string(phase) + " interval " +
+                                              std::to_string(interval);
+                    if (rate.After != rate.Before) {
+                        m.Run.TStatesThisSecond += 3;
+                        SetClockRate(m, rate.After);
+                    }
+                    for (int expiry = 0; expiry < 2; ++expiry) {
+                        // A slower clock may leave more than a microsecond's T-states in the
+                        // accumulator: the expiry is then due at once, at the next instruction's end.
+                        const uint64_t due = std::max(m.Timers.Due, m.Run.TStatesTotal() + 1);
+                        ASSERT_EQ(ClockOfFirstExpiry(m, index, 1000), due) << where << " expiry " << expiry;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     T(4).InterruptStub = -1;
     StartMicroseconds(4, 1, true);
-    AdvanceTsTimers(m, 4 * 2);
+    Run(1, 4 * 2);
     EXPECT_EQ(T(4).FireCount, 1u);
     EXPECT_FALSE(m.Ints.IntPending());
     ClearTsTimerFired(m, 4);
@@ -304,7 +365,6 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     SetTsTimer(m, -1, true, false, true);
     TsTimerExpired(m, 15);
     ClearTsTimerFired(m, -2);
-    EXPECT_EQ(TsTimerTicks(m, 99), 0);
     EXPECT_EQ(host.WindowTimerCalls, calls);
 
     m.Timers.FDC16Control = 0x04;
@@ -313,10 +373,11 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
     EXPECT_FALSE(m.Ints.IntPending());
 }
 
-// The timers' rule taken literally: one microsecond tick at a time, every counting timer
-// in index order.
+// The timers' rule taken literally: while some timer is in T-state mode, one microsecond
+// tick at a time, every counting timer in index order.
 void AdvanceTickByTick(Machine& m, int32_t tStates) {
     TsTimerBank& bank = m.Timers;
+    if (!AnyTsTimerCounting(m)) return;
     const int32_t perTick = std::max(m.TStatesPer1us, 1);
     bank.TsTimerAccumulator += tStates;
     while (bank.TsTimerAccumulator > perTick) {
@@ -392,9 +453,10 @@ TEST(TimerArithmetic, CountingAtOnceEqualsTickingOneMicrosecondAtATime) {
         std::mt19937 rng(seed * 7919);
         for (int call = 0; call < 6; ++call) {
             // Every 16th machine also gets a memory access at 65,535 wait states.
-            constexpr int32_t kSizes[] = {0, 1, 4, 5, 11, 23, 90, 400, 4001, 65539};
+            constexpr int32_t kSizes[] = {2, 1, 4, 5, 11, 23, 90, 400, 4001, 65539};
             const int32_t tStates = kSizes[rng() % (seed % 16 == 0 ? 10 : 9)];
-            AdvanceTsTimers(a, tStates);
+            a.Run.TStatesThisSecond += static_cast<uint32_t>(tStates);
+            SettleTsTimers(a);
             AdvanceTickByTick(b, tStates);
             ASSERT_EQ(TimersAndInterrupts(a), TimersAndInterrupts(b)) << "seed " << seed << " call " << call;
         }
