@@ -9,7 +9,8 @@
 // and Ctrl+V into a plain QTextEdit or QPlainTextEdit then ends the program with a
 // segmentation fault. Every editable QTextEdit and QPlainTextEdit of the programs is one of
 // these; read-only ones never reach that code (Qt asks first whether the control is
-// editable), and QLineEdit asks the clipboard for its text, which is safe.
+// editable), and QLineEdit asks the clipboard for its text, which is safe (and takes one
+// line of it, one_line_fields.h).
 //
 // A text control lays out what is put in it at once, about a microsecond a character, so a
 // long text goes in a slice at a time (whole lines, a line longer than a slice cut), the
