@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/util/ui/display_breaks.h"
@@ -44,6 +45,8 @@ namespace navo {
 QString PastedText(const QMimeData* source);
 // New mime data holding `text` as plain text.
 QMimeData* PlainMimeData(const QString& text);
+// The selected text, its line ends LF.
+QString SelectedPlainText(const QTextCursor& selection);
 
 // The text being put into one control, a slice at a time.
 class PasteSlices : public QObject {
@@ -124,13 +127,17 @@ protected:
     }
     // A line shown as several paragraphs is copied, dragged and selected whole (unless the
     // control puts the text in its own way).
+    // A plain control's selection goes as its plain text alone, made at once (Qt's own copy
+    // takes a fragment of the document first, several times as long: a third of a second for
+    // the X selection of 5 MB selected).
     QMimeData* createMimeDataFromSelection() const override {
         const QTextCursor selection = this->textCursor();
         const int from = selection.selectionStart();
         const int to = selection.selectionEnd();
-        if (!breaks_ || &breaks_->Document() != this->document() || !breaks_->Within(from, to))
-            return Edit::createMimeDataFromSelection();
-        return PlainMimeData(breaks_->Text(from, to));
+        if (breaks_ && &breaks_->Document() == this->document() && breaks_->Within(from, to))
+            return PlainMimeData(breaks_->Text(from, to));
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Edit>) return PlainMimeData(SelectedPlainText(selection));
+        return Edit::createMimeDataFromSelection();
     }
 
 private:
