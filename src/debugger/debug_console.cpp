@@ -186,14 +186,16 @@ bool DebugConsole::TypePasted(std::size_t limit) {
     } else {
         const std::size_t end = std::min({paste_.find_first_of("\r\n", pasteAt_), paste_.size(),
                                           pasteAt_ + std::max<std::size_t>(limit, 1)});
+        const std::string piece = paste_.substr(pasteAt_, end - pasteAt_);
+        pasteAt_ = end;
         std::string typed;
-        for (; pasteAt_ < end; ++pasteAt_) {
-            const auto code = static_cast<uint8_t>(paste_[pasteAt_]);
+        for (const char c : piece) {
+            const auto code = static_cast<uint8_t>(c);
             if (code < 32 && code != kTab) continue;
             if (EditModeActive) {
                 KeyPress(code);
             } else {
-                typed.push_back(static_cast<char>(code));
+                typed.push_back(c);
             }
         }
         TypeText(typed);
