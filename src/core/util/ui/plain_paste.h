@@ -78,7 +78,7 @@ private:
     static qsizetype SliceLength(const QString& text, qsizetype from);
     void Next();
     void Schedule();
-    // After an edit of the document: all the text has put in is gone (see above).
+    // After an edit of the document: ends the text going in when all it has put in is gone.
     void Edited();
 
     std::function<QTextCursor()> caret_;
@@ -125,11 +125,11 @@ protected:
         }
         slices_->Paste(text);
     }
-    // A line shown as several paragraphs is copied, dragged and selected whole (unless the
-    // control puts the text in its own way).
-    // A plain control's selection goes as its plain text alone, made at once (Qt's own copy
-    // takes a fragment of the document first, several times as long: a third of a second for
-    // the X selection of 5 MB selected).
+    // A line shown as several paragraphs is copied, dragged and selected whole (a control
+    // that puts the text in its own way keeps its own display breaks). A plain control's
+    // selection goes as its plain text alone, made at once: Qt's own copy takes a fragment
+    // of the document first, several times as long (a third of a second for the X
+    // selection of 5 MB selected).
     QMimeData* createMimeDataFromSelection() const override {
         const QTextCursor selection = this->textCursor();
         const int from = selection.selectionStart();
