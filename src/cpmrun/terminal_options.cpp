@@ -16,6 +16,7 @@
 #include "core/host/runtime_folder.h"
 #include "core/util/number_format.h"
 #include "core/util/ui/end_without_questions.h"
+#include "core/util/ui/one_line_fields.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "terminals/crt_console.h"
@@ -284,6 +285,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        static char* argv[] = {name, nullptr};
                        ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
                        t.App = std::make_unique<QApplication>(argc, argv);
+                       KeepFieldsToOneLine();
                        t.End = std::make_unique<EndWithoutQuestions>();
                        t.EndNotice = WatchEndSignals(*t.End, [] {});
                        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });

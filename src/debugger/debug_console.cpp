@@ -1,6 +1,8 @@
 #include "debugger/debug_console.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/util/number_format.h"
 #include "core/util/text_filters.h"
@@ -162,6 +164,51 @@ DebugConsole::KeyResult DebugConsole::KeyPress(int code) {
 void DebugConsole::TypeLine(std::string_view line) {
     for (char c : line) KeyPress(static_cast<uint8_t>(c));
     KeyPress(kEnter);
+}
+
+void DebugConsole::Paste(std::string text) {
+    paste_ = std::move(text);
+    pasteAt_ = 0;
+}
+
+void DebugConsole::EndPaste() {
+    paste_.clear();
+    paste_.shrink_to_fit();
+    pasteAt_ = 0;
+}
+
+bool DebugConsole::TypePasted(std::size_t limit) {
+    if (!Pasting() || CommandRunning) return Pasting();
+    const char first = paste_[pasteAt_];
+    if (first == '\r' || first == '\n') {
+        pasteAt_ += first == '\r' && pasteAt_ + 1 < paste_.size() && paste_[pasteAt_ + 1] == '\n' ? 2 : 1;
+        KeyPress(kEnter);
+    } else {
+        const std::size_t end = std::min({paste_.find_first_of("\r\n", pasteAt_), paste_.size(),
+                                          pasteAt_ + std::max<std::size_t>(limit, 1)});
+        const std::string piece = paste_.substr(pasteAt_, end - pasteAt_);
+        pasteAt_ = end;
+        std::string typed;
+        for (const char c : piece) {
+            const auto code = static_cast<uint8_t>(c);
+            if (code < 32 && code != kTab) continue;
+            if (EditModeActive) {
+                KeyPress(code);
+            } else {
+                typed.push_back(c);
+            }
+        }
+        TypeText(typed);
+    }
+    if (Pasting()) return true;
+    EndPaste();
+    return false;
+}
+
+void DebugConsole::TypeText(std::string_view text) {
+    if (text.empty()) return;
+    Screen.CaretToEnd();
+    Screen.Insert(text);
 }
 
 void DebugConsole::PassOn(int code) {

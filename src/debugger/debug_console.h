@@ -41,6 +41,19 @@ public:
     // Types each character of the line, then presses Enter.
     void TypeLine(std::string_view line);
 
+    // A pasted text (screen code page), typed as the keys would type it: its characters go
+    // to the end of the screen (control characters other than tab left out; an edit mode
+    // takes them one by one), and each line end, CR LF, LF or CR, runs the line before it as
+    // Enter does, in order; a last line without one waits for Enter. A paste still being
+    // typed ends first. TypePasted types it a piece at a time.
+    void Paste(std::string text);
+    // Types the next piece of the paste: up to `limit` characters of a line, or a line end
+    // (its command run). False once all of it is typed; nothing while a command runs.
+    bool TypePasted(std::size_t limit);
+    bool Pasting() const { return pasteAt_ < paste_.size(); }
+    // The rest of the paste is not typed.
+    void EndPaste();
+
     // Output of the commands: the pieces, then CR LF (PrintLine) or nothing (PrintText).
     void PrintLine(std::initializer_list<std::string_view> pieces = {});
     void PrintText(std::initializer_list<std::string_view> pieces);
@@ -92,6 +105,8 @@ private:
 
     bool& AbortFlag() { return dis_.ConsoleAbortFlag; }
     void PassOn(int code);
+    // Characters typed at the end of the screen, as PassOn types them one by one.
+    void TypeText(std::string_view text);
     void Enter();
     void Dispatch(const std::string& word);
     void EditKey(int code, KeyResult& result);
@@ -172,6 +187,8 @@ private:
     Machine& m_;
     Disassembler& dis_;
     MachineControl& control_;
+    std::string paste_;        // the text being pasted
+    std::size_t pasteAt_ = 0;  // how much of it is typed
 };
 
 }  // namespace navo

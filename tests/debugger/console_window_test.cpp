@@ -1,7 +1,10 @@
 // The console's screen and keys: the prompt, the command line after the last "»", the
 // split into 21 records, Backspace, the screen limit, keys during a command, and the
 // answers of the commands the console itself holds, outside the command groups: help,
-// reset, forms and "?".
+// reset, forms and "?"; a pasted text typed, its lines run.
+
+#include <string>
+#include <vector>
 
 #include "console_fixture.h"
 #include "debugger/console_texts.h"
@@ -97,6 +100,86 @@ TEST_F(ConsoleTest, AKeyDuringACommandOnlyAsksItToStop) {
     control.OnYield = nullptr;
     EXPECT_EQ(Answer("d").substr(0, 4), "0020");
     EXPECT_FALSE(dis.ConsoleAbortFlag);
+}
+
+// Types all of a paste, a few characters at a time.
+void TypeAll(DebugConsole& console, const std::string& text) {
+    console.Paste(text);
+    int pieces = 0;
+    while (console.TypePasted(4)) ASSERT_LT(++pieces, 1000);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Each line end of a paste (CR LF, LF or CR) runs the line before it once, in order, as
+// Enter does; a last line without one waits for Enter. Control characters but tab are
+// left out; an edit mode takes the characters one by one.
+TEST_F(ConsoleTest, APasteTypesItsLinesAndEachLineEndRunsTheLineBefore) {
+    TypeAll(console, "bf 0 f 41");
+    EXPECT_EQ(console.Screen.Text(), "\xBB" "bf 0 f 41");
+    EXPECT_EQ(m.Mem.At(0, 0), 0);
+    console.KeyPress('\r');
+    EXPECT_EQ(m.Mem.At(0xF, 0), 0x41);
+
+    struct Case {
+        const char* what;
+        std::string pasted;
+        std::vector<std::string> commands;
+        uint8_t at30;  // what the last command left at 30h
+    };
+    const Case cases[] = {
+        {"one line with CR LF", "bf 30 3f 1\r\n", {"bf 30 3f 1"}, 1},
+        {"two, LF and CR", "bf 30 3f 2\nbf 31 3f 3\r", {"bf 30 3f 2", "bf 31 3f 3"}, 2},
+        {"three, CR LF, LF, CR", "bf 30 30 4\r\nbf 30 30 5\nbf 30 30 6\r", {"bf 30 30 4", "bf 30 30 5", "bf 30 30 6"}, 6},
+        {"an empty line between", "bf 30 30 7\n\nbf 30 30 8\n", {"bf 30 30 7", "", "bf 30 30 8"}, 8},
+        {"tab kept, control characters left out", "bf\t30\b 30\x03 9\n", {"bf\t30 30 9"}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = console.Screen.Text().size();
+        TypeAll(console, c.pasted);
+        const std::string added = console.Screen.Text().substr(before);
+        std::size_t at = 0;
+        for (const std::string& command : c.commands) {
+            const std::size_t echo = added.find(command + "\r\n", at);
+            ASSERT_NE(echo, std::string::npos) << command << " did not run after the one before: " << added;
+            if (!command.empty()) {
+                EXPECT_EQ(Count(console.Screen.Text(), "\xBB" + command + "\r\n"), 1u) << command;
+            }
+            at = echo + command.size();
+        }
+        EXPECT_EQ(Count(added, "\r\n\xBB"), c.commands.size()) << "one prompt after each command: " << added;
+        EXPECT_EQ(added.substr(added.size() - 1), "\xBB") << "nothing waits on the line";
+        EXPECT_EQ(m.Mem.At(0x30, 0), c.at30);
+    }
+
+    // Examine's edit mode takes the digits; the line end leaves it with a prompt.
+    TypeAll(console, "e 100\n1234\nbf 30 30 a\n");
+    EXPECT_EQ(m.Mem.At(0x100, 0), 0x12);
+    EXPECT_EQ(m.Mem.At(0x101, 0), 0x34);
+    EXPECT_EQ(m.Mem.At(0x30, 0), 0xA);
+    EXPECT_FALSE(console.EditModeActive);
+}
+
+// A new paste ends one still being typed, and so does EndPaste: nothing more of it comes.
+TEST_F(ConsoleTest, ANewPasteEndsOneStillBeingTyped) {
+    console.Paste("bf 40 40 1\nbf 41 41 1\nbf 42 42 1\n");
+    EXPECT_TRUE(console.TypePasted(100));  // the first line's characters
+    EXPECT_TRUE(console.TypePasted(100));  // its line end
+    EXPECT_EQ(m.Mem.At(0x40, 0), 1);
+    TypeAll(console, "bf 50 50 2\n");
+    console.Paste("bf 43 43 1\n");
+    console.EndPaste();
+    EXPECT_FALSE(console.Pasting());
+    EXPECT_FALSE(console.TypePasted(100));
+    EXPECT_EQ(m.Mem.At(0x41, 0), 0);
+    EXPECT_EQ(m.Mem.At(0x42, 0), 0);
+    EXPECT_EQ(m.Mem.At(0x43, 0), 0);
+    EXPECT_EQ(m.Mem.At(0x50, 0), 2);
 }
 
 TEST_F(ConsoleTest, HelpResetFormsAndUnknownWords) {

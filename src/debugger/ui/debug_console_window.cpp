@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "core/util/windows1252.h"
 #include "debugger/ui/window_font.h"
 #include "iobus/ui/stored_font.h"
 
@@ -14,6 +16,10 @@ namespace navo {
 namespace {
 
 constexpr const char* kSection = "DebugConsole";
+constexpr int kCopyKey = 3, kPasteKey = 22, kCutKey = 24;
+// A paste is typed this long at a time, in pieces of at most this many characters.
+constexpr qint64 kPasteSliceMs = 20;
+constexpr std::size_t kPasteChars = 16384;
 
 }  // namespace
 
@@ -34,6 +40,9 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
     }, true);
     // About 418 by 259 pixels of screen.
     resize(418, 259 + menuBar()->sizeHint().height());
+    pasteClock_.setSingleShot(true);
+    pasteClock_.setInterval(0);
+    connect(&pasteClock_, &QTimer::timeout, this, &DebugConsoleWindow::TypePasted);
 }
 
 void DebugConsoleWindow::Load() {
@@ -71,21 +80,41 @@ int DebugConsoleWindow::CharacterCode(const QKeyEvent* event) {
 bool DebugConsoleWindow::Key(QKeyEvent* event) {
     const int code = CharacterCode(event);
     if (code < 0) return false;
-    // Copy, paste and cut act where the user put the caret; everything else at the end.
+    if (code != kCopyKey) console_.EndPaste();
+    // Copy and cut act where the user put the caret; everything else at the end.
     screen_->SelectionToModel();
     if (console_.KeyPress(code) == DebugConsole::KeyResult::Clipboard) {
         RichText& screen = console_.Screen;
-        if (code == 3 || code == 24) {
-            if (screen.SelLength() > 0) QApplication::clipboard()->setText(FromScreenText(screen.SelText()));
-            if (code == 24) screen.ReplaceSelection("");
-        } else {
+        if (code == kPasteKey) {
             screen.SelColour = kBlack;
-            screen.ReplaceSelection(ToScreenText(QApplication::clipboard()->text()));
+            QString text = QApplication::clipboard()->text();
+            text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+            console_.Paste(Utf8ToWindows1252(text.toStdString()));
+            TypePasted();
+        } else {
+            if (screen.SelLength() > 0) QApplication::clipboard()->setText(CopiedText(screen.SelText()));
+            if (code == kCutKey) screen.ReplaceSelection("");
         }
     }
     screen_->SyncCursor();
     if (closePending_ && !console_.CommandRunning) close();
     return true;
+}
+
+void DebugConsoleWindow::TypePasted() {
+    if (typing_) return;  // a command of the paste waits in a yield
+    typing_ = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (!closePending_ && console_.TypePasted(kPasteChars) && slice.elapsed() < kPasteSliceMs) {
+    }
+    typing_ = false;
+    if (closePending_) {
+        console_.EndPaste();
+        if (!console_.CommandRunning) close();
+    } else if (console_.Pasting()) {
+        pasteClock_.start();
+    }
 }
 
 void DebugConsoleWindow::closeEvent(QCloseEvent* event) {
@@ -96,6 +125,7 @@ void DebugConsoleWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    console_.EndPaste();
     ConsoleWindow::closeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "core/util/ui/plain_paste.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/windows1252.h"
 
@@ -20,7 +21,14 @@ std::string ToScreenText(const QString& text) {
     return Utf8ToWindows1252(crlf.toStdString());
 }
 
-RichTextView::RichTextView(RichText& model, QWidget* parent) : QTextEdit(parent), model_(model) {
+QString CopiedText(std::string_view text) {
+    QString copied = FromScreenText(text);
+    copied.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return copied;
+}
+
+RichTextView::RichTextView(RichText& model, QWidget* parent)
+    : QTextEdit(parent), model_(model), breaks_(*document()) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
@@ -38,13 +46,13 @@ RichTextView::~RichTextView() {
 int RichTextView::ToView(int modelPosition) const {
     if (modelPosition <= 0) return 0;
     if (modelPosition >= model_.Length()) return document()->characterCount() - 1;
-    return SingleBreakPosition(model_.Text(), modelPosition);
+    return breaks_.Shown(SingleBreakPosition(model_.Text(), modelPosition));
 }
 
 int RichTextView::ToModel(int viewPosition) const {
     if (viewPosition <= 0) return 0;
     if (viewPosition >= document()->characterCount() - 1) return model_.Length();
-    return CrLfPosition(model_.Text(), viewPosition);
+    return CrLfPosition(model_.Text(), breaks_.Unshown(viewPosition));
 }
 
 void RichTextView::Reload() {
@@ -61,7 +69,7 @@ void RichTextView::Reload() {
         f.setForeground(ColourFromBgr(colour));
         QString piece = FromScreenText(std::string_view(text).substr(run, end - run));
         piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        c.insertText(piece, f);
+        breaks_.Put(c, piece, &f);
         run = end;
     }
     syncing_ = false;
@@ -91,15 +99,17 @@ void RichTextView::SetTabColumns(std::initializer_list<int> columns, const QFont
 void RichTextView::TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) {
     if (!attached_) return;
     syncing_ = true;
-    // The model's text is already edited: positions before `position` are as they were.
+    // The model's text is already edited: positions before `position` are as they were,
+    // and so is the view.
     const bool append = removed.empty() && position + static_cast<int>(inserted.size()) == model_.Length();
-    const int start = position == 0 ? 0 : append ? document()->characterCount() - 1 : SingleBreakPosition(model_.Text(), position);
+    const int single = position == 0 ? 0 : append ? -1 : SingleBreakPosition(model_.Text(), position);
     int removedLength = static_cast<int>(removed.size());
     for (std::size_t i = 0; i + 1 < removed.size(); ++i)
         if (removed[i] == '\r' && removed[i + 1] == '\n') --removedLength;
+    const int start = append ? document()->characterCount() - 1 : breaks_.Shown(single);
     QTextCursor c(document());
     c.setPosition(start);
-    c.setPosition(start + removedLength, QTextCursor::KeepAnchor);
+    if (removedLength > 0) c.setPosition(breaks_.Shown(single + removedLength), QTextCursor::KeepAnchor);
     QTextCharFormat f;
     f.setForeground(ColourFromBgr(colour));
     QString text = FromScreenText(inserted);
@@ -107,7 +117,7 @@ void RichTextView::TextEdited(int position, std::string_view removed, std::strin
     if (text.isEmpty()) {
         c.removeSelectedText();
     } else {
-        c.insertText(text, f);
+        breaks_.Put(c, text, &f);
     }
     syncing_ = false;
     SyncCursor();
@@ -143,6 +153,14 @@ void RichTextView::UserMovedCursor() {
 void RichTextView::keyPressEvent(QKeyEvent* event) {
     if (KeyHandler && KeyHandler(event)) return;
     QTextEdit::keyPressEvent(event);
+}
+
+QMimeData* RichTextView::createMimeDataFromSelection() const {
+    const QTextCursor c = textCursor();
+    const int from = ToModel(c.selectionStart());
+    const std::string_view text(model_.Text());
+    return PlainMimeData(CopiedText(text.substr(static_cast<std::size_t>(from),
+                                                static_cast<std::size_t>(ToModel(c.selectionEnd()) - from))));
 }
 
 void RichTextView::mousePressEvent(QMouseEvent* event) {

@@ -2,13 +2,16 @@
 // maps the model's positions (a line break counts two there) to its own (one), follows
 // the model's caret and selection, and hands the user's caret moves back to the model,
 // whose caret rules may move it on. The user never edits the text directly: key presses
-// go to KeyHandler, and keys it leaves alone only move the caret or select.
+// go to KeyHandler, and keys it leaves alone only move the caret or select. A line longer
+// than a text control lays out quickly shows as several paragraphs (display_breaks.h); a
+// copy, a drag or the X selection gives the model's text as CopiedText does.
 #pragma once
 
 #include <QTextEdit>
 #include <functional>
 #include <initializer_list>
 
+#include "core/util/ui/display_breaks.h"
 #include "debugger/rich_text.h"
 
 namespace navo {
@@ -44,6 +47,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     int ToView(int modelPosition) const;
@@ -51,6 +55,7 @@ private:
     void UserMovedCursor();
 
     RichText& model_;
+    DisplayBreaks breaks_;
     bool syncing_ = false;
     bool attached_ = true;
 };
@@ -58,5 +63,8 @@ private:
 // Text of the screen code page as Qt shows it, and back.
 QString FromScreenText(std::string_view text);
 std::string ToScreenText(const QString& text);
+// Text of the screen code page as a copy puts it on the clipboard: its line ends (CR LF, or
+// a lone CR or LF) LF.
+QString CopiedText(std::string_view text);
 
 }  // namespace navo

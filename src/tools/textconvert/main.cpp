@@ -7,6 +7,7 @@
 #include "core/host/runtime_folder.h"
 #include "core/host/standard_streams.h"
 #include "core/util/ui/end_without_questions.h"
+#include "core/util/ui/one_line_fields.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     const navo::EndSignals endSignals;
     navo::EndWithoutQuestions end(1);
     QApplication app(argc, argv);
+    navo::KeepFieldsToOneLine();
     perin::QtPerinPrompter prompter;
     perin::FormPerin window(prompter);
     prompter.SetParent(&window);

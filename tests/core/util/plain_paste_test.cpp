@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextFragment>
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include <memory>
@@ -158,14 +159,40 @@ TEST(PlainPasteTest, ADropWithNoTextIsRefusedAndLineEndsComeAsLines) {
     QApplication::clipboard()->clear();
 }
 
+bool WaitPasted(const PlainPasteTextEdit& edit) {
+    return testing::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !edit.Pasting();
+    });
+}
+
+// Lines of eight characters, more than `slices` slices of them.
+QString Lines(int slices) {
+    QString lines;
+    for (int i = 0; lines.size() < slices * PasteSlices::kSliceChars; ++i) lines += QString::number(i).repeated(7) + u'\n';
+    return lines;
+}
+
+// Where the line ends of a text are, and its length, to compare long texts readably.
+std::vector<qsizetype> LineEnds(const QString& text) {
+    std::vector<qsizetype> ends;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n') ends.push_back(i);
+    ends.push_back(text.size());
+    return ends;
+}
+
+int LongestParagraph(const QTextDocument& doc) {
+    int longest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length() - 1);
+    return longest;
+}
+
 // A long text goes in a slice of whole lines at a time, the event loop turning between two:
 // the first slice at once, the rest in order after the control's own edits, the caret
-// following it; a line longer than a slice goes whole; a second paste meanwhile follows the
-// first, at the caret as it was then.
-TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATime) {
-    QString lines;
-    for (int i = 0; lines.size() < 3 * PasteSlices::kSliceChars; ++i) lines += QString::number(i).repeated(7) + u'\n';
-    const QString longLine(PasteSlices::kSliceChars * 2, u'x');
+// following it; a second paste meanwhile ends the first, which puts in nothing more.
+TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATimeAndANewPasteEndsIt) {
+    const QString lines = Lines(3);
     PlainPasteTextEdit edit;
     edit.show();
     QApplication::clipboard()->setText(lines);
@@ -175,19 +202,97 @@ TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATime) {
     EXPECT_LE(first.size(), PasteSlices::kSliceChars);
     EXPECT_TRUE(lines.startsWith(first)) << "the first slice is a beginning of the text";
     EXPECT_TRUE(first.endsWith(u'\n')) << "the first slice ends at a line end";
-    QApplication::clipboard()->setText(longLine);
-    edit.paste();  // goes in after the first paste
+    QCoreApplication::processEvents();
+    const QString two = edit.toPlainText();
+    EXPECT_GT(two.size(), first.size());
+    EXPECT_TRUE(lines.startsWith(two));
+    QApplication::clipboard()->setText(QStringLiteral("second"));
+    edit.paste();
+    ASSERT_TRUE(WaitPasted(edit));
+    EXPECT_EQ(edit.toPlainText(), two + QStringLiteral("second"));
+    EXPECT_EQ(edit.textCursor().position(), edit.toPlainText().size());
+    QApplication::clipboard()->clear();
+}
+
+// A line far longer than a slice goes in slices too, shown as paragraphs no longer than
+// DisplayBreaks::kShownLine; copied, dragged or selected, it comes whole, the lines around it as they were.
+TEST(PlainPasteTest, ALongLineGoesInSlicesShownAsParagraphsAndIsCopiedWhole) {
+    const QString text = QStringLiteral("before\r\n") + QString(3 * PasteSlices::kSliceChars + 5, u'x') +
+                         QStringLiteral("\nafter");
+    PlainPastePlainTextEdit edit;
+    edit.show();
+    QApplication::clipboard()->setText(text);
+    edit.paste();
+    EXPECT_TRUE(edit.Pasting()) << "the line goes in slices";
     ASSERT_TRUE(testing::WaitUntil([&] {
         QCoreApplication::processEvents();
         return !edit.Pasting();
     }));
-    EXPECT_EQ(edit.toPlainText(), lines + longLine);
-    EXPECT_EQ(edit.textCursor().position(), edit.toPlainText().size());
+    EXPECT_LE(LongestParagraph(*edit.document()), DisplayBreaks::kShownLine);
+    EXPECT_GT(edit.document()->blockCount(), 3);
+    const QString whole = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(LineEnds(QApplication::clipboard()->text()), LineEnds(whole));
+    EXPECT_EQ(QApplication::clipboard()->text(), whole);
+    // A part of the line, from inside it across a display break.
+    QTextCursor part(edit.document());
+    part.setPosition(10);
+    part.setPosition(10 + DisplayBreaks::kShownLine + 100, QTextCursor::KeepAnchor);
+    edit.setTextCursor(part);
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(DisplayBreaks::kShownLine + 99, u'x'));
+    // An Enter typed in the middle of a shown paragraph is a line end of the text; a display
+    // break taken away joins the paragraphs.
+    QTextCursor c(edit.document());
+    c.setPosition(7 + 100);
+    c.insertText(QStringLiteral("\n"));
+    c.setPosition(7 + DisplayBreaks::kShownLine + 1);  // the display break after the first paragraph
+    c.deleteChar();
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(LineEnds(QApplication::clipboard()->text()), LineEnds(QString(whole).insert(7 + 100, u'\n')));
+    QApplication::clipboard()->clear();
+}
 
-    PlainPasteTextEdit other;
-    other.paste();  // the long line alone: at once, in one piece
-    EXPECT_FALSE(other.Pasting());
-    EXPECT_EQ(other.toPlainText(), longLine);
+// A Clear (the control emptied), Select All and Delete, or the control's own end takes the
+// rest of a paste with it; an edit elsewhere leaves the paste going on.
+TEST(PlainPasteTest, AClearOrSelectAllAndDeleteEndsAPaste) {
+    const QString lines = Lines(4);
+    const std::function<void(PlainPasteTextEdit&)> ends[] = {
+        [](PlainPasteTextEdit& e) { e.clear(); },
+        [](PlainPasteTextEdit& e) {
+            e.selectAll();
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(&e, &del);
+        },
+        [](PlainPasteTextEdit& e) { e.EndPaste(); },
+    };
+    QApplication::clipboard()->setText(lines);
+    for (const auto& end : ends) {
+        PlainPasteTextEdit edit;
+        edit.show();
+        edit.paste();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit.Pasting());
+        const QString before = edit.toPlainText();
+        end(edit);
+        const QString after = edit.toPlainText();
+        EXPECT_TRUE(after.isEmpty() || after == before);
+        EXPECT_FALSE(edit.Pasting());
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(edit.toPlainText(), after) << "the rest of the paste went in";
+    }
+    PlainPasteTextEdit edit;
+    edit.show();
+    edit.setPlainText(QStringLiteral("kept"));
+    edit.moveCursor(QTextCursor::End);
+    edit.paste();
+    QTextCursor start(edit.document());
+    start.insertText(QStringLiteral(">"));
+    start.deleteChar();  // the "k" before the paste
+    ASSERT_TRUE(WaitPasted(edit));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral(">ept") + lines);
     QApplication::clipboard()->clear();
 }
 
@@ -204,10 +309,7 @@ TEST(PlainPasteTest, AControlsOwnInsertTakesALongLineInSlices) {
     });
     QApplication::clipboard()->setText(longLine);
     edit.paste();
-    ASSERT_TRUE(testing::WaitUntil([&] {
-        QCoreApplication::processEvents();
-        return !edit.Pasting();
-    }));
+    ASSERT_TRUE(WaitPasted(edit));
     EXPECT_EQ(edit.toPlainText(), longLine);
     EXPECT_EQ(edit.textCursor().position(), longLine.size());
     ASSERT_EQ(slices.size(), 3u);

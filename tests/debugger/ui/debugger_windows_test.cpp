@@ -1,10 +1,12 @@
 // The debugger's windows on the off-screen platform: the console as the user types into
-// it and closes it during a command, the breakpoint editor's boxes, the trace window's
+// it, pastes into it, copies from it and closes it during a command, the breakpoint editor's boxes, the trace window's
 // rebuilds and files, the display window's edits, and the items that open them.
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTextBlock>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,12 +16,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console_fixture.h"
 #include "core/util/ui/font_dialog.h"
 #include "debugger/ui/debugger_windows.h"
 #include "testkit/file_bytes.h"
+#include "testkit/wait_until.h"
 
 namespace navo::testing {
 namespace {
@@ -86,6 +90,78 @@ TEST_F(DebuggerWindowsTest, ConsoleTakesTypedLinesAndShowsTheScreen) {
     QApplication::processEvents();
     EXPECT_FALSE(items[3]->isChecked());
     EXPECT_EQ(windows->Console(), nullptr);
+}
+
+// Ctrl+V types the clipboard's text: each of its lines runs, in order; a key typed while a
+// long paste is typed ends it. A line far longer than a text control lays out quickly is
+// shown as several paragraphs and held whole; a copy, whichever way it is made, gives the
+// screen's text with LF line ends.
+TEST_F(DebuggerWindowsTest, ConsolePasteRunsItsLinesAndCopiesGiveTheSameText) {
+    windows->ShowConsole(true);
+    DebugConsoleWindow* w = windows->Console();
+    ASSERT_NE(w, nullptr);
+    auto* screen = Find<RichTextView>(w, "txtScreen");
+    DebugConsole& console = w->Console();
+    QApplication::clipboard()->setText(QStringLiteral("bf 0 f 41\r\nbf 10 1f 42\nbf 20 2f 43"));
+    QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m.Mem.At(0xF, 0), 0x41);
+    EXPECT_EQ(m.Mem.At(0x1F, 0), 0x42);
+    EXPECT_EQ(m.Mem.At(0x20, 0), 0) << "the last line waits for Enter";
+    QTest::keyClick(screen, Qt::Key_Return);
+    EXPECT_EQ(m.Mem.At(0x2F, 0), 0x43);
+    EXPECT_EQ(screen->toPlainText().toStdString(), ModelText(console.Screen).toStdString());
+
+    // A long paste of commands is typed a piece at a time; a key ends it.
+    QString lines;
+    for (int i = 0; i < 20000; ++i) lines += QStringLiteral("bf 100 100 %1\n").arg(i % 256, 2, 16, QLatin1Char('0'));
+    QApplication::clipboard()->setText(lines);
+    QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(console.Pasting()) << "all of it went in at once";
+    QTest::keyClick(screen, Qt::Key_X);
+    EXPECT_FALSE(console.Pasting());
+    const std::string stopped = console.Screen.Text();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(console.Screen.Text(), stopped);
+
+    // One line of 100 000 characters: typed whole, no paragraph of the view longer than
+    // a display break allows, the view's caret at the model's.
+    QTest::keyClick(screen, Qt::Key_Return);  // the line the paste left, with the "x"
+    const std::string line(100000, 'B');
+    QApplication::clipboard()->setText(QString::fromStdString(line));
+    QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return !console.Pasting();
+    }));
+    const std::string& text = console.Screen.Text();
+    ASSERT_GE(text.size(), line.size() + 1);
+    EXPECT_TRUE(text.substr(text.size() - line.size() - 1) == "\xBB" + line);
+    int longest = 0;
+    for (QTextBlock b = screen->document()->begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length() - 1);
+    EXPECT_LE(longest, DisplayBreaks::kShownLine);
+    EXPECT_EQ(screen->textCursor().position(), screen->document()->characterCount() - 1);
+
+    // A selection across line ends and display breaks, copied with Ctrl+C and with the
+    // control's own copy (its context menu's Copy, a drag and the X selection use the same).
+    console.Screen.Select(static_cast<int>(stopped.size()) - 40, console.Screen.Length() - 50000 - static_cast<int>(stopped.size()) + 40);
+    screen->SyncCursor();
+    const QString expected = FromScreenText(console.Screen.SelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ASSERT_TRUE(expected.contains(u'\n'));
+    QTest::keyClick(screen, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text() == expected) << "Ctrl+C";
+    QApplication::clipboard()->clear();
+    screen->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text() == expected) << "the control's copy";
+    // A selection the user makes in the view reaches the model as the same characters.
+    QTextCursor c = screen->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.setPosition(screen->document()->characterCount() - 1 - 30000, QTextCursor::KeepAnchor);
+    screen->setTextCursor(c);
+    const qsizetype breaks = c.selectedText().count(QChar::ParagraphSeparator);
+    EXPECT_GT(breaks, 0);
+    EXPECT_TRUE(console.Screen.SelText() == std::string(static_cast<std::size_t>(30000 - breaks), 'B'))
+        << console.Screen.SelText().size() << " characters";
+    QApplication::clipboard()->clear();
 }
 
 // The console's Font item offers the fixed-pitch fonts with name, style and size, the four

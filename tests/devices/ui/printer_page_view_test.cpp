@@ -1,6 +1,7 @@
 // The printer window's page control: what is pasted or dropped onto it goes into the page as
-// plain text, with nothing on the clipboard too; the window's copy of the page rests while
-// the window is minimised or hidden and catches up as it shows again.
+// plain text, with nothing on the clipboard too; a long paste ends at a Clear, Select All
+// and Delete or a new paste; the window's copy of the page rests while the window is
+// minimised or hidden and catches up as it shows again.
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,6 +77,52 @@ TEST_F(PrinterPageViewTest, PastesAndDropsReachThePageAndItsFile) {
     ASSERT_TRUE(w.Console().SaveText(file));
     EXPECT_EQ(FileText(file), "dropped\nguest pasted!");
     EXPECT_EQ(w.Console().Page().FormatAt(0).Bold, false);
+}
+
+// A long paste goes in a slice at a time; Edit > Clear, Select All and Delete, or a new
+// paste made meanwhile ends it: nothing of it arrives afterwards, on the page or in the
+// window's copy of it.
+TEST_F(PrinterPageViewTest, AClearSelectAllAndDeleteOrANewPasteEndsALongPaste) {
+    PrinterWindow& w = Open();
+    QString lines;
+    while (lines.size() < 200000) lines += QString(79, u'L') + u'\n';
+    struct End {
+        const char* what;
+        std::function<void()> act;
+        QString added;  // to what the page held
+    };
+    const End ends[] = {
+        {"Edit > Clear", [&] { Item(w, "mnuToolsClear")->trigger(); }, {}},
+        {"Select All, Delete",
+         [&] {
+             Item(w, "mnuEditSelectAll")->trigger();
+             Item(w, "mnuEditDelete")->trigger();
+         },
+         {}},
+        {"a new paste",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("new"));
+             Item(w, "mnuEditPaste")->trigger();
+         },
+         QStringLiteral("new")},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        Item(w, "mnuToolsClear")->trigger();
+        QApplication::clipboard()->setText(lines);
+        Item(w, "mnuEditPaste")->trigger();
+        const QString first = PageOf(w);
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_LT(first.size(), lines.size()) << "the paste went in at once";
+        e.act();
+        const QString held = e.added.isEmpty() ? QString() : first + e.added;
+        EXPECT_EQ(PageOf(w).size(), held.size());
+        LetTheClockTick();
+        LetTheClockTick();
+        EXPECT_EQ(PageOf(w), held) << "the rest of the paste went in";
+        EXPECT_EQ(w.Console().Page().Size(), static_cast<std::size_t>(held.size()));
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsItShows) {

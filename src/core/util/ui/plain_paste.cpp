@@ -1,6 +1,7 @@
 #include "core/util/ui/plain_paste.h"
 
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTimer>
 #include <utility>
 
@@ -11,33 +12,58 @@ QString PastedText(const QMimeData* source) {
     return source->text();
 }
 
-PasteSlices::PasteSlices(QObject* control, std::function<QTextCursor()> caret,
-                         std::function<void(const QTextCursor&)> setCaret, std::function<void(const QString&)> insert)
-    : QObject(control), caret_(std::move(caret)), setCaret_(std::move(setCaret)), insert_(std::move(insert)) {}
+QMimeData* PlainMimeData(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
 
-qsizetype PasteSlices::SliceLength(const QString& text, qsizetype from) const {
+QString SelectedPlainText(const QTextCursor& selection) {
+    QString text = selection.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+PasteSlices::PasteSlices(QObject* control, std::function<QTextCursor()> caret,
+                         std::function<void(const QTextCursor&)> setCaret, Put put)
+    : QObject(control), caret_(std::move(caret)), setCaret_(std::move(setCaret)), put_(std::move(put)) {}
+
+qsizetype PasteSlices::SliceLength(const QString& text, qsizetype from) {
     const qsizetype left = text.size() - from;
     if (left <= kSliceChars) return left;
-    // Up to the last line end within the slice, else to the end of the line it is in, or
-    // (a long line cut) the slice's end, a surrogate pair kept whole.
+    // Up to the last line end within the slice, else (a long line cut) to the slice's end,
+    // a surrogate pair kept whole.
     const qsizetype end = text.lastIndexOf(u'\n', from + kSliceChars - 1);
     if (end >= from) return end + 1 - from;
-    if (put_) return kSliceChars - (text.at(from + kSliceChars - 1).isHighSurrogate() ? 1 : 0);
-    const qsizetype next = text.indexOf(u'\n', from + kSliceChars);
-    return next < 0 ? left : next + 1 - from;
+    return kSliceChars - (text.at(from + kSliceChars - 1).isHighSurrogate() ? 1 : 0);
 }
 
 void PasteSlices::Paste(const QString& text) {
-    if (!pending_.empty()) {
-        // After the texts still going in, at the caret as it is now.
-        pending_.push_back({caret_(), text, 0});
-        return;
-    }
+    End();
+    QTextCursor caret = caret_();
+    QTextCursor start = caret;
+    start.setPosition(caret.selectionStart());
+    start.setKeepPositionOnInsert(true);
     const qsizetype first = SliceLength(text, 0);
-    insert_(text.left(first));
+    putting_ = true;
+    put_(caret, text.left(first));
+    putting_ = false;
+    setCaret_(caret);
     if (first == text.size()) return;
-    pending_.push_back({caret_(), text, first});
+    pending_ = Pending{start, caret, text, first};
+    watch_ = connect(caret.document(), &QTextDocument::contentsChange, this, [this] {
+        if (!putting_) Edited();
+    });
     Schedule();
+}
+
+void PasteSlices::End() {
+    pending_.reset();
+    disconnect(watch_);
+}
+
+void PasteSlices::Edited() {
+    if (pending_ && pending_->Start.position() >= pending_->At.position()) End();
 }
 
 void PasteSlices::Schedule() {
@@ -50,18 +76,19 @@ void PasteSlices::Schedule() {
 }
 
 void PasteSlices::Next() {
-    if (pending_.empty()) return;
-    Pending& p = pending_.front();
+    if (!pending_) return;
+    Pending& p = *pending_;
     // The caret follows the text unless the user has put it elsewhere meanwhile.
     const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
     const qsizetype n = SliceLength(p.Text, p.Done);
     p.At.clearSelection();
-    if (put_) put_(p.At, p.Text.mid(p.Done, n));
-    else p.At.insertText(p.Text.mid(p.Done, n));
+    putting_ = true;
+    put_(p.At, p.Text.mid(p.Done, n));
+    putting_ = false;
     p.Done += n;
     if (follow) setCaret_(p.At);
-    if (p.Done == p.Text.size()) pending_.pop_front();
-    if (!pending_.empty()) Schedule();
+    if (p.Done == p.Text.size()) End();
+    else Schedule();
 }
 
 }  // namespace navo

@@ -9,14 +9,18 @@
 // and Ctrl+V into a plain QTextEdit or QPlainTextEdit then ends the program with a
 // segmentation fault. Every editable QTextEdit and QPlainTextEdit of the programs is one of
 // these; read-only ones never reach that code (Qt asks first whether the control is
-// editable), and QLineEdit asks the clipboard for its text, which is safe.
+// editable), and QLineEdit asks the clipboard for its text, which is safe (and takes one
+// line of it, one_line_fields.h).
 //
 // A text control lays out what is put in it at once, about a microsecond a character, so a
-// long text goes in a slice of whole lines at a time, the event loop turning between two:
-// the program keeps answering (the window manager's pings, a signal, the guest's run) while
-// megabytes are pasted. The caret follows the text as it goes in, unless the user moves it.
-// A control may put the text in its own way (SetInsert): one that shows a long line as
-// several paragraphs takes a long line in slices too.
+// long text goes in a slice at a time (whole lines, a line longer than a slice cut), the
+// event loop turning between two: the program keeps answering (the window manager's pings,
+// a signal, the guest's run) while megabytes are pasted. The caret follows the text as it
+// goes in, unless the user moves it. A new paste ends one still going in, and so does an
+// edit that takes away all it has put in so far (a Clear, Select All and Delete): nothing
+// of the earlier paste arrives after it. The text goes in with display breaks (a long line
+// shown as several paragraphs and copied whole, display_breaks.h), or in the control's own
+// way (SetInsert).
 #pragma once
 
 #include <QObject>
@@ -24,9 +28,13 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
+
+#include "core/util/ui/display_breaks.h"
 
 class QMimeData;
 
@@ -35,47 +43,51 @@ namespace navo {
 // The plain text that pasting or dropping `source` inserts: empty for no mime data, none
 // with text, or empty text.
 QString PastedText(const QMimeData* source);
+// New mime data holding `text` as plain text.
+QMimeData* PlainMimeData(const QString& text);
+// The selected text, its line ends LF.
+QString SelectedPlainText(const QTextCursor& selection);
 
-// The texts being put into one control, in the order they were pasted, each a slice at a
-// time.
+// The text being put into one control, a slice at a time.
 class PasteSlices : public QObject {
 public:
-    // The most characters a slice holds, unless one line is longer (it goes whole).
+    // The most characters a slice holds.
     static constexpr qsizetype kSliceChars = 32768;
-
-    // `caret` and `setCaret` are the control's text cursor; `insert` puts a text at the caret
-    // as the control's own insertPlainText does.
-    PasteSlices(QObject* control, std::function<QTextCursor()> caret, std::function<void(const QTextCursor&)> setCaret,
-                std::function<void(const QString&)> insert);
 
     // Puts a text at a cursor, moving it past the text.
     using Put = std::function<void(QTextCursor& at, const QString& text)>;
-    // The later slices go in through `put` (else as the cursor's insertText puts them), and a
-    // line longer than a slice is cut into slices.
-    void SetPut(Put put) { put_ = std::move(put); }
+    // `caret` and `setCaret` are the control's text cursor; `put` puts each slice.
+    PasteSlices(QObject* control, std::function<QTextCursor()> caret, std::function<void(const QTextCursor&)> setCaret,
+                Put put);
 
-    // Puts the first slice of `text` at the caret (replacing the selection) at once, the rest
-    // later, after any texts still going in.
+    // Ends the text still going in, then puts the first slice of `text` at the caret
+    // (replacing the selection) at once, the rest later.
     void Paste(const QString& text);
-    bool Busy() const { return !pending_.empty(); }
+    // Ends the text still going in: none of the rest arrives.
+    void End();
+    bool Busy() const { return pending_.has_value(); }
 
 private:
     struct Pending {
-        QTextCursor At;  // where the rest goes; it moves on as the document changes
+        QTextCursor Start;  // where the text went in; the document's edits move both
+        QTextCursor At;     // where the rest goes
         QString Text;
         qsizetype Done;
     };
     // The length of the slice of `text` from `from` on.
-    qsizetype SliceLength(const QString& text, qsizetype from) const;
+    static qsizetype SliceLength(const QString& text, qsizetype from);
     void Next();
     void Schedule();
+    // After an edit of the document: ends the text going in when all it has put in is gone.
+    void Edited();
 
     std::function<QTextCursor()> caret_;
     std::function<void(const QTextCursor&)> setCaret_;
-    std::function<void(const QString&)> insert_;
     Put put_;
-    std::deque<Pending> pending_;
+    std::optional<Pending> pending_;
+    QMetaObject::Connection watch_;  // the document's edits, while a text goes in
     bool scheduled_ = false;
+    bool putting_ = false;
 };
 
 // A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
@@ -87,7 +99,11 @@ public:
 
     // Whether an earlier paste is still going in.
     bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
-    // What is pasted goes in through `put` (see PasteSlices::SetPut).
+    // Ends a paste still going in (for a command that clears the control).
+    void EndPaste() {
+        if (slices_ != nullptr) slices_->End();
+    }
+    // What is pasted goes in through `put` (else with display breaks, see above).
     void SetInsert(PasteSlices::Put put) { put_ = std::move(put); }
 
 protected:
@@ -102,22 +118,37 @@ protected:
                     this->setTextCursor(caret);
                     this->ensureCursorVisible();
                 },
-                [this](const QString& slice) {
-                    if (put_) {
-                        QTextCursor caret = this->textCursor();
-                        put_(caret, slice);
-                        this->setTextCursor(caret);
-                    } else {
-                        this->insertPlainText(slice);
-                    }
-                    this->ensureCursorVisible();
+                [this](QTextCursor& at, const QString& slice) {
+                    if (put_) put_(at, slice);
+                    else Breaks().Put(at, slice);
                 });
-            slices_->SetPut(put_);
         }
         slices_->Paste(text);
     }
+    // A line shown as several paragraphs is copied, dragged and selected whole (a control
+    // that puts the text in its own way keeps its own display breaks). A plain control's
+    // selection goes as its plain text alone, made at once: Qt's own copy takes a fragment
+    // of the document first, several times as long (a third of a second for the X
+    // selection of 5 MB selected).
+    QMimeData* createMimeDataFromSelection() const override {
+        const QTextCursor selection = this->textCursor();
+        const int from = selection.selectionStart();
+        const int to = selection.selectionEnd();
+        if (breaks_ && &breaks_->Document() == this->document() && breaks_->Within(from, to))
+            return PlainMimeData(breaks_->Text(from, to));
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Edit>) return PlainMimeData(SelectedPlainText(selection));
+        return Edit::createMimeDataFromSelection();
+    }
 
 private:
+    // The display breaks of the control's document, followed from its first paste on.
+    DisplayBreaks& Breaks() {
+        if (!breaks_ || &breaks_->Document() != this->document())
+            breaks_ = std::make_unique<DisplayBreaks>(*this->document());
+        return *breaks_;
+    }
+
+    std::unique_ptr<DisplayBreaks> breaks_;
     PasteSlices* slices_ = nullptr;  // a child of the control
     PasteSlices::Put put_;
 };
