@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -350,6 +351,37 @@ TEST_F(DebuggerWindowsTest, DisplayPanesTakeEditShortcutsAsEditsNotBytes) {
             }
         }
     }
+}
+
+// A selection dragged backwards with the mouse in the character pane goes on from where the
+// drag began, and Ctrl+C copies it as the pane shows it.
+TEST_F(DebuggerWindowsTest, DisplayPaneSelectionDraggedBackwardsIsCopiedAsShown) {
+    windows->ShowDisplay(true);
+    DisplayWindow* w = windows->Display();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 32; ++i) m.Mem.At(static_cast<uint32_t>(i), 0) = static_cast<uint8_t>('A' + i);
+    w->RefreshDisplay();
+    auto* pane = Find<QTextEdit>(w, "txtAscii");
+    const auto at = [pane](int position) {
+        QTextCursor c(pane->document());
+        c.setPosition(position);
+        return pane->cursorRect(c).center() + QPoint(1, 0);
+    };
+    const auto mouse = [pane](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, pane->viewport()->mapToGlobal(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &e);
+    };
+    const int rowStart = 17;  // the pane counts its line break as one character
+    mouse(QEvent::MouseButtonPress, at(rowStart + 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(3), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(1), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(pane->textCursor().selectionStart(), 1);
+    EXPECT_EQ(pane->textCursor().selectionEnd(), rowStart + 5);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(pane, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BCDEFGHIJKLMNOP\nQRSTU"));
+    EXPECT_EQ(m.Mem.At(1, 0), 'B');
 }
 
 }  // namespace
