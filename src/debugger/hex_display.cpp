@@ -196,20 +196,7 @@ void HexDisplay::AsciiCaretMoved() {
 
 // ---- Editing --------------------------------------------------------------------------------
 
-int HexDisplay::KeyDown(int keyCode, bool ctrlOnly) {
-    CtrlLetter = -1;
-    if (ctrlOnly && keyCode >= 'A' && keyCode <= 'Z') {
-        CtrlLetter = keyCode;
-        keyCode = kKeyCtrlG;
-    }
-    MoveRight = keyCode != kKeyLeft;
-    return keyCode;
-}
-
-int HexDisplay::KeyStart(int code) const {
-    if (!AllowModify) return -1;
-    return CtrlLetter != -1 ? CtrlLetter - 64 : code;
-}
+void HexDisplay::KeyDown(int keyCode) { MoveRight = keyCode != kKeyLeft; }
 
 void HexDisplay::Overwrite(RichText& pane, int position, int length, std::string_view text) {
     pane.Select(position, length);

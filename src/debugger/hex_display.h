@@ -17,9 +17,8 @@
 
 namespace navo {
 
-// Key codes of the key-down events the panes share.
+// The key code of Left, the key-down the panes' caret rules look for.
 inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyCtrlG = 71;
 
 class HexDisplay {
 public:
@@ -52,11 +51,13 @@ public:
     bool BankHoldsPC(int bank) const;
 
     // ---- Editing ------------------------------------------------------------------------
-    // The key-down of an editable pane: the key code (65-90 for letters, 37 Left) and
-    // whether Ctrl alone is held. Returns the key code the pane then sees.
-    int KeyDown(int keyCode, bool ctrlOnly);
-    // The key-press of a pane with the character code; false when the key is refused
-    // (the window beeps). The key never reaches the pane's text by itself.
+    // The key-down of an editable pane: Left (kKeyLeft) turns the caret rules left, any
+    // other key right.
+    void KeyDown(int keyCode);
+    // The key-press of a pane with the code of the character typed; false when the key is
+    // refused (the window beeps). The key never reaches the pane's text by itself. A key
+    // that types no character (an edit shortcut such as Ctrl+C, any key with Ctrl) never
+    // comes here: it writes nothing.
     bool HexKey(int code);
     bool AsciiKey(int code);
     bool RegisterKey(int code);
@@ -90,7 +91,6 @@ public:
     int MaxShownChar = 127;
     int ParityMask = 255;
     bool MoveRight = true;
-    int CtrlLetter = -1;
     bool AllowModify = false, IgnoreParity = false, ExtendedAscii = false;
     std::string RegField;
     int RegDigit = 0;
@@ -99,8 +99,8 @@ private:
     void HexCaretMoved();
     void AsciiCaretMoved();
     void RegisterCaretMoved();
-    // "Allow Modify" and the Ctrl+letter code: -1 when the key is refused.
-    int KeyStart(int code) const;
+    // The code typed, or -1 when "Allow Modify" is off.
+    int KeyStart(int code) const { return AllowModify ? code : -1; }
     std::string LocationText(int32_t address) const;
     void AppendByte(uint8_t b);
     // Replaces `length` characters at `position` of a pane in magenta.

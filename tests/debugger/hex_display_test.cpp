@@ -21,9 +21,9 @@ protected:
         d.Load();
     }
     // Types a key into a pane as the window hands it on: key-down, then key-press.
-    bool Type(bool (HexDisplay::*pane)(int), char c, bool ctrl = false) {
-        const int code = d.KeyDown(std::toupper(static_cast<unsigned char>(c)), ctrl);
-        return (d.*pane)(ctrl ? code : static_cast<unsigned char>(c));
+    bool Type(bool (HexDisplay::*pane)(int), char c) {
+        d.KeyDown(std::toupper(static_cast<unsigned char>(c)));
+        return (d.*pane)(static_cast<unsigned char>(c));
     }
     std::string At(const RichText& pane, int position, int length) const {
         return pane.Text().substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
@@ -141,7 +141,7 @@ TEST_F(HexDisplayTest, HexEditsFollowTheCaretRules) {
     EXPECT_EQ(d.Label, "0010");
 
     // Left from the first digit of a row: the second digit of the row above's last byte.
-    d.KeyDown(kKeyLeft, false);
+    d.KeyDown(kKeyLeft);
     d.Hex.SetCaret(47);
     EXPECT_EQ(d.Hex.SelStart(), 46);
     EXPECT_EQ(d.CaretByte, 15);
@@ -163,10 +163,10 @@ TEST_F(HexDisplayTest, HexEditsFollowTheCaretRules) {
 TEST_F(HexDisplayTest, CharacterEditsStoreAnyCode) {
     d.ToggleAllowModify();
     d.Ascii.SetCaret(18 + 2);  // row 1, byte 2
-    EXPECT_TRUE(Type(&HexDisplay::AsciiKey, 'C', true));
-    EXPECT_EQ(m.Mem.At(0x12, 0), 0x03);
+    EXPECT_TRUE(Type(&HexDisplay::AsciiKey, '\x1B'));  // Escape
+    EXPECT_EQ(m.Mem.At(0x12, 0), 0x1B);
     EXPECT_EQ(At(d.Ascii, 20, 1), ".");
-    EXPECT_EQ(At(d.Hex, 49 + 6, 2), "03");
+    EXPECT_EQ(At(d.Hex, 49 + 6, 2), "1B");
     EXPECT_EQ(d.Hex.ColourAt(49 + 6), kMagenta);
     EXPECT_EQ(d.Ascii.SelStart(), 21);
     Type(&HexDisplay::AsciiKey, '\r');
@@ -247,7 +247,7 @@ TEST_F(HexDisplayTest, RegisterEditsChangeOneNibbleWithinTheirLimits) {
     Type(&HexDisplay::RegisterKey, 'a');
     EXPECT_EQ(m.Cpu.RegA, 0x5A);
     EXPECT_EQ(r.SelStart(), 74);
-    d.KeyDown(kKeyLeft, false);
+    d.KeyDown(kKeyLeft);
     r.SetCaret(73);
     EXPECT_EQ(r.SelStart(), 69);
     EXPECT_EQ(d.Label, "A");

@@ -59,6 +59,20 @@ QString WithTabStops(const std::string& line) {
     return FromScreenText(out);
 }
 
+// The code of the character a key types into a pane, or -1 for none. A key with Ctrl, Alt or
+// Meta types nothing: Ctrl+C and Ctrl+A are the pane's copy and select all, Ctrl+V, Ctrl+X
+// and the rest do nothing there. A printable character of AltGr, which some platforms report
+// as Ctrl+Alt, is typed. Delete types nothing either (Shift+Delete is cut). Enter types CR.
+int TypedCode(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = event.text();
+    const bool altGr = held == (Qt::ControlModifier | Qt::AltModifier) && !text.isEmpty() && text.front().isPrint();
+    if ((held != Qt::NoModifier && !altGr) || event.key() == Qt::Key_Delete) return -1;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 13;
+    const std::string typed = ToScreenText(text.left(1));
+    return typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : -1;
+}
+
 }  // namespace
 
 DisplayWindow::DisplayWindow(Machine& m, Disassembler& dis, QWidget* parent)
@@ -319,20 +333,10 @@ void DisplayWindow::ChooseFont() {
 }
 
 bool DisplayWindow::PaneKey(QKeyEvent* event, RichTextView* view, bool (HexDisplay::*key)(int)) {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    const int vbKey = event->key() == Qt::Key_Left ? kKeyLeft : event->key() <= 0xFF ? event->key() : 0x100;
-    const int handedOn = model_.KeyDown(vbKey, mods == Qt::ControlModifier);
-    int code = -1;
-    if (model_.CtrlLetter != -1) {
-        code = handedOn;
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        code = 13;
-    } else if (!event->text().isEmpty() && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        const std::string text = ToScreenText(event->text().left(1));
-        if (text.size() == 1) code = static_cast<unsigned char>(text[0]);
-    }
-    if (code < 0) return false;  // a key without a character only moves the caret
+    model_.KeyDown(event->key() == Qt::Key_Left ? kKeyLeft : 0);
+    const int code = TypedCode(*event);
+    // A key without a character goes to the pane, which only moves the caret, selects or copies.
+    if (code < 0) return false;
     view->SelectionToModel();
     if (!(model_.*key)(code)) QApplication::beep();
     view->SyncCursor();

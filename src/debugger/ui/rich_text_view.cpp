@@ -127,9 +127,14 @@ void RichTextView::SyncCursor() {
     syncing_ = true;
     QTextCursor c = textCursor();
     const int start = ToView(model_.SelStart());
-    c.setPosition(start);
-    if (model_.SelLength() > 0) c.setPosition(ToView(model_.SelStart() + model_.SelLength()), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    const int end = model_.SelLength() > 0 ? ToView(model_.SelStart() + model_.SelLength()) : start;
+    // A selection the model kept as it is stays as the user made it: one dragged backwards
+    // keeps its anchor at its end, where the drag goes on from.
+    if (c.selectionStart() != start || c.selectionEnd() != end) {
+        c.setPosition(start);
+        if (end != start) c.setPosition(end, QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
     ensureCursorVisible();
     syncing_ = false;
 }

@@ -134,6 +134,50 @@ void PrinterPageDocument::Put(QTextCursor& at, QStringView text, const QTextChar
     }
 }
 
+PrinterPageDocument::Piece PrinterPageDocument::PieceOf(int from, int to) {
+    QTextCursor part(&doc_);
+    part.setPosition(from);
+    part.setPosition(to, QTextCursor::KeepAnchor);
+    Piece piece{QTextDocumentFragment(part), {}};
+    const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), from);
+    const auto last = std::lower_bound(first, breaks_.end(), to);
+    std::transform(first, last, std::back_inserter(piece.Breaks), [from](int b) { return b - from; });
+    return piece;
+}
+
+QString PrinterPageDocument::Piece::PlainText() const {
+    // The raw text: the plain text would give a no-break space as a blank.
+    const QString shown = Shown.toRawText();
+    QString text;
+    text.reserve(shown.size());
+    qsizetype start = 0;
+    for (int b : Breaks) {
+        text.append(QStringView(shown).sliced(start, b - start));
+        start = b + 1;
+    }
+    text.append(QStringView(shown).sliced(start));
+    return text.replace(QChar::ParagraphSeparator, u'\n');
+}
+
+QTextDocumentFragment PrinterPageDocument::Piece::Joined() const {
+    if (Breaks.empty()) return Shown;
+    // The breaks taken out of a copy, the last first so that those before it stay where they
+    // are. In one edit block: outside one a cursor lays its paragraph out after each edit,
+    // which would cost the square of a long line's length.
+    QTextDocument joined;
+    joined.setUndoRedoEnabled(false);
+    QTextCursor edit(&joined);
+    edit.beginEditBlock();
+    edit.insertFragment(Shown);
+    for (auto b = Breaks.rbegin(); b != Breaks.rend(); ++b) {
+        edit.setPosition(*b);
+        edit.setPosition(*b + 1, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+    }
+    edit.endEditBlock();
+    return QTextDocumentFragment(&joined);
+}
+
 int PrinterPageDocument::DocumentPosition(std::size_t page) const {
     // The breaks before it: those with fewer page characters before them.
     std::size_t lo = 0;

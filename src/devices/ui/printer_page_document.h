@@ -8,12 +8,14 @@
 // paragraph without a blank costs it time growing with the square of its length, so a page
 // line longer than kShownLine goes into the document (through Sync or Insert) as several
 // paragraphs, the breaks between them the document's alone. An edit that removes a display
-// break joins the paragraphs and leaves the page as it was; copying from the control gives a
-// display break as a line end.
+// break joins the paragraphs and leaves the page as it was; what leaves the control (a copy,
+// a cut, a drag, the X selection) is taken as a Piece, whose texts leave the breaks out.
 #pragma once
 
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
 #include <vector>
 
 #include "devices/printer_page.h"
@@ -43,6 +45,22 @@ public:
     // Puts `text` (LF, CR LF or U+2029 ending a line) at `at` in place of its selection, as
     // QTextCursor::insertText does, in the cursor's format; the page takes it.
     void Insert(QTextCursor& at, const QString& text);
+    // A stretch of the document as it leaves the control: its characters with their formats
+    // and where the display breaks among them are. It is taken at once and cheaply (a
+    // selection changes many times as it is made); the page's text, without the breaks, is
+    // made from it only when a reader asks.
+    struct Piece {
+        QTextDocumentFragment Shown;
+        std::vector<int> Breaks;  // positions in Shown, ascending
+        // The page's text there, its line ends as LF, every other character as it is.
+        QString PlainText() const;
+        // The page's text there with its formats, its line ends as paragraphs.
+        QTextDocumentFragment Joined() const;
+    };
+    // The document from `from` to `to`.
+    Piece PieceOf(int from, int to);
+    // Whether the document's character at `position` is a display break.
+    bool DisplayBreakAt(int position) const { return std::binary_search(breaks_.begin(), breaks_.end(), position); }
 
 private:
     // The document changed at `position` (a user's edit): the page takes the change.

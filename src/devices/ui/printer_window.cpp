@@ -14,8 +14,8 @@
 
 #include "core/util/number_format.h"
 #include "core/util/ui/font_dialog.h"
-#include "core/util/ui/plain_paste.h"
 #include "devices/printer_font_choice.h"
+#include "devices/ui/printer_page_edit.h"
 #include "iobus/device_layer.h"
 
 namespace navo {
@@ -75,11 +75,8 @@ std::vector<FormatPiece> SelectedPieces(const QTextCursor& cursor) {
 PrinterWindow::PrinterWindow(PrinterConsole& console, Platform& host, ConsoleWindowServices& services, QWidget* parent)
     : ConsoleWindow(host, parent), console_(console), pageCopy_(console.Page()), services_(services) {
     setObjectName(QStringLiteral("formPrinter"));
-    auto* page = new PlainPasteTextEdit(this);  // what is pasted or dropped comes as plain text
-    page->SetInsert([this](QTextCursor& at, const QString& text) { pageCopy_.Insert(at, text); });
-    page_ = page;
+    page_ = new PrinterPageEdit(pageCopy_, this);
     page_->setObjectName(QStringLiteral("txtPage"));
-    page_->setDocument(&pageCopy_.Document());
     page_->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(page_);
 

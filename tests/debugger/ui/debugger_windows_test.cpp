@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QTextBlock>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "console_fixture.h"
 #include "core/util/ui/font_dialog.h"
@@ -343,6 +346,116 @@ TEST_F(DebuggerWindowsTest, DisplayWindowEditsMemoryAndRegistersAsTyped) {
     items[2]->trigger();  // unchecked: the window goes
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows->Display(), nullptr);
+}
+
+// Edit shortcuts and keys with Ctrl, Alt or Meta type nothing into the hex, character and
+// register panes, with "Allow Modify" on or off: memory and the registers stay as they
+// were, Ctrl+C (and Ctrl+Insert) copy the selection as the pane shows it, and a character
+// typed with AltGr is still typed. Each key comes as the platform sends it, its text
+// included (Ctrl+C brings ETX).
+TEST_F(DebuggerWindowsTest, DisplayPanesTakeEditShortcutsAsEditsNotBytes) {
+    windows->ShowDisplay(true);
+    DisplayWindow* w = windows->Display();
+    ASSERT_NE(w, nullptr);
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool copies = false;
+        int typed = -1;  // the character code it types
+    };
+    const Key keys[] = {
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", true},
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, "", true},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "\x18"},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16"},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01"},
+        {"Ctrl+Shift+A", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "\x01"},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, "\r"},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, ""},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "\x7F"},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier, "a"},
+        {"Meta+A", Qt::Key_A, Qt::MetaModifier, "a"},
+        {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "\x01"},
+        {"AltGr+Q as X reports it", Qt::Key_At, Qt::GroupSwitchModifier, "@", false, '@'},
+        {"AltGr+Q as Ctrl+Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", false, '@'},
+    };
+    struct Pane {
+        const char* name;
+        int from, to;          // the selection before the key
+        const char* selected;  // as the pane shows it ("" for the register panel's)
+        bool typesAny;         // takes any character (a hex pane takes only digits)
+    };
+    const Pane panes[] = {
+        {"txtAscii", 0, 3, "Hi!", true},
+        {"txtDisplay", 0, 5, "48 69", false},
+        {"txtRegDisp", 4, 9, "", false},  // from the first value on: the panel's caret keeps to its values
+    };
+    const auto cpu = [this] { return std::vector<uint8_t>{m.Cpu.RegA, m.Cpu.RegF, m.Cpu.RegB, m.Cpu.RegC, m.Cpu.RegI, m.Cpu.RegR}; };
+    const std::vector<uint8_t> registers = cpu();
+    for (bool allowModify : {true, false}) {
+        if (allowModify != w->Model().AllowModify) Find<QAction>(w, "mnuAllowModify")->trigger();
+        for (const Pane& p : panes) {
+            for (const Key& k : keys) {
+                SCOPED_TRACE(std::string(k.what) + " in " + p.name + (allowModify ? " with" : " without") + " Allow Modify");
+                std::vector<uint8_t> memory(256);
+                for (int i = 0; i < 256; ++i) memory[static_cast<std::size_t>(i)] = m.Mem.At(static_cast<uint32_t>(i), 0) = "Hi!"[std::min(i, 3)];
+                w->RefreshDisplay();
+                auto* pane = Find<QTextEdit>(w, p.name);
+                QTextCursor c = pane->textCursor();
+                c.setPosition(p.from);
+                c.setPosition(p.to, QTextCursor::KeepAnchor);
+                pane->setTextCursor(c);
+                const QString selected = pane->textCursor().selectedText();
+                ASSERT_EQ(selected.size(), p.to - p.from);
+                if (*p.selected != 0) {
+                    EXPECT_EQ(selected, p.selected);
+                }
+                QApplication::clipboard()->setText(QStringLiteral("before"));
+
+                QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+                QApplication::sendEvent(pane, &press);
+                if (k.typed >= 0 && allowModify && p.typesAny) memory[0] = static_cast<uint8_t>(k.typed);
+                for (int i = 0; i < 256; ++i) {
+                    ASSERT_EQ(m.Mem.At(static_cast<uint32_t>(i), 0), memory[static_cast<std::size_t>(i)]) << i;
+                }
+                EXPECT_EQ(cpu(), registers);
+                EXPECT_EQ(QApplication::clipboard()->text(), k.copies ? selected : QStringLiteral("before"));
+            }
+        }
+    }
+}
+
+// A selection dragged backwards with the mouse in the character pane goes on from where the
+// drag began, and Ctrl+C copies it as the pane shows it.
+TEST_F(DebuggerWindowsTest, DisplayPaneSelectionDraggedBackwardsIsCopiedAsShown) {
+    windows->ShowDisplay(true);
+    DisplayWindow* w = windows->Display();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 32; ++i) m.Mem.At(static_cast<uint32_t>(i), 0) = static_cast<uint8_t>('A' + i);
+    w->RefreshDisplay();
+    auto* pane = Find<QTextEdit>(w, "txtAscii");
+    const auto at = [pane](int position) {
+        QTextCursor c(pane->document());
+        c.setPosition(position);
+        return pane->cursorRect(c).center() + QPoint(1, 0);
+    };
+    const auto mouse = [pane](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, pane->viewport()->mapToGlobal(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &e);
+    };
+    const int rowStart = 17;  // the pane counts its line break as one character
+    mouse(QEvent::MouseButtonPress, at(rowStart + 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(3), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(1), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(pane->textCursor().selectionStart(), 1);
+    EXPECT_EQ(pane->textCursor().selectionEnd(), rowStart + 5);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(pane, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BCDEFGHIJKLMNOP\nQRSTU"));
+    EXPECT_EQ(m.Mem.At(1, 0), 'B');
 }
 
 }  // namespace

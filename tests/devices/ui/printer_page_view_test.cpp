@@ -1,7 +1,7 @@
 // The printer window's page control: what is pasted or dropped onto it goes into the page as
-// plain text, with nothing on the clipboard too; a long paste ends at a Clear, Select All
-// and Delete or a new paste; the window's copy of the page rests while the window is
-// minimised or hidden and catches up as it shows again.
+// plain text, with nothing on the clipboard too; what leaves it is the page's text; a long
+// paste ends at a Clear, Select All and Delete or a new paste; the window's copy of the page
+// rests while the window is minimised or hidden and catches up as it shows again.
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,13 +9,19 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "device_windows_fixture.h"
+#include "devices/ui/printer_page_edit.h"
 #include "testkit/file_bytes.h"
 
 namespace navo::testing {
@@ -151,6 +157,104 @@ TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsIt
         a.back();
         // At once, not at the next tick; the long line shown as several paragraphs.
         EXPECT_EQ(PageOf(w).remove(u'\n'), expected);
+    }
+}
+
+// A page line longer than a paragraph of the window leaves the window as the page holds it.
+// Across one display break, across two, and across a line end and a break: the drag's data,
+// Copy and Cut give the page's characters (its line ends as LF, a no-break space as itself)
+// and never a display break; the Cut takes exactly those characters from the page, and a
+// Paste at the same place gives back the page and its TXT and RTF files byte for byte.
+TEST_F(PrinterPageViewTest, WhatLeavesThePageIsThePageTextAcrossDisplayBreaks) {
+    constexpr int kShown = PrinterPageDocument::kShownLine;
+    PrinterWindow& w = Open();
+    auto* page = static_cast<PrinterPageEdit*>(Page(w));
+    std::string line;
+    for (int i = 0; i < 10000; ++i) line += static_cast<char>('a' + i % 26);
+    line[4500] = '\xA0';
+    const std::string printed = "first\r\n" + line + "\r\nlast";
+    const QString text = "first\n" + QString::fromLatin1(line) + "\nlast";
+    constexpr int kLineStart = 6;
+    // The page as the files are written from it, U+2029 as LF.
+    const auto pageText = [&w] {
+        const PrinterPage& p = w.Console().Page();
+        QString t;
+        for (std::size_t i = 0; i < p.Size(); ++i) t += p.At(i) == PrinterPage::kLineEnd ? QChar(u'\n') : QChar(p.At(i));
+        return t;
+    };
+    // The document position of a page position: the long line shows as three paragraphs.
+    const auto docAt = [](int n) { return n <= kLineStart ? n : n + (n - kLineStart) / kShown; };
+    const auto print = [&] {
+        Item(w, "mnuToolsClear")->trigger();
+        Out(printed);
+        return PumpUntil([&] { return PageOf(w).size() == text.size() + 2; });
+    };
+    QTemporaryDir dir;
+    const std::string txt = dir.path().toStdString() + "/page.txt";
+    const std::string rtf = dir.path().toStdString() + "/page.rtf";
+    const auto files = [&] {
+        EXPECT_TRUE(w.Console().SaveText(txt));
+        EXPECT_TRUE(w.Console().SaveRtf(rtf));
+        return std::pair{FileText(txt), FileText(rtf)};
+    };
+    ASSERT_TRUE(print()) << PageOf(w).size();
+    ASSERT_EQ(pageText(), text);
+    ASSERT_EQ(page->document()->blockCount(), 5);
+    const auto saved = files();
+
+    struct Case {
+        const char* what;
+        int from, to;  // page positions
+    };
+    const Case cases[] = {
+        {"across one break", kLineStart + 100, kLineStart + 5100},
+        {"across two breaks", kLineStart + 3000, kLineStart + 9000},
+        {"across a line end and a break", 2, kLineStart + 4200},
+        {"from a paragraph's start after a break across the next", kLineStart + kShown, kLineStart + 9000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(print());
+        QTextCursor c = page->textCursor();
+        c.setPosition(docAt(k.from));
+        c.setPosition(docAt(k.to), QTextCursor::KeepAnchor);
+        page->setTextCursor(c);
+        const QString selected = text.mid(k.from, k.to - k.from);
+
+        const std::unique_ptr<QMimeData> drag(page->createMimeDataFromSelection());
+        EXPECT_EQ(drag->text(), selected);
+        // One HTML paragraph for each line of the page's text.
+        EXPECT_EQ(drag->html().count(QStringLiteral("<p ")), selected.count(u'\n') + 1);
+        Item(w, "mnuEditCopy")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), selected);
+        QApplication::clipboard()->clear();
+        Item(w, "mnuEditCut")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), selected);
+        EXPECT_EQ(pageText(), QString(text).remove(k.from, k.to - k.from));
+        Item(w, "mnuEditPaste")->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return pageText() == text; })) << pageText().size();
+        EXPECT_TRUE(files() == saved) << "the saved files differ";
+    }
+
+    // Ten presses of Shift+Right, or of Shift+Left, over a break select ten characters of
+    // the page; Right and Left step over one character each.
+    ASSERT_TRUE(print());
+    const int before = kLineStart + kShown - 5;
+    const int after = kLineStart + kShown + 5;
+    for (auto [key, from, to] : {std::tuple{Qt::Key_Right, before, after}, std::tuple{Qt::Key_Left, after, before}}) {
+        SCOPED_TRACE(key == Qt::Key_Right ? "Shift+Right" : "Shift+Left");
+        QTextCursor c = page->textCursor();
+        c.setPosition(docAt(from));
+        page->setTextCursor(c);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(page, key, Qt::ShiftModifier);
+        const std::unique_ptr<QMimeData> drag(page->createMimeDataFromSelection());
+        EXPECT_EQ(drag->text(), text.mid(before, 10));
+        EXPECT_EQ(page->textCursor().position(), docAt(to));
+        c = page->textCursor();
+        c.clearSelection();
+        page->setTextCursor(c);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(page, key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_EQ(page->textCursor().position(), docAt(from));
     }
 }
 
