@@ -61,34 +61,30 @@ protected:
         console.PasteAsInput("");
         EXPECT_EQ(ReadAll(), "B\rC");
     }
+
+    // Runs `check` on a CRT console of the device, then on a TTY console of it.
+    template <typename Check>
+    void ForBoth(Check check) {
+        CrtConsoleStores stores;
+        CrtConsole crt(m, dev, stores, kDevice, "");
+        Attach(crt, ConsoleCRT);
+        {
+            SCOPED_TRACE("CRT");
+            check(crt);
+        }
+        TtyConsole tty(m, dev, kDevice);
+        Attach(tty, ConsoleTTY);
+        SCOPED_TRACE("TTY");
+        check(tty);
+    }
 };
 
 TEST_F(PasteInputTest, EveryLineEndArrivesAsOneCarriageReturn) {
-    CrtConsoleStores stores;
-    CrtConsole crt(m, dev, stores, kDevice, "");
-    Attach(crt, ConsoleCRT);
-    {
-        SCOPED_TRACE("CRT");
-        PasteLines(crt);
-    }
-    TtyConsole tty(m, dev, kDevice);
-    Attach(tty, ConsoleTTY);
-    SCOPED_TRACE("TTY");
-    PasteLines(tty);
+    ForBoth([this](auto& console) { PasteLines(console); });
 }
 
 TEST_F(PasteInputTest, NothingToPasteSendsNothing) {
-    CrtConsoleStores stores;
-    CrtConsole crt(m, dev, stores, kDevice, "");
-    Attach(crt, ConsoleCRT);
-    {
-        SCOPED_TRACE("CRT");
-        PasteNothing(crt);
-    }
-    TtyConsole tty(m, dev, kDevice);
-    Attach(tty, ConsoleTTY);
-    SCOPED_TRACE("TTY");
-    PasteNothing(tty);
+    ForBoth([this](auto& console) { PasteNothing(console); });
 }
 
 }  // namespace
