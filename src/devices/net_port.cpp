@@ -384,17 +384,14 @@ void NetPortConsole::SendComplete() {
 }
 
 // Waits, running the window events, while the connection stands and the send is out, and
-// the program goes on: a peer that never reads holds the send, not the program's end.
+// the program goes on: a peer that never reads holds the send, not the program's end. Each
+// turn runs the host's events (the send may complete in them); bytes the socket still holds
+// then get a bounded slice to go out.
 bool NetPortConsole::WaitForSend() {
-    while (State() == NetConnected && !SendDone && !WaitsEnd(m_)) {
+    while (State() == NetConnected && !SendDone) {
         QPointer<QTcpSocket> s = socket_;
-        m_.Host.Yield();
-        if (SendDone || s == nullptr || s != socket_ || WaitsEnd(m_)) break;
-        if (s->bytesToWrite() > 0) {
-            s->waitForBytesWritten(kSendWaitSliceMs);
-        } else if (!SendDone && !WaitTurn(m_)) {
-            break;
-        }
+        if (!WaitTurn(m_) || SendDone || s == nullptr || s != socket_) break;
+        if (s->bytesToWrite() > 0) s->waitForBytesWritten(kSendWaitSliceMs);
     }
     return SendDone;
 }

@@ -182,7 +182,7 @@ bool HandPanels::IOWait() {
     if (!WaitsForUser) return true;
     SetIOWaitIndicator(m_, true);
     if (view_ != nullptr) view_->IOWaitChanged();
-    while (m_.Run.IOWaitActive && !WaitsEnd(m_)) m_.Host.YieldWaiting();
+    while (m_.Run.IOWaitActive && WaitTurn(m_)) {}  // the user's cancel clears IOWaitActive
     if (m_.Run.IOWaitActive) SetIOWaitIndicator(m_, false);  // the program is ending
     if (view_ != nullptr) view_->IOWaitChanged();
     return generation == generation_;
