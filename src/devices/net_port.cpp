@@ -206,11 +206,13 @@ void NetPortConsole::StartNetServer(int32_t mode) {
         // the host lookup, its end ("Resolved"), and connecting.
         int32_t previous = State();
         const std::string client = kCrLf + std::string("+ Client");
+        // Made once for the attempt (made in the handler it draws a false -Wrestrict from GCC 12
+        // at -O3).
+        const std::string port = ":" + std::to_string(RemotePort);
         const QMetaObject::Connection watch = QObject::connect(
             socket, &QTcpSocket::stateChanged, &context_, [&, socket](QAbstractSocket::SocketState state) {
                 const int32_t s = MapState(state);
                 if (s == previous) return;
-                const std::string port = ":" + std::to_string(RemotePort);
                 const std::string peer = socket->peerName().toStdString();
                 if (previous == NetResolving && (s == NetConnecting || s == NetConnected))
                     LogNetEvent("Resolved", RemoteHost + "=" + peer + port + client);
