@@ -19,6 +19,7 @@
 
 #include "core/headless_platform.h"
 #include "core/machine.h"
+#include "core/util/join.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/memory_files.h"
 
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < navo::kMaxSymbols; ++i) {
         const int32_t value = i % 2 == 0 ? static_cast<int32_t>(random() & 0xFFFF) : static_cast<int32_t>(random() & 0xFF);
         const auto kind = static_cast<int16_t>(random() % 5);
-        dis.Symbols.AddSymbol("S" + std::to_string(i), value, 0, kind);
+        // Joined, not "S" + a text, which draws a false -Wrestrict from GCC 12 at -O3.
+        dis.Symbols.AddSymbol(navo::Join({"S", std::to_string(i)}), value, 0, kind);
     }
 
     for (int16_t kind = 0; kind <= 4; ++kind) {

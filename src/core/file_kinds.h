@@ -2,13 +2,17 @@
 // and a pattern separated by "|", the first pair preselected), default extension, title
 // word and the key of section "Paths" that remembers its last folder. The drives A: to
 // P:, named "DRV01" to "DRV16", use the texts of "IMG" and remember one folder per drive
-// under "DRIVE01" to "DRIVE16".
+// under "DRIVE01" to "DRIVE16". The table is also where the names of each kind's files
+// take their endings from (KindEndings).
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/util/file_endings.h"
 
 namespace navo {
 
@@ -66,6 +70,34 @@ inline constexpr std::array<FileKind, 26> kFileKinds = {{
     {"IDA", "Interrupt Device Assignments (*.ida)|*.ida|All Files (*.*)|*.*", "ida",
      "Interrupt Device Assignments", "IDA"},
 }};
+
+// The endings of the names of the files of `kinds`: the patterns of each kind's first filter
+// pair, in order ("*.iop;*.iopanel" gives ".iop" and ".iopanel"). Worked out while compiling:
+// a kind the table does not hold, a pattern that is not "*.ending" or more endings than
+// FileEndings holds do not compile.
+consteval FileEndings KindEndings(std::initializer_list<std::string_view> kinds) {
+    FileEndings endings;
+    std::size_t count = 0;
+    for (const std::string_view kind : kinds) {
+        const FileKind* found = nullptr;
+        for (const FileKind& k : kFileKinds)
+            if (k.Kind == kind) found = &k;
+        if (found == nullptr) throw "not a file kind of the table";
+        std::string_view patterns = found->Filter.substr(found->Filter.find('|') + 1);
+        patterns = patterns.substr(0, patterns.find('|'));
+        for (;;) {
+            const std::size_t end = patterns.find(';');
+            const std::string_view pattern = patterns.substr(0, end);
+            if (pattern.size() < 3 || !pattern.starts_with("*.") || pattern.find('*', 1) != std::string_view::npos)
+                throw "not a pattern of one ending";
+            if (count == endings.Endings.size()) throw "more endings than FileEndings holds";
+            endings.Endings[count++] = pattern.substr(1);
+            if (end == std::string_view::npos) break;
+            patterns = patterns.substr(end + 1);
+        }
+    }
+    return endings;
+}
 
 // A kind as a caller names it, resolved: the table entry's texts (built from the
 // extension for a kind the table does not hold), the drive number 1 to 16 of "DRV01" to

@@ -13,7 +13,9 @@ constexpr const char* kSource = "Navo";
 }  // namespace
 
 bool SaveMemoryAttributes(const BankedMemory& mem, Platform& host, const std::string& fileName) {
-    ByteWriter w;
+    // The room taken at once (grown from the magic, the attributes' copy draws a false
+    // -Wstringop-overflow from GCC 12 at -O3).
+    ByteWriter w(4 + kAttributeCount);
     w.U32(kMemoryAttributesMagic);
     const std::array<uint8_t, kAttributeCount> attributes = mem.Attributes();
     w.Bytes(attributes);

@@ -5,11 +5,9 @@
 
 namespace navo {
 
-bool WaitsEnd(const Machine& m) { return m.Run.QuitRequested || EndAsked(); }
-
 bool WaitTurn(Machine& m) {
     m.Host.YieldWaiting();
-    return !WaitsEnd(m);
+    return !m.Run.QuitRequested && !EndAsked();
 }
 
 }  // namespace navo

@@ -11,9 +11,8 @@ namespace navo {
 struct Machine;
 
 // One turn: the host's events run (Platform::YieldWaiting), then false once the wait is to
-// end.
+// end. A wait loops on it, `while (<still waiting> && WaitTurn(m)) ...`, and yields no other
+// way.
 bool WaitTurn(Machine& m);
-// Whether a wait is to end, asked without a turn.
-bool WaitsEnd(const Machine& m);
 
 }  // namespace navo

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_kinds.h"
 #include "core/host/input_opening.h"
 #include "core/host/replacement_hold.h"
 #include "core/memory_attributes_file.h"
@@ -74,9 +75,9 @@ bool ParseAddress(const std::string& text, int32_t& address, int& bank) {
 
 enum class Kind { Memory, DataDefinition, PortRemap, Attributes };
 Kind KindOf(const std::string& file) {
-    if (EndsWithNoCase(file, ".dad")) return Kind::DataDefinition;
-    if (EndsWithNoCase(file, ".iom") || EndsWithNoCase(file, ".iomap")) return Kind::PortRemap;
-    if (EndsWithNoCase(file, ".rwe")) return Kind::Attributes;
+    if (KindEndings({"DAD"}).Accepts(file)) return Kind::DataDefinition;
+    if (KindEndings({"IOREMAPFILES"}).Accepts(file)) return Kind::PortRemap;
+    if (KindEndings({"RWE"}).Accepts(file)) return Kind::Attributes;
     return Kind::Memory;
 }
 

@@ -90,7 +90,7 @@ void Tell(std::FILE* stream, const std::string& line) {
 // Why an output cannot be written at all, found before the run; empty when it may be.
 std::string OutputRefusal(const FileUse& use, const Found& f) {
     // The name as its writer would refuse it, whatever lies at the path.
-    if (!use.Endings->Accepts(use.Path)) return "not a proper file extension: " + std::string(use.Endings->MustBe);
+    if (!use.Endings->Accepts(use.Path)) return "not a proper file extension: " + use.Endings->MustBe();
     if (f.Error == 0) return S_ISDIR(f.St.st_mode) ? "a folder, not a file" : "";
     if (f.Error != ENOENT) return std::strerror(f.Error);
     // The folder the file will be made in: through a link to nothing yet, the link's target's.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "core/file_kinds.h"
 #include "core/host/binary_io.h"
 #include "core/host/input_opening.h"
 #include "core/host/runtime_folder.h"
@@ -73,13 +74,15 @@ struct Terminals {
 };
 
 // The CRT definition files, by their endings in any case.
-constexpr FileEndings kCrtDefinitionEndings{{".tab", ".kbd", ".fky"}, "Must be .TAB, .KBD or .FKY"};
+constexpr FileEndings kCrtDefinitionEndings = KindEndings({"TAB", "KBD", "FKY"});
 
-// The ending that names the kind of a CRT definition file (".tab"); "" for none.
-std::string_view CrtDefinitionEnding(const std::string& path) {
-    for (const std::string_view ending : kCrtDefinitionEndings.Endings)
-        if (FileEndings{{ending}, {}}.Accepts(path)) return ending;
-    return {};
+// The kind of a CRT definition file, by its name's ending.
+enum class CrtFile { None, Abilities, Keyboard, FunctionKeys };
+CrtFile CrtFileOf(const std::string& path) {
+    if (KindEndings({"TAB"}).Accepts(path)) return CrtFile::Abilities;
+    if (KindEndings({"KBD"}).Accepts(path)) return CrtFile::Keyboard;
+    if (KindEndings({"FKY"}).Accepts(path)) return CrtFile::FunctionKeys;
+    return CrtFile::None;
 }
 
 bool WriteOut(Session& s, const std::string& path, const std::string& bytes) {
@@ -157,10 +160,10 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                [&t, needCrt](Session& s, const std::vector<std::string>& a) {
                    if (std::string e = needCrt("--crt-load"); !e.empty()) return e;
                    const std::string path = a[0];
-                   const std::string_view ext = CrtDefinitionEnding(path);
-                   if (ext.empty()) return std::string("a .tab, .kbd or .fky file");
+                   const CrtFile kind = CrtFileOf(path);
+                   if (kind == CrtFile::None) return std::string("a .tab, .kbd or .fky file");
                    const int n = t.CurrentDevice;
-                   s.InitSteps.push_back([&t, n, path, ext](Session& s) {
+                   s.InitSteps.push_back([&t, n, path, kind](Session& s) {
                        // Missing or no regular file: refused here with the reason, as input not there.
                        const OpenedInput in = OpenForReading(path, InputKinds::Regular);
                        if (in.Fd < 0) {
@@ -171,10 +174,10 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        CrtConsole& crt = *t.Crt(n);
                        CrtDefinition& d = crt.Definition();
                        bool taken = false;
-                       if (ext == ".tab") {
+                       if (kind == CrtFile::Abilities) {
                            taken = crt.LoadAbilitiesFile(path);
                            if (taken) d.LastTabFile = path;
-                       } else if (ext == ".kbd") {
+                       } else if (kind == CrtFile::Keyboard) {
                            taken = LoadKeyboardDefinitions(s.Host, path, d);
                            if (taken) d.LastKbdFile = path;
                        } else {
@@ -191,13 +194,13 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                    if (std::string e = needCrt("--crt-save"); !e.empty()) return e;
                    // The ending is checked with the other outputs before the run.
                    const std::string path = a[0];
-                   const std::string_view ext = CrtDefinitionEnding(path);
+                   const CrtFile kind = CrtFileOf(path);
                    const int n = t.CurrentDevice;
-                   s.EndSteps.push_back([&t, n, path, ext](Session& s) {
+                   s.EndSteps.push_back([&t, n, path, kind](Session& s) {
                        const CrtDefinition& d = t.Crt(n)->Definition();
-                       const bool saved = ext == ".tab"   ? SaveTerminalAbilities(s.Host, path, d)
-                                          : ext == ".kbd" ? SaveKeyboardDefinitions(s.Host, path, d)
-                                                          : SaveFunctionKeyDefinitions(s.Host, path, d);
+                       const bool saved = kind == CrtFile::Abilities  ? SaveTerminalAbilities(s.Host, path, d)
+                                          : kind == CrtFile::Keyboard ? SaveKeyboardDefinitions(s.Host, path, d)
+                                                                      : SaveFunctionKeyDefinitions(s.Host, path, d);
                        return saved || s.Refuse(kExitOutputFailed);
                    });
                    return std::string();

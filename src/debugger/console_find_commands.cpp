@@ -63,9 +63,10 @@ void DebugConsole::ListCriterion(int n) {
     PrintLine();
     if (c.Size == 0) return;
     std::string values, masks;
+    // Appended, not " " + a text, which draws a false -Wrestrict from GCC 12 at -O3.
     for (int32_t i = 0; i < c.Size; ++i) {
-        values += " " + HexByte(c.Value[static_cast<std::size_t>(i)]);
-        masks += " " + HexByte(c.Mask[static_cast<std::size_t>(i)]);
+        values.append(" ").append(HexByte(c.Value[static_cast<std::size_t>(i)]));
+        masks.append(" ").append(HexByte(c.Mask[static_cast<std::size_t>(i)]));
     }
     PrintLine({values});
     PrintLine({masks});

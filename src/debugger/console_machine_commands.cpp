@@ -87,7 +87,8 @@ void DebugConsole::Map() {
     const int bank = Args.ValueOf(1);
     PrintLine();
     std::string heading = "     ";
-    for (int c = 0; c < 16; ++c) heading += " " + HexPlain(c) + " ";
+    // Appended, not " " + a text, which draws a false -Wrestrict from GCC 12 at -O3.
+    for (int c = 0; c < 16; ++c) heading.append(" ").append(HexPlain(c)).append(" ");
     PrintLine({heading});
     for (int page = 0; page < 256; ++page) {
         if (page % 16 == 0) {

@@ -2,6 +2,7 @@
 // whose fields stand under the heading's labels; the main lines end with the instruction
 // at PC. None reads an argument.
 
+#include "core/util/join.h"
 #include "core/util/number_format.h"
 #include "debugger/console_texts.h"
 #include "debugger/debug_console.h"
@@ -10,21 +11,28 @@ namespace navo {
 
 namespace t = console_texts;
 
+namespace {
+
+// " F  flag bits A BC DE HL" of one register set. Joined, not summed: a sum that begins with
+// " " draws a false -Wrestrict from GCC 12 at -O3.
+std::string RegisterSetText(uint8_t f, uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e, uint8_t h, uint8_t l) {
+    return Join({" ", HexByte(f), "  ", BinByte(f), " ", HexByte(a), " ", HexByte(b), HexByte(c), " ", HexByte(d),
+                 HexByte(e), " ", HexByte(h), HexByte(l)});
+}
+
+}  // namespace
+
 std::string DebugConsole::MainRegisterLine(bool withIndex) {
     const CpuState& c = m_.Cpu;
-    std::string line = " " + HexByte(c.RegF) + "  " + BinByte(c.RegF) + " " + HexByte(c.RegA) + " " +
-                       HexByte(c.RegB) + HexByte(c.RegC) + " " + HexByte(c.RegD) + HexByte(c.RegE) + " " +
-                       HexByte(c.RegH) + HexByte(c.RegL);
-    if (withIndex) line += " " + HexWord(c.RegIX) + " " + HexWord(c.RegIY);
-    line += " " + HexWord(c.RegSP) + " " + HexWord(c.RegPC) + " ";
+    std::string line = RegisterSetText(c.RegF, c.RegA, c.RegB, c.RegC, c.RegD, c.RegE, c.RegH, c.RegL);
+    if (withIndex) line += Join({" ", HexWord(c.RegIX), " ", HexWord(c.RegIY)});
+    line += Join({" ", HexWord(c.RegSP), " ", HexWord(c.RegPC), " "});
     return line + dis_.DisassembleInstruction(c.RegPC, -1, m_.Mem.BankOfAddress(c.RegPC));
 }
 
 std::string DebugConsole::AlternateRegisterLine() {
     const CpuState& c = m_.Cpu;
-    return " " + HexByte(c.RegAltF) + "  " + BinByte(c.RegAltF) + " " + HexByte(c.RegAltA) + " " +
-           HexByte(c.RegAltB) + HexByte(c.RegAltC) + " " + HexByte(c.RegAltD) + HexByte(c.RegAltE) + " " +
-           HexByte(c.RegAltH) + HexByte(c.RegAltL);
+    return RegisterSetText(c.RegAltF, c.RegAltA, c.RegAltB, c.RegAltC, c.RegAltD, c.RegAltE, c.RegAltH, c.RegAltL);
 }
 
 void DebugConsole::ShowZ80() {

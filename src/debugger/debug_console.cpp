@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/util/join.h"
 #include "core/util/number_format.h"
 #include "core/util/text_filters.h"
 #include "debugger/console_texts.h"
@@ -19,12 +20,6 @@ constexpr int kScreenDrop = 999;
 constexpr int kCtrlC = 3, kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kCtrlV = 22, kCtrlX = 24;
 
 bool IsClipboardKey(int code) { return code == kCtrlC || code == kCtrlV || code == kCtrlX; }
-
-std::string Join(std::initializer_list<std::string_view> pieces) {
-    std::string text;
-    for (std::string_view p : pieces) text += p;
-    return text;
-}
 
 }  // namespace
 

@@ -206,11 +206,13 @@ void NetPortConsole::StartNetServer(int32_t mode) {
         // the host lookup, its end ("Resolved"), and connecting.
         int32_t previous = State();
         const std::string client = kCrLf + std::string("+ Client");
+        // Made once for the attempt (made in the handler it draws a false -Wrestrict from GCC 12
+        // at -O3).
+        const std::string port = ":" + std::to_string(RemotePort);
         const QMetaObject::Connection watch = QObject::connect(
             socket, &QTcpSocket::stateChanged, &context_, [&, socket](QAbstractSocket::SocketState state) {
                 const int32_t s = MapState(state);
                 if (s == previous) return;
-                const std::string port = ":" + std::to_string(RemotePort);
                 const std::string peer = socket->peerName().toStdString();
                 if (previous == NetResolving && (s == NetConnecting || s == NetConnected))
                     LogNetEvent("Resolved", RemoteHost + "=" + peer + port + client);
@@ -384,17 +386,14 @@ void NetPortConsole::SendComplete() {
 }
 
 // Waits, running the window events, while the connection stands and the send is out, and
-// the program goes on: a peer that never reads holds the send, not the program's end.
+// the program goes on: a peer that never reads holds the send, not the program's end. Each
+// turn runs the host's events (the send may complete in them); bytes the socket still holds
+// then get a bounded slice to go out.
 bool NetPortConsole::WaitForSend() {
-    while (State() == NetConnected && !SendDone && !WaitsEnd(m_)) {
+    while (State() == NetConnected && !SendDone) {
         QPointer<QTcpSocket> s = socket_;
-        m_.Host.Yield();
-        if (SendDone || s == nullptr || s != socket_ || WaitsEnd(m_)) break;
-        if (s->bytesToWrite() > 0) {
-            s->waitForBytesWritten(kSendWaitSliceMs);
-        } else if (!SendDone && !WaitTurn(m_)) {
-            break;
-        }
+        if (!WaitTurn(m_) || SendDone || s == nullptr || s != socket_) break;
+        if (s->bytesToWrite() > 0) s->waitForBytesWritten(kSendWaitSliceMs);
     }
     return SendDone;
 }

@@ -52,7 +52,9 @@ DataDefinitionParse ParseDataDefinition(std::span<const uint8_t> file, uint8_t b
         const int32_t n = r.I32();
         if (layout->HasRST) {
             std::array<uint8_t, 8> rst{};
-            for (uint8_t& b : rst) b = r.U8();
+            // By index: GCC 12 at -O3 wrongly warns of an overflow (-Wstringop-overflow) in the
+            // range-for form.
+            for (std::size_t i = 0; i < rst.size(); ++i) rst[i] = r.U8();
             out.RSTParameters = rst;
         }
         if (!r.Ok() || n < 0 || static_cast<std::size_t>(n) > r.Remaining() / recordSize) {

@@ -133,13 +133,15 @@ void Disassembler::DisassembleUnprefixed() {
                 switch (y) {
                     case 0:
                     case 2:
+                        // The two forms written out: building them from kPair draws a false
+                        // -Wrestrict from GCC 12 at -O3.
                         I = FormatFixedOperand("stax", kPair[p]);
-                        Z = FormatFixedOperand("ld", "(" + std::string(kPair[p]) + "),a");
+                        Z = FormatFixedOperand("ld", p == 0 ? "(bc),a" : "(de),a");
                         return;
                     case 1:
                     case 3:
                         I = FormatFixedOperand("ldax", kPair[p]);
-                        Z = FormatFixedOperand("ld", "a,(" + std::string(kPair[p]) + ")");
+                        Z = FormatFixedOperand("ld", p == 0 ? "a,(bc)" : "a,(de)");
                         return;
                     case 4:
                         fetchWord();

@@ -40,10 +40,6 @@ inline constexpr const char* kUndefinedLabels =
     "; Undefined Label References (probably to data or to outside program area)";
 
 // Port remap and memory attribute file commands.
-inline constexpr const char* kRefuseTitle = "Refuse";
-inline constexpr const char* kNotProperExtension = "Not a proper file Extension";
-inline constexpr const char* kMustBeIom = "Must be .IOM or .IOMAP";
-inline constexpr const char* kMustBeRwe = "Must be .RWE";
 inline constexpr const char* kNotRemapFile = "File is NOT a I/O Remap File";
 inline constexpr const char* kErrorReadingFileTitle = "Error Reading File";
 inline constexpr const char* kRemapCorrupt = "I/O Remap file may be corrupt because";

@@ -4,6 +4,7 @@
 
 #include "core/file_utils.h"
 #include "core/host/binary_io.h"
+#include "core/util/join.h"
 #include "core/util/number_format.h"
 #include "core/util/number_parse.h"
 #include "disassembler/file_texts.h"
@@ -39,7 +40,8 @@ void ForEachRecord(int32_t first, int32_t last, bool mod16, Emit emit) {
 std::string IntelHexRecord(const BankedMemory& mem, int32_t start, int32_t end, int bank) {
     const int32_t count = end - start + 1;
     unsigned sum = static_cast<unsigned>(count + (start >> 8) + (start & 0xFF));
-    std::string text = ":" + HexByteFmt(count) + HexWordFmt(start) + "00";
+    // Joined, not ":" + a text, which draws a false -Wrestrict from GCC 12 at -O3.
+    std::string text = Join({":", HexByteFmt(count), HexWordFmt(start), "00"});
     for (int32_t a = start; a <= end; ++a) {
         const uint8_t b = mem.At(static_cast<uint32_t>(a), bank);
         sum += b;
@@ -67,7 +69,7 @@ std::string DumpLine(const BankedMemory& mem, int32_t address, int32_t count, in
     std::string characters;
     for (int32_t k = 0; k < n; ++k) {
         const uint8_t b = mem.At(static_cast<uint32_t>(address + k), bank);
-        text += " " + HexByteFmt(b);
+        text.append(" ").append(HexByteFmt(b));  // not " " + a text: a false -Wrestrict from GCC 12 at -O3
         characters += (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';
     }
     return text + " " + characters;

@@ -1,5 +1,7 @@
 #include "disassembler/memory_commands.h"
 
+#include "core/extension_check.h"
+#include "core/file_kinds.h"
 #include "core/memory_attributes_file.h"
 #include "disassembler/data_definition_file.h"
 #include "disassembler/file_texts.h"
@@ -8,6 +10,9 @@
 namespace navo {
 
 namespace t = filetexts;
+
+constexpr FileEndings kRemapFileEndings = KindEndings({"IOREMAPFILES"});
+constexpr FileEndings kAttributesFileEndings = KindEndings({"RWE"});
 
 bool EndsWithNoCase(const std::string& name, const std::string& ending) {
     if (name.size() < ending.size()) return false;
@@ -89,34 +94,29 @@ LoadOutcome MemoryCommands::LoadMemoryFileNamed(const std::string& fileName, boo
     }
 }
 
-std::string MemoryCommands::DefinitionFileName(const char* openSave, const char* kind,
-                                               std::initializer_list<const char*> endings, const char* mustBe) {
+std::string MemoryCommands::DefinitionFileName(const char* openSave, const char* kind, const FileEndings& endings) {
     MemoryFileName = host_.GetFileName(openSave, kind);
-    if (MemoryFileName.empty()) return {};
-    for (const char* ending : endings)
-        if (EndsWithNoCase(MemoryFileName, ending)) return MemoryFileName;
-    host_.MessageBox(std::string(t::kNotProperExtension) + "\r\n" + MemoryFileName + "\r\n" + mustBe, t::kRefuseTitle,
-                     MsgButtons::OkCancel, MsgIcon::Warning);
-    return {};
+    if (MemoryFileName.empty() || !CheckExtensionOrRefuse(host_, MemoryFileName, endings)) return {};
+    return MemoryFileName;
 }
 
 void MemoryCommands::SaveIORemapFile() {
-    const std::string name = DefinitionFileName("Save", "ioRemapfiles", {".iomap", ".iom"}, t::kMustBeIom);
+    const std::string name = DefinitionFileName("Save", "ioRemapfiles", kRemapFileEndings);
     if (!name.empty()) WriteIORemapFile(router_, m_.InstructionSet, host_, name);
 }
 
 void MemoryCommands::LoadIORemapFile() {
-    const std::string name = DefinitionFileName("Open", "ioRemapfiles", {".iomap", ".iom"}, t::kMustBeIom);
+    const std::string name = DefinitionFileName("Open", "ioRemapfiles", kRemapFileEndings);
     if (!name.empty()) ReadIORemapFile(router_, host_, name);
 }
 
 void MemoryCommands::SaveMemoryAttributesFile() {
-    const std::string name = DefinitionFileName("Save", "RWE", {".rwe"}, t::kMustBeRwe);
+    const std::string name = DefinitionFileName("Save", "RWE", kAttributesFileEndings);
     if (!name.empty()) SaveMemoryAttributes(m_.Mem, m_.Host, name);
 }
 
 void MemoryCommands::LoadMemoryAttributesFile() {
-    const std::string name = DefinitionFileName("Open", "RWE", {".rwe"}, t::kMustBeRwe);
+    const std::string name = DefinitionFileName("Open", "RWE", kAttributesFileEndings);
     if (!name.empty()) LoadMemoryAttributes(m_.Mem, m_.Host, name);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/machine.h"
+#include "core/util/file_endings.h"
 #include "disassembler/disassembler.h"
 #include "disassembler/load_save_values.h"
 #include "disassembler/memory_file_host.h"
@@ -51,8 +52,7 @@ private:
     // "Unable to determine file format" ...; true for Yes.
     bool AskTreatAsBinary(const std::string& fileName, const char* title);
     // The name of a definition file command, or "" when cancelled or refused.
-    std::string DefinitionFileName(const char* openSave, const char* kind, std::initializer_list<const char*> endings,
-                                   const char* mustBe);
+    std::string DefinitionFileName(const char* openSave, const char* kind, const FileEndings& endings);
 
     Machine& m_;
     Disassembler& dis_;

@@ -75,9 +75,6 @@ inline constexpr std::string_view kRuleBootBank = "1 <= Boot Bank <= 0xf (15)";
 inline constexpr std::string_view kRuleBootExec = "0 <= Boot Execute Address <= 0xffff (65535)";
 
 // ---- Disk format files --------------------------------------------------------------
-inline constexpr std::string_view kNotProperExtension = "Not a proper file Extension";
-inline constexpr std::string_view kMustBeFmt = "Must be .FMT";
-inline constexpr std::string_view kRefuse = "Refuse";
 inline constexpr std::string_view kNotFormatFile = "File is NOT a Disk Format File";
 inline constexpr std::string_view kErrorReadingFile = "Error Reading File";
 inline constexpr std::string_view kMayBeCorrupt = "Disk Format file may be corrupt because";

@@ -171,8 +171,9 @@ void DrivePropsModel::SetGeometryLimit() { geometryLimit_ = At(Ctl::chk16bit).Va
 
 void DrivePropsModel::ResetControls() {
     controls_.fill(ControlState{});
-    At(Ctl::txtBootTrack).Text = "0";
-    At(Ctl::txtBootDisk).Text = "1";
+    // Made whole: assigning the texts draws a false -Wrestrict from GCC 12 at -O3.
+    At(Ctl::txtBootTrack) = ControlState{.Text = "0"};
+    At(Ctl::txtBootDisk) = ControlState{.Text = "1"};
     At(Ctl::lstLogSecSize).Text = std::string(t::kLogSecSizeDesignText);
     At(Ctl::lblNewImage).Text = std::string(t::kNewImageNote);
 }

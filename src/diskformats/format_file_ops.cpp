@@ -2,9 +2,10 @@
 // is read whole and checked before any field changes; it is written under a temporary
 // name and put in place only when complete.
 
-#include <algorithm>
 #include <cerrno>
 
+#include "core/extension_check.h"
+#include "core/file_kinds.h"
 #include "core/file_utils.h"
 #include "core/host/binary_io.h"
 #include "core/util/number_format.h"
@@ -22,12 +23,7 @@ namespace t = format_texts;
 constexpr std::string_view kReadSource = "ReadFormatFile";
 constexpr std::string_view kWriteSource = "WriteFormatFile";
 
-bool HasFmtExtension(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".fmt";
-}
+constexpr FileEndings kFormatFileEndings = KindEndings({"FMT"});
 
 }  // namespace
 
@@ -75,11 +71,7 @@ DiskFormatFile DrivePropsModel::FormatFileFromFields() const {
 }
 
 bool DrivePropsModel::RefuseExtension(const std::string& path) {
-    if (HasFmtExtension(path)) return false;
-    host_.MessageBox(std::string(t::kNotProperExtension) + std::string(t::kCrLf) + path + std::string(t::kCrLf) +
-                         std::string(t::kMustBeFmt),
-                     t::kRefuse, MsgButtons::OkCancel, MsgIcon::Warning);
-    return true;
+    return !CheckExtensionOrRefuse(host_, path, kFormatFileEndings);
 }
 
 void DrivePropsModel::SaveFormatFile() {

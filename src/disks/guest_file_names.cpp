@@ -83,7 +83,7 @@ std::string GetFileExtension(std::string_view path) {
 
 std::string GetUserNumberPrefix(std::string_view name) {
     const std::size_t colon = name.find(':');
-    if (colon == 1 && IsDigit(name[0])) return "0" + std::string(name.substr(0, 1));
+    if (colon == 1 && IsDigit(name[0])) return std::string{'0', name[0]};  // not "0" + a text: a false -Wrestrict from GCC 12
     if (colon == 2 && IsDigit(name[0]) && IsDigit(name[1])) return std::string(name.substr(0, 2));
     return {};
 }

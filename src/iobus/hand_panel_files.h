@@ -12,9 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/util/file_endings.h"
+#include "core/file_kinds.h"
 #include "iobus/hand_panel_record.h"
-#include "iobus/hand_panel_texts.h"
 #include "iobus/port_remap.h"
 
 namespace navo {
@@ -45,6 +44,6 @@ PanelsFileResult ParsePanelsFile(std::span<const uint8_t> bytes, PanelsFile& fil
 std::vector<uint8_t> EncodePanelsFile(const PanelsFile& file);
 
 // ".iop" or ".iopanel" in any case.
-inline constexpr FileEndings kPanelsFileEndings{{".iop", ".iopanel"}, texts::kMustBeIop};
+inline constexpr FileEndings kPanelsFileEndings = KindEndings({"IOPANELS"});
 
 }  // namespace navo

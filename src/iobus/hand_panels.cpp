@@ -34,16 +34,18 @@ void HandPanels::ResetAllPanelRecords() {
 }
 
 void HandPanels::ResetAddressDisplays() {
-    const auto reset = [](AddressDisplay& d, uint32_t off) {
+    // Each display made whole: assigning its texts draws a false -Wrestrict from GCC 12 at -O3.
+    const auto cleared = [](uint32_t off) {
+        AddressDisplay d{.HexText = "00",
+                         .DecimalText = "0",
+                         .Width = pl::kPanelWidth + 2 * pl::kLabelShift,
+                         .HexLeft = pl::kPanelWidth,
+                         .DecimalLeft = pl::kPanelWidth + pl::kLabelShift};
         d.LampColour.fill(off);
-        d.Width = pl::kPanelWidth + 2 * pl::kLabelShift;
-        d.HexLeft = pl::kPanelWidth;
-        d.DecimalLeft = pl::kPanelWidth + pl::kLabelShift;
-        d.DecimalText = "0";
-        d.HexText = "00";
+        return d;
     };
-    reset(inputAddress_, kInputOffColour);
-    reset(outputAddress_, kOutputOffColour);
+    inputAddress_ = cleared(kInputOffColour);
+    outputAddress_ = cleared(kOutputOffColour);
     readLamp_ = kReadLampIdle;
     writeLamp_ = kWriteLampIdle;
 }
@@ -182,7 +184,7 @@ bool HandPanels::IOWait() {
     if (!WaitsForUser) return true;
     SetIOWaitIndicator(m_, true);
     if (view_ != nullptr) view_->IOWaitChanged();
-    while (m_.Run.IOWaitActive && !WaitsEnd(m_)) m_.Host.YieldWaiting();
+    while (m_.Run.IOWaitActive && WaitTurn(m_)) {}  // the user's cancel clears IOWaitActive
     if (m_.Run.IOWaitActive) SetIOWaitIndicator(m_, false);  // the program is ending
     if (view_ != nullptr) view_->IOWaitChanged();
     return generation == generation_;

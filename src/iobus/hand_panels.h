@@ -195,7 +195,6 @@ private:
     // The rows of the window's counts and of one panel's keys in section "HandIO".
     std::array<SettingsField, 3> CountFields();
     std::array<SettingsField, 16> PanelFields(int panel);
-    bool ExtensionAccepted(const std::string& path);
     void Changed(int panel) {
         if (view_ != nullptr) view_->PanelChanged(panel);
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/extension_check.h"
 #include "core/file_utils.h"
 #include "core/run_loop.h"
 #include "core/settings_table.h"
@@ -195,13 +196,6 @@ void HandPanels::SavePanelSettings(int i) {
 
 // ---- Panel files ----------------------------------------------------------------------
 
-bool HandPanels::ExtensionAccepted(const std::string& path) {
-    if (kPanelsFileEndings.Accepts(path)) return true;
-    m_.Host.MessageBox(std::string(texts::kNotProperExtension) + "\r\n" + path + "\r\n" + std::string(kPanelsFileEndings.MustBe),
-                       texts::kRefuseTitle, MsgButtons::OkCancel, MsgIcon::Warning);
-    return false;
-}
-
 bool HandPanels::LoadFromFile(const std::string& path) {
     if (!OpenPanelsFile(path)) return false;
     for (int i = 1; i <= NumberOfIOPanels; ++i) {
@@ -223,12 +217,12 @@ bool HandPanels::LoadFromFile(const std::string& path) {
 
 bool HandPanels::SaveToFile(const std::string& path) {
     NumberOfIOPanels = static_cast<uint8_t>(panelCount_ > 0 ? panelCount_ - 1 : 0);
-    if (path.empty() || !ExtensionAccepted(path)) return false;
+    if (path.empty() || !CheckExtensionOrRefuse(m_.Host, path, kPanelsFileEndings)) return false;
     return WritePanelsFile(path);
 }
 
 bool HandPanels::OpenPanelsFile(const std::string& path) {
-    if (path.empty() || !ExtensionAccepted(path)) return false;
+    if (path.empty() || !CheckExtensionOrRefuse(m_.Host, path, kPanelsFileEndings)) return false;
     DeleteAllPanels();
     return ReadPanelsFile(path);
 }

@@ -4,8 +4,6 @@
 namespace navo::iotexts {
 
 inline constexpr const char* kSource = "Navo";
-inline constexpr const char* kRefuseTitle = "Refuse";
-inline constexpr const char* kNotProperExtension = "Not a proper file Extension";
 inline constexpr const char* kErrorInInput = "Error in Input";
 inline constexpr const char* kErrorReadingFile = "Error Reading File";
 
@@ -15,7 +13,6 @@ inline constexpr const char* kNotPropsFile = "File is NOT a IO Properties File";
 inline constexpr const char* kPropsCorrupt = "IO Properties file may be corrupt because";
 inline constexpr const char* kErrorReadingProps = "Error Reading I/O Properties";
 inline constexpr const char* kErrorSavingProps = "Error Saving I/O Properties";
-inline constexpr const char* kMustBePio = "Must be .PIO";
 
 // Interrupts.
 inline constexpr const char* kAssignmentsRange = " On Interrupt Assignment tab, Values MUST be ( 0 (0x00) - ";
@@ -37,8 +34,6 @@ inline constexpr const char* kErrorReadingIda = "Error Reading Interrupt Device 
 inline constexpr const char* kErrorReadingIrs = "Error Reading Interrupt Reset Settings";
 inline constexpr const char* kErrorSavingIda = "Error Saving Interrupt Device Assignments";
 inline constexpr const char* kErrorSavingIrs = "Error Saving Interrupt Reset Settings";
-inline constexpr const char* kMustBeIda = "Must be .IDA";
-inline constexpr const char* kMustBeIrs = "Must be .IRS";
 
 // Device assignment.
 inline constexpr const char* kTooManyCrts = "You have specified too many CRTs - Current Maximum is ";

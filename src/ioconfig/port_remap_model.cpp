@@ -14,7 +14,8 @@ std::string RemapEntryText(int port, const PortRemapEntry& e) {
         case IOMapUnused: text += "(UPV)"; break;
         case IOMapZero: text += "(U00)"; break;
         case IOMapOnes: text += "(UFF)"; break;
-        default: text += "(" + HexPlain(e.Map) + ")"; break;
+        // Appended, not "(" + a text, which draws a false -Wrestrict from GCC 12 at -O3.
+        default: text.append("(").append(HexPlain(e.Map)).append(")"); break;
     }
     return text;
 }

@@ -1,7 +1,6 @@
 #include "terminals/crt_color_schemes.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/host/binary_io.h"
 
@@ -79,15 +78,6 @@ ClrFileStatus ParseClrFile(std::span<const uint8_t> data, CrtPalette& palette, u
     for (uint32_t& c : palette) c = r.U32();
     cursor = r.U32();
     return ClrFileStatus::Ok;
-}
-
-bool HasClrExtension(std::string_view name) {
-    if (name.size() < 4) return false;
-    const std::string_view ext = name.substr(name.size() - 4);
-    static constexpr std::string_view kExt = ".clr";
-    for (std::size_t i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(ext[i])) != kExt[i]) return false;
-    return true;
 }
 
 }  // namespace navo

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_kinds.h"
 #include "terminals/crt_console.h"
 
 namespace navo {
@@ -35,7 +36,7 @@ enum class ClrFileStatus { Ok, NotColors, Short };
 // match, or a file shorter than 72 bytes, changes nothing). Bytes after 72 are ignored.
 ClrFileStatus ParseClrFile(std::span<const uint8_t> data, CrtPalette& palette, uint32_t& cursor);
 
-// True when the name ends in ".clr" in any letter case.
-bool HasClrExtension(std::string_view name);
+// ".clr" in any letter case.
+inline constexpr FileEndings kClrFileEndings = KindEndings({"CLR"});
 
 }  // namespace navo

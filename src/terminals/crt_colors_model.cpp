@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/extension_check.h"
 #include "core/host/binary_io.h"
 #include "terminals/crt_dialog_texts.h"
 
@@ -61,10 +62,7 @@ uint32_t CrtColorsModel::ButtonColor(int index) const {
 }
 
 bool CrtColorsModel::ExtensionAccepted(const std::string& path) {
-    if (HasClrExtension(path)) return true;
-    host_.MessageBox(std::string(texts::kBadExtensionFirst) + "\r\n" + path + "\r\n" + texts::kBadExtensionLast,
-                     texts::kBadExtensionTitle, MsgButtons::OkCancel, MsgIcon::Warning);
-    return false;
+    return CheckExtensionOrRefuse(host_, path, kClrFileEndings);
 }
 
 void CrtColorsModel::SaveFile(const std::string& path) {

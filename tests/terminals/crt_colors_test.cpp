@@ -110,8 +110,9 @@ TEST(ColorSchemes, ParseRoundTripAndDamagedFiles) {
 }
 
 TEST(ColorSchemes, ExtensionInAnyCase) {
-    for (const char* name : {"a.clr", "A.CLR", "x/y.Clr", ".clr"}) EXPECT_TRUE(HasClrExtension(name)) << name;
-    for (const char* name : {"a.txt", "clr", "a.clr.bak", "aclr", ""}) EXPECT_FALSE(HasClrExtension(name)) << name;
+    for (const char* name : {"a.clr", "A.CLR", "x/y.Clr", ".clr"}) EXPECT_TRUE(kClrFileEndings.Accepts(name)) << name;
+    for (const char* name : {"a.txt", "clr", "a.clr.bak", "aclr", ""})
+        EXPECT_FALSE(kClrFileEndings.Accepts(name)) << name;
 }
 
 class ColorsModelTest : public CrtTest {

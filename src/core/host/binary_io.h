@@ -65,6 +65,10 @@ private:
 // Appends little-endian fields to a buffer it owns.
 class ByteWriter {
 public:
+    ByteWriter() = default;
+    // A writer that knows how large its file will be takes the room once.
+    explicit ByteWriter(std::size_t size) { data_.reserve(size); }
+
     void U8(uint8_t value) { data_.push_back(value); }
     void U16(uint16_t value) {
         data_.push_back(static_cast<uint8_t>(value));

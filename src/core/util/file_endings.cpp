@@ -23,4 +23,15 @@ bool FileEndings::Accepts(std::string_view path) const {
                        [path](std::string_view e) { return !e.empty() && EndsWithNoCase(path, e); });
 }
 
+std::string FileEndings::MustBe() const {
+    const auto count = static_cast<std::size_t>(
+        std::count_if(Endings.begin(), Endings.end(), [](std::string_view e) { return !e.empty(); }));
+    std::string words = "Must be";
+    for (std::size_t i = 0; i < count; ++i) {
+        words += i == 0 ? " " : i + 1 == count ? " or " : ", ";
+        for (const char c : Endings[i]) words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return words;
+}
+
 }  // namespace navo

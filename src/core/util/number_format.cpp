@@ -24,8 +24,9 @@ std::string Hex(int32_t value, int minWidth) { return Digits(static_cast<uint32_
 }  // namespace
 
 // A value below 10h gets a leading "0"; for a negative value that is "0" and its eight
-// two's-complement digits.
-std::string HexByte(int32_t value) { return value < 0 ? "0" + Hex(value, 8) : Hex(value, 2); }
+// two's-complement digits, nine in all (padded, not "0" + a text, which draws a false
+// -Wrestrict from GCC 12 at -O3).
+std::string HexByte(int32_t value) { return Hex(value, value < 0 ? 9 : 2); }
 std::string HexWord(int32_t value) { return Hex(value, 4); }
 std::string HexByteFmt(int32_t value) { return Hex(value, 2); }
 std::string HexWordFmt(int32_t value) { return Hex(value, 4); }

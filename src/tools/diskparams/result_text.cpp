@@ -1,5 +1,6 @@
 #include "tools/diskparams/result_text.h"
 
+#include "core/util/join.h"
 #include "core/util/number_format.h"
 
 namespace tolva {
@@ -7,7 +8,9 @@ namespace {
 
 constexpr const char* kParagraph = "\r\n\r\n";
 
-std::string ByteText(uint8_t value) { return "(" + navo::BinByte(value) + ") " + navo::HexByte0x(value); }
+// The texts here are joined where a sum would begin with a literal ("(" + a text), which
+// draws a false -Wrestrict from GCC 12 at -O3.
+std::string ByteText(uint8_t value) { return navo::Join({"(", navo::BinByte(value), ") ", navo::HexByte0x(value)}); }
 
 // The twelve DPB fields in the order a BIOS declares them.
 std::array<int32_t, 12> DpbFields(const DiskParamVars& v) {
@@ -16,10 +19,10 @@ std::array<int32_t, 12> DpbFields(const DiskParamVars& v) {
 
 }  // namespace
 
-std::string FormatHexDec(int32_t n) { return "(" + std::to_string(n) + ") " + navo::HexByte0x(n); }
+std::string FormatHexDec(int32_t n) { return navo::Join({"(", std::to_string(n), ") ", navo::HexByte0x(n)}); }
 
 std::string TableText(const std::vector<int32_t>& table) {
-    if (table.size() == 1) return "+" + std::to_string(table.front());
+    if (table.size() == 1) return navo::Join({"+", std::to_string(table.front())});
     std::string text;
     for (size_t i = 0; i < table.size(); ++i) {
         if (i > 0) text += ",";

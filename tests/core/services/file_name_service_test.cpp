@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <set>
+#include <sstream>
 
 #include "core/file_kinds.h"
 #include "core/file_name_service.h"
@@ -73,6 +74,48 @@ TEST(FileKinds, QtFiltersKeepTheDescriptionsAndSplitThePatterns) {
               (std::vector<std::string>{"Cassette Tape(*.cas) (*.cas)", "All Files (*.*) (*)"}));
     EXPECT_EQ(QtNameFilters("Things|*.a;*.*"), (std::vector<std::string>{"Things (*.a *)"}));
     EXPECT_EQ(QtNameFilters(ResolveFileKind("SAVEFILES").Filter).size(), 10u);
+}
+
+// The endings a command demands of a kind's names (the writers' checks, navo-cpmrun's check
+// of its outputs before the run) are the patterns of the kind's first type row in the file
+// dialog, in order, and its refusal names them.
+TEST(FileKinds, TheEndingsACheckDemandsAreThoseTheDialogOffersFirst) {
+    const struct {
+        const char* Kind;
+        FileEndings Endings;
+        const char* MustBe;
+    } cases[] = {
+        {"IOPANELS", KindEndings({"IOPANELS"}), "Must be .IOP or .IOPANEL"},
+        {"IOREMAPFILES", KindEndings({"IOREMAPFILES"}), "Must be .IOM or .IOMAP"},
+        {"PIO", KindEndings({"PIO"}), "Must be .PIO"},
+        {"FMT", KindEndings({"FMT"}), "Must be .FMT"},
+        {"CLR", KindEndings({"CLR"}), "Must be .CLR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        // The patterns of the row as the dialog gives them to Qt: "... (*.iop *.iopanel)".
+        const std::string row = QtNameFilters(ResolveFileKind(c.Kind).Filter).front();
+        const std::size_t open = row.rfind('(');
+        std::vector<std::string> offered;
+        std::istringstream patterns(row.substr(open + 1, row.size() - open - 2));
+        for (std::string p; patterns >> p;) offered.push_back(p);
+        std::vector<std::string> demanded;
+        for (const std::string_view e : c.Endings.Endings)
+            if (!e.empty()) demanded.push_back("*" + std::string(e));
+        EXPECT_EQ(demanded, offered) << row;
+        EXPECT_EQ(c.Endings.MustBe(), c.MustBe);
+    }
+
+    // Several kinds: their endings one after the other, the last one joined with "or".
+    constexpr FileEndings crt = KindEndings({"TAB", "KBD", "FKY"});
+    EXPECT_EQ(crt.Endings, (std::array<std::string_view, 3>{".tab", ".kbd", ".fky"}));
+    EXPECT_EQ(crt.MustBe(), "Must be .TAB, .KBD or .FKY");
+
+    // A name is compared in any case, and only at its end.
+    constexpr FileEndings panels = KindEndings({"IOPANELS"});
+    for (const char* name : {"a.iop", "A.IOPANEL", "dir.x/b.IoP", ".iop"}) EXPECT_TRUE(panels.Accepts(name)) << name;
+    for (const char* name : {"a.iop.bak", "a.io", "iop", "a.iopane", ""}) EXPECT_FALSE(panels.Accepts(name)) << name;
+    EXPECT_TRUE(kAnyEnding.Accepts("anything.at_all"));
 }
 
 TEST_F(FileNameServiceTest, TitlesFollowModeKindAndCallerTitle) {
