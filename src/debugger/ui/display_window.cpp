@@ -138,6 +138,7 @@ void DisplayWindow::Build() {
     hex_->KeyHandler = [this](QKeyEvent* e) { return PaneKey(e, hex_, &HexDisplay::HexKey); };
     ascii_->KeyHandler = [this](QKeyEvent* e) { return PaneKey(e, ascii_, &HexDisplay::AsciiKey); };
     location_->KeyHandler = [](QKeyEvent*) { return false; };
+    hex_->PressOnCharacter = ascii_->PressOnCharacter = true;
     hex_->MousePressed = [this](QMouseEvent* e) { PaneMouse(e, true); };
     ascii_->MousePressed = [this](QMouseEvent* e) { PaneMouse(e, false); };
     location_->MousePressed = [this](QMouseEvent* e) { PaneMouse(e, false); };

@@ -1,9 +1,14 @@
 #include "debugger/ui/rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include "core/util/ui/plain_paste.h"
 #include "core/util/ui/text_box_colours.h"
@@ -168,9 +173,56 @@ QMimeData* RichTextView::createMimeDataFromSelection() const {
                                                 static_cast<std::size_t>(ToModel(c.selectionEnd()) - from))));
 }
 
+QPointF RichTextView::OnLine(QPointF point, bool onCharacter) const {
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF at = point + scroll;
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QTextBlock block = document()->findBlock(std::max(layout->hitTest(at, Qt::FuzzyHit), 0));
+    // The control's hit test takes a block's lower edge as inside it: step to the block
+    // whose band [top, bottom) holds the point.
+    while (block.next().isValid() && at.y() >= layout->blockBoundingRect(block).bottom()) block = block.next();
+    while (block.previous().isValid() && at.y() < layout->blockBoundingRect(block).top()) block = block.previous();
+    const QTextLayout* lines = block.layout();
+    if (lines == nullptr || lines->lineCount() == 0) return point;
+    const QPointF origin = layout->blockBoundingRect(block).topLeft();
+    QTextLine line = lines->lineAt(0);
+    for (int i = 1; i < lines->lineCount() && at.y() - origin.y() >= lines->lineAt(i).y(); ++i) line = lines->lineAt(i);
+    QPointF target(at.x(), origin.y() + line.y() + line.height() / 2);
+    if (onCharacter && line.textLength() > 0) {
+        const int last = line.textStart() + line.textLength() - 1;
+        const int on = std::min(line.xToCursor(at.x() - origin.x(), QTextLine::CursorOnCharacter), last);
+        // A quarter into the character: the control's nearest boundary is before it.
+        target.setX(origin.x() + (3 * line.cursorToX(on) + line.cursorToX(on + 1)) / 4);
+    }
+    return target - scroll;
+}
+
+QMouseEvent RichTextView::OnLine(const QMouseEvent& event, bool onCharacter) const {
+    return {event.type(),    OnLine(event.position(), onCharacter), event.scenePosition(), event.globalPosition(),
+            event.button(),  event.buttons(), event.modifiers(), event.pointingDevice()};
+}
+
 void RichTextView::mousePressEvent(QMouseEvent* event) {
     if (MousePressed) MousePressed(event);
-    QTextEdit::mousePressEvent(event);
+    QMouseEvent onLine = OnLine(*event, PressOnCharacter && event->button() == Qt::LeftButton);
+    QTextEdit::mousePressEvent(&onLine);
+    event->setAccepted(onLine.isAccepted());
+}
+
+void RichTextView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    QMouseEvent onLine = OnLine(*event, false);
+    QTextEdit::mouseMoveEvent(&onLine);
+    event->setAccepted(onLine.isAccepted());
+}
+
+void RichTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent onLine = OnLine(*event, false);
+    QTextEdit::mouseDoubleClickEvent(&onLine);
+    event->setAccepted(onLine.isAccepted());
 }
 
 }  // namespace navo

@@ -41,18 +41,30 @@ public:
     std::function<void(QMouseEvent*)> MousePressed;
     // After the user moved the caret or the selection and the model's rules ran.
     std::function<void()> CaretMoved;
+    // A press puts the caret before the character under the pointer (the last one of the
+    // row when the pointer is past it), as in a pane whose keys overwrite that character.
+    bool PressOnCharacter = false;
 
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
     int ToView(int modelPosition) const;
     int ToModel(int viewPosition) const;
     void UserMovedCursor();
+    // The point of the viewport where the text control finds what lies under `point`: the
+    // middle of the line whose band holds it (the control's own hit test gives the top
+    // pixel of a line to the end of the line above), with the x of the character under it
+    // when `onCharacter`.
+    QPointF OnLine(QPointF point, bool onCharacter) const;
+    // The event again at OnLine of its point.
+    QMouseEvent OnLine(const QMouseEvent& event, bool onCharacter) const;
 
     RichText& model_;
     DisplayBreaks breaks_;

@@ -458,5 +458,62 @@ TEST_F(DebuggerWindowsTest, DisplayPaneSelectionDraggedBackwardsIsCopiedAsShown)
     EXPECT_EQ(m.Mem.At(1, 0), 'B');
 }
 
+// A press anywhere in a row's band, its top and bottom pixel included, puts the caret of the
+// hex and character panes in that row before the character under the pointer, the last one
+// included; a drag along the row's top pixel selects the characters it passes over.
+TEST_F(DebuggerWindowsTest, DisplayPanePressesAndDragsKeepToTheRowUnderThePointer) {
+    windows->ShowDisplay(true);
+    DisplayWindow* w = windows->Display();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 256; ++i) m.Mem.At(static_cast<uint32_t>(i), 0) = static_cast<uint8_t>('A' + i % 26);
+    w->RefreshDisplay();
+    const HexDisplay& model = w->Model();
+    struct Pane {
+        const char* name;
+        int stride;      // characters of a row and its line break, as the view counts them
+        int lastColumn;  // the last character of a row
+    };
+    for (const Pane& p : {Pane{"txtAscii", 17, 15}, Pane{"txtDisplay", 48, 46}}) {
+        auto* pane = Find<QTextEdit>(w, p.name);
+        const auto caretRect = [pane](int position) {
+            QTextCursor c(pane->document());
+            c.setPosition(position);
+            return pane->cursorRect(c);
+        };
+        const auto mouse = [pane](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent e(type, at, pane->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(pane->viewport(), &e);
+        };
+        for (int row : {0, 1, 7, 15}) {
+            const QRect band = caretRect(row * p.stride);
+            // The first pixel of the first character and the last pixel of the last one.
+            const int firstX = band.x() + 1;
+            const int lastX = caretRect(row * p.stride + p.lastColumn + 1).x() - 1;
+            for (int y : {band.top(), band.center().y(), band.bottom()}) {
+                for (auto [x, column] : {std::pair{firstX, 0}, std::pair{lastX, p.lastColumn}}) {
+                    SCOPED_TRACE(std::string(p.name) + " row " + std::to_string(row) + " y " + std::to_string(y - band.top()) +
+                                 " column " + std::to_string(column));
+                    mouse(QEvent::MouseButtonPress, {x, y}, Qt::LeftButton, Qt::LeftButton);
+                    mouse(QEvent::MouseButtonRelease, {x, y}, Qt::LeftButton, Qt::NoButton);
+                    EXPECT_EQ(model.CaretRow, row);
+                    EXPECT_EQ(model.CaretColumn, column);
+                    EXPECT_EQ(pane->textCursor().position(), row * p.stride + column);
+                }
+            }
+        }
+        // A drag along the top pixel of row 1 from its first character to the middle of its
+        // fifth, then a Ctrl+C.
+        const QRect band = caretRect(p.stride);
+        const int fifth = (caretRect(p.stride + 4).x() + caretRect(p.stride + 5).x()) / 2 + 1;
+        mouse(QEvent::MouseButtonPress, {band.x() + 1, band.top()}, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, {fifth, band.bottom()}, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, {fifth, band.top()}, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, {fifth, band.top()}, Qt::LeftButton, Qt::NoButton);
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        QApplication::sendEvent(pane, &copy);
+        EXPECT_EQ(QApplication::clipboard()->text(), ViewText(w, p.name).mid(p.stride, 5)) << p.name;
+    }
+}
+
 }  // namespace
 }  // namespace navo::testing
