@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "core/util/ui/plain_paste.h"
+#include "core/util/ui/display_breaks_copy.h"
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/windows1252.h"
 
@@ -134,8 +134,11 @@ void RichTextView::SyncCursor() {
     const int start = ToView(model_.SelStart());
     const int end = model_.SelLength() > 0 ? ToView(model_.SelStart() + model_.SelLength()) : start;
     // A selection the model kept as it is stays as the user made it: one dragged backwards
-    // keeps its anchor at its end, where the drag goes on from.
-    if (c.selectionStart() != start || c.selectionEnd() != end) {
+    // keeps its anchor at its end, where the drag goes on from; an end after a display
+    // break, where Left and Right put it, stays there.
+    const auto same = [this](int view, int wanted, int model) { return view == wanted || ToModel(view) == model; };
+    if (!same(c.selectionStart(), start, model_.SelStart()) ||
+        !same(c.selectionEnd(), end, model_.SelStart() + model_.SelLength())) {
         c.setPosition(start);
         if (end != start) c.setPosition(end, QTextCursor::KeepAnchor);
         setTextCursor(c);
@@ -162,15 +165,13 @@ void RichTextView::UserMovedCursor() {
 
 void RichTextView::keyPressEvent(QKeyEvent* event) {
     if (KeyHandler && KeyHandler(event)) return;
+    QTextCursor caret = textCursor();
+    if (StepOverDisplayBreak(event, breaks_, caret)) setTextCursor(caret);
     QTextEdit::keyPressEvent(event);
 }
 
 QMimeData* RichTextView::createMimeDataFromSelection() const {
-    const QTextCursor c = textCursor();
-    const int from = ToModel(c.selectionStart());
-    const std::string_view text(model_.Text());
-    return PlainMimeData(CopiedText(text.substr(static_cast<std::size_t>(from),
-                                                static_cast<std::size_t>(ToModel(c.selectionEnd()) - from))));
+    return SelectionMimeData(textCursor(), &breaks_, false);
 }
 
 QPointF RichTextView::OnLine(QPointF point, bool onCharacter) const {

@@ -4,7 +4,8 @@
 // whose caret rules may move it on. The user never edits the text directly: key presses
 // go to KeyHandler, and keys it leaves alone only move the caret or select. A line longer
 // than a text control lays out quickly shows as several paragraphs (display_breaks.h); a
-// copy, a drag or the X selection gives the model's text as CopiedText does.
+// copy, a drag or the X selection gives the text without them, and Left and Right step over
+// them (display_breaks_copy.h); a caret on either side of one is at the same model position.
 #pragma once
 
 #include <QTextEdit>

@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 
 #include "testkit/wait_until.h"
 
@@ -255,6 +257,65 @@ TEST(PlainPasteTest, ALongLineGoesInSlicesShownAsParagraphsAndIsCopiedWhole) {
     QApplication::clipboard()->clear();
 }
 
+// Left and Right, with Shift too, step over a display break with the character beyond it,
+// in a plain control and in a rich one; what leaves either is the text without the breaks,
+// its line ends LF, a no-break space still one, and the rich control's HTML one paragraph a
+// line.
+template <typename Edit>
+void StepOverABreakAndCopy() {
+    // The break falls between "01234" and "56789".
+    const QString line = QString(DisplayBreaks::kShownLine - 5, u'a') + QStringLiteral("0123456789") + QChar(0xA0) +
+                         QString(20, u'b');
+    const QString text = QStringLiteral("x\n") + line;
+    Edit edit;
+    edit.show();
+    QApplication::clipboard()->setText(text);
+    edit.paste();
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !edit.Pasting();
+    }));
+    ASSERT_EQ(edit.document()->blockCount(), 3);
+    const int before = 2 + DisplayBreaks::kShownLine - 5;  // the "0"; the same in the document
+    const int after = before + 10;                          // after the "9"
+    const auto docAt = [](int shown) { return shown <= 2 + DisplayBreaks::kShownLine ? shown : shown + 1; };
+    for (auto [key, from, to] : {std::tuple{Qt::Key_Right, before, after}, std::tuple{Qt::Key_Left, after, before}}) {
+        SCOPED_TRACE(key == Qt::Key_Right ? "Right" : "Left");
+        QTextCursor c = edit.textCursor();
+        c.setPosition(docAt(from));
+        edit.setTextCursor(c);
+        for (int i = 0; i < 10; ++i) Key(&edit, key, Qt::ShiftModifier);
+        EXPECT_EQ(edit.textCursor().position(), docAt(to));
+        edit.copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0123456789"));
+        c = edit.textCursor();
+        c.clearSelection();
+        edit.setTextCursor(c);
+        for (int i = 0; i < 10; ++i) Key(&edit, key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        EXPECT_EQ(edit.textCursor().position(), docAt(from));
+    }
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied->hasHtml(), (std::is_same_v<Edit, PlainPasteTextEdit>));
+    if (copied->hasHtml()) {
+        EXPECT_EQ(copied->html().count(QStringLiteral("<p ")), 2);
+    }
+    QApplication::clipboard()->clear();
+}
+
+TEST(PlainPasteTest, LeftAndRightStepOverADisplayBreakAndACopyLeavesItOut) {
+    {
+        SCOPED_TRACE("plain control");
+        StepOverABreakAndCopy<PlainPastePlainTextEdit>();
+    }
+    {
+        SCOPED_TRACE("rich control");
+        StepOverABreakAndCopy<PlainPasteTextEdit>();
+    }
+}
+
 // A Clear (the control emptied), Select All and Delete, or the control's own end takes the
 // rest of a paste with it; an edit elsewhere leaves the paste going on.
 TEST(PlainPasteTest, AClearOrSelectAllAndDeleteEndsAPaste) {
@@ -302,11 +363,14 @@ TEST(PlainPasteTest, AControlsOwnInsertTakesALongLineInSlices) {
     QString longLine(PasteSlices::kSliceChars - 1, u'x');
     longLine += QString::fromUtf16(u"\U0001F600") + QString(PasteSlices::kSliceChars, u'y') + QStringLiteral("\nz");
     PlainPasteTextEdit edit;
+    const DisplayBreaks none(*edit.document());  // it puts in no display break
     std::vector<QString> slices;
-    edit.SetInsert([&](QTextCursor& at, const QString& text) {
-        slices.push_back(text);
-        at.insertText(text);
-    });
+    edit.SetInsert(
+        [&](QTextCursor& at, const QString& text) {
+            slices.push_back(text);
+            at.insertText(text);
+        },
+        none);
     QApplication::clipboard()->setText(longLine);
     edit.paste();
     ASSERT_TRUE(WaitPasted(edit));

@@ -165,6 +165,23 @@ TEST_F(DebuggerWindowsTest, ConsolePasteRunsItsLinesAndCopiesGiveTheSameText) {
     EXPECT_TRUE(console.Screen.SelText() == std::string(static_cast<std::size_t>(30000 - breaks), 'B'))
         << console.Screen.SelText().size() << " characters";
     QApplication::clipboard()->clear();
+
+    // Left and Right, Shift too, step over a display break with the character beyond it:
+    // each press moves the model's caret by one.
+    const int breakAt = screen->document()->lastBlock().position() - 1;
+    c.setPosition(breakAt - 3);
+    screen->setTextCursor(c);
+    const int start = console.Screen.SelStart();
+    for (int i = 0; i < 6; ++i) QTest::keyClick(screen, Qt::Key_Right);
+    EXPECT_EQ(console.Screen.SelStart(), start + 6);
+    EXPECT_EQ(screen->textCursor().position(), breakAt + 4);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(screen, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(console.Screen.SelStart(), start);
+    EXPECT_EQ(console.Screen.SelLength(), 6);
+    EXPECT_EQ(screen->textCursor().position(), breakAt - 3);
+    screen->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("BBBBBB"));
+    QApplication::clipboard()->clear();
 }
 
 // The console's Font item offers the fixed-pitch fonts with name, style and size, the four

@@ -1,7 +1,6 @@
 #include "core/util/ui/display_breaks.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
 #include <algorithm>
 #include <iterator>
 
@@ -22,9 +21,19 @@ DisplayBreaks::DisplayBreaks(QTextDocument& doc) : doc_(doc), length_(doc.charac
 
 DisplayBreaks::~DisplayBreaks() { QObject::disconnect(watch_); }
 
+DisplayBreaks::Batch::Batch(DisplayBreaks& breaks, QTextCursor& at) : breaks_(breaks), at_(at) {
+    ++breaks_.putting_;
+    at_.beginEditBlock();
+}
+
+DisplayBreaks::Batch::~Batch() {
+    // The document tells the whole edit as its outermost block ends.
+    at_.endEditBlock();
+    if (--breaks_.putting_ == 0) breaks_.put_.clear();
+}
+
 void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat* format) {
-    putting_ = true;
-    at.beginEditBlock();
+    const Batch batch(*this, at);
     at.removeSelectedText();
     for (qsizetype pos = 0; pos < text.size();) {
         const qsizetype end = std::find_if(text.begin() + pos, text.end(), IsLineEnd) - text.begin();
@@ -46,26 +55,16 @@ void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat
         else at.insertText(piece);
         pos += take;
     }
-    at.endEditBlock();
-    putting_ = false;
 }
 
-QString DisplayBreaks::Text(int from, int to) const {
-    QString text;
-    for (QTextBlock block = doc_.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        const int start = std::max(from, block.position());
-        const int lineEnd = block.position() + block.length() - 1;
-        text += block.text().mid(start - block.position(), std::min(to, lineEnd) - start);
-        if (lineEnd < to && block.next().isValid() && !std::binary_search(breaks_.begin(), breaks_.end(), lineEnd))
-            text += u'\n';
-    }
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
+bool DisplayBreaks::At(int position) const { return std::binary_search(breaks_.begin(), breaks_.end(), position); }
 
-bool DisplayBreaks::Within(int from, int to) const {
-    const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from);
-    return it != breaks_.end() && *it < to;
+std::vector<int> DisplayBreaks::Between(int from, int to) const {
+    const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), from);
+    std::vector<int> between;
+    std::transform(first, std::lower_bound(first, breaks_.end(), to), std::back_inserter(between),
+                   [from](int b) { return b - from; });
+    return between;
 }
 
 int DisplayBreaks::Shown(int position) const {
@@ -97,13 +96,15 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
         added = after - position;
     }
     length_ = after;
+    Change change{position, removed, added, Unshown(position), 0, before - static_cast<int>(breaks_.size())};
+    change.ShownRemoved = Unshown(position + removed) - change.ShownPosition;
     // The display breaks in what was removed go, but where a format alone changed (the
     // document tells it as the text removed and put back) and the paragraphs still part
     // there; those after it move; the ones Put made in this edit join them.
     const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), position);
     const auto last = std::lower_bound(first, breaks_.end(), position + removed);
     std::vector<int> kept;
-    if (!putting_ && removed == added)
+    if (putting_ == 0 && removed == added)
         std::copy_if(first, last, std::back_inserter(kept),
                      [this](int b) { return doc_.characterAt(b) == QChar::ParagraphSeparator; });
     std::for_each(last, breaks_.end(), [shift = added - removed](int& b) { b += shift; });
@@ -111,6 +112,7 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
     put_.clear();
     std::sort(kept.begin(), kept.end());
     breaks_.insert(breaks_.erase(first, last), kept.begin(), kept.end());
+    if (changed_) changed_(change);
 }
 
 }  // namespace navo

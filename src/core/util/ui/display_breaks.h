@@ -2,17 +2,19 @@
 // one without a blank costs it time growing with the square of its length, so a line longer
 // than kShownLine goes into the document (through Put) as several paragraphs: the breaks
 // between them (display breaks) are kept here, followed through every edit of the document
-// (the text around them moves them; an edit that removes one joins its paragraphs), and the
-// text read back (Text) leaves them out. A display break that an undo or redo puts back is
-// the document's own line end from then on.
+// (the text around them moves them; an edit that removes one joins its paragraphs), and
+// told apart from the document's own line ends. The text without them (the shown text) is
+// what the control holds; display_breaks_copy.h gives it to whatever leaves the control. A
+// display break that an undo or redo puts back is the document's own line end from then on.
 #pragma once
 
 #include <QMetaObject>
-#include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace navo {
@@ -29,19 +31,46 @@ public:
     DisplayBreaks& operator=(const DisplayBreaks&) = delete;
 
     const QTextDocument& Document() const { return doc_; }
+
+    // An edit of the document as the display breaks followed it: where it was in the
+    // document, and where in the shown text as it was before the edit.
+    struct Change {
+        int Position = 0, Removed = 0, Added = 0;      // document characters
+        int ShownPosition = 0, ShownRemoved = 0;       // shown characters before the edit
+        int ShownLength = 0;                           // the shown text's length before it
+    };
+    // Told of each edit of the document once the display breaks have followed it.
+    void OnChange(std::function<void(const Change&)> changed) { changed_ = std::move(changed); }
+
     // Puts `text` (LF, CR LF, CR or U+2029 ending a line) at `at` in place of its selection,
     // moving the cursor past it, in `format` (the cursor's own for none), as one edit; a
     // display break goes in wherever the paragraph would grow longer than kShownLine before
     // the cursor.
     void Put(QTextCursor& at, QStringView text, const QTextCharFormat* format = nullptr);
-    // The document's text from `from` to `to`, its line ends LF, the display breaks left out.
-    QString Text(int from, int to) const;
-    // Whether a display break lies from `from` up to `to`.
-    bool Within(int from, int to) const;
-    // A position in the text without the display breaks as a document position (before a
-    // display break there), and back.
+    // While it lives, the edits made through `at` (Puts and others) are one edit of the
+    // document, the display breaks Put makes in it all display breaks.
+    class Batch {
+    public:
+        Batch(DisplayBreaks& breaks, QTextCursor& at);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        DisplayBreaks& breaks_;
+        QTextCursor& at_;
+    };
+
+    // Whether the document's character at `position` is a display break.
+    bool At(int position) const;
+    // The display breaks from `from` up to `to`, counted from `from`.
+    std::vector<int> Between(int from, int to) const;
+    // A position in the shown text as a document position (before a display break there),
+    // and back.
     int Shown(int position) const;
     int Unshown(int documentPosition) const;
+    // The shown text's length as the document last told it.
+    int ShownLength() const { return length_ - static_cast<int>(breaks_.size()); }
 
 private:
     // The document changed at `position`.
@@ -49,10 +78,11 @@ private:
 
     QTextDocument& doc_;
     QMetaObject::Connection watch_;
+    std::function<void(const Change&)> changed_;
     std::vector<int> breaks_;  // the display breaks' document positions, ascending
     std::vector<int> put_;     // those Put made that the document has not told yet
     int length_ = 0;           // the document's characters as last told
-    bool putting_ = false;
+    int putting_ = 0;          // Puts and Batches going on
 };
 
 }  // namespace navo

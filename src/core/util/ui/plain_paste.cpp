@@ -12,18 +12,6 @@ QString PastedText(const QMimeData* source) {
     return source->text();
 }
 
-QMimeData* PlainMimeData(const QString& text) {
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
-}
-
-QString SelectedPlainText(const QTextCursor& selection) {
-    QString text = selection.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
 PasteSlices::PasteSlices(QObject* control, std::function<QTextCursor()> caret,
                          std::function<void(const QTextCursor&)> setCaret, Put put)
     : QObject(control), caret_(std::move(caret)), setCaret_(std::move(setCaret)), put_(std::move(put)) {}

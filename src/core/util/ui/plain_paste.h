@@ -19,11 +19,13 @@
 // goes in, unless the user moves it. A new paste ends one still going in, and so does an
 // edit that takes away all it has put in so far (a Clear, Select All and Delete): nothing
 // of the earlier paste arrives after it. The text goes in with display breaks (a long line
-// shown as several paragraphs and copied whole, display_breaks.h), or in the control's own
-// way (SetInsert).
+// shown as several paragraphs, display_breaks.h), or in the control's own way (SetInsert);
+// either way what leaves the control and Left and Right treat it as one line
+// (display_breaks_copy.h).
 #pragma once
 
 #include <QObject>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCursor>
@@ -35,6 +37,7 @@
 #include <utility>
 
 #include "core/util/ui/display_breaks.h"
+#include "core/util/ui/display_breaks_copy.h"
 
 class QMimeData;
 
@@ -43,10 +46,6 @@ namespace navo {
 // The plain text that pasting or dropping `source` inserts: empty for no mime data, none
 // with text, or empty text.
 QString PastedText(const QMimeData* source);
-// New mime data holding `text` as plain text.
-QMimeData* PlainMimeData(const QString& text);
-// The selected text, its line ends LF.
-QString SelectedPlainText(const QTextCursor& selection);
 
 // The text being put into one control, a slice at a time.
 class PasteSlices : public QObject {
@@ -103,8 +102,12 @@ public:
     void EndPaste() {
         if (slices_ != nullptr) slices_->End();
     }
-    // What is pasted goes in through `put` (else with display breaks, see above).
-    void SetInsert(PasteSlices::Put put) { put_ = std::move(put); }
+    // What is pasted goes in through `put` (else with display breaks, see above), which
+    // keeps the display breaks `breaks` of the control's document.
+    void SetInsert(PasteSlices::Put put, const DisplayBreaks& breaks) {
+        put_ = std::move(put);
+        kept_ = &breaks;
+    }
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
@@ -125,19 +128,16 @@ protected:
         }
         slices_->Paste(text);
     }
-    // A line shown as several paragraphs is copied, dragged and selected whole (a control
-    // that puts the text in its own way keeps its own display breaks). A plain control's
-    // selection goes as its plain text alone, made at once: Qt's own copy takes a fragment
-    // of the document first, several times as long (a third of a second for the X
-    // selection of 5 MB selected).
+    // A line shown as several paragraphs is copied, dragged and selected whole, as the
+    // plain text alone from a plain control.
     QMimeData* createMimeDataFromSelection() const override {
-        const QTextCursor selection = this->textCursor();
-        const int from = selection.selectionStart();
-        const int to = selection.selectionEnd();
-        if (breaks_ && &breaks_->Document() == this->document() && breaks_->Within(from, to))
-            return PlainMimeData(breaks_->Text(from, to));
-        if constexpr (std::is_base_of_v<QPlainTextEdit, Edit>) return PlainMimeData(SelectedPlainText(selection));
-        return Edit::createMimeDataFromSelection();
+        return SelectionMimeData(this->textCursor(), Shown(), !std::is_base_of_v<QPlainTextEdit, Edit>);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QTextCursor caret = this->textCursor();
+        if (const DisplayBreaks* breaks = Shown(); breaks != nullptr && StepOverDisplayBreak(event, *breaks, caret))
+            this->setTextCursor(caret);
+        Edit::keyPressEvent(event);
     }
 
 private:
@@ -148,7 +148,15 @@ private:
         return *breaks_;
     }
 
+    // The display breaks of the control's document as it is now, if any are followed.
+    const DisplayBreaks* Shown() const {
+        if (kept_ != nullptr && &kept_->Document() == this->document()) return kept_;
+        if (breaks_ && &breaks_->Document() == this->document()) return breaks_.get();
+        return nullptr;
+    }
+
     std::unique_ptr<DisplayBreaks> breaks_;
+    const DisplayBreaks* kept_ = nullptr;  // those kept by the control's own insert
     PasteSlices* slices_ = nullptr;  // a child of the control
     PasteSlices::Put put_;
 };
