@@ -20,4 +20,9 @@ inline constexpr const char* kWatchReadMatch = "RMatch ";
 inline constexpr const char* kWatchWrite = "Write ";
 inline constexpr const char* kWatchWriteMatch = "WMatch ";
 
+// The box that refuses a file name without one of its kind's endings: the first line, the
+// name, then the endings' words ("Must be .PIO"), under this title.
+inline constexpr const char* kNotProperExtension = "Not a proper file Extension";
+inline constexpr const char* kRefuseTitle = "Refuse";
+
 }  // namespace navo::texts

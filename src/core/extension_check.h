@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/core_texts.h"
 #include "core/platform.h"
 #include "core/util/file_endings.h"
 
@@ -14,8 +15,8 @@ namespace navo {
 template <class Host>
 bool CheckExtensionOrRefuse(Host& host, const std::string& path, const FileEndings& endings) {
     if (endings.Accepts(path)) return true;
-    host.MessageBox("Not a proper file Extension\r\n" + path + "\r\n" + endings.MustBe(), "Refuse",
-                    MsgButtons::OkCancel, MsgIcon::Warning);
+    host.MessageBox(std::string(texts::kNotProperExtension) + "\r\n" + path + "\r\n" + endings.MustBe(),
+                    texts::kRefuseTitle, MsgButtons::OkCancel, MsgIcon::Warning);
     return false;
 }
 

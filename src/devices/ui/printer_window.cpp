@@ -133,7 +133,7 @@ void PrinterWindow::BuildMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     AddItem(edit, "Clear", "mnuToolsClear", [this] {
         // Nothing of a paste still going in arrives after the Clear.
-        if (auto* page = dynamic_cast<PlainPasteTextEdit*>(page_)) page->EndPaste();
+        page_->EndPaste();
         console_.ClearPage();
         pageCopy_.Sync();
     });

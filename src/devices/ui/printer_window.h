@@ -16,9 +16,10 @@ class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTextEdit;
 
 namespace navo {
+
+class PrinterPageEdit;
 
 class PrinterWindow : public ConsoleWindow, public PrinterView {
     Q_OBJECT
@@ -52,7 +53,7 @@ private:
     PrinterConsole& console_;
     PrinterPageDocument pageCopy_;
     ConsoleWindowServices& services_;
-    QTextEdit* page_;
+    PrinterPageEdit* page_;
     QFrame* status_;
     QPushButton* switch_;
     QLabel* inputLamp_;
