@@ -11,32 +11,45 @@ namespace navo::cpmrun {
 
 namespace {
 
-// A guest idle in one stretch (waiting at its looks, or halted) runs at full speed for its
-// first kRestAfter, as the short waits of a transfer do; then, after each kRunBetween of
-// running, the host rests up to kRestMs: the host's events first (a serial port's bytes),
-// then standard input. The guest still runs a fifth of the time, so its count of
-// instructions (and --max-instructions) goes on.
+// A guest idle in one stretch (waiting at its looks, halted, or held in a send its peer does
+// not take) runs at full speed for its first kRestAfter, as the short waits of a transfer
+// do; then, after each kRunBetween of running, the host rests up to kRestMs: at looks and
+// halts the host's events first (a serial port's bytes), then standard input; in a held send
+// the whole kRestMs, since no key goes to a guest in its output. The guest still runs a fifth
+// of the time, so its count of instructions (and --max-instructions) goes on.
 constexpr auto kRestAfter = std::chrono::milliseconds(2);
 constexpr auto kRunBetween = std::chrono::microseconds(250);
 constexpr int kRestMs = 1;
 
-class Rest {
+class Rest : public HeldOutputWatch {
 public:
     explicit Rest(Session& s) : s_(s) {}
 
     // At an idle look or yield; `first`: the first of its stretch. `inYield`: called from a
     // yield, whose events were just dispatched.
     void Idle(bool first, bool inYield) {
-        const auto now = std::chrono::steady_clock::now();
-        if (first) idleSince_ = rested_ = now;
-        if (now - idleSince_ < kRestAfter || now - rested_ < kRunBetween) return;
+        if (!Due(first)) return;
         if (!inYield) s_.Host.Yield();
         if (!s_.Stdio.AwaitInput(kRestMs)) std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
         s_.Stdio.ArriveByInterrupt(true);  // a key that came meanwhile goes in: the guest waits
         rested_ = std::chrono::steady_clock::now();
     }
 
+    // After a turn of a held send, whose yield has just dispatched the events.
+    void OutputHeld(int, bool first) override {
+        if (!Due(first)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
+        rested_ = std::chrono::steady_clock::now();
+    }
+
 private:
+    // Whether the host rests now; `first` begins the stretch.
+    bool Due(bool first) {
+        const auto now = std::chrono::steady_clock::now();
+        if (first) idleSince_ = rested_ = now;
+        return now - idleSince_ >= kRestAfter && now - rested_ >= kRunBetween;
+    }
+
     Session& s_;
     std::chrono::steady_clock::time_point idleSince_;
     std::chrono::steady_clock::time_point rested_;
@@ -72,6 +85,7 @@ void WireConsole(Session& s) {
     hooks.Found = [&s] { s.Stdio.ArriveByInterrupt(true); };
     GuestWaits& waits = s.Own<GuestWaits>(s.M, s.Runner.PortAccessCount(), hooks);
     s.Io.Devices.InputLooks = &waits;
+    s.Io.Devices.HeldOutputs = &rest;
     s.Io.Wait.Arrival = &waits;
     s.Runner.WatchBetweenSlices([&waits](uint64_t slice) { return waits.BetweenSlices(slice); });
 

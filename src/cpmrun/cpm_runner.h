@@ -65,8 +65,8 @@ public:
     }
     // Each turn of a wait counts as an instruction of the run: once the run's limit is spent
     // the wait ends, and the run with it (WaitsReachedLimit). A turn never sleeps: the waits
-    // rest only where the run's watch of the looks finds them idle, so the limit is reached
-    // as soon as the turns are taken.
+    // rest only where the run finds them idle (at the guest's looks, in a held send), so the
+    // limit is reached as soon as the turns are taken.
     void YieldWaiting() override {
         if (++waitTurns_ >= waitBudget_ && run_ != nullptr) {
             waitsReachedLimit_ = true;

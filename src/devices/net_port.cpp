@@ -19,8 +19,6 @@ namespace navo {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-// Longest single block inside a send wait before the window events run again.
-constexpr int kSendWaitSliceMs = 20;
 // How often a port whose socket stopped reading looks whether the peer has ended.
 constexpr int kPeerEndProbeMs = 100;
 
@@ -112,10 +110,6 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
     QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this] { PeerClosed(); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) return;  // the close itself reports it
-        // A send wait's slice that ran out: the connection stands and the send goes on.
-        if (e == QAbstractSocket::SocketTimeoutError && socket_ != nullptr &&
-            socket_->state() == QAbstractSocket::ConnectedState)
-            return;
         SocketError(static_cast<int>(e), socket_ != nullptr ? socket_->errorString().toStdString() : "");
     });
     QObject::connect(socket, &QTcpSocket::connected, &context_, [this] {
@@ -387,13 +381,15 @@ void NetPortConsole::SendComplete() {
 
 // Waits, running the window events, while the connection stands and the send is out, and
 // the program goes on: a peer that never reads holds the send, not the program's end. Each
-// turn runs the host's events (the send may complete in them); bytes the socket still holds
-// then get a bounded slice to go out.
+// turn runs the host's events, in which the socket hands on what the peer's side takes and
+// the send may complete; a turn never blocks on the socket itself, so that it costs what any
+// other wait's turn costs. A turn that leaves the send held is told to the watch of held
+// output.
 bool NetPortConsole::WaitForSend() {
-    while (State() == NetConnected && !SendDone) {
+    for (bool first = true; State() == NetConnected && !SendDone; first = false) {
         QPointer<QTcpSocket> s = socket_;
         if (!WaitTurn(m_) || SendDone || s == nullptr || s != socket_) break;
-        if (s->bytesToWrite() > 0) s->waitForBytesWritten(kSendWaitSliceMs);
+        if (devices_.HeldOutputs != nullptr) devices_.HeldOutputs->OutputHeld(DeviceNumber, first);
     }
     return SendDone;
 }

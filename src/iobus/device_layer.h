@@ -45,6 +45,16 @@ public:
     virtual void InputLooked(int device, bool ready) = 0;
 };
 
+// Told of each turn of a wait that holds the guest's output instruction until the host's
+// side takes what it wrote (a network send that its peer has not read yet): only the host's
+// side can end such a wait, so a headless run rests there as at an idle look.
+class HeldOutputWatch {
+public:
+    virtual ~HeldOutputWatch() = default;
+    // After a turn that left the output held; `first`: the first turn of this wait.
+    virtual void OutputHeld(int device, bool first) = 0;
+};
+
 class DeviceLayer {
 public:
     explicit DeviceLayer(Machine& m);
@@ -99,6 +109,7 @@ public:
     ConsoleWindowFactory* ConsoleWindows = nullptr;  // null: every device is the generic device
     DevicePropsDialog* PropsDialog = nullptr;        // null: no dialog, the values stay
     InputLookWatch* InputLooks = nullptr;            // null: nobody watches the guest's looks
+    HeldOutputWatch* HeldOutputs = nullptr;          // null: nobody watches held output
 
 private:
     Machine& m_;

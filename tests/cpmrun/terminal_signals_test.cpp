@@ -3,7 +3,8 @@
 // typed again at the terminal, which ends it at once; the first ends a write that waits for
 // a reader that stopped reading, a signal ignored at its start stays ignored, and on a
 // terminal (a pseudo-terminal here, as from an interactive shell) keys reach the guest as
-// typed, echoed once by the guest, with the terminal's own mode back on every way out.
+// typed, echoed once by the guest, with the terminal's own mode back on every way out. A
+// network send held by a peer that never reads ends at the instruction limit as at a signal.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -324,14 +326,18 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
     std::filesystem::remove_all(root);
 }
 
-// A TCP peer on the loopback that accepts one connection and never reads it: a send to it
-// is held once its small receive buffer and the sender's are full.
+// A TCP peer on the loopback that accepts one connection and never reads it while the
+// program runs: a send to it is held once its receive buffer and the sender's are full. Its
+// receive buffer is the least the kernel gives, and its segments small (536 bytes): the
+// sender's kernel grows its send buffer by the size and count of the segments acknowledged,
+// so the send is held after some 30 KB, not a few MB.
 class DeafPeer {
 public:
     DeafPeer() {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int small = 4096;  // taken over by the accepted socket
-        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        const int least = 1, segment = 536;  // taken over by the accepted socket
+        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &least, sizeof least);
+        ::setsockopt(listener_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -360,6 +366,23 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (queued != queued_) queued_ = queued, since_ = now;
         return queued_ > 0 && now - since_ > std::chrono::milliseconds(300);
+    }
+    // Once the program has ended: what reached this peer, read until the connection ends.
+    std::string ReadToEnd() {
+        std::string got;
+        WaitUntil([&] {
+            pollfd p{peer_ >= 0 ? peer_ : listener_, POLLIN, 0};
+            if (::poll(&p, 1, 0) != 1) return false;
+            if (peer_ < 0) {
+                peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                return peer_ < 0;
+            }
+            char buffer[1 << 16];
+            const ssize_t n = ::recv(peer_, buffer, sizeof buffer, 0);
+            if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+            return n <= 0;
+        });
+        return got;
     }
 
 private:
@@ -439,6 +462,29 @@ TEST(CpmRunSignals, TheFirstSignalEndsEveryWait) {
         EXPECT_NE(o.Page.find("hello device"), std::string::npos) << "no page: " << o.Run.Err;
     }
     std::filesystem::remove_all(root);
+}
+
+// The instruction limit ends a network send held by a peer that never reads, as it ends an
+// input wait: each turn of the held send counts as an instruction and costs no more than an
+// input wait's turn, so the run ends with 3 within seconds of the hold (at a turn per 20 ms it
+// would take hours; the run's time limit only guards against a hang). What reached the peer
+// is the guest's digits in order, nothing lost or doubled; and far fewer than the quarter of
+// the limit that a run never held sends, four instructions a digit: the limit came in the hold.
+TEST(CpmRunSignals, TheInstructionLimitEndsANetworkSendThatAPeerNeverTakes) {
+    constexpr long kLimit = 400'000;
+    const std::string dir = TempPath("held_send");
+    std::filesystem::create_directories(dir);
+    DeafPeer peer;
+    ASSERT_NE(peer.Port(), 0);
+    const RunResult r = RunCpmRun({"--max-instructions", std::to_string(kLimit), "--upload", dir + "/up.bin", "--net",
+                                   "5=client:127.0.0.1:" + std::to_string(peer.Port()), "--setting",
+                                   "NET5/SendType=6", Guest("net_flood")},
+                                  RunOptions().StdinStaysOpen().Env({"HOME=" + dir}));
+    EXPECT_EQ(r.Code, 3) << r.Err;
+    const long digits = DigitsInOrder(peer.ReadToEnd());
+    EXPECT_GT(digits, 0) << "the peer got nothing, or digits out of order";
+    EXPECT_LT(digits, kLimit / 4 / 2) << "the send was never held";
+    std::filesystem::remove_all(dir);
 }
 
 // A signal the program was started with ignored (nohup, a background job of a script) stays

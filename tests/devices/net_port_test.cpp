@@ -246,7 +246,7 @@ private:
     int fd_ = -1;
 };
 
-TEST_F(NetTest, ASendWaitOutlastsItsSlicesUntilThePeerReads) {
+TEST_F(NetTest, ASendWaitHoldsTheGuestUntilThePeerReads) {
     // The port gets its connection the way the main listener hands it over, with a small
     // send buffer, so that a 64 KiB message cannot leave before the peer reads.
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -261,7 +261,7 @@ TEST_F(NetTest, ASendWaitOutlastsItsSlicesUntilThePeerReads) {
     p.AcceptConnection(pending);
     ASSERT_EQ(p.State(), NetConnected);
 
-    // The peer starts reading only after the send has waited through many slices.
+    // The peer starts reading only after the send has waited through many turns.
     bool reading = false;
     QTimer drain;
     drain.setInterval(5);
