@@ -5,7 +5,9 @@
 #include <QHostInfo>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
+#include "core/host/end_signals.h"
 #include "core/machine.h"
 #include "core/settings_table.h"
 #include "core/wait_turn.h"
@@ -42,6 +44,14 @@ std::string NowText() {
 std::string SecondsText(double seconds) {
     if (seconds == std::floor(seconds)) return std::to_string(static_cast<long long>(seconds));
     return QString::number(seconds).toStdString();
+}
+
+// Why a wait ended before its time: the end signal that came, else the program's close.
+std::string EndReason() {
+    const int signal = EndSignalFlag()->load(std::memory_order_relaxed);
+    if (signal == 0) return "Program Closing";
+    const char* name = sigabbrev_np(signal);
+    return "Signal " + std::to_string(signal) + (name != nullptr ? std::string(" (SIG") + name + ")" : "");
 }
 
 }  // namespace
@@ -216,17 +226,23 @@ void NetPortConsole::StartNetServer(int32_t mode) {
             });
         socket->connectToHost(QString::fromStdString(RemoteHost), static_cast<quint16>(RemotePort));
         const double limit = TimeOut * 86400.0;
+        bool timedOut = false;
         for (;;) {
             const int32_t s = socket_ == socket ? State() : NetError;
             if (s == NetConnected || s == NetError || s == NetClosed) break;  // a failure was logged
             const double elapsed =
                 std::floor(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (elapsed >= limit || !WaitTurn(m_)) break;
+            timedOut = elapsed >= limit;
+            if (timedOut || !WaitTurn(m_)) break;
         }
         QObject::disconnect(watch);
         const int32_t s = socket_ == socket ? State() : NetError;
-        if (s != NetConnected && s != NetError && s != NetClosed)
-            LogNetEvent("Connect Timeout", "Local Timeout=" + SecondsText(TimeOut * 86400.0) + " seconds");
+        if (s != NetConnected && s != NetError && s != NetClosed) {
+            if (timedOut)
+                LogNetEvent("Connect Timeout", "Local Timeout=" + SecondsText(limit) + " seconds");
+            else  // the wait ended before its time: an end signal, or the program closing
+                LogNetEvent("Connect Interrupted", EndReason());
+        }
     } else if (mode == NetChild) {
         LogNetEvent("Server is stopped", ChildDetail());
     }

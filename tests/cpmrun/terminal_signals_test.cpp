@@ -4,7 +4,8 @@
 // a reader that stopped reading, a signal ignored at its start stays ignored, and on a
 // terminal (a pseudo-terminal here, as from an interactive shell) keys reach the guest as
 // typed, echoed once by the guest, with the terminal's own mode back on every way out. A
-// network send held by a peer that never reads ends at the instruction limit as at a signal.
+// network send held by a peer that never reads ends at the instruction limit as at a signal,
+// and a signal that ends a connect is named in the port's log.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@
 #include "pty_run.h"
 #include "testkit/end_signal_run.h"
 #include "testkit/file_bytes.h"
+#include "testkit/full_listener.h"
 #include "testkit/run_program.h"
 #include "testkit/wait_until.h"
 
@@ -484,6 +486,31 @@ TEST(CpmRunSignals, TheInstructionLimitEndsANetworkSendThatAPeerNeverTakes) {
     const long digits = DigitsInOrder(peer.ReadToEnd());
     EXPECT_GT(digits, 0) << "the peer got nothing, or digits out of order";
     EXPECT_LT(digits, kLimit / 4 / 2) << "the send was never held";
+    std::filesystem::remove_all(dir);
+}
+
+// A signal that ends a connection attempt still under way (the peer's host answers none:
+// its listener's queue is full) is what the port's log names, not a timeout that never came.
+TEST(CpmRunSignals, TheLogOfAConnectEndedByASignalNamesTheSignal) {
+    FullListener silent;
+    ASSERT_TRUE(silent.Ready);
+    const std::string dir = TempPath("connect");
+    std::filesystem::create_directories(dir);
+    bool connecting = false;
+    const RunResult r = RunCpmRun(
+        {"--net", "5=client:127.0.0.1:" + std::to_string(silent.Port), "--setting",
+         "NET5/TimeOut=0.01",  // 864 s: no timeout comes before the signal
+         Guest("net_flood")},
+        RunOptions().StdinStaysOpen().Env({"HOME=" + dir}).StderrTo(dir + "/err.txt").During([&](pid_t child) {
+            connecting = WaitUntil([&] { return FileText(dir + "/err.txt").find("Connecting") != std::string::npos; });
+            ::kill(child, SIGTERM);
+        }));
+    const std::string err = FileText(dir + "/err.txt");
+    EXPECT_TRUE(connecting) << err;
+    EXPECT_EQ(r.Code, 128 + SIGTERM) << err;
+    EXPECT_NE(err.find(" - Connect Interrupted\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("device 5: + Signal 15 (SIGTERM)\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Timeout"), std::string::npos) << err;
     std::filesystem::remove_all(dir);
 }
 

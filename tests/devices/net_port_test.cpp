@@ -14,6 +14,7 @@
 
 #include "devices/main_listener.h"
 #include "device_fixture.h"
+#include "testkit/full_listener.h"
 
 namespace navo::testing {
 namespace {
@@ -35,38 +36,6 @@ std::vector<std::string> Events(const std::string& log) {
     }
     return events;
 }
-
-// A listening socket whose queue of one waiting connection is full: the host answers no
-// further connection request until that one is taken.
-class FullListener {
-public:
-    FullListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        Ready = bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd_, 0) == 0 &&
-                getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) == 0;
-        Port = ntohs(a.sin_port);
-        filler_ = socket(AF_INET, SOCK_STREAM, 0);
-        Ready = Ready && ::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~FullListener() {
-        ::close(filler_);
-        ::close(fd_);
-    }
-    FullListener(const FullListener&) = delete;
-    FullListener& operator=(const FullListener&) = delete;
-    // Takes the waiting connection: the next request gets in.
-    void Free() { ::close(accept(fd_, nullptr, nullptr)); }
-    bool Ready = false;
-    quint16 Port = 0;
-
-private:
-    int fd_ = -1;
-    int filler_ = -1;
-};
 
 class NetTest : public DeviceTest {
 protected:
@@ -388,6 +357,18 @@ TEST_F(NetTest, AClientWhoseServerNeverAnswersTimesOutAndStillConnectsLater) {
     silent.Free();
     ASSERT_TRUE(PumpUntil([&] { return c.State() == NetConnected; }));
     EXPECT_EQ(Events(c.Log()).back().rfind("Connected|To - ", 0), 0u);
+}
+
+// A connect whose wait the program's close ends logs that, not a timeout that never came.
+TEST_F(NetTest, AConnectEndedByTheProgramsCloseIsNoTimeout) {
+    FullListener silent;
+    ASSERT_TRUE(silent.Ready);
+    NetPortConsole& c = Port(kDevice);
+    c.RemotePort = silent.Port;
+    m.Run.QuitRequested = true;
+    c.StartNetServer(NetClient);
+    m.Run.QuitRequested = false;
+    EXPECT_EQ(Events(c.Log()).back(), "Connect Interrupted|Program Closing");
 }
 
 TEST_F(NetTest, AListenerThatCannotAcceptLogsItAndStopsListening) {
