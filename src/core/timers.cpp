@@ -135,7 +135,7 @@ void CountOwed(Machine& m) {
     const uint64_t now = m.Run.TStatesTotal();
     uint64_t owed = now > bank.SettledAt ? now - bank.SettledAt : 0;
     bank.SettledAt = now;
-    if (owed == 0 || !AnyTsTimerCounting(m)) return;
+    if (owed == 0 || !AnyTsTimerInTStateMode(m)) return;
     while (owed > 0) {
         const uint64_t part = std::min(owed, kLongestCount);
         CountTStates(m, static_cast<int32_t>(part));
@@ -183,7 +183,7 @@ int32_t TsTimerTicks(const TsTimer& t) {
     return t.IntervalInMicroseconds ? t.Interval / 1000 : t.Interval;
 }
 
-bool AnyTsTimerCounting(const Machine& m) {
+bool AnyTsTimerInTStateMode(const Machine& m) {
     return std::any_of(m.Timers.TsTimers.begin(), m.Timers.TsTimers.end(),
                        [](const TsTimer& t) { return !t.UseWindowTimer; });
 }

@@ -103,7 +103,7 @@ void TsTimerExpired(Machine& m, int index);
 int32_t TsTimerTicks(const TsTimer& t);
 
 // True when some timer is in T-state mode, counting or not.
-bool AnyTsTimerCounting(const Machine& m);
+bool AnyTsTimerInTStateMode(const Machine& m);
 
 // The 16/64FDC board's 512 ms tick.
 void Fdc512msTick(Machine& m);

@@ -14,10 +14,9 @@
 #include "core/file_kinds.h"
 #include "core/host/binary_io.h"
 #include "core/host/input_opening.h"
-#include "core/host/runtime_folder.h"
 #include "core/util/number_format.h"
 #include "core/util/ui/end_without_questions.h"
-#include "core/util/ui/one_line_fields.h"
+#include "core/util/ui/qt_program.h"
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "terminals/crt_console.h"
@@ -55,7 +54,7 @@ struct Terminals {
     int CurrentDevice = -1;  // the console the options after --crt or --tty act on
     int CurrentType = 0;
     bool Window = false;
-    std::unique_ptr<QApplication> App;
+    std::unique_ptr<QtProgram<>> App;
     // An end signal dismisses the dialogs and boxes that wait for the user, also those that
     // open later: the run's loop, which notes the signal, then ends the run.
     std::unique_ptr<EndWithoutQuestions> End;
@@ -286,9 +285,7 @@ void AddTerminalOptions(OptionTable& table, Session& session) {
                        static int argc = 1;
                        static char name[] = "navo-cpmrun";
                        static char* argv[] = {name, nullptr};
-                       ProvideRuntimeFolder("navo-cpmrun");  // which Qt asks for, and cron or ssh do not give
-                       t.App = std::make_unique<QApplication>(argc, argv);
-                       KeepFieldsToOneLine();
+                       t.App = std::make_unique<QtProgram<>>("navo-cpmrun", argc, argv);
                        t.End = std::make_unique<EndWithoutQuestions>();
                        t.EndNotice = WatchEndSignals(*t.End, [] {});
                        s.Runner.SetYieldHook([] { QCoreApplication::processEvents(); });

@@ -2,8 +2,8 @@
 // table of fields (Perin's file names, Tolva's Total Tracks, navo's Go To address, the file
 // dialog's name box, an editable combo box) by pasted texts (a line with LF, with CR LF,
 // two lines) by the ways a text comes in (Ctrl+V, Shift+Insert, the context menu's Paste,
-// a drop): the value each field holds then. The filter is on the application as each
-// program puts it there.
+// a drop): the value each field holds then. The application is made by the start every
+// program makes (qt_program.h), which puts the filter there.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/util/ui/one_line_fields.h"
+#include "core/util/ui/qt_program.h"
 #include "form_perin.h"
 #include "mainwindow/ui/qt_file_dialog.h"
 #include "perin_prompter.h"
@@ -56,7 +57,6 @@ void DropOn(QLineEdit* field, const QString& text) {
 }
 
 TEST(OneLineFieldsTest, EveryFieldTakesOneLineOfAPasteOrADrop) {
-    KeepFieldsToOneLine();
     SettingsFolder settings;
     Program navo("TEST");
     SilentPerinPrompter perinPrompter;
@@ -160,3 +160,11 @@ TEST(OneLineFieldsTest, OneLineLeavesOutTheLineEndsAtTheEndsAndTakesTheFirstLine
 
 }  // namespace
 }  // namespace navo::testing
+
+int main(int argc, char* argv[]) {
+    // Never needs a real display, also when ctest lists the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const navo::QtProgram program("navo-tests", argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

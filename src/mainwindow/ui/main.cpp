@@ -1,8 +1,8 @@
 // Navo, the S-100 microcomputer emulator. The first word of the command line may name
 // a settings profile.
 #include "core/host/end_signals.h"
-#include "core/host/runtime_folder.h"
 #include "core/host/standard_streams.h"
+#include "core/util/ui/qt_program.h"
 #include "mainwindow/main_texts.h"
 #include "mainwindow/ui/navo_application.h"
 #include "mainwindow/ui/navo_program.h"
@@ -10,9 +10,8 @@
 int main(int argc, char* argv[]) {
     if (!navo::OpenClosedStandardStreams()) return 1;
     navo::WriteStandardErrorThroughHostCalls("navo");  // each line named; waits for a reader as outputs do
-    navo::ProvideRuntimeFolder("navo");  // before Qt asks for it
     navo::IgnoreBrokenPipes();  // a device's host file on a pipe nobody reads fails as its device says
-    navo::NavoApplication app(argc, argv);
+    const navo::QtProgram<navo::NavoApplication> program("navo", argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(navo::texts::kAppTitle));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

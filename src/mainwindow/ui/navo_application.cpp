@@ -1,7 +1,6 @@
 #include "mainwindow/ui/navo_application.h"
 
 #include "core/util/ui/dialog_owner.h"
-#include "core/util/ui/one_line_fields.h"
 #include "mainwindow/command_guard.h"
 #include "mainwindow/ui/qt_box_service.h"
 
@@ -9,7 +8,6 @@ namespace navo {
 
 NavoApplication::NavoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     FollowActiveWindows();
-    KeepFieldsToOneLine();
 }
 
 bool NavoApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,7 +2,7 @@
 // drops, timers) runs as a guarded command, so a failed allocation ends that command
 // with a message box instead of ending the program with its settings unsaved. From its
 // start it follows which window is active, so that a box belongs to the window the user
-// was in, and its one-line fields take one line of a paste (one_line_fields.h).
+// was in. The program makes it through the start every Qt program makes (qt_program.h).
 #pragma once
 
 #include <QApplication>

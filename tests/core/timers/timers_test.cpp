@@ -109,7 +109,7 @@ TEST_F(TimersTest, MicrosecondIntervalAt4MHzExpiresAfterThatManyTicks) {
     EXPECT_FALSE(T(2).Counting);  // one-shot
     // It was the only timer counting: no expiry lies ahead, though it stays in T-state mode.
     EXPECT_FALSE(TsTimerExpiryAhead(m.Timers));
-    EXPECT_TRUE(AnyTsTimerCounting(m));
+    EXPECT_TRUE(AnyTsTimerInTStateMode(m));
 }
 
 TEST_F(TimersTest, MillisecondIntervalCountsAMillionTicksInTStateMode) {
@@ -242,7 +242,7 @@ TEST_F(TimersTest, SwitchingToTStateModeStopsTheWindowTimer) {
     EXPECT_FALSE(host.WindowTimer(9).Running);
     host.AdvanceMs(m, 100);
     EXPECT_EQ(T(9).FireCount, 0u);
-    EXPECT_TRUE(AnyTsTimerCounting(m));
+    EXPECT_TRUE(AnyTsTimerInTStateMode(m));
 }
 
 TEST_F(TimersTest, BoardControlMovesTimer5InterruptOntoThe512msTick) {
@@ -377,7 +377,7 @@ TEST_F(TimersTest, NoStubAndOutOfRangeNumbersAreHarmless) {
 // tick at a time, every counting timer in index order.
 void AdvanceTickByTick(Machine& m, int32_t tStates) {
     TsTimerBank& bank = m.Timers;
-    if (!AnyTsTimerCounting(m)) return;
+    if (!AnyTsTimerInTStateMode(m)) return;
     const int32_t perTick = std::max(m.TStatesPer1us, 1);
     bank.TsTimerAccumulator += tStates;
     while (bank.TsTimerAccumulator > perTick) {
