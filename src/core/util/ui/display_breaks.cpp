@@ -1,6 +1,7 @@
 #include "core/util/ui/display_breaks.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlockFormat>
 #include <algorithm>
 #include <iterator>
 
@@ -8,7 +9,16 @@ namespace navo {
 
 namespace {
 
+// The block format property that marks a paragraph as following a display break.
+constexpr int kContinuesProperty = QTextFormat::UserProperty + 0x100;
+
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+QTextBlockFormat Marked(QTextBlockFormat format, bool continues) {
+    if (continues) format.setProperty(kContinuesProperty, true);
+    else format.clearProperty(kContinuesProperty);
+    return format;
+}
 
 }  // namespace
 
@@ -17,44 +27,54 @@ DisplayBreaks::DisplayBreaks(QTextDocument& doc) : doc_(doc), length_(doc.charac
     doc_.documentLayout();
     watch_ = QObject::connect(&doc_, &QTextDocument::contentsChange, &doc_,
                               [this](int position, int removed, int added) { Edited(position, removed, added); });
+    Edited(0, length_, length_);
 }
 
 DisplayBreaks::~DisplayBreaks() { QObject::disconnect(watch_); }
 
-DisplayBreaks::Batch::Batch(DisplayBreaks& breaks, QTextCursor& at) : breaks_(breaks), at_(at) {
-    ++breaks_.putting_;
-    at_.beginEditBlock();
+bool DisplayBreaks::Continues(const QTextBlock& block) {
+    return block.isValid() && block.blockFormat().boolProperty(kContinuesProperty);
 }
 
-DisplayBreaks::Batch::~Batch() {
-    // The document tells the whole edit as its outermost block ends.
-    at_.endEditBlock();
-    if (--breaks_.putting_ == 0) breaks_.put_.clear();
+void DisplayBreaks::PutLineEnd(QTextCursor& at) {
+    at.beginEditBlock();
+    at.removeSelectedText();
+    at.insertBlock(Marked(at.blockFormat(), false), at.charFormat());
+    at.endEditBlock();
 }
 
 void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat* format) {
-    const Batch batch(*this, at);
+    at.beginEditBlock();
     at.removeSelectedText();
+    const auto insert = [&](QStringView piece) {
+        if (format != nullptr) at.insertText(piece.toString(), *format);
+        else at.insertText(piece.toString());
+    };
+    const auto block = [&](bool continues) {
+        at.insertBlock(Marked(at.blockFormat(), continues), format != nullptr ? *format : at.charFormat());
+    };
     for (qsizetype pos = 0; pos < text.size();) {
         const qsizetype end = std::find_if(text.begin() + pos, text.end(), IsLineEnd) - text.begin();
         const int room = kShownLine - at.positionInBlock();
-        qsizetype take = end - pos;
-        if (take > room) {
-            take = room > 0 && text[pos + room - 1].isHighSurrogate() ? room - 1 : room;
+        if (end - pos > room) {
+            const qsizetype take = room > 0 && text[pos + room - 1].isHighSurrogate() ? room - 1 : room;
             if (take <= 0) {
-                put_.push_back(at.position());
-                at.insertBlock(at.blockFormat(), format != nullptr ? *format : at.charFormat());
+                block(true);
                 continue;
             }
-        } else if (end < text.size()) {
-            // With its line end, CR LF as one.
-            take += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+            insert(text.sliced(pos, take));
+            pos += take;
+            continue;
         }
-        const QString piece = text.sliced(pos, take).toString();
-        if (format != nullptr) at.insertText(piece, *format);
-        else at.insertText(piece);
-        pos += take;
+        if (end > pos) insert(text.sliced(pos, end - pos));
+        pos = end;
+        if (pos < text.size()) {
+            // The line end, CR LF as one.
+            pos += text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n' ? 2 : 1;
+            block(false);
+        }
     }
+    at.endEditBlock();
 }
 
 bool DisplayBreaks::At(int position) const { return std::binary_search(breaks_.begin(), breaks_.end(), position); }
@@ -84,6 +104,22 @@ int DisplayBreaks::Unshown(int documentPosition) const {
            static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), documentPosition) - breaks_.begin());
 }
 
+void DisplayBreaks::KeepLeadingMark(int position) {
+    // An edit that emptied the paragraph it began in and took its end with it leaves the
+    // paragraph after in its place, with that paragraph's mark, which told of a line end the
+    // edit removed: the line end before `position` is untouched, and so is what it is.
+    const QTextBlock block = doc_.findBlock(position);
+    if (!block.isValid() || block.position() != position) return;
+    const bool wanted = position > 0 && At(position - 1);
+    if (Continues(block) == wanted) return;
+    // The mark goes with the edit (one undo step); the document tells no change of its own
+    // while it tells the edit, and the display breaks already hold what it is.
+    QTextCursor mark(block);
+    mark.joinPreviousEditBlock();
+    mark.setBlockFormat(Marked(block.blockFormat(), wanted));
+    mark.endEditBlock();
+}
+
 void DisplayBreaks::Edited(int position, int removed, int added) {
     // The document may tell a change a character longer than it is (its last line end).
     const int before = length_;
@@ -98,20 +134,17 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
     length_ = after;
     Change change{position, removed, added, Unshown(position), 0, before - static_cast<int>(breaks_.size())};
     change.ShownRemoved = Unshown(position + removed) - change.ShownPosition;
-    // The display breaks in what was removed go, but where a format alone changed (the
-    // document tells it as the text removed and put back) and the paragraphs still part
-    // there; those after it move; the ones Put made in this edit join them.
+    // The breaks in what the edit told as removed go, those after it move, and those in what
+    // it told as added are read from the marks: a paragraph separator there is a display
+    // break when the paragraph it opens is marked.
     const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), position);
     const auto last = std::lower_bound(first, breaks_.end(), position + removed);
-    std::vector<int> kept;
-    if (putting_ == 0 && removed == added)
-        std::copy_if(first, last, std::back_inserter(kept),
-                     [this](int b) { return doc_.characterAt(b) == QChar::ParagraphSeparator; });
     std::for_each(last, breaks_.end(), [shift = added - removed](int& b) { b += shift; });
-    kept.insert(kept.end(), put_.begin(), put_.end());
-    put_.clear();
-    std::sort(kept.begin(), kept.end());
-    breaks_.insert(breaks_.erase(first, last), kept.begin(), kept.end());
+    std::vector<int> found;
+    for (QTextBlock b = doc_.findBlock(position + 1); b.isValid() && b.position() <= position + added; b = b.next())
+        if (b.position() > position && Continues(b)) found.push_back(b.position() - 1);
+    breaks_.insert(breaks_.erase(first, last), found.begin(), found.end());
+    KeepLeadingMark(position);
     if (changed_) changed_(change);
 }
 
