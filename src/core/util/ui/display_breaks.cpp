@@ -1,7 +1,6 @@
 #include "core/util/ui/display_breaks.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTextBlockFormat>
 #include <algorithm>
 #include <iterator>
 
@@ -9,14 +8,14 @@ namespace navo {
 
 namespace {
 
-// The block format property that marks a paragraph as following a display break.
-constexpr int kContinuesProperty = QTextFormat::UserProperty + 0x100;
+// The character format property that marks a paragraph separator as a display break.
+constexpr int kBreakProperty = QTextFormat::UserProperty + 0x100;
 
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
 
-QTextBlockFormat Marked(QTextBlockFormat format, bool continues) {
-    if (continues) format.setProperty(kContinuesProperty, true);
-    else format.clearProperty(kContinuesProperty);
+QTextCharFormat Marked(QTextCharFormat format, bool isBreak) {
+    if (isBreak) format.setProperty(kBreakProperty, true);
+    else format.clearProperty(kBreakProperty);
     return format;
 }
 
@@ -33,26 +32,23 @@ DisplayBreaks::DisplayBreaks(QTextDocument& doc) : doc_(doc), length_(doc.charac
 DisplayBreaks::~DisplayBreaks() { QObject::disconnect(watch_); }
 
 bool DisplayBreaks::Continues(const QTextBlock& block) {
-    return block.isValid() && block.blockFormat().boolProperty(kContinuesProperty);
+    // A paragraph's character format is that of the separator before it.
+    return block.isValid() && block.charFormat().boolProperty(kBreakProperty);
 }
 
 void DisplayBreaks::PutLineEnd(QTextCursor& at) {
     at.beginEditBlock();
     at.removeSelectedText();
-    at.insertBlock(Marked(at.blockFormat(), false), at.charFormat());
+    at.insertBlock(at.blockFormat(), Marked(at.charFormat(), false));
     at.endEditBlock();
 }
 
 void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat* format) {
     at.beginEditBlock();
     at.removeSelectedText();
-    const auto insert = [&](QStringView piece) {
-        if (format != nullptr) at.insertText(piece.toString(), *format);
-        else at.insertText(piece.toString());
-    };
-    const auto block = [&](bool continues) {
-        at.insertBlock(Marked(at.blockFormat(), continues), format != nullptr ? *format : at.charFormat());
-    };
+    // The text itself never takes a break's mark (the cursor's format just after a break).
+    const QTextCharFormat written = Marked(format != nullptr ? *format : at.charFormat(), false);
+    const auto block = [&](bool isBreak) { at.insertBlock(at.blockFormat(), Marked(written, isBreak)); };
     for (qsizetype pos = 0; pos < text.size();) {
         const qsizetype end = std::find_if(text.begin() + pos, text.end(), IsLineEnd) - text.begin();
         const int room = kShownLine - at.positionInBlock();
@@ -62,11 +58,11 @@ void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat
                 block(true);
                 continue;
             }
-            insert(text.sliced(pos, take));
+            at.insertText(text.sliced(pos, take).toString(), written);
             pos += take;
             continue;
         }
-        if (end > pos) insert(text.sliced(pos, end - pos));
+        if (end > pos) at.insertText(text.sliced(pos, end - pos).toString(), written);
         pos = end;
         if (pos < text.size()) {
             // The line end, CR LF as one.
@@ -104,22 +100,6 @@ int DisplayBreaks::Unshown(int documentPosition) const {
            static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), documentPosition) - breaks_.begin());
 }
 
-void DisplayBreaks::KeepLeadingMark(int position) {
-    // An edit that emptied the paragraph it began in and took its end with it leaves the
-    // paragraph after in its place, with that paragraph's mark, which told of a line end the
-    // edit removed: the line end before `position` is untouched, and so is what it is.
-    const QTextBlock block = doc_.findBlock(position);
-    if (!block.isValid() || block.position() != position) return;
-    const bool wanted = position > 0 && At(position - 1);
-    if (Continues(block) == wanted) return;
-    // The mark goes with the edit (one undo step); the document tells no change of its own
-    // while it tells the edit, and the display breaks already hold what it is.
-    QTextCursor mark(block);
-    mark.joinPreviousEditBlock();
-    mark.setBlockFormat(Marked(block.blockFormat(), wanted));
-    mark.endEditBlock();
-}
-
 void DisplayBreaks::Edited(int position, int removed, int added) {
     // The document may tell a change a character longer than it is (its last line end).
     const int before = length_;
@@ -136,7 +116,7 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
     change.ShownRemoved = Unshown(position + removed) - change.ShownPosition;
     // The breaks in what the edit told as removed go, those after it move, and those in what
     // it told as added are read from the marks: a paragraph separator there is a display
-    // break when the paragraph it opens is marked.
+    // break when its own character format is marked.
     const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), position);
     const auto last = std::lower_bound(first, breaks_.end(), position + removed);
     std::for_each(last, breaks_.end(), [shift = added - removed](int& b) { b += shift; });
@@ -144,7 +124,6 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
     for (QTextBlock b = doc_.findBlock(position + 1); b.isValid() && b.position() <= position + added; b = b.next())
         if (b.position() > position && Continues(b)) found.push_back(b.position() - 1);
     breaks_.insert(breaks_.erase(first, last), found.begin(), found.end());
-    KeepLeadingMark(position);
     if (changed_) changed_(change);
 }
 

@@ -2,15 +2,15 @@
 // one without a blank costs it time growing with the square of its length, so a line longer
 // than kShownLine goes into the document (through Put) as several paragraphs. The breaks
 // between them (display breaks) are no characters of the text: each is marked in the
-// document itself, by a property of the block format of the paragraph that follows it, so
+// document itself, by a property of the character format of its paragraph separator, so
 // that whatever edits the document (a key, a drop inside Qt's own edit block, undo and redo,
-// a format change) carries the marks with the text, and the breaks are read back from the
-// document after each edit rather than guessed from the edit's extent. Only the line end a
-// Put or PutLineEnd makes needs care: Qt gives a new paragraph the format of the one it
-// splits, so a line end typed into a paragraph after a display break goes in through
-// PutLineEnd (display_breaks_keys.h) with the mark taken off. The text without the display
-// breaks (the shown text) is what the control holds; display_breaks_copy.h gives it to
-// whatever leaves the control.
+// paragraphs joined by a deletion) carries each mark with its own separator, and the breaks
+// are read back from the document after each edit rather than guessed from the edit's
+// extent. Only a new separator needs care: Qt gives it the character format at the cursor,
+// which after a break may be the break's own, so a line end goes in through Put or
+// PutLineEnd (display_breaks_keys.h takes Enter there) with the mark taken off. The text
+// without the display breaks (the shown text) is what the control holds;
+// display_breaks_copy.h gives it to whatever leaves the control.
 #pragma once
 
 #include <QMetaObject>
@@ -72,9 +72,6 @@ public:
 private:
     // The document changed at `position`.
     void Edited(int position, int removed, int added);
-    // After an edit at `position`: the paragraph that starts there keeps the mark of the
-    // line end before it.
-    void KeepLeadingMark(int position);
 
     QTextDocument& doc_;
     QMetaObject::Connection watch_;

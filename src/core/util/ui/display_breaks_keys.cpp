@@ -149,9 +149,8 @@ bool StepOverDisplayBreak(const QKeyEvent* event, const DisplayBreaks& breaks, Q
 
 bool EditAcrossDisplayBreaks(const QKeyEvent* event, QTextCursor& caret) {
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-        QTextCursor start(caret);
-        start.setPosition(caret.selectionStart());
-        if (!DisplayBreaks::Continues(start.block())) return false;
+        // The control's own line end would take the character format at the caret, a
+        // break's just after one.
         DisplayBreaks::PutLineEnd(caret);
         return true;
     }

@@ -3,9 +3,8 @@
 // delete characters act on the line as it is, not on its paragraphs: Left and Right (with
 // Shift too) step over a break together with the character beyond it; Delete, BackSpace,
 // Ctrl+Delete, Ctrl+BackSpace and the delete to the line's end remove what they remove in a
-// line shown whole, the breaks they cross leaving no character behind; Enter in a paragraph
-// that follows a break ends the line there without making the new paragraph a
-// continuation. Every other key is the control's own.
+// line shown whole, the breaks they cross leaving no character behind; Enter ends the line
+// with a paragraph separator that is no display break. Every other key is the control's own.
 #pragma once
 
 #include <QTextCursor>
@@ -21,7 +20,7 @@ namespace navo {
 // when it moved the caret.
 bool StepOverDisplayBreak(const QKeyEvent* event, const DisplayBreaks& breaks, QTextCursor& caret);
 // Makes the edit `event` asks for at `caret` where display breaks change what it does (a
-// deletion in a line shown as several paragraphs, a line end typed after a break), leaving
+// deletion in a line shown as several paragraphs, a line end), leaving
 // the caret where the control's own edit would. False, having done nothing, for every other
 // key and place: the control makes the edit itself.
 bool EditAcrossDisplayBreaks(const QKeyEvent* event, QTextCursor& caret);

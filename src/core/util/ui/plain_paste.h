@@ -150,6 +150,18 @@ public:
         put_ = std::move(put);
         kept_ = &breaks;
     }
+    // Writes the control's text anew (the program's own, not the user's edit): a paste still
+    // going in ends and the edits waiting for it are dropped. The control would give the
+    // new text the character format at the caret, a display break's just after one, so it
+    // takes the plain format.
+    void SetText(const QString& text) {
+        EndPaste();
+        QTextCursor caret = this->textCursor();
+        caret.clearSelection();
+        caret.setCharFormat(QTextCharFormat());
+        this->setTextCursor(caret);
+        this->setPlainText(text);
+    }
     // An Edit menu's Cut and Delete, made in turn after a paste still going in.
     void Cut() {
         Slices().Edit([this] { this->cut(); });
