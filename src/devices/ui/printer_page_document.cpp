@@ -72,7 +72,8 @@ void PrinterPageDocument::Sync() {
     syncing_ = true;
     QTextCursor cursor(&doc_);
     {
-        const DisplayBreaks::Batch edit(breaks_, cursor);
+        // One edit of the document, told once.
+        cursor.beginEditBlock();
         if (kept < shown) {
             cursor.setPosition(breaks_.Shown(static_cast<int>(kept)));
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -86,14 +87,15 @@ void PrinterPageDocument::Sync() {
                 format = CharFormatOf(pieceFormat);
                 shownFormat = &pieceFormat;
             }
-            breaks_.Put(cursor, QStringView(text.data(), static_cast<qsizetype>(text.size())), &format);
+            DisplayBreaks::Put(cursor, QStringView(text.data(), static_cast<qsizetype>(text.size())), &format);
         });
+        cursor.endEditBlock();
     }
     page_.SetCopied(page_.Size());
     syncing_ = false;
 }
 
-void PrinterPageDocument::Insert(QTextCursor& at, const QString& text) { breaks_.Put(at, text); }
+void PrinterPageDocument::Insert(QTextCursor& at, const QString& text) { DisplayBreaks::Put(at, text); }
 
 void PrinterPageDocument::TakeEdit(const DisplayBreaks::Change& change) {
     const std::size_t copied = std::min(page_.Copied(), static_cast<std::size_t>(change.ShownLength));

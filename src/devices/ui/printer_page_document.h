@@ -6,7 +6,7 @@
 // written from. The page holds no CR or LF, so its characters map one to one onto the
 // document's, but for the display breaks: a text control lays a paragraph out whole, and a
 // paragraph without a blank costs it time growing with the square of its length, so a page
-// line longer than kShownLine goes into the document (through Sync or Insert) as several
+// line longer than DisplayBreaks::kShownLine goes into the document (through Sync or Insert) as several
 // paragraphs, the breaks between them the document's alone (display_breaks.h). An edit that
 // removes a display break joins the paragraphs and leaves the page as it was; what leaves
 // the control leaves the breaks out (display_breaks_copy.h).
@@ -34,9 +34,6 @@ public:
     explicit PrinterPageDocument(PrinterPage& page);
     PrinterPageDocument(const PrinterPageDocument&) = delete;
     PrinterPageDocument& operator=(const PrinterPageDocument&) = delete;
-
-    // The longest a page line's paragraph grows as Sync or Insert puts text in it.
-    static constexpr int kShownLine = DisplayBreaks::kShownLine;
 
     QTextDocument& Document() { return doc_; }
     const DisplayBreaks& Breaks() const { return breaks_; }

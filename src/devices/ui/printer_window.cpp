@@ -138,10 +138,10 @@ void PrinterWindow::BuildMenus() {
         pageCopy_.Sync();
     });
     edit->addSeparator();
-    QAction* cut = AddItem(edit, "Cut", "mnuEditCut", [this] { page_->cut(); });
+    QAction* cut = AddItem(edit, "Cut", "mnuEditCut", [this] { page_->Cut(); });
     QAction* copy = AddItem(edit, "Copy", "mnuEditCopy", [this] { page_->copy(); });
     QAction* paste = AddItem(edit, "Paste", "mnuEditPaste", [this] { page_->paste(); });
-    QAction* del = AddItem(edit, "Delete", "mnuEditDelete", [this] { page_->textCursor().removeSelectedText(); });
+    QAction* del = AddItem(edit, "Delete", "mnuEditDelete", [this] { page_->DeleteSelection(); });
     edit->addSeparator();
     QAction* all = AddItem(edit, "Select All", "mnuEditSelectAll", [this] { page_->selectAll(); });
     connect(edit, &QMenu::aboutToShow, this, [=, this] {

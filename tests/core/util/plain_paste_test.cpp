@@ -192,8 +192,8 @@ int LongestParagraph(const QTextDocument& doc) {
 
 // A long text goes in a slice of whole lines at a time, the event loop turning between two:
 // the first slice at once, the rest in order after the control's own edits, the caret
-// following it; a second paste meanwhile ends the first, which puts in nothing more.
-TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATimeAndANewPasteEndsIt) {
+// following it; a second paste meanwhile goes in after the whole of the first.
+TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATimeAndANewPasteWaitsForIt) {
     const QString lines = Lines(3);
     PlainPasteTextEdit edit;
     edit.show();
@@ -211,7 +211,7 @@ TEST(PlainPasteTest, ALongTextGoesInASliceOfLinesAtATimeAndANewPasteEndsIt) {
     QApplication::clipboard()->setText(QStringLiteral("second"));
     edit.paste();
     ASSERT_TRUE(WaitPasted(edit));
-    EXPECT_EQ(edit.toPlainText(), two + QStringLiteral("second"));
+    EXPECT_EQ(edit.toPlainText(), lines + QStringLiteral("second"));
     EXPECT_EQ(edit.textCursor().position(), edit.toPlainText().size());
     QApplication::clipboard()->clear();
 }

@@ -138,7 +138,7 @@ TEST_F(PrinterPageDocumentTest, AnEditBeforeTheCopyCaughtUpKeepsBoth) {
 // format put over one) leave the page as a plain document would. Each case starts from a
 // page of one long line ("a" * n, "b" ...) and ends with the page equal to the expected.
 TEST_F(PrinterPageDocumentTest, ALongLineShowsAsParagraphsAndEditsReachThePageAsText) {
-    constexpr int kLine = PrinterPageDocument::kShownLine;
+    constexpr int kLine = DisplayBreaks::kShownLine;
     const QString shownLine(kLine, u'a');
     // The page, U+2029 as LF, without the display breaks.
     const auto pageText = [this] { return PageText(); };

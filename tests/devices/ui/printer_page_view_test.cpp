@@ -85,10 +85,10 @@ TEST_F(PrinterPageViewTest, PastesAndDropsReachThePageAndItsFile) {
     EXPECT_EQ(w.Console().Page().FormatAt(0).Bold, false);
 }
 
-// A long paste goes in a slice at a time; Edit > Clear, Select All and Delete, or a new
-// paste made meanwhile ends it: nothing of it arrives afterwards, on the page or in the
-// window's copy of it.
-TEST_F(PrinterPageViewTest, AClearSelectAllAndDeleteOrANewPasteEndsALongPaste) {
+// A long paste goes in a slice at a time; Edit > Clear, or Select All and Delete, made
+// meanwhile ends it: nothing of it arrives afterwards, on the page or in the window's copy
+// of it. A new paste meanwhile goes in after the whole of the first.
+TEST_F(PrinterPageViewTest, AClearOrSelectAllAndDeleteEndsALongPasteAndANewPasteWaits) {
     PrinterWindow& w = Open();
     QString lines;
     while (lines.size() < 200000) lines += QString(79, u'L') + u'\n';
@@ -121,8 +121,12 @@ TEST_F(PrinterPageViewTest, AClearSelectAllAndDeleteOrANewPasteEndsALongPaste) {
         ASSERT_FALSE(first.isEmpty());
         ASSERT_LT(first.size(), lines.size()) << "the paste went in at once";
         e.act();
-        const QString held = e.added.isEmpty() ? QString() : first + e.added;
-        EXPECT_EQ(PageOf(w).size(), held.size());
+        const QString held = e.added.isEmpty() ? QString() : lines + e.added;
+        if (held.isEmpty()) {
+            EXPECT_EQ(PageOf(w).size(), 0) << "the paste ended at once";
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !w.findChild<PrinterPageEdit*>()->Pasting(); }));
+        }
         LetTheClockTick();
         LetTheClockTick();
         EXPECT_EQ(PageOf(w), held) << "the rest of the paste went in";
@@ -166,7 +170,7 @@ TEST_F(PrinterPageViewTest, TheCopyRestsWhileTheWindowIsNotShownAndCatchesUpAsIt
 // and never a display break; the Cut takes exactly those characters from the page, and a
 // Paste at the same place gives back the page and its TXT and RTF files byte for byte.
 TEST_F(PrinterPageViewTest, WhatLeavesThePageIsThePageTextAcrossDisplayBreaks) {
-    constexpr int kShown = PrinterPageDocument::kShownLine;
+    constexpr int kShown = DisplayBreaks::kShownLine;
     PrinterWindow& w = Open();
     auto* page = static_cast<PrinterPageEdit*>(Page(w));
     std::string line;

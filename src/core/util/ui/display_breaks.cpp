@@ -8,7 +8,16 @@ namespace navo {
 
 namespace {
 
+// The character format property that marks a paragraph separator as a display break.
+constexpr int kBreakProperty = QTextFormat::UserProperty + 0x100;
+
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+QTextCharFormat Marked(QTextCharFormat format, bool isBreak) {
+    if (isBreak) format.setProperty(kBreakProperty, true);
+    else format.clearProperty(kBreakProperty);
+    return format;
+}
 
 }  // namespace
 
@@ -17,44 +26,51 @@ DisplayBreaks::DisplayBreaks(QTextDocument& doc) : doc_(doc), length_(doc.charac
     doc_.documentLayout();
     watch_ = QObject::connect(&doc_, &QTextDocument::contentsChange, &doc_,
                               [this](int position, int removed, int added) { Edited(position, removed, added); });
+    Edited(0, length_, length_);
 }
 
 DisplayBreaks::~DisplayBreaks() { QObject::disconnect(watch_); }
 
-DisplayBreaks::Batch::Batch(DisplayBreaks& breaks, QTextCursor& at) : breaks_(breaks), at_(at) {
-    ++breaks_.putting_;
-    at_.beginEditBlock();
+bool DisplayBreaks::Continues(const QTextBlock& block) {
+    // A paragraph's character format is that of the separator before it.
+    return block.isValid() && block.charFormat().boolProperty(kBreakProperty);
 }
 
-DisplayBreaks::Batch::~Batch() {
-    // The document tells the whole edit as its outermost block ends.
-    at_.endEditBlock();
-    if (--breaks_.putting_ == 0) breaks_.put_.clear();
+void DisplayBreaks::PutLineEnd(QTextCursor& at) {
+    at.beginEditBlock();
+    at.removeSelectedText();
+    at.insertBlock(at.blockFormat(), Marked(at.charFormat(), false));
+    at.endEditBlock();
 }
 
 void DisplayBreaks::Put(QTextCursor& at, QStringView text, const QTextCharFormat* format) {
-    const Batch batch(*this, at);
+    at.beginEditBlock();
     at.removeSelectedText();
+    // The text itself never takes a break's mark (the cursor's format just after a break).
+    const QTextCharFormat written = Marked(format != nullptr ? *format : at.charFormat(), false);
+    const auto block = [&](bool isBreak) { at.insertBlock(at.blockFormat(), Marked(written, isBreak)); };
     for (qsizetype pos = 0; pos < text.size();) {
         const qsizetype end = std::find_if(text.begin() + pos, text.end(), IsLineEnd) - text.begin();
         const int room = kShownLine - at.positionInBlock();
-        qsizetype take = end - pos;
-        if (take > room) {
-            take = room > 0 && text[pos + room - 1].isHighSurrogate() ? room - 1 : room;
+        if (end - pos > room) {
+            const qsizetype take = room > 0 && text[pos + room - 1].isHighSurrogate() ? room - 1 : room;
             if (take <= 0) {
-                put_.push_back(at.position());
-                at.insertBlock(at.blockFormat(), format != nullptr ? *format : at.charFormat());
+                block(true);
                 continue;
             }
-        } else if (end < text.size()) {
-            // With its line end, CR LF as one.
-            take += text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+            at.insertText(text.sliced(pos, take).toString(), written);
+            pos += take;
+            continue;
         }
-        const QString piece = text.sliced(pos, take).toString();
-        if (format != nullptr) at.insertText(piece, *format);
-        else at.insertText(piece);
-        pos += take;
+        if (end > pos) at.insertText(text.sliced(pos, end - pos).toString(), written);
+        pos = end;
+        if (pos < text.size()) {
+            // The line end, CR LF as one.
+            pos += text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n' ? 2 : 1;
+            block(false);
+        }
     }
+    at.endEditBlock();
 }
 
 bool DisplayBreaks::At(int position) const { return std::binary_search(breaks_.begin(), breaks_.end(), position); }
@@ -98,20 +114,16 @@ void DisplayBreaks::Edited(int position, int removed, int added) {
     length_ = after;
     Change change{position, removed, added, Unshown(position), 0, before - static_cast<int>(breaks_.size())};
     change.ShownRemoved = Unshown(position + removed) - change.ShownPosition;
-    // The display breaks in what was removed go, but where a format alone changed (the
-    // document tells it as the text removed and put back) and the paragraphs still part
-    // there; those after it move; the ones Put made in this edit join them.
+    // The breaks in what the edit told as removed go, those after it move, and those in what
+    // it told as added are read from the marks: a paragraph separator there is a display
+    // break when its own character format is marked.
     const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), position);
     const auto last = std::lower_bound(first, breaks_.end(), position + removed);
-    std::vector<int> kept;
-    if (putting_ == 0 && removed == added)
-        std::copy_if(first, last, std::back_inserter(kept),
-                     [this](int b) { return doc_.characterAt(b) == QChar::ParagraphSeparator; });
     std::for_each(last, breaks_.end(), [shift = added - removed](int& b) { b += shift; });
-    kept.insert(kept.end(), put_.begin(), put_.end());
-    put_.clear();
-    std::sort(kept.begin(), kept.end());
-    breaks_.insert(breaks_.erase(first, last), kept.begin(), kept.end());
+    std::vector<int> found;
+    for (QTextBlock b = doc_.findBlock(position + 1); b.isValid() && b.position() <= position + added; b = b.next())
+        if (b.position() > position && Continues(b)) found.push_back(b.position() - 1);
+    breaks_.insert(breaks_.erase(first, last), found.begin(), found.end());
     if (changed_) changed_(change);
 }
 

@@ -1,15 +1,21 @@
 // Long lines in a text control's document. A text control lays a paragraph out whole, and
 // one without a blank costs it time growing with the square of its length, so a line longer
-// than kShownLine goes into the document (through Put) as several paragraphs: the breaks
-// between them (display breaks) are kept here, followed through every edit of the document
-// (the text around them moves them; an edit that removes one joins its paragraphs), and
-// told apart from the document's own line ends. The text without them (the shown text) is
-// what the control holds; display_breaks_copy.h gives it to whatever leaves the control. A
-// display break that an undo or redo puts back is the document's own line end from then on.
+// than kShownLine goes into the document (through Put) as several paragraphs. The breaks
+// between them (display breaks) are no characters of the text: each is marked in the
+// document itself, by a property of the character format of its paragraph separator, so
+// that whatever edits the document (a key, a drop inside Qt's own edit block, undo and redo,
+// paragraphs joined by a deletion) carries each mark with its own separator, and the breaks
+// are read back from the document after each edit rather than guessed from the edit's
+// extent. Only a new separator needs care: Qt gives it the character format at the cursor,
+// which after a break may be the break's own, so a line end goes in through Put or
+// PutLineEnd (display_breaks_keys.h takes Enter there) with the mark taken off. The text
+// without the display breaks (the shown text) is what the control holds;
+// display_breaks_copy.h gives it to whatever leaves the control.
 #pragma once
 
 #include <QMetaObject>
 #include <QStringView>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,20 +52,11 @@ public:
     // moving the cursor past it, in `format` (the cursor's own for none), as one edit; a
     // display break goes in wherever the paragraph would grow longer than kShownLine before
     // the cursor.
-    void Put(QTextCursor& at, QStringView text, const QTextCharFormat* format = nullptr);
-    // While it lives, the edits made through `at` (Puts and others) are one edit of the
-    // document, the display breaks Put makes in it all display breaks.
-    class Batch {
-    public:
-        Batch(DisplayBreaks& breaks, QTextCursor& at);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-    private:
-        DisplayBreaks& breaks_;
-        QTextCursor& at_;
-    };
+    static void Put(QTextCursor& at, QStringView text, const QTextCharFormat* format = nullptr);
+    // Puts a line end of the text at `at` in place of its selection, as Enter does.
+    static void PutLineEnd(QTextCursor& at);
+    // Whether `block` follows a display break (it continues the line of the block before).
+    static bool Continues(const QTextBlock& block);
 
     // Whether the document's character at `position` is a display break.
     bool At(int position) const;
@@ -80,9 +77,7 @@ private:
     QMetaObject::Connection watch_;
     std::function<void(const Change&)> changed_;
     std::vector<int> breaks_;  // the display breaks' document positions, ascending
-    std::vector<int> put_;     // those Put made that the document has not told yet
     int length_ = 0;           // the document's characters as last told
-    int putting_ = 0;          // Puts and Batches going on
 };
 
 }  // namespace navo

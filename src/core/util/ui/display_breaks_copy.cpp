@@ -1,8 +1,6 @@
 #include "core/util/ui/display_breaks_copy.h"
 
 #include <QBuffer>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QMimeData>
 #include <QStringList>
 #include <QTextDocument>
@@ -105,18 +103,6 @@ CopiedPiece PieceOf(const QTextCursor& selection, const DisplayBreaks* breaks, b
 
 QMimeData* SelectionMimeData(const QTextCursor& selection, const DisplayBreaks* breaks, bool rich) {
     return new PieceMimeData(PieceOf(selection, breaks, rich));
-}
-
-bool StepOverDisplayBreak(const QKeyEvent* event, const DisplayBreaks& breaks, QTextCursor& caret) {
-    const bool select = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
-    const bool next = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
-    const bool previous = event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
-    // A move without Shift from a selection only ends the selection.
-    if (!(next || previous) || (!select && caret.hasSelection()) ||
-        !breaks.At(next ? caret.position() : caret.position() - 1))
-        return false;
-    caret.setPosition(caret.position() + (next ? 1 : -1), select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    return true;
 }
 
 }  // namespace navo

@@ -4,9 +4,8 @@
 // cheaply (a selection changes many times as it is made, and the X selection takes each);
 // its texts, the display breaks left out, are made only when a reader first asks: the plain
 // text with the paragraphs' ends as LF and every other character as it is (a no-break space
-// stays one), and for a rich control HTML and an OpenDocument text with the formats. A
-// display break shows as a line end but holds no character: Left and Right (with Shift too)
-// step over it together with the character beyond, so each press moves over one character.
+// stays one), and for a rich control HTML and an OpenDocument text with the formats. The
+// keys of such a control are in display_breaks_keys.h.
 #pragma once
 
 #include <QString>
@@ -15,8 +14,8 @@
 #include <vector>
 
 #include "core/util/ui/display_breaks.h"
+#include "core/util/ui/display_breaks_keys.h"
 
-class QKeyEvent;
 class QMimeData;
 
 namespace navo {
@@ -38,9 +37,5 @@ struct CopiedPiece {
 CopiedPiece PieceOf(const QTextCursor& selection, const DisplayBreaks* breaks, bool rich);
 // New mime data offering `selection`'s piece, each format made when first asked for.
 QMimeData* SelectionMimeData(const QTextCursor& selection, const DisplayBreaks* breaks, bool rich);
-// Before a Left or Right key press (Shift too) moves `caret`: puts it over a display break
-// the press would stop at, so that the press moves over the character beyond as well. True
-// when it moved the caret.
-bool StepOverDisplayBreak(const QKeyEvent* event, const DisplayBreaks& breaks, QTextCursor& caret);
 
 }  // namespace navo

@@ -1,5 +1,7 @@
 #include "core/util/ui/plain_paste.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QTextDocument>
 #include <QTimer>
@@ -10,6 +12,29 @@ namespace navo {
 QString PastedText(const QMimeData* source) {
     if (source == nullptr || !source->hasText()) return {};
     return source->text();
+}
+
+bool ReplacesSelection(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Delete) ||
+        event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator))
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t') &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+void RouteEditActions(QMenu* menu, std::function<void(const QString&)> edit) {
+    QObject* control = nullptr;
+    for (QObject* child : menu->parent() != nullptr ? menu->parent()->children() : QObjectList{})
+        if (child->inherits("QWidgetTextControl")) control = child;
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name != QLatin1String(kMenuUndo) && name != QLatin1String(kMenuRedo) && name != QLatin1String(kMenuCut) &&
+            name != QLatin1String(kMenuPaste) && name != QLatin1String(kMenuDelete))
+            continue;
+        QObject::disconnect(action, &QAction::triggered, control, nullptr);
+        QObject::connect(action, &QAction::triggered, menu, [edit, name] { edit(name); });
+    }
 }
 
 PasteSlices::PasteSlices(QObject* control, std::function<QTextCursor()> caret,
@@ -27,7 +52,21 @@ qsizetype PasteSlices::SliceLength(const QString& text, qsizetype from) {
 }
 
 void PasteSlices::Paste(const QString& text) {
-    End();
+    Edit([this, text] { Begin(text); });
+}
+
+void PasteSlices::Edit(std::function<void()> edit) {
+    if (Busy() && !draining_) waiting_.push_back(std::move(edit));
+    else edit();
+}
+
+bool PasteSlices::Holds(int from, int to) const {
+    return pending_ && from < to && from < pending_->At.position() && pending_->At.position() <= to;
+}
+
+void PasteSlices::Begin(QString text) {
+    // Every line end one LF, so that no slice ends between the CR and the LF of a pair.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QTextCursor caret = caret_();
     QTextCursor start = caret;
     start.setPosition(caret.selectionStart());
@@ -38,7 +77,8 @@ void PasteSlices::Paste(const QString& text) {
     putting_ = false;
     setCaret_(caret);
     if (first == text.size()) return;
-    pending_ = Pending{start, caret, text, first};
+    caret.setKeepPositionOnInsert(true);
+    pending_ = Pending{start, caret, std::move(text), first};
     watch_ = connect(caret.document(), &QTextDocument::contentsChange, this, [this] {
         if (!putting_) Edited();
     });
@@ -47,6 +87,7 @@ void PasteSlices::Paste(const QString& text) {
 
 void PasteSlices::End() {
     pending_.reset();
+    waiting_.clear();
     disconnect(watch_);
 }
 
@@ -69,14 +110,35 @@ void PasteSlices::Next() {
     // The caret follows the text unless the user has put it elsewhere meanwhile.
     const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
     const qsizetype n = SliceLength(p.Text, p.Done);
-    p.At.clearSelection();
+    // The slice goes in as a part of the paste's first edit, so that undo takes back the
+    // whole paste.
+    QTextCursor at = p.At;
+    at.setKeepPositionOnInsert(false);
+    at.clearSelection();
     putting_ = true;
-    put_(p.At, p.Text.mid(p.Done, n));
+    at.joinPreviousEditBlock();
+    put_(at, p.Text.mid(p.Done, n));
+    at.endEditBlock();
     putting_ = false;
+    if (follow) setCaret_(at);
+    // A cursor of its own: the caret, a copy of `at`, moves past what is typed at it.
+    p.At = QTextCursor(at);
+    p.At.setKeepPositionOnInsert(true);
     p.Done += n;
-    if (follow) setCaret_(p.At);
-    if (p.Done == p.Text.size()) End();
-    else Schedule();
+    if (p.Done < p.Text.size()) return Schedule();
+    pending_.reset();
+    disconnect(watch_);
+    Drain();
+}
+
+void PasteSlices::Drain() {
+    draining_ = true;
+    while (!pending_ && !waiting_.empty()) {
+        const std::function<void()> edit = std::move(waiting_.front());
+        waiting_.pop_front();
+        edit();
+    }
+    draining_ = false;
 }
 
 }  // namespace navo

@@ -16,20 +16,31 @@
 // long text goes in a slice at a time (whole lines, a line longer than a slice cut), the
 // event loop turning between two: the program keeps answering (the window manager's pings,
 // a signal, the guest's run) while megabytes are pasted. The caret follows the text as it
-// goes in, unless the user moves it. A new paste ends one still going in, and so does an
-// edit that takes away all it has put in so far (a Clear, Select All and Delete): nothing
-// of the earlier paste arrives after it. The text goes in with display breaks (a long line
-// shown as several paragraphs, display_breaks.h), or in the control's own way (SetInsert);
-// either way what leaves the control and Left and Right treat it as one line
-// (display_breaks_copy.h).
+// goes in, unless the user moves it. A paste is still one edit, as in a text editor: the
+// keys typed, the edits chosen from a menu, the drops and the further pastes made while one
+// goes in wait, in order, with the caret and selection the user gave them, and are made once
+// it is whole, so the text is what they give had the paste gone in at once (undo takes the
+// whole paste back). Only an edit that replaces a selection holding the place where the rest
+// goes in (Select All and a key) is made at once, taking the rest with it; a Clear of the
+// control ends the paste and drops the edits waiting. What is put in elsewhere meanwhile
+// (a printer's page growing at its end) goes in after the rest. The text goes in with
+// display breaks (a long line shown as several paragraphs, display_breaks.h), or in the
+// control's own way (SetInsert); either way what leaves the control and its keys treat it
+// as one line (display_breaks_copy.h, display_breaks_keys.h).
 #pragma once
 
 #include <QObject>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +49,7 @@
 
 #include "core/util/ui/display_breaks.h"
 #include "core/util/ui/display_breaks_copy.h"
+#include "core/util/ui/display_breaks_keys.h"
 
 class QMimeData;
 
@@ -46,8 +58,21 @@ namespace navo {
 // The plain text that pasting or dropping `source` inserts: empty for no mime data, none
 // with text, or empty text.
 QString PastedText(const QMimeData* source);
+// Whether `event` replaces the selection with what it types or removes it, copying nothing:
+// a character, Tab, Enter, Delete or BackSpace.
+bool ReplacesSelection(const QKeyEvent* event);
 
-// The text being put into one control, a slice at a time.
+// The names of a text control's context menu's edits.
+inline constexpr const char* kMenuUndo = "edit-undo";
+inline constexpr const char* kMenuRedo = "edit-redo";
+inline constexpr const char* kMenuCut = "edit-cut";
+inline constexpr const char* kMenuPaste = "edit-paste";
+inline constexpr const char* kMenuDelete = "edit-delete";
+// Takes the edits of `menu`, a text control's own context menu, from the control: each calls
+// `edit` with its name instead.
+void RouteEditActions(QMenu* menu, std::function<void(const QString&)> edit);
+
+// The text being put into one control, a slice at a time, and the edits waiting for it.
 class PasteSlices : public QObject {
 public:
     // The most characters a slice holds.
@@ -59,24 +84,36 @@ public:
     PasteSlices(QObject* control, std::function<QTextCursor()> caret, std::function<void(const QTextCursor&)> setCaret,
                 Put put);
 
-    // Ends the text still going in, then puts the first slice of `text` at the caret
-    // (replacing the selection) at once, the rest later.
+    // Puts `text` (its line ends CR LF, LF or CR) at the caret in place of the selection: the
+    // first slice at once and the rest later, or the whole once the text still going in and
+    // the edits before it are done.
     void Paste(const QString& text);
-    // Ends the text still going in: none of the rest arrives.
-    void End();
+    // Makes `edit` now, or once the text still going in and the edits before it are done.
+    void Edit(std::function<void()> edit);
+    // Whether a text is going in (and edits may be waiting for it).
     bool Busy() const { return pending_.has_value(); }
+    // Whether edits are waiting.
+    bool Waiting() const { return !waiting_.empty(); }
+    // Whether the selection from `from` to `to` holds the place where the rest of the text
+    // goes in, so that replacing the selection would take the rest with it.
+    bool Holds(int from, int to) const;
+    // Ends the text still going in (none of the rest arrives) and drops the edits waiting.
+    void End();
 
 private:
     struct Pending {
         QTextCursor Start;  // where the text went in; the document's edits move both
-        QTextCursor At;     // where the rest goes
+        QTextCursor At;     // where the rest goes, kept before what others put there
         QString Text;
         qsizetype Done;
     };
     // The length of the slice of `text` from `from` on.
     static qsizetype SliceLength(const QString& text, qsizetype from);
+    void Begin(QString text);
     void Next();
     void Schedule();
+    // Makes the edits waiting, up to one that starts another text going in.
+    void Drain();
     // After an edit of the document: ends the text going in when all it has put in is gone.
     void Edited();
 
@@ -84,13 +121,17 @@ private:
     std::function<void(const QTextCursor&)> setCaret_;
     Put put_;
     std::optional<Pending> pending_;
+    std::deque<std::function<void()>> waiting_;
     QMetaObject::Connection watch_;  // the document's edits, while a text goes in
     bool scheduled_ = false;
     bool putting_ = false;
+    bool draining_ = false;
 };
 
 // A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
-// has put the caret where it came), as insertPlainText does, in slices (above), or nothing.
+// has put the caret where it came), as insertPlainText does, in slices (above), or nothing;
+// whose keys treat a line shown as several paragraphs as one line; and whose edits wait
+// while a paste goes in.
 template <typename Edit>
 class PlainPaste : public Edit {
 public:
@@ -98,7 +139,8 @@ public:
 
     // Whether an earlier paste is still going in.
     bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
-    // Ends a paste still going in (for a command that clears the control).
+    // Ends a paste still going in and drops the edits waiting for it (for a command that
+    // clears the control).
     void EndPaste() {
         if (slices_ != nullptr) slices_->End();
     }
@@ -108,12 +150,119 @@ public:
         put_ = std::move(put);
         kept_ = &breaks;
     }
+    // Writes the control's text anew (the program's own, not the user's edit): a paste still
+    // going in ends and the edits waiting for it are dropped. The control would give the
+    // new text the character format at the caret, a display break's just after one, so it
+    // takes the plain format.
+    void SetText(const QString& text) {
+        EndPaste();
+        QTextCursor caret = this->textCursor();
+        caret.clearSelection();
+        caret.setCharFormat(QTextCharFormat());
+        this->setTextCursor(caret);
+        this->setPlainText(text);
+    }
+    // An Edit menu's Cut and Delete, made in turn after a paste still going in.
+    void Cut() {
+        Slices().Edit([this] { this->cut(); });
+    }
+    void DeleteSelection() {
+        if (TakesPaste(this->textCursor())) slices_->End();
+        Slices().Edit([this] {
+            QTextCursor c = this->textCursor();
+            c.removeSelectedText();
+            this->setTextCursor(c);
+        });
+    }
+    // The control's context menu, its edits made in turn after a paste still going in.
+    QMenu* CreateEditMenu(const QPoint& at) {
+        QMenu* menu = this->createStandardContextMenu(at);
+        RouteEditActions(menu, [this](const QString& name) {
+            Slices().Edit([this, name] { MenuEdit(name); });
+        });
+        return menu;
+    }
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return !PastedText(source).isEmpty(); }
     void insertFromMimeData(const QMimeData* source) override {
         const QString text = PastedText(source);
         if (text.isEmpty()) return;
+        // The middle button's paste comes with the caret it put at the pointer.
+        if (Pasting()) QueueCaret();
+        Slices().Paste(text);
+    }
+    // A line shown as several paragraphs is copied, dragged and selected whole, as the
+    // plain text alone from a plain control.
+    QMimeData* createMimeDataFromSelection() const override {
+        return SelectionMimeData(this->textCursor(), Shown(), !std::is_base_of_v<QPlainTextEdit, Edit>);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (Pasting()) {
+            const bool alone = !slices_->Waiting();
+            if (alone && event->matches(QKeySequence::SelectAll)) return Key(event);
+            if (ReplacesSelection(event) && TakesPaste(this->textCursor())) {
+                slices_->End();
+                return Key(event);
+            }
+            if (alone) QueueCaret();
+            std::shared_ptr<QKeyEvent> copy(static_cast<QKeyEvent*>(event->clone()));
+            slices_->Edit([this, copy] { Key(copy.get()); });
+            event->accept();
+            return;
+        }
+        Key(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        if (Pasting() && (!event->commitString().isEmpty() || event->replacementLength() != 0)) {
+            if (!slices_->Waiting()) QueueCaret();
+            std::shared_ptr<QInputMethodEvent> copy(static_cast<QInputMethodEvent*>(event->clone()));
+            slices_->Edit([this, copy] { Edit::inputMethodEvent(copy.get()); });
+            event->accept();
+            return;
+        }
+        Edit::inputMethodEvent(event);
+    }
+    void dropEvent(QDropEvent* event) override {
+        if (!Pasting()) return Edit::dropEvent(event);
+        // The drop waits too: its text, where it goes and, for a move inside the control,
+        // the selection it leaves.
+        const QString text = PastedText(event->mimeData());
+        if (text.isEmpty()) return event->ignore();
+        const bool move = event->source() == this->viewport() && event->dropAction() == Qt::MoveAction;
+        QTextCursor from = this->textCursor();
+        QTextCursor to = this->cursorForPosition(event->position().toPoint());
+        event->acceptProposedAction();
+        slices_->Edit([this, text, move, from, to]() mutable {
+            if (move) from.removeSelectedText();
+            this->setTextCursor(to);
+            slices_->Paste(text);
+        });
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        Edit::mousePressEvent(event);
+        CaretMoved();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        Edit::mouseMoveEvent(event);
+        CaretMoved();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        Edit::mouseReleaseEvent(event);
+        CaretMoved();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        Edit::mouseDoubleClickEvent(event);
+        CaretMoved();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = CreateEditMenu(event->pos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    PasteSlices& Slices() {
         if (slices_ == nullptr) {
             slices_ = new PasteSlices(
                 this, [this] { return this->textCursor(); },
@@ -126,21 +275,49 @@ protected:
                     else Breaks().Put(at, slice);
                 });
         }
-        slices_->Paste(text);
+        return *slices_;
     }
-    // A line shown as several paragraphs is copied, dragged and selected whole, as the
-    // plain text alone from a plain control.
-    QMimeData* createMimeDataFromSelection() const override {
-        return SelectionMimeData(this->textCursor(), Shown(), !std::is_base_of_v<QPlainTextEdit, Edit>);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
+
+    // A key the control takes now: over a display break, or as the control's own.
+    void Key(QKeyEvent* event) {
         QTextCursor caret = this->textCursor();
-        if (const DisplayBreaks* breaks = Shown(); breaks != nullptr && StepOverDisplayBreak(event, *breaks, caret))
+        if (const DisplayBreaks* breaks = Shown(); breaks != nullptr && StepOverDisplayBreak(event, *breaks, caret)) {
             this->setTextCursor(caret);
+        } else if (!this->isReadOnly() && EditAcrossDisplayBreaks(event, caret)) {
+            this->setTextCursor(caret);
+            this->ensureCursorVisible();
+            event->accept();
+            return;
+        }
         Edit::keyPressEvent(event);
     }
 
-private:
+    // Whether replacing `selection` now takes the rest of the paste going in with it: it holds
+    // the place where the rest goes, and no edit waits before it.
+    bool TakesPaste(const QTextCursor& selection) const {
+        return Pasting() && !slices_->Waiting() && slices_->Holds(selection.selectionStart(), selection.selectionEnd());
+    }
+    // The caret and selection as the user has them now, for the edits that wait after it.
+    void QueueCaret() {
+        Slices().Edit([this, caret = this->textCursor()] { this->setTextCursor(caret); });
+    }
+    // After a mouse event: with edits waiting, those after it take the caret it left.
+    void CaretMoved() {
+        if (Pasting() && slices_->Waiting()) QueueCaret();
+    }
+
+    void MenuEdit(const QString& name) {
+        if (name == QLatin1String(kMenuUndo)) this->undo();
+        else if (name == QLatin1String(kMenuRedo)) this->redo();
+        else if (name == QLatin1String(kMenuCut)) this->cut();
+        else if (name == QLatin1String(kMenuPaste)) this->paste();
+        else if (name == QLatin1String(kMenuDelete)) {
+            QTextCursor c = this->textCursor();
+            c.removeSelectedText();
+            this->setTextCursor(c);
+        }
+    }
+
     // The display breaks of the control's document, followed from its first paste on.
     DisplayBreaks& Breaks() {
         if (!breaks_ || &breaks_->Document() != this->document())

@@ -369,7 +369,7 @@ void FormTolva::ShowResultDisplays() {
     SetTextColour(lblTotalSectors_, navo::ColourFromBgr(colours.TotalSectors));
 
     // The block uses CR LF line ends; the text box keeps lines in Qt's own form.
-    txtXLT_->setPlainText(ToQt(r.Block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtXLT_->SetText(ToQt(r.Block).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     txtXLT_->moveCursor(QTextCursor::End);
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "core/util/ui/plain_paste.h"
 #include "tools/diskparams/calculator.h"
 
 class QCheckBox;
@@ -52,7 +53,7 @@ private:
     std::array<QRadioButton*, 3> optCPM_{};
     std::array<QRadioButton*, 2> optALV_{};
     std::array<QRadioButton*, 2> optBase_{};
-    QPlainTextEdit* txtXLT_ = nullptr;
+    navo::PlainPastePlainTextEdit* txtXLT_ = nullptr;
 
     QLabel* lblSPT_ = nullptr;
     QLabel* lblBSH_ = nullptr;
