@@ -299,11 +299,14 @@ private:
     }
     // The caret and selection as the user has them now, for the edits that wait after it.
     void QueueCaret() {
-        Slices().Edit([this, caret = this->textCursor()] { this->setTextCursor(caret); });
+        const QTextCursor caret = this->textCursor();
+        queued_ = {caret.anchor(), caret.position()};
+        Slices().Edit([this, caret] { this->setTextCursor(caret); });
     }
     // After a mouse event: with edits waiting, those after it take the caret it left.
     void CaretMoved() {
-        if (Pasting() && slices_->Waiting()) QueueCaret();
+        const QTextCursor caret = this->textCursor();
+        if (Pasting() && slices_->Waiting() && queued_ != std::pair(caret.anchor(), caret.position())) QueueCaret();
     }
 
     void MenuEdit(const QString& name) {
@@ -336,6 +339,7 @@ private:
     const DisplayBreaks* kept_ = nullptr;  // those kept by the control's own insert
     PasteSlices* slices_ = nullptr;  // a child of the control
     PasteSlices::Put put_;
+    std::pair<int, int> queued_{-1, -1};  // the caret last queued for the edits waiting
 };
 
 using PlainPasteTextEdit = PlainPaste<QTextEdit>;
