@@ -57,6 +57,22 @@ struct LongLineControl {
     bool OneByteCharacters = false;            // its file keeps one byte a character: ASCII only
 };
 
+// What the test needs of a PlainPaste control (PlainPaste<QTextEdit> or <QPlainTextEdit>),
+// its menus, Clear and saved file left to the caller.
+template <class Edit>
+LongLineControl ControlOf(Edit* edit) {
+    LongLineControl control;
+    control.Widget = edit;
+    control.Surface = edit->viewport();
+    control.Document = [edit] { return edit->document(); };
+    control.Cursor = [edit] { return edit->textCursor(); };
+    control.SetCursor = [edit](const QTextCursor& c) { edit->setTextCursor(c); };
+    control.CursorAt = [edit](QPoint p) { return edit->cursorForPosition(p); };
+    control.RectOf = [edit](const QTextCursor& c) { return edit->cursorRect(c); };
+    control.Pasting = [edit] { return edit->Pasting(); };
+    return control;
+}
+
 namespace long_line_edits {
 
 inline bool IsBreak(const QTextDocument& doc, int position) {

@@ -19,15 +19,7 @@ TEST_F(PrinterPageEditsTest, RandomEditsAroundDisplayBreaksLeaveThePageAsAPlainS
     w.activateWindow();
     auto* page = Child<PrinterPageEdit>(w, "txtPage");
     page->setFocus();
-    LongLineControl control;
-    control.Widget = page;
-    control.Surface = page->viewport();
-    control.Document = [page] { return page->document(); };
-    control.Cursor = [page] { return page->textCursor(); };
-    control.SetCursor = [page](const QTextCursor& c) { page->setTextCursor(c); };
-    control.CursorAt = [page](QPoint p) { return page->cursorForPosition(p); };
-    control.RectOf = [page](const QTextCursor& c) { return page->cursorRect(c); };
-    control.Pasting = [page] { return page->Pasting(); };
+    LongLineControl control = ControlOf(page);
     control.Menu = [&w](const char* edit) {
         const std::string name = edit;
         const char* item = name == kMenuCut ? "mnuEditCut" : name == kMenuPaste ? "mnuEditPaste"

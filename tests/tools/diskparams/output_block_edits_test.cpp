@@ -30,15 +30,7 @@ TEST(OutputBlockEditsTest, RandomEditsAroundDisplayBreaksLeaveTheBlockAsAPlainSt
     auto* stagger = form.findChild<QLineEdit*>(QStringLiteral("txtStagger"));
     ASSERT_NE(stagger, nullptr);
     block->setFocus();
-    navo::testing::LongLineControl control;
-    control.Widget = block;
-    control.Surface = block->viewport();
-    control.Document = [block] { return block->document(); };
-    control.Cursor = [block] { return block->textCursor(); };
-    control.SetCursor = [block](const QTextCursor& c) { block->setTextCursor(c); };
-    control.CursorAt = [block](QPoint p) { return block->cursorForPosition(p); };
-    control.RectOf = [block](const QTextCursor& c) { return block->cursorRect(c); };
-    control.Pasting = [block] { return block->Pasting(); };
+    navo::testing::LongLineControl control = navo::testing::ControlOf(block);
     control.Menu = [block](const char* edit) {
         const std::unique_ptr<QMenu> menu(block->CreateEditMenu(QPoint(1, 1)));
         for (QAction* action : menu->actions()) {
