@@ -59,16 +59,10 @@ inline void PopPC(Machine& m) {
 inline uint8_t ReadByte(Machine& m, uint16_t address) {
     return detail::OnMachine(m, [address](exec::Core& e) { return e.ReadByte(address); });
 }
-inline uint8_t ReadBytePair(Machine& m, uint8_t high, uint8_t low) { return ReadByte(m, MakeWord(high, low)); }
 inline uint16_t ReadWord(Machine& m, uint16_t address) {
     return detail::OnMachine(m, [address](exec::Core& e) { return e.ReadWord(address); });
 }
 inline uint16_t ReadWordPair(Machine& m, uint8_t high, uint8_t low) { return ReadWord(m, MakeWord(high, low)); }
-inline void ReadWordSplit(Machine& m, uint8_t& high, uint8_t& low, uint16_t address) {
-    const uint16_t w = ReadWord(m, address);
-    high = static_cast<uint8_t>(w >> 8);
-    low = static_cast<uint8_t>(w);
-}
 inline void PopPair(Machine& m, uint8_t& high, uint8_t& low) {
     detail::OnMachine(m, [&high, &low](exec::Core& e) { e.PopPair(high, low); });
 }
@@ -78,15 +72,9 @@ inline void PushPair(Machine& m, uint8_t high, uint8_t low) {
 inline void WriteByte(Machine& m, uint16_t address, uint8_t value) {
     detail::OnMachine(m, [address, value](exec::Core& e) { e.WriteByte(address, value); });
 }
-inline void WriteBytePair(Machine& m, uint8_t high, uint8_t low, uint8_t value) {
-    WriteByte(m, MakeWord(high, low), value);
-}
 // Word writers test before they write.
 inline void WriteWord(Machine& m, uint16_t address, uint16_t word) {
     detail::OnMachine(m, [address, word](exec::Core& e) { e.WriteWord(address, word); });
-}
-inline void WriteWordSplit(Machine& m, uint16_t address, uint8_t high, uint8_t low) {
-    WriteWord(m, address, MakeWord(high, low));
 }
 
 // Ports: the access's T-states and the port bus's wait states.

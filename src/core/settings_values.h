@@ -59,18 +59,6 @@ public:
     void WriteText(std::string_view section, std::string_view key, std::string_view value) {
         host_.WriteSetting(section, key, value);
     }
-    void WriteBool(std::string_view section, std::string_view key, bool value) {
-        host_.WriteSetting(section, key, BoolSettingText(value));
-    }
-    void WriteDecimal(std::string_view section, std::string_view key, int64_t value) {
-        host_.WriteSetting(section, key, std::to_string(value));
-    }
-    void WriteFloat(std::string_view section, std::string_view key, float value) {
-        host_.WriteSetting(section, key, FloatSettingText(value));
-    }
-    void WriteHex(std::string_view section, std::string_view key, uint32_t value) {
-        host_.WriteSetting(section, key, HexSettingText(value));
-    }
 
 private:
     std::optional<int64_t> ReadDecimal(std::string_view section, std::string_view key);

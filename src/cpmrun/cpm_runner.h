@@ -139,7 +139,6 @@ public:
     void AttachPortBus(PortBus* bus) { next_ = bus; }
     // Runs in every yield of the machine: a run with windows dispatches their events here.
     void SetYieldHook(std::function<void()> hook) { platform_.OnYield = std::move(hook); }
-    bool HasWindows() const { return static_cast<bool>(platform_.OnYield); }
 
     // The largest program: from 0100h up to the stub at FE00h.
     static constexpr std::size_t kMaxProgramSize = 0xFE00 - 0x0100;

@@ -21,6 +21,7 @@
 #include "cpmrun/options.h"
 #include "cpmrun/session.h"
 #include "debugger/breakpoint_editor.h"
+#include "debugger/console_texts.h"
 #include "debugger/debug_console.h"
 
 namespace navo::cpmrun {
@@ -51,7 +52,7 @@ public:
     }
     void RefreshDisplay() override {}
     void Yield() override { s_.Host.Yield(); }
-    std::vector<std::string> FormCaptions() override { return {s_.M.ProfileName + " Debug Console"}; }
+    std::vector<std::string> FormCaptions() override { return {s_.M.ProfileName + console_texts::kCaptionSuffix}; }
 
     std::deque<std::string> Answers;
 

@@ -47,7 +47,6 @@ class RunFiles {
 public:
     void Add(FileRole role, std::string name, std::string path, const FileEndings& endings = kAnyEnding);
     void AddDescriptor(FileRole role, std::string name, int descriptor);
-    const std::vector<FileUse>& Uses() const { return uses_; }
 
     // The refusal on standard error and its exit code; 0 when the files may be used.
     int Check() const;

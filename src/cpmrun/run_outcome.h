@@ -59,7 +59,6 @@ public:
     int EndSignal();
 
     bool OutputFailed() const { return outputFailed_; }
-    bool InputFailed() const { return inputFailed_; }
     // The run ends: a failure that takes no more was told, or an end signal came. No step
     // runs after it but the end steps.
     bool RunEnds();

@@ -9,7 +9,7 @@ namespace {
 
 using Move = ScreenPosition::Move;
 
-constexpr uint8_t kEscape = 0x1B, kTilde = 0x7E, kDelete = 0x7F;
+constexpr uint8_t kTilde = 0x7E, kDelete = 0x7F;
 constexpr int kTabWidth = 8;
 constexpr int kAddressOffset = 32;  // ESC = and ESC Y give row and column plus 32
 

@@ -77,8 +77,6 @@ public:
     bool AtEnd() const { return atEnd_ && !waiting_ && head_ == tail_; }
     // Whether a byte can still come: looks for the input's end first when nothing is read.
     bool CanGiveMore();
-    // Standard input is a terminal: a person types into it as the guest runs.
-    bool FromTerminal() const { return terminal_; }
 
     std::function<void(int error)> OnFailed;
     // Whether the run has ended (an end signal came): nothing reads the input from then on.

@@ -135,10 +135,4 @@ bool ConsoleArgs::AllValuesValid(int lastIndex) const {
     return true;
 }
 
-bool ConsoleArgs::AllBanksValid(int lastIndex) const {
-    for (int i = 0; i <= lastIndex && i < kConsoleArgCount; ++i)
-        if (!(*this)[i].BankOk) return false;
-    return true;
-}
-
 }  // namespace navo

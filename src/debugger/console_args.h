@@ -72,7 +72,6 @@ public:
     // True when every record 0 to lastIndex has its ValueOk (BankOk) set; true for a
     // negative index.
     bool AllValuesValid(int lastIndex) const;
-    bool AllBanksValid(int lastIndex) const;
 
     // The value of a record whose parse succeeded (0 otherwise).
     int32_t ValueOf(int index) const { return (*this)[index].Value.value_or(0); }

@@ -91,18 +91,6 @@ void HexDisplay::RefreshDisplay() {
     Location.SetCaret(0);
 }
 
-void HexDisplay::RefreshAscii() {
-    asciiRefreshing_ = true;
-    Ascii.Clear();
-    int32_t address = scrollValue_ * 16;
-    for (int row = 0; row < kRows; ++row) {
-        for (int k = 0; k < kBytesPerRow; ++k) AppendByte(m_.Mem.At(static_cast<uint32_t>(address++), DisplayBank));
-        if (row + 1 < kRows) Ascii.Insert(kCrLf);
-    }
-    asciiRefreshing_ = false;
-    Ascii.SetCaret(0);
-}
-
 std::string HexDisplay::CopyDisplay() const {
     std::string out;
     const int32_t base = scrollValue_ * 16;

@@ -32,8 +32,6 @@ public:
     // ---- Memory view --------------------------------------------------------------------
     // Rebuilds the three panes from the scroll position; the address box follows.
     void RefreshDisplay();
-    // Rebuilds only the character pane.
-    void RefreshAscii();
     // The page as plain text: 16 lines of 71 characters and CR LF, without the parity mask.
     std::string CopyDisplay() const;
     // The user typed into the address box: only its colour follows.

@@ -25,7 +25,6 @@ inline constexpr uint32_t kBrown = Rgb(128, 80, 0);
 inline constexpr uint32_t kPurple = Rgb(128, 0, 128);
 inline constexpr uint32_t kTeal = Rgb(0, 128, 128);
 inline constexpr uint32_t kMagenta = Rgb(255, 0, 255);
-inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
 
 class RichText {
 public:

@@ -121,7 +121,6 @@ public:
     // The window's font chosen in the font dialog: outside a job the page goes on in it.
     void SetWindowFont(const PrinterFont& font);
 
-    const PrinterActionTable& PlainActions() const { return plain_; }
 
 private:
     // Tells the host when the page was not written; answers `written`.

@@ -22,9 +22,6 @@ namespace navo {
 
 namespace {
 
-constexpr std::array<int32_t, 16> kSpeeds = {110,   300,   600,   1200,  2400,  4800,   9600,   14400,
-                                             19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
-
 std::vector<std::string> SplitCommas(const std::string& text) {
     std::vector<std::string> parts;
     std::string part;

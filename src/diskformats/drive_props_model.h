@@ -127,7 +127,6 @@ private:
 
     // The spine.
     void ResetControls();
-    void FillLists();
     void SetGeometryLimit();
     void FillDriveControls();
     void StoreDriveControls();

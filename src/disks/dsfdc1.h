@@ -42,7 +42,6 @@ public:
     void SetDZprot(bool) override {}
 
     uint8_t FDCOptions = 0;  // never stored in the settings
-    bool IOfinished() const { return (status_ & 0x08) != 0; }
     uint32_t DMAAddress() const { return dmaAddress_; }
     int UnitTrack(int unit) const { return tracks_[static_cast<std::size_t>(unit & 3)]; }
     int CurrentUnit() const { return unit_; }

@@ -44,7 +44,7 @@ public:
     // Creates or empties the file for reading and writing, holding its exclusive lock; a
     // file in use (InUse) is refused before anything of it is lost. An existing file that
     // is no regular file (a pipe, a device) is opened for writing as it stands: it takes
-    // its bytes in order (Sequential), and a pipe that nobody reads is refused at once.
+    // its bytes in order, whatever the positions given, and a pipe that nobody reads is refused at once.
     bool Create(const std::string& path);
     // Create in two halves (output_claim.h), for a caller that opens several outputs
     // before it empties any: Claim opens and locks the file with nothing of it emptied
@@ -54,10 +54,6 @@ public:
     bool Start();
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    bool IsReadOnly() const { return readOnly_; }
-    // A pipe or device opened by Create: written in order, whatever the positions given; its
-    // size is what was written to it.
-    bool Sequential() const { return sequential_; }
     // Whether what was written can be written over from the start: false, with the cause in
     // LastError, for a sequential file.
     bool Rewindable();

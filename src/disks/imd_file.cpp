@@ -264,10 +264,6 @@ const ImdTrackHeader& ImdFile::TrackHeader(int32_t track) const {
     return ValidTrack(track) ? headers_[track] : kNoTrack;
 }
 
-uint8_t ImdFile::SectorId(int32_t track, int slot) const {
-    return HasSlot(track, slot) ? sectorIdMap_[Slot(track, slot)] : 0;
-}
-
 uint8_t ImdFile::SectorType(int32_t track, int slot) const {
     return HasSlot(track, slot) ? sectorTypeTable_[Slot(track, slot)] : 0;
 }

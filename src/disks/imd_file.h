@@ -41,7 +41,6 @@ public:
 
     // Request state.
     bool SetRqLogSectorSize(int32_t value);  // a code 0 to 6, a size 128 to 8192, or 255
-    int32_t RqLogSectorSize() const { return rqLogSectorSize_; }
     bool SetRqTrack(int32_t value);
     int32_t RqTrack() const { return rqTrack_; }
     bool SetRqCylinder(int32_t value);
@@ -104,7 +103,6 @@ public:
 
     // Per-track and per-slot tables, for the drive properties dialog and tests.
     const ImdTrackHeader& TrackHeader(int32_t track) const;
-    uint8_t SectorId(int32_t track, int slot) const;
     uint8_t SectorType(int32_t track, int slot) const;
     int64_t RecordPosition(int32_t track, int slot) const;
 

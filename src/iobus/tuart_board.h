@@ -23,7 +23,6 @@ struct TUARTChannel {
     uint8_t Command = 0;        // bit 0 resets, bit 2 gives level 7 to the parallel input,
                                 // bit 3 enables interrupts, bit 4 selects the 8 us timer unit
     uint8_t Status = 0x80;      // recomputed on every read
-    uint8_t BaudRate = 0;       // kept; nothing reads it
     uint8_t InterruptMask = 0;
     bool ParPortUsesSens = true;  // the sense input is the parallel device's transmit interrupt
     int16_t SensInterrupt = 18;   // interrupt stub of the sense input
@@ -40,7 +39,6 @@ public:
 
     // Registers of channel ch (TUARTChannelA or B); v is the byte written.
     uint8_t ChannelStatus(int ch);
-    void WriteBaudRate(int ch, uint8_t v) { Channels[ch].BaudRate = v; }
     uint8_t RxData(int ch);
     void TxData(int ch, uint8_t v);
     void WriteCommand(int ch, uint8_t v);

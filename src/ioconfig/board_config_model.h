@@ -51,8 +51,6 @@ extern const char* const kBoardConfigErrorText;
 enum DSfdc1OptionBox : uint8_t {
     BoxBootOnReset = 0, BoxReset126 = 1, BoxReset125 = 2, BoxMicroCodeEnable = 7
 };
-inline constexpr std::array<DSfdc1OptionBox, 4> kDSfdc1Boxes = {BoxBootOnReset, BoxReset126, BoxReset125,
-                                                                 BoxMicroCodeEnable};
 
 class BoardConfigModel {
 public:

@@ -41,13 +41,4 @@ void InterruptTargets::ApplyWiring(const InterruptWiring& w) {
     }
 }
 
-StubResetValues InterruptTargets::ReadResetValues() const {
-    StubResetValues r;
-    for (int s = 0; s < kInterruptStubCount; ++s) {
-        r.AckMode[s] = M.Ints.InterruptStubs[s].AckModeResetValue;
-        r.Vector[s] = M.Ints.InterruptStubs[s].VectorResetValue;
-    }
-    return r;
-}
-
 }  // namespace navo

@@ -18,7 +18,6 @@ struct InterruptTargets {
 
     InterruptWiring ReadWiring() const;
     void ApplyWiring(const InterruptWiring& w);
-    StubResetValues ReadResetValues() const;
 };
 
 }  // namespace navo

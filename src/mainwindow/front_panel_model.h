@@ -124,7 +124,6 @@ public:
     // The field's text fails its check (its text shows red).
     bool FieldInvalid(PanelField field) const;
     int Throttle() const { return throttle_; }
-    int HaltFactorValue() const { return haltFactor_; }
 
 private:
     std::string& Text(PanelField field) { return const_cast<std::string&>(std::as_const(*this).FieldText(field)); }

@@ -24,7 +24,6 @@ public:
     void Clear() { Replace(std::string()); }
 
     bool Empty() const { return unread_ == 0; }
-    std::size_t Unread() const { return unread_; }
     // The next unread byte; only while not Empty().
     uint8_t Take() { return static_cast<uint8_t>(text_[text_.size() - unread_--]); }
 

@@ -133,7 +133,7 @@ std::string Snapshot(Machine& m, RealHardwareMap& r, BoardLog& log, std::map<int
                     std::to_string(m.Mem.BankSelect()) + "/" + std::to_string(m.Mem.LowerBank()) + "/" +
                     std::to_string(m.Mem.BankingMode());
     for (const TUARTChannel& c : r.TUARTBoard.Channels)
-        s += " tuart" + std::to_string(c.Command) + "/" + std::to_string(c.InterruptMask) + "/" + std::to_string(c.BaudRate);
+        s += " tuart" + std::to_string(c.Command) + "/" + std::to_string(c.InterruptMask);
     for (const TsTimer& t : m.Timers.TsTimers) s += " t" + std::to_string(t.Interval) + (t.Enabled ? "e" : "");
     for (const InterruptStub& st : m.Ints.InterruptStubs) s += st.Enabled() ? "1" : "0";
     for (auto& [d, c] : consoles) s += " out" + std::to_string(d) + "=" + c.Output;

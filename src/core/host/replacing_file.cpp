@@ -169,7 +169,6 @@ bool ReplacingFile::NotOpen(ReplaceStep step) {
 bool ReplacingFile::Create(const std::string& path, IfExists ifExists) {
     Discard();
     path_ = path;
-    written_ = 0;
     error_ = {};
     buffer_.clear();
     inPlace_ = false;
@@ -250,7 +249,6 @@ bool ReplacingFile::WriteOut(const uint8_t* data, std::size_t size) {
 
 bool ReplacingFile::Write(std::span<const uint8_t> bytes) {
     if (fd_ < 0) return NotOpen(ReplaceStep::Write);
-    written_ += static_cast<int64_t>(bytes.size());
     if (buffer_.size() + bytes.size() <= kBufferSize) {
         buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
         return true;

@@ -87,11 +87,8 @@ public:
     void Discard();
 
     const ReplaceError& Error() const { return error_; }
-    // The file a link led to; empty before Create.
-    const std::string& TargetPath() const { return target_; }
     // Empty when no temporary file exists (none yet, or the target is written in place).
     const std::string& TempPath() const { return temp_; }
-    int64_t BytesWritten() const { return written_; }
 
 private:
     // cause: the reason in words; null: the host's text for `number`.
@@ -109,7 +106,6 @@ private:
     bool inPlace_ = false;
     bool refuseExisting_ = false;
     std::vector<uint8_t> buffer_;
-    int64_t written_ = 0;
     ReplaceError error_;
 };
 

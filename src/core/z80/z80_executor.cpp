@@ -13,30 +13,6 @@ void ExecuteZ80(Machine& m) {
     e.Store();
 }
 
-void ExecuteCB(Machine& m, uint8_t prefix) {
-    Core e(m);
-    z80::CbGroup(e, prefix);
-    e.Store();
-}
-
-void ExecuteDD(Machine& m) {
-    Core e(m);
-    z80::IndexGroup<false>(e);
-    e.Store();
-}
-
-void ExecuteFD(Machine& m) {
-    Core e(m);
-    z80::IndexGroup<true>(e);
-    e.Store();
-}
-
-void ExecuteED(Machine& m) {
-    Core e(m);
-    z80::EdGroup(e);
-    e.Store();
-}
-
 namespace {
 
 struct Z80Instructions {

@@ -10,12 +10,6 @@
 namespace navo {
 
 void ExecuteZ80(Machine& m);
-// The group executors, each entered after its prefix byte has been fetched.
-// ExecuteCB's prefix is 0 for the plain CB group, DDh or FDh after DD CB / FD CB.
-void ExecuteCB(Machine& m, uint8_t prefix);
-void ExecuteDD(Machine& m);
-void ExecuteFD(Machine& m);
-void ExecuteED(Machine& m);
 
 // Runs quiet passes of the run loop on the Z80 (see exec/quiet_loop.h). Stops after
 // `maxPasses`, or as soon as the machine is no longer quiet or an interrupt needs serving;

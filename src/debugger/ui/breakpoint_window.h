@@ -18,7 +18,6 @@ class BreakpointWindow : public ConsoleWindow {
 public:
     explicit BreakpointWindow(Machine& m, QWidget* parent = nullptr);
 
-    BreakpointEditor& Editor() { return editor_; }
     void Load();
     QCheckBox* Box(BreakBox box, int row) const { return checks_[static_cast<std::size_t>(box)][static_cast<std::size_t>(row)]; }
     QLineEdit* Text(BreakText box, int row) const { return texts_[static_cast<std::size_t>(box)][static_cast<std::size_t>(row)]; }

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "core/util/windows1252.h"
+#include "debugger/console_texts.h"
 #include "debugger/ui/window_font.h"
 #include "iobus/ui/stored_font.h"
 
@@ -46,7 +47,7 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
 }
 
 void DebugConsoleWindow::Load() {
-    setWindowTitle(QString::fromStdString(m_.ProfileName + " Debug Console"));
+    setWindowTitle(QString::fromStdString(m_.ProfileName + console_texts::kCaptionSuffix));
     const QFont designed = DesignedPaneFont();
     screen_->setFont(WithStoredFont(designed, ReadStoredFont(host_, kSection)));
     RestorePlacement(kSection, true);

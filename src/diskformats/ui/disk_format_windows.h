@@ -17,7 +17,6 @@ public:
     DiskFormatWindows(DriveTable& drives, MainSettings& boot, Platform& host, FileNameService& files,
                       QWidget* parent);
 
-    DrivePropsModel& Props() { return props_; }
 
     // Shows the drive's properties; gives DriveDialogResult (1: drive A: accepted, whose
     // boot values the main window then shows again).

@@ -20,7 +20,6 @@ public:
     // Fills the window from the report and shows it modally; the pressed button's answer,
     // or AnswerNone when the window was closed without one.
     int16_t ShowDiskReport(const DiskReportContent& content);
-    int16_t ReportAnswer() const { return answer_; }
 
     QPushButton* Button(int index) const { return cmdButton_[static_cast<std::size_t>(index)]; }
 

@@ -86,7 +86,6 @@ private:
     void ScheduleDraw();
     void PanelPressed(int panel, QMouseEvent* event);
     void FocusSink();
-    void KeepSize();
 
     HandPanels& model_;
     Machine& m_;

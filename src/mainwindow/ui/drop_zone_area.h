@@ -21,7 +21,6 @@ public:
     static QStringList LocalFiles(const QMimeData* data);
     // What a drop of these host paths does (also the tests' way in).
     void DropFiles(const QStringList& paths);
-    QComboBox* UserNumberList() const { return userNumber_; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -42,7 +42,6 @@ public:
     const MainMenus& Menus() const { return menus_; }
     MainSettings& Settings() { return settings_; }
     FileNameService& Files() { return files_; }
-    HandPanelsSwitch& HandPanelsItem() { return *handPanels_; }
     // The disassembler with its symbols and data areas, and the memory file commands.
     Disassembler& Disasm() { return dis_; }
     MemoryCommands& MemoryFiles() { return *memoryCommands_; }

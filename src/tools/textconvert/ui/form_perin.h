@@ -38,7 +38,6 @@ public:
     void ConvertFile();
 
     const PerinSettings& Settings() const { return settings_; }
-    bool IsBusy() const { return converting_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
