@@ -45,6 +45,9 @@ public:
     // A press puts the caret before the character under the pointer (the last one of the
     // row when the pointer is past it), as in a pane whose keys overwrite that character.
     bool PressOnCharacter = false;
+    // Tab and Shift+Tab are keys for KeyHandler rather than moves of the focus (the view
+    // takes no typing of its own, so the focus would leave it on them).
+    bool TabIsAKey = false;
 
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) override;
 
@@ -54,6 +57,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int ToView(int modelPosition) const;
