@@ -64,8 +64,8 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
 }
 
 void DebugConsoleWindow::Range::Edited(int position, int removed, int inserted) {
-    // A character removed takes the place of the first one after it; text put in at the
-    // start goes before the range, at the end after it.
+    // A start in removed text moves to the first character after it, an end to the last one
+    // before it; text put in where the range starts goes before it, where it ends after it.
     const int changed = inserted - removed;
     if (Start >= position + removed) Start += changed;
     else if (Start >= position) Start = position + inserted;

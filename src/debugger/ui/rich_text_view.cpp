@@ -71,23 +71,25 @@ void RichTextView::Reload() {
     syncing_ = true;
     clear();
     QTextCursor c(document());
-    const std::string& text = model_.Text();
-    std::size_t run = 0;
-    while (run < text.size()) {
-        std::size_t end = run + 1;
-        const uint32_t colour = model_.ColourAt(static_cast<int>(run));
-        while (end < text.size() && model_.ColourAt(static_cast<int>(end)) == colour) ++end;
-        // A CR LF pair is one line end even when its halves differ in colour.
-        if (end < text.size() && text[end - 1] == '\r' && text[end] == '\n') ++end;
-        QTextCharFormat f;
-        f.setForeground(ColourFromBgr(colour));
-        QString piece = FromScreenText(std::string_view(text).substr(run, end - run));
-        piece = ShownLineEnds(piece);
-        breaks_.Put(c, piece, &f);
-        run = end;
-    }
+    PutModel(c, 0, model_.Length());
     syncing_ = false;
     SyncCursor();
+}
+
+void RichTextView::PutModel(QTextCursor& at, int from, int to) {
+    const std::string& text = model_.Text();
+    const auto last = static_cast<std::size_t>(to);
+    for (auto run = static_cast<std::size_t>(from); run < last;) {
+        std::size_t end = run + 1;
+        const uint32_t colour = model_.ColourAt(static_cast<int>(run));
+        while (end < last && model_.ColourAt(static_cast<int>(end)) == colour) ++end;
+        // A CR LF pair is one line end even when its halves differ in colour.
+        if (end < last && text[end - 1] == '\r' && text[end] == '\n') ++end;
+        QTextCharFormat f;
+        f.setForeground(ColourFromBgr(colour));
+        breaks_.Put(at, ShownLineEnds(FromScreenText(std::string_view(text).substr(run, end - run))), &f);
+        run = end;
+    }
 }
 
 void RichTextView::Detach() {
@@ -158,6 +160,15 @@ void RichTextView::TextEdited(int position, std::string_view removed, std::strin
         c.removeSelectedText();
     } else {
         breaks_.Put(c, shown, &f);
+    }
+    // A removal joins the paragraphs either side of it, which may then be longer than display
+    // breaks allow: the rest of the paragraph goes in again (a character of the model each,
+    // as it holds no line end), broken where it grows too long.
+    if (const QTextBlock block = c.block(); block.length() - 1 > DisplayBreaks::kShownLine) {
+        const int rest = block.position() + block.length() - 1 - c.position();
+        const int after = from + static_cast<int>(now.size());
+        c.setPosition(c.position() + rest, QTextCursor::KeepAnchor);
+        PutModel(c, after, after + rest);
     }
     syncing_ = false;
     SyncCursor();

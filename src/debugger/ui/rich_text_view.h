@@ -60,6 +60,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Puts the model's text from `from` to `to` at `at`, in its colours, with display breaks.
+    void PutModel(QTextCursor& at, int from, int to);
     int ToView(int modelPosition) const;
     int ToModel(int viewPosition) const;
     void UserMovedCursor();

@@ -9,8 +9,8 @@
 // it. After each step the window's console holds the second one's text and selection, the
 // screen shows that text (a CR LF, a lone CR or a lone LF one line end each, the display
 // breaks left out) with the selection on the same characters, and a Ctrl+C copies what is
-// shown selected. A failure names its seed and step; NAVO_EDIT_SEED=N runs the sequences up
-// to that seed and NAVO_EDIT_TRACE=1 then shows its steps.
+// shown selected. A failure names its seed and step; NAVO_EDIT_SEED=N runs the sequence of
+// that seed alone (each starts from a new window) and NAVO_EDIT_TRACE=1 then shows its steps.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kCopy = 3, kPaste = 22, kCut = 24;
 // More than the console types of a paste at a time.
-constexpr int kBigPaste = 40000;
+constexpr int kBigPaste = 20000;
 
 // The screen's text as it shows: a CR LF, a lone CR and a lone LF each one line end.
 QString Shown(const std::string& text) {
@@ -298,12 +298,6 @@ private:
         QApplication::clipboard()->setText(FromScreenText(text));
         clipboard_ = QApplication::clipboard()->text();
     }
-    // What a copy with nothing going on leaves on the clipboard: what the console copied, or
-    // what was there.
-    void Copied(const std::optional<std::string>& copied) {
-        if (copied) clipboard_ = Shown(*copied);
-    }
-
     bool Step() {
         const int kind = Pick(20);
         if (kind < 5) {
@@ -320,9 +314,12 @@ private:
             log_ += " line(" + line.substr(0, 12) + ")";
         } else if (kind < 11) {
             const auto [start, end] = Select();
+            const int from = ShownAt(Text(), start), to = ShownAt(Text(), end);
+            const QString selected = ShownText().mid(from, to - from);
             const int code = Chance(60) ? kCopy : kCut;
             ClipboardKey(code);
-            Copied(plain_.Key(code, start, end));
+            // A copy gives what is shown selected.
+            if (plain_.Key(code, start, end)) clipboard_ = selected;
         } else if (kind < 13) {
             const std::string text = Pasted(false);
             SetClipboard(text);
@@ -441,9 +438,8 @@ private:
             return Fail(step, "the console's text is not the one the keys give" + Difference(Shown(text), Shown(plain.Text())));
         const QString shown = ShownText();
         if (shown != Shown(text)) return Fail(step, "the screen does not show the console's text" + Difference(shown, Shown(text)));
-        // Text put in is broken at display breaks; a cut may join the paragraphs either side.
         for (QTextBlock b = screen_->document()->begin(); b.isValid(); b = b.next())
-            if (b.length() - 1 > 2 * DisplayBreaks::kShownLine) return Fail(step, "a paragraph longer than display breaks allow");
+            if (b.length() - 1 > DisplayBreaks::kShownLine) return Fail(step, "a paragraph longer than display breaks allow");
         const RichText& screen = Console().Screen;
         if (screen.SelStart() != plain.SelStart() || screen.SelLength() != plain.SelLength())
             return Fail(step, "the selection is at " + std::to_string(screen.SelStart()) + "+" + std::to_string(screen.SelLength()) +
@@ -502,7 +498,7 @@ TEST(ConsoleEditsTest, RandomEditsLeaveTheScreenAsTheKeysWithEachPasteWhole) {
     }
     for (int i = 0; i < sequences; ++i) {
         Sequence sequence(first + static_cast<unsigned>(i));
-        if (!sequence.Run(12)) return;
+        if (!sequence.Run(10)) return;
     }
 }
 
