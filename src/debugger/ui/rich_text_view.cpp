@@ -24,6 +24,19 @@ QString ShownLineEnds(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
+// Characters less the CR LF pairs among them: the characters the view shows for a piece of
+// the model's text that parts no pair.
+int SingleLength(std::string_view text) {
+    int n = static_cast<int>(text.size());
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n') {
+            --n;
+            ++i;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 QString FromScreenText(std::string_view text) { return QString::fromStdString(Windows1252ToUtf8(text)); }
@@ -37,7 +50,6 @@ std::string ToScreenText(const QString& text) {
 }
 
 QString CopiedText(std::string_view text) { return ShownLineEnds(FromScreenText(text)); }
-
 
 RichTextView::RichTextView(RichText& model, QWidget* parent)
     : QTextEdit(parent), model_(model), breaks_(*document()) {
@@ -111,23 +123,6 @@ void RichTextView::SetTabColumns(std::initializer_list<int> columns, const QFont
     option.setTabs(tabs);
     document()->setDefaultTextOption(option);
 }
-
-namespace {
-
-// Characters less the CR LF pairs among them: the characters the view shows for a piece of
-// the model's text that parts no pair.
-int SingleLength(std::string_view text) {
-    int n = static_cast<int>(text.size());
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '\r' && text[i + 1] == '\n') {
-            --n;
-            ++i;
-        }
-    }
-    return n;
-}
-
-}  // namespace
 
 void RichTextView::TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) {
     if (!attached_) return;

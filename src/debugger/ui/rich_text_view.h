@@ -1,11 +1,13 @@
-// A QTextEdit that shows one RichText: it mirrors every edit of the model with its colour,
-// maps the model's positions (a line break counts two there) to its own (one), follows
-// the model's caret and selection, and hands the user's caret moves back to the model,
-// whose caret rules may move it on. The user never edits the text directly: key presses
-// go to KeyHandler, and keys it leaves alone only move the caret or select. A line longer
-// than a text control lays out quickly shows as several paragraphs (display_breaks.h); a
-// copy, a drag or the X selection gives the text without them, and Left and Right step over
-// them (display_breaks_copy.h); a caret on either side of one is at the same model position.
+// A QTextEdit that shows one RichText: it mirrors every edit of the model with its colour
+// (an edit beside a CR or an LF, which may join a CR and an LF into one line end or part
+// them, replaces the line ends beside it too), maps the model's positions (a CR LF counts
+// two there, a lone CR or LF one) to its own (one each), follows the model's caret and
+// selection, and hands the user's caret moves back to the model, whose caret rules may move
+// it on. The user never edits the text directly: key presses go to KeyHandler, and keys it
+// leaves alone only move the caret or select. A line longer than a text control lays out
+// quickly shows as several paragraphs (display_breaks.h); a copy, a drag or the X selection
+// gives the text without them, and Left and Right step over them (display_breaks_copy.h);
+// a caret on either side of one is at the same model position.
 #pragma once
 
 #include <QTextEdit>
