@@ -45,7 +45,8 @@ public:
     // to the end of the screen (control characters other than tab left out; an edit mode
     // takes them one by one), and each line end, CR LF, LF or CR, runs the line before it as
     // Enter does, in order; a last line without one waits for Enter. A paste still being
-    // typed ends first. TypePasted types it a piece at a time.
+    // typed ends first (the window holds a new paste, as every key, until the one going in
+    // is whole). TypePasted types it a piece at a time.
     void Paste(std::string text);
     // Types the next piece of the paste: up to `limit` characters of a line, or a line end
     // (its command run). False once all of it is typed; nothing while a command runs.

@@ -22,6 +22,7 @@ void RichText::ReplaceSelection(std::string_view text) {
     colours_.insert(colours_.begin() + static_cast<std::ptrdiff_t>(at), text.size(), SelColour);
     selStart_ += static_cast<int>(text.size());
     selLength_ = 0;
+    if (Edited) Edited(static_cast<int>(at), static_cast<int>(n), static_cast<int>(text.size()));
     if (View != nullptr) View->TextEdited(static_cast<int>(at), removed, text, SelColour);
     Notify();
 }

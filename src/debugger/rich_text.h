@@ -62,6 +62,9 @@ public:
     Observer* View = nullptr;
     // Runs after every change of the caret or selection, made by the program or the user.
     std::function<void()> SelectionChanged;
+    // Runs at every edit of the text, before the view is told: at `position`, `removed`
+    // characters gave way to `inserted` ones (whoever keeps places in the text moves them).
+    std::function<void(int position, int removed, int inserted)> Edited;
 
 private:
     void Notify() {

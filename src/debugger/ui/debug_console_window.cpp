@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include <algorithm>
+
 #include "core/util/windows1252.h"
 #include "debugger/console_texts.h"
 #include "debugger/ui/window_font.h"
@@ -18,9 +20,15 @@ namespace {
 
 constexpr const char* kSection = "DebugConsole";
 constexpr int kCopyKey = 3, kPasteKey = 22, kCutKey = 24;
-// A paste is typed this long at a time, in pieces of at most this many characters.
-constexpr qint64 kPasteSliceMs = 20;
+// A paste is typed in pieces of at most this many characters.
 constexpr std::size_t kPasteChars = 16384;
+
+// The clipboard's text in the screen code page, its line ends as pasted.
+std::string ClipboardText() {
+    QString text = QApplication::clipboard()->text();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return Utf8ToWindows1252(text.toStdString());
+}
 
 }  // namespace
 
@@ -31,6 +39,7 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
     screen_ = new RichTextView(console_.Screen, this);
     screen_->setObjectName(QStringLiteral("txtScreen"));
     screen_->KeyHandler = [this](QKeyEvent* e) { return Key(e); };
+    screen_->TabIsAKey = true;
     setCentralWidget(screen_);
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
@@ -44,6 +53,26 @@ DebugConsoleWindow::DebugConsoleWindow(Machine& m, Disassembler& dis, MachineCon
     pasteClock_.setSingleShot(true);
     pasteClock_.setInterval(0);
     connect(&pasteClock_, &QTimer::timeout, this, &DebugConsoleWindow::TypePasted);
+    console_.Screen.Edited = [this](int position, int removed, int inserted) {
+        if (kept_) kept_->Edited(position, removed, inserted);
+        for (Held& key : held_) key.Selection.Edited(position, removed, inserted);
+    };
+    screen_->CaretMoved = [this] {
+        if (!Busy()) return;
+        const RichText& screen = console_.Screen;
+        kept_ = Range{screen.SelStart(), screen.SelStart() + screen.SelLength(), ++order_};
+    };
+}
+
+void DebugConsoleWindow::Range::Edited(int position, int removed, int inserted) {
+    // A start in removed text moves to the first character after it, an end to the last one
+    // before it; text put in where the range starts goes before it, where it ends after it.
+    const int changed = inserted - removed;
+    if (Start >= position + removed) Start += changed;
+    else if (Start >= position) Start = position + inserted;
+    if (End > position + removed) End += changed;
+    else if (End > position) End = position;
+    End = std::max(End, Start);
 }
 
 void DebugConsoleWindow::Load() {
@@ -81,25 +110,60 @@ int DebugConsoleWindow::CharacterCode(const QKeyEvent* event) {
 bool DebugConsoleWindow::Key(QKeyEvent* event) {
     const int code = CharacterCode(event);
     if (code < 0) return false;
-    if (code != kCopyKey) console_.EndPaste();
     // Copy and cut act where the user put the caret; everything else at the end.
     screen_->SelectionToModel();
-    if (console_.KeyPress(code) == DebugConsole::KeyResult::Clipboard) {
-        RichText& screen = console_.Screen;
-        if (code == kPasteKey) {
-            screen.SelColour = kBlack;
-            QString text = QApplication::clipboard()->text();
-            text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-            console_.Paste(Utf8ToWindows1252(text.toStdString()));
-            TypePasted();
-        } else {
-            if (screen.SelLength() > 0) QApplication::clipboard()->setText(CopiedText(screen.SelText()));
-            if (code == kCutKey) screen.ReplaceSelection("");
-        }
+    RichText& screen = console_.Screen;
+    if (console_.CommandRunning) {
+        // A command waits in a yield: the key asks it to stop, and stops a paste with it.
+        console_.KeyPress(code);
+        EndPaste();
+    } else if (Busy()) {
+        Held key{code, {}, {screen.SelStart(), screen.SelStart() + screen.SelLength(), ++order_}};
+        // What is shown selected leaves at once, and the clipboard is read when the key is
+        // pressed, so that the clipboard's keys take turns as the user pressed them.
+        if ((code == kCopyKey || code == kCutKey) && screen.SelLength() > 0)
+            QApplication::clipboard()->setText(CopiedText(screen.SelText()));
+        if (code == kPasteKey) key.Pasted = ClipboardText();
+        held_.push_back(std::move(key));
+    } else if (console_.KeyPress(code) == DebugConsole::KeyResult::Clipboard) {
+        Clipboard(code, code == kPasteKey ? ClipboardText() : std::string(), false);
+        if (console_.Pasting()) TypePasted();
     }
+    Keep();
     screen_->SyncCursor();
     if (closePending_ && !console_.CommandRunning) close();
     return true;
+}
+
+void DebugConsoleWindow::Clipboard(int code, const std::string& pasted, bool copied) {
+    RichText& screen = console_.Screen;
+    if (code == kPasteKey) {
+        screen.SelColour = kBlack;
+        console_.Paste(pasted);
+        return;
+    }
+    if (!copied && screen.SelLength() > 0) QApplication::clipboard()->setText(CopiedText(screen.SelText()));
+    if (code == kCutKey) screen.ReplaceSelection("");
+}
+
+void DebugConsoleWindow::Make(const Held& key) {
+    RichText& screen = console_.Screen;
+    // The key comes after the selection kept: the selection was the key's, and the key ends it.
+    if (kept_ && kept_->Order < key.Selection.Order) kept_.reset();
+    screen.Select(key.Selection.Start, key.Selection.End - key.Selection.Start);
+    if (console_.KeyPress(key.Code) == DebugConsole::KeyResult::Clipboard) Clipboard(key.Code, key.Pasted, true);
+}
+
+void DebugConsoleWindow::Keep() {
+    if (!kept_) return;
+    console_.Screen.Select(kept_->Start, kept_->End - kept_->Start);
+    if (!Busy()) kept_.reset();
+}
+
+void DebugConsoleWindow::EndPaste() {
+    console_.EndPaste();
+    held_.clear();
+    kept_.reset();
 }
 
 void DebugConsoleWindow::TypePasted() {
@@ -107,15 +171,26 @@ void DebugConsoleWindow::TypePasted() {
     typing_ = true;
     QElapsedTimer slice;
     slice.start();
-    while (!closePending_ && console_.TypePasted(kPasteChars) && slice.elapsed() < kPasteSliceMs) {
+    while (!closePending_) {
+        if (!console_.TypePasted(kPasteChars)) {
+            if (console_.Pasting() || held_.empty()) break;
+            // The paste is whole: the keys that waited for it, in turn; a Ctrl+V among them
+            // starts the next paste, and those after it wait on.
+            const Held key = std::move(held_.front());
+            held_.pop_front();
+            Make(key);
+        }
+        if (slice.elapsed() >= pasteSliceMs_) break;
     }
     typing_ = false;
     if (closePending_) {
-        console_.EndPaste();
+        EndPaste();
         if (!console_.CommandRunning) close();
-    } else if (console_.Pasting()) {
-        pasteClock_.start();
+        return;
     }
+    Keep();
+    screen_->SyncCursor();
+    if (Busy()) pasteClock_.start();
 }
 
 void DebugConsoleWindow::closeEvent(QCloseEvent* event) {
@@ -126,7 +201,7 @@ void DebugConsoleWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    console_.EndPaste();
+    EndPaste();
     ConsoleWindow::closeEvent(event);
 }
 

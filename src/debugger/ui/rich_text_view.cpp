@@ -16,6 +16,29 @@
 
 namespace navo {
 
+namespace {
+
+// Each line end of a text (CR LF, a lone CR or a lone LF) one LF, as the view holds it:
+// "\r\r\n" is two line ends, which a CR LF made of its last two would make one.
+QString ShownLineEnds(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// Characters less the CR LF pairs among them: the characters the view shows for a piece of
+// the model's text that parts no pair.
+int SingleLength(std::string_view text) {
+    int n = static_cast<int>(text.size());
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '\r' && text[i + 1] == '\n') {
+            --n;
+            ++i;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 QString FromScreenText(std::string_view text) { return QString::fromStdString(Windows1252ToUtf8(text)); }
 
 std::string ToScreenText(const QString& text) {
@@ -26,11 +49,7 @@ std::string ToScreenText(const QString& text) {
     return Utf8ToWindows1252(crlf.toStdString());
 }
 
-QString CopiedText(std::string_view text) {
-    QString copied = FromScreenText(text);
-    copied.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return copied;
-}
+QString CopiedText(std::string_view text) { return ShownLineEnds(FromScreenText(text)); }
 
 RichTextView::RichTextView(RichText& model, QWidget* parent)
     : QTextEdit(parent), model_(model), breaks_(*document()) {
@@ -64,21 +83,25 @@ void RichTextView::Reload() {
     syncing_ = true;
     clear();
     QTextCursor c(document());
-    const std::string& text = model_.Text();
-    std::size_t run = 0;
-    while (run < text.size()) {
-        std::size_t end = run + 1;
-        const uint32_t colour = model_.ColourAt(static_cast<int>(run));
-        while (end < text.size() && model_.ColourAt(static_cast<int>(end)) == colour) ++end;
-        QTextCharFormat f;
-        f.setForeground(ColourFromBgr(colour));
-        QString piece = FromScreenText(std::string_view(text).substr(run, end - run));
-        piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        breaks_.Put(c, piece, &f);
-        run = end;
-    }
+    PutModel(c, 0, model_.Length());
     syncing_ = false;
     SyncCursor();
+}
+
+void RichTextView::PutModel(QTextCursor& at, int from, int to) {
+    const std::string& text = model_.Text();
+    const auto last = static_cast<std::size_t>(to);
+    for (auto run = static_cast<std::size_t>(from); run < last;) {
+        std::size_t end = run + 1;
+        const uint32_t colour = model_.ColourAt(static_cast<int>(run));
+        while (end < last && model_.ColourAt(static_cast<int>(end)) == colour) ++end;
+        // A CR LF pair is one line end even when its halves differ in colour.
+        if (end < last && text[end - 1] == '\r' && text[end] == '\n') ++end;
+        QTextCharFormat f;
+        f.setForeground(ColourFromBgr(colour));
+        breaks_.Put(at, ShownLineEnds(FromScreenText(std::string_view(text).substr(run, end - run))), &f);
+        run = end;
+    }
 }
 
 void RichTextView::Detach() {
@@ -105,24 +128,42 @@ void RichTextView::TextEdited(int position, std::string_view removed, std::strin
     if (!attached_) return;
     syncing_ = true;
     // The model's text is already edited: positions before `position` are as they were,
-    // and so is the view.
-    const bool append = removed.empty() && position + static_cast<int>(inserted.size()) == model_.Length();
-    const int single = position == 0 ? 0 : append ? -1 : SingleBreakPosition(model_.Text(), position);
-    int removedLength = static_cast<int>(removed.size());
-    for (std::size_t i = 0; i + 1 < removed.size(); ++i)
-        if (removed[i] == '\r' && removed[i + 1] == '\n') --removedLength;
+    // and so is the view. The view shows a CR LF pair as one line end and a lone CR or LF
+    // as one too, so an edit beside a line end may join a CR and an LF into one (a CR
+    // before it, an LF after it) or part a pair it falls inside of. The line end on either
+    // side of the edit is taken into it: the view then replaces whole line ends, and the
+    // piece it replaces starts where no pair is parted.
+    const std::string& text = model_.Text();
+    const std::size_t after = static_cast<std::size_t>(position) + inserted.size();
+    const bool crBefore = position > 0 && text[static_cast<std::size_t>(position) - 1] == '\r';
+    const bool lfAfter = after < text.size() && text[after] == '\n';
+    const std::string_view cr = crBefore ? "\r" : "", lf = lfAfter ? "\n" : "";
+    const std::string was = std::string(cr).append(removed).append(lf);
+    const std::string now = std::string(cr).append(inserted).append(lf);
+    const int from = position - static_cast<int>(cr.size());
+    const bool append = was.empty() && after == text.size();
+    const int single = from == 0 ? 0 : append ? -1 : SingleBreakPosition(text, from);
+    const int removedLength = SingleLength(was);
     const int start = append ? document()->characterCount() - 1 : breaks_.Shown(single);
     QTextCursor c(document());
     c.setPosition(start);
     if (removedLength > 0) c.setPosition(breaks_.Shown(single + removedLength), QTextCursor::KeepAnchor);
     QTextCharFormat f;
     f.setForeground(ColourFromBgr(colour));
-    QString text = FromScreenText(inserted);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.isEmpty()) {
+    const QString shown = ShownLineEnds(FromScreenText(now));
+    if (shown.isEmpty()) {
         c.removeSelectedText();
     } else {
-        breaks_.Put(c, text, &f);
+        breaks_.Put(c, shown, &f);
+    }
+    // A removal joins the paragraphs either side of it, which may then be longer than display
+    // breaks allow: the rest of the paragraph goes in again (a character of the model each,
+    // as it holds no line end), broken where it grows too long.
+    if (const QTextBlock block = c.block(); block.length() - 1 > DisplayBreaks::kShownLine) {
+        const int rest = block.position() + block.length() - 1 - c.position();
+        const int after = from + static_cast<int>(now.size());
+        c.setPosition(c.position() + rest, QTextCursor::KeepAnchor);
+        PutModel(c, after, after + rest);
     }
     syncing_ = false;
     SyncCursor();
@@ -169,6 +210,8 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
     if (StepOverDisplayBreak(event, breaks_, caret)) setTextCursor(caret);
     QTextEdit::keyPressEvent(event);
 }
+
+bool RichTextView::focusNextPrevChild(bool next) { return !TabIsAKey && QTextEdit::focusNextPrevChild(next); }
 
 QMimeData* RichTextView::createMimeDataFromSelection() const {
     return SelectionMimeData(textCursor(), &breaks_, false);

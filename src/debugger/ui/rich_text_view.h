@@ -1,11 +1,13 @@
-// A QTextEdit that shows one RichText: it mirrors every edit of the model with its colour,
-// maps the model's positions (a line break counts two there) to its own (one), follows
-// the model's caret and selection, and hands the user's caret moves back to the model,
-// whose caret rules may move it on. The user never edits the text directly: key presses
-// go to KeyHandler, and keys it leaves alone only move the caret or select. A line longer
-// than a text control lays out quickly shows as several paragraphs (display_breaks.h); a
-// copy, a drag or the X selection gives the text without them, and Left and Right step over
-// them (display_breaks_copy.h); a caret on either side of one is at the same model position.
+// A QTextEdit that shows one RichText: it mirrors every edit of the model with its colour
+// (an edit beside a CR or an LF, which may join a CR and an LF into one line end or part
+// them, replaces the line ends beside it too), maps the model's positions (a CR LF counts
+// two there, a lone CR or LF one) to its own (one each), follows the model's caret and
+// selection, and hands the user's caret moves back to the model, whose caret rules may move
+// it on. The user never edits the text directly: key presses go to KeyHandler, and keys it
+// leaves alone only move the caret or select. A line longer than a text control lays out
+// quickly shows as several paragraphs (display_breaks.h); a copy, a drag or the X selection
+// gives the text without them, and Left and Right step over them (display_breaks_copy.h);
+// a caret on either side of one is at the same model position.
 #pragma once
 
 #include <QTextEdit>
@@ -45,6 +47,9 @@ public:
     // A press puts the caret before the character under the pointer (the last one of the
     // row when the pointer is past it), as in a pane whose keys overwrite that character.
     bool PressOnCharacter = false;
+    // Tab and Shift+Tab are keys for KeyHandler rather than moves of the focus (the view
+    // takes no typing of its own, so the focus would leave it on them).
+    bool TabIsAKey = false;
 
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t colour) override;
 
@@ -54,8 +59,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Puts the model's text from `from` to `to` at `at`, in its colours, with display breaks.
+    void PutModel(QTextCursor& at, int from, int to);
     int ToView(int modelPosition) const;
     int ToModel(int viewPosition) const;
     void UserMovedCursor();

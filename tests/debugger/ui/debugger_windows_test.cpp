@@ -1,5 +1,5 @@
 // The debugger's windows on the off-screen platform: the console as the user types into
-// it, pastes into it, copies from it and closes it during a command, the breakpoint editor's boxes, the trace window's
+// it, pastes into it, copies from it and closes it or types during a command, the breakpoint editor's boxes, the trace window's
 // rebuilds and files, the display window's edits, and the items that open them.
 
 #include <QAction>
@@ -96,7 +96,7 @@ TEST_F(DebuggerWindowsTest, ConsoleTakesTypedLinesAndShowsTheScreen) {
 }
 
 // Ctrl+V types the clipboard's text: each of its lines runs, in order; a key typed while a
-// long paste is typed ends it. A line far longer than a text control lays out quickly is
+// long paste is typed waits and lands after the whole paste. A line far longer than a text control lays out quickly is
 // shown as several paragraphs and held whole; a copy, whichever way it is made, gives the
 // screen's text with LF line ends.
 TEST_F(DebuggerWindowsTest, ConsolePasteRunsItsLinesAndCopiesGiveTheSameText) {
@@ -114,17 +114,22 @@ TEST_F(DebuggerWindowsTest, ConsolePasteRunsItsLinesAndCopiesGiveTheSameText) {
     EXPECT_EQ(m.Mem.At(0x2F, 0), 0x43);
     EXPECT_EQ(screen->toPlainText().toStdString(), ModelText(console.Screen).toStdString());
 
-    // A long paste of commands is typed a piece at a time; a key ends it.
+    // A long paste of commands is typed a piece at a time; a key typed meanwhile waits for
+    // all of it.
     QString lines;
     for (int i = 0; i < 20000; ++i) lines += QStringLiteral("bf 100 100 %1\n").arg(i % 256, 2, 16, QLatin1Char('0'));
     QApplication::clipboard()->setText(lines);
     QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(console.Pasting()) << "all of it went in at once";
+    ASSERT_TRUE(w->Pasting()) << "all of it went in at once";
     QTest::keyClick(screen, Qt::Key_X);
-    EXPECT_FALSE(console.Pasting());
+    EXPECT_NE(console.Screen.Text().back(), 'x') << "the key went in before the rest of the paste";
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return !w->Pasting();
+    }));
+    EXPECT_EQ(m.Mem.At(0x100, 0), 19999 % 256) << "the paste stopped short";
     const std::string stopped = console.Screen.Text();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(console.Screen.Text(), stopped);
+    EXPECT_EQ(stopped.substr(stopped.size() - 2), "\xBB" "x");
 
     // One line of 100 000 characters: typed whole, no paragraph of the view longer than
     // a display break allows, the view's caret at the model's.
@@ -216,6 +221,34 @@ TEST_F(DebuggerWindowsTest, ConsoleFontDialogKeepsToTheFourStoredAttributes) {
     EXPECT_EQ(host.ReadSetting("DebugConsole", "FontSize", ""), "11.5");
     EXPECT_EQ(host.ReadSetting("DebugConsole", "FontBold", ""), "True");
     EXPECT_EQ(host.ReadSetting("DebugConsole", "FontItalic", ""), "True");
+}
+
+// Keys typed while a paste goes in wait for it, but a key typed while a command of the
+// paste waits in a yield only asks the command to stop: the paste ends there, and the keys
+// waiting for it are dropped with its rest.
+TEST_F(DebuggerWindowsTest, AKeyDuringAPastedCommandStopsTheCommandAndThePaste) {
+    windows->ShowConsole(true);
+    DebugConsoleWindow* w = windows->Console();
+    ASSERT_NE(w, nullptr);
+    auto* screen = Find<RichTextView>(w, "txtScreen");
+    w->SetPasteSlice(0);  // a piece of the paste at each turn of the event loop
+    int rows = 0;
+    control.OnYield = [&] {
+        if (++rows == 2) QTest::keyClick(screen, Qt::Key_Z);  // between two rows of the dump
+    };
+    QApplication::clipboard()->setText(QStringLiteral("bf 0 0 41\nd 0 ff\nbf 1 1 42\n"));
+    QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(w->Pasting());
+    QTest::keyClick(screen, Qt::Key_Q);  // waits for the paste
+    ASSERT_TRUE(testing::WaitUntil([&] {
+        QApplication::processEvents();
+        return !w->Pasting();
+    }));
+    EXPECT_EQ(rows, 2) << "the dump went on";
+    EXPECT_EQ(m.Mem.At(0, 0), 0x41);
+    EXPECT_EQ(m.Mem.At(1, 0), 0) << "the paste went on after the dump";
+    const std::string& text = w->Console().Screen.Text();
+    EXPECT_EQ(text.substr(text.size() - 3), "\r\n\xBB") << "a key was typed";
 }
 
 TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {
