@@ -79,11 +79,14 @@ consteval FileEndings KindEndings(std::initializer_list<std::string_view> kinds)
     FileEndings endings;
     std::size_t count = 0;
     for (const std::string_view kind : kinds) {
-        const FileKind* found = nullptr;
-        for (const FileKind& k : kFileKinds)
-            if (k.Kind == kind) found = &k;
-        if (found == nullptr) throw "not a file kind of the table";
-        std::string_view patterns = found->Filter.substr(found->Filter.find('|') + 1);
+        // Found by index: GCC's -fsanitize=null makes a pointer into the table compared
+        // with nullptr no constant expression.
+        std::size_t found = kFileKinds.size();
+        for (std::size_t i = 0; i < kFileKinds.size(); ++i)
+            if (kFileKinds[i].Kind == kind) found = i;
+        if (found == kFileKinds.size()) throw "not a file kind of the table";
+        const std::string_view filter = kFileKinds[found].Filter;
+        std::string_view patterns = filter.substr(filter.find('|') + 1);
         patterns = patterns.substr(0, patterns.find('|'));
         for (;;) {
             const std::size_t end = patterns.find(';');

@@ -161,8 +161,11 @@ TEST(CpmScripts, RealProgramsPipedGiveWhatTheyGiveTyped) {
          {"A>DDT STAT.COM", "-D100,11F", "0100 C3 33 04", "0110 28 63 29", "-L100", "0100  JMP  0433", "010C  MOV  H,A",
           "-G0", "A>DIR", "SUBMIT   COM"},
          {"stat.com"}},
+        // DIR waits for the prompt after the job (the terminal shows a line's end as CR CR
+        // LF): each submitted line shows "A>" a moment before the line itself, and a key
+        // typed then would go into the job.
         {"SUBMIT with XSUB drives DDT, then DIR",
-         {{"A>", "SUBMIT JOB\r"}, {"A>", "DIR\r"}},
+         {{"A>", "SUBMIT JOB\r"}, {"(xsub active)\r\r\nA>", "DIR\r"}},
          {"A>SUBMIT JOB", "0100 C3 33 04", "0120 6C 20 52", "0100  JMP  0433", "(xsub active)", "A>DIR", "JOB      SUB"},
          {"job.sub"}},
         {"PIP and STAT between drives",

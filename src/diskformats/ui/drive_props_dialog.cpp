@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "core/util/ui/field_form.h"
 #include "core/util/ui/text_box_colours.h"
@@ -83,10 +84,12 @@ FieldRow DrivePropsDialog::Bind(Ctl c, FieldPlace at, int width, const char* cap
 }
 
 void DrivePropsDialog::Build() {
-    // A button of the model's action; the form follows the model after it.
+    // A button of the model's action; the form follows the model after it. std::invoke,
+    // not (model_.*action)(): GCC 12 with -fsanitize=vptr reads the reference member from
+    // the closure instead of from this in that form.
     auto button = [this](const char* name, const char* text, FieldPlace at, void (DrivePropsModel::*action)()) {
         return ButtonRow(QString::fromLatin1(name), QString::fromLatin1(text), at,
-                         [this, action] { (model_.*action)(); });
+                         [this, action] { std::invoke(action, model_); });
     };
     auto shownAs = [this](FieldRow row, Ctl c) {
         row.Look = [this, c](QWidget& w) { w.setVisible(model_[c].Visible); };

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <functional>
 
 #include "core/util/ui/text_box_colours.h"
 #include "core/util/ui/window_place.h"
@@ -69,7 +70,9 @@ NewDiskDialog::NewDiskDialog(NewDiskModel& model, QWidget* parent) : QDialog(par
     });
     auto action = [this](QPushButton* b, void (NewDiskModel::*what)()) {
         connect(b, &QPushButton::clicked, this, [this, what] {
-            (model_.*what)();
+            // std::invoke, not (model_.*what)(): GCC 12 with -fsanitize=vptr reads the
+            // reference member from the closure instead of from this in that form.
+            std::invoke(what, model_);
             Follow();
         });
     };
