@@ -94,15 +94,21 @@ protected:
 
     Model model;
     QDialog dialog;
-    QGridLayout* grid = new QGridLayout;
-    QVBoxLayout* box = new QVBoxLayout;
+    // The dialog's layout owns the two the rows go in.
+    QVBoxLayout* top = new QVBoxLayout(&dialog);
+    QGridLayout* grid = Owned(new QGridLayout);
+    QVBoxLayout* box = Owned(new QVBoxLayout);
     FieldForm form{dialog};
+
+private:
+    template <class L>
+    L* Owned(L* layout) {
+        top->addLayout(layout);
+        return layout;
+    }
 };
 
 TEST_F(FieldFormTest, RowsAreNamedWidgetsInTheirCellsInTableOrder) {
-    auto* top = new QVBoxLayout(&dialog);
-    top->addLayout(grid);
-    top->addLayout(box);
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(Get<QLineEdit>("edit")), &row, &column, &rowSpan, &columnSpan);
     EXPECT_EQ((std::array{row, column, rowSpan, columnSpan}), (std::array{0, 1, 1, 2}));

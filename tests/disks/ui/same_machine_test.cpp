@@ -71,8 +71,11 @@ std::string BootInNavo(const std::string& a, const std::string& b, PageSettings&
         settings = {console.LineLength, console.TabSpacing, console.NewlineIs, console.NoWrap, console.Line.Ascii};
         // Types the next command at each new prompt; quits after the last one's prompt, or
         // when the guest stops answering.
+        // The timers' callbacks hold the poll; it holds itself only weakly, so it is freed
+        // once no timer is left.
         auto poll = std::make_shared<std::function<void(std::size_t, int)>>();
-        *poll = [&, poll, quit](std::size_t typed, int waitMs) {
+        *poll = [&, self = std::weak_ptr(poll), quit](std::size_t typed, int waitMs) {
+            const auto poll = self.lock();
             page = FindTopLevel<TtyWindow>()->Console().Page().Text();
             const bool prompted = page.ends_with("A>") && Prompts(page) == typed + 1;
             if (prompted && typed == kCommands.size()) return quit();
