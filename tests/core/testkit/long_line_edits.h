@@ -73,6 +73,25 @@ LongLineControl ControlOf(Edit* edit) {
     return control;
 }
 
+// Where a text first differs from the one wanted, for a failure: both lengths and a piece
+// of each around that place.
+inline std::string TextDifference(const QString& got, const QString& want) {
+    qsizetype at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    const auto around = [at](const QString& s) {
+        return s.mid(std::max<qsizetype>(0, at - 8), 24).replace(u'\n', QStringLiteral("\\n")).toStdString();
+    };
+    return " (lengths " + std::to_string(got.size()) + " and " + std::to_string(want.size()) + ", first difference at " +
+           std::to_string(at) + ": \"" + around(got) + "\" where \"" + around(want) + "\" was wanted)";
+}
+
+// Whether the steps of the sequence of this seed are to be shown: NAVO_EDIT_TRACE set and
+// NAVO_EDIT_SEED that seed.
+inline bool EditTraced(unsigned seed) {
+    const char* chosen = std::getenv("NAVO_EDIT_SEED");
+    return std::getenv("NAVO_EDIT_TRACE") != nullptr && chosen != nullptr && std::strtoul(chosen, nullptr, 10) == seed;
+}
+
 namespace long_line_edits {
 
 inline bool IsBreak(const QTextDocument& doc, int position) {
@@ -444,7 +463,7 @@ private:
 
     bool Step(int step) {
         log_.clear();
-        if (Traced()) {
+        if (EditTraced(seed_)) {
             for (QTextBlock b = c_.Document()->begin(); b.isValid(); b = b.next())
                 std::fprintf(stderr, "[%d+%d%s] ", b.position(), b.length(), DisplayBreaks::Continues(b) ? " c" : "");
             std::fprintf(stderr, " caret %d,%d\n", c_.Cursor().anchor(), c_.Cursor().position());
@@ -507,7 +526,7 @@ private:
         const QString now = ShownText(*c_.Document());
         if (now != m_.Text &&
             std::find(history_.begin(), history_.end(), now) == history_.end())
-            return Fail(step, "undo or redo gave a text the control never had" + Difference(now, m_.Text));
+            return Fail(step, "undo or redo gave a text the control never had" + TextDifference(now, m_.Text));
         m_.Text = now;
         const QTextCursor cursor = c_.Cursor();
         m_.Anchor = ToShown(*c_.Document(), cursor.anchor());
@@ -528,16 +547,16 @@ private:
         const QTextDocument& doc = *c_.Document();
         const QString shown = ShownText(doc);
         history_.push_back(shown);
-        if (shown != m_.Text) return Fail(step, "the control's text is not the string's" + Difference(shown, m_.Text));
+        if (shown != m_.Text) return Fail(step, "the control's text is not the string's" + TextDifference(shown, m_.Text));
         const QTextCursor cursor = c_.Cursor();
         const int anchor = ToShown(doc, cursor.anchor()), position = ToShown(doc, cursor.position());
         if (anchor != m_.Anchor || position != m_.Position)
             return Fail(step, "the caret is at " + std::to_string(anchor) + "," + std::to_string(position) +
                                   ", the string's at " + std::to_string(m_.Anchor) + "," + std::to_string(m_.Position));
         if (copied_ && QApplication::clipboard()->text() != *copied_)
-            return Fail(step, "the clipboard is not what was copied" + Difference(QApplication::clipboard()->text(), *copied_));
+            return Fail(step, "the clipboard is not what was copied" + TextDifference(QApplication::clipboard()->text(), *copied_));
         if (c_.Saved && c_.Saved() != m_.Text.toStdString())
-            return Fail(step, "the saved text is not the string" + Difference(QString::fromStdString(c_.Saved()), m_.Text));
+            return Fail(step, "the saved text is not the string" + TextDifference(QString::fromStdString(c_.Saved()), m_.Text));
         // What a copy of the whole text gives.
         if (Pick(8) == 0) {
             QTextCursor all = c_.Cursor();
@@ -548,29 +567,14 @@ private:
             c_.SetCursor(kept);
             if (!m_.Text.isEmpty() && QApplication::clipboard()->text() != m_.Text)
                 return Fail(step, "a copy of the whole text is not the string" +
-                                      Difference(QApplication::clipboard()->text(), m_.Text));
+                                      TextDifference(QApplication::clipboard()->text(), m_.Text));
             if (!m_.Text.isEmpty()) copied_ = m_.Text;
         }
         return true;
     }
 
-    static std::string Difference(const QString& got, const QString& want) {
-        qsizetype at = 0;
-        while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-        const auto around = [at](const QString& s) {
-            return s.mid(std::max<qsizetype>(0, at - 8), 24).replace(u'\n', QStringLiteral("\\n")).toStdString();
-        };
-        return " (lengths " + std::to_string(got.size()) + " and " + std::to_string(want.size()) + ", first difference at " +
-               std::to_string(at) + ": control \"" + around(got) + "\", string \"" + around(want) + "\")";
-    }
-
-    bool Traced() const {
-        const char* seed = std::getenv("NAVO_EDIT_SEED");
-        return std::getenv("NAVO_EDIT_TRACE") != nullptr && seed != nullptr && std::strtoul(seed, nullptr, 10) == seed_;
-    }
-
     bool Fail(int step, const std::string& why) {
-        if (Traced()) {
+        if (EditTraced(seed_)) {
             for (QTextBlock b = c_.Document()->begin(); b.isValid(); b = b.next())
                 std::fprintf(stderr, "[%d+%d%s] ", b.position(), b.length(), DisplayBreaks::Continues(b) ? " c" : "");
             std::fprintf(stderr, "\n");

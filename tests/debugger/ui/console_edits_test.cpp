@@ -154,7 +154,7 @@ public:
             log_.clear();
             step_ = step;
             if (!Step() || !Settle(step) || !Check(step)) return false;
-            if (Traced()) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
+            if (EditTraced(seed_)) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
         }
         return true;
     }
@@ -435,9 +435,9 @@ private:
         const std::string& text = Text();
         const RichText& plain = plain_.console.Screen;
         if (text != plain.Text())
-            return Fail(step, "the console's text is not the one the keys give" + Difference(Shown(text), Shown(plain.Text())));
+            return Fail(step, "the console's text is not the one the keys give" + TextDifference(Shown(text), Shown(plain.Text())));
         const QString shown = ShownText();
-        if (shown != Shown(text)) return Fail(step, "the screen does not show the console's text" + Difference(shown, Shown(text)));
+        if (shown != Shown(text)) return Fail(step, "the screen does not show the console's text" + TextDifference(shown, Shown(text)));
         for (QTextBlock b = screen_->document()->begin(); b.isValid(); b = b.next())
             if (b.length() - 1 > DisplayBreaks::kShownLine) return Fail(step, "a paragraph longer than display breaks allow");
         const RichText& screen = Console().Screen;
@@ -451,24 +451,10 @@ private:
             return Fail(step, "the screen shows " + std::to_string(from) + "-" + std::to_string(to) + " selected, the console " +
                                   std::to_string(wantFrom) + "-" + std::to_string(wantTo));
         if (clipboard_ && QApplication::clipboard()->text() != *clipboard_)
-            return Fail(step, "the clipboard is not what was shown selected" + Difference(QApplication::clipboard()->text(), *clipboard_));
+            return Fail(step, "the clipboard is not what was shown selected" + TextDifference(QApplication::clipboard()->text(), *clipboard_));
         return true;
     }
 
-    static std::string Difference(const QString& got, const QString& want) {
-        qsizetype at = 0;
-        while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-        const auto around = [at](const QString& s) {
-            return s.mid(std::max<qsizetype>(0, at - 10), 24).replace(u'\n', QStringLiteral("\\n")).toStdString();
-        };
-        return " (lengths " + std::to_string(got.size()) + " and " + std::to_string(want.size()) + ", first difference at " +
-               std::to_string(at) + ": \"" + around(got) + "\" where \"" + around(want) + "\")";
-    }
-
-    bool Traced() const {
-        const char* seed = std::getenv("NAVO_EDIT_SEED");
-        return std::getenv("NAVO_EDIT_TRACE") != nullptr && seed != nullptr && std::strtoul(seed, nullptr, 10) == seed_;
-    }
     bool Fail(int step, const std::string& why) {
         ADD_FAILURE() << "seed " << seed_ << ", step " << step << " (" << log_ << "): " << why;
         return false;
