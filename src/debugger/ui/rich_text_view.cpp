@@ -24,19 +24,6 @@ QString ShownLineEnds(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
-// Characters less the CR LF pairs among them: the characters the view shows for a piece of
-// the model's text that parts no pair.
-int SingleLength(std::string_view text) {
-    int n = static_cast<int>(text.size());
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '\r' && text[i + 1] == '\n') {
-            --n;
-            ++i;
-        }
-    }
-    return n;
-}
-
 }  // namespace
 
 QString FromScreenText(std::string_view text) { return QString::fromStdString(Windows1252ToUtf8(text)); }
@@ -143,7 +130,8 @@ void RichTextView::TextEdited(int position, std::string_view removed, std::strin
     const int from = position - static_cast<int>(cr.size());
     const bool append = was.empty() && after == text.size();
     const int single = from == 0 ? 0 : append ? -1 : SingleBreakPosition(text, from);
-    const int removedLength = SingleLength(was);
+    // The characters the view shows for it: it parts no pair.
+    const int removedLength = SingleBreakPosition(was, static_cast<int>(was.size()));
     const int start = append ? document()->characterCount() - 1 : breaks_.Shown(single);
     QTextCursor c(document());
     c.setPosition(start);

@@ -168,11 +168,7 @@ public:
     }
     void DeleteSelection() {
         if (TakesPaste(this->textCursor())) slices_->End();
-        Slices().Edit([this] {
-            QTextCursor c = this->textCursor();
-            c.removeSelectedText();
-            this->setTextCursor(c);
-        });
+        Slices().Edit([this] { RemoveSelection(); });
     }
     // The control's context menu, its edits made in turn after a paste still going in.
     QMenu* CreateEditMenu(const QPoint& at) {
@@ -314,11 +310,12 @@ private:
         else if (name == QLatin1String(kMenuRedo)) this->redo();
         else if (name == QLatin1String(kMenuCut)) this->cut();
         else if (name == QLatin1String(kMenuPaste)) this->paste();
-        else if (name == QLatin1String(kMenuDelete)) {
-            QTextCursor c = this->textCursor();
-            c.removeSelectedText();
-            this->setTextCursor(c);
-        }
+        else if (name == QLatin1String(kMenuDelete)) RemoveSelection();
+    }
+    void RemoveSelection() {
+        QTextCursor c = this->textCursor();
+        c.removeSelectedText();
+        this->setTextCursor(c);
     }
 
     // The display breaks of the control's document, followed from its first paste on.
