@@ -7,7 +7,9 @@ namespace navo {
 
 bool WaitTurn(Machine& m) {
     m.Host.YieldWaiting();
-    return !m.Run.QuitRequested && !EndAsked();
+    return WaitGoesOn(m);
 }
+
+bool WaitGoesOn(const Machine& m) { return !m.Run.QuitRequested && !EndAsked(); }
 
 }  // namespace navo

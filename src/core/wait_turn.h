@@ -15,4 +15,8 @@ struct Machine;
 // way.
 bool WaitTurn(Machine& m);
 
+// Whether a wait goes on, asked without a turn of the host's events: a wait whose host takes
+// some turns without them (a held send between its rests) ends as soon as WaitTurn would.
+bool WaitGoesOn(const Machine& m);
+
 }  // namespace navo

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/wait_turn.h"
 #include "cpmrun/arrivals.h"
 #include "cpmrun/guest_waits.h"
 #include "cpmrun/session.h"
@@ -35,17 +36,26 @@ public:
         rested_ = std::chrono::steady_clock::now();
     }
 
-    // After a turn of a held send, whose yield has just dispatched the events.
-    void OutputHeld(int, bool first) override {
-        if (!Due(first)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
-        rested_ = std::chrono::steady_clock::now();
+    // A turn of a held send. Its first kRestAfter, and the turn after each rest, run the
+    // host's events, in which the socket hands on what the peer took: a send its peer takes
+    // at once ends as fast as the events let it. The turns between two rests of a send held
+    // longer only count, as an idle look would, so that --max-instructions comes as soon at a
+    // held send as at an idle prompt; the peer's reading is still seen within a rest.
+    bool HeldTurn(int, bool first) override {
+        if (Due(first)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRestMs));
+            rested_ = std::chrono::steady_clock::now();
+            return WaitTurn(s_.M);
+        }
+        if (lastTurn_ - idleSince_ < kRestAfter) return WaitTurn(s_.M);
+        return s_.Host.CountWaitTurn() && WaitGoesOn(s_.M);
     }
 
 private:
     // Whether the host rests now; `first` begins the stretch.
     bool Due(bool first) {
         const auto now = std::chrono::steady_clock::now();
+        lastTurn_ = now;
         if (first) idleSince_ = rested_ = now;
         return now - idleSince_ >= kRestAfter && now - rested_ >= kRunBetween;
     }
@@ -53,6 +63,7 @@ private:
     Session& s_;
     std::chrono::steady_clock::time_point idleSince_;
     std::chrono::steady_clock::time_point rested_;
+    std::chrono::steady_clock::time_point lastTurn_;  // of the last Due
 };
 
 }  // namespace

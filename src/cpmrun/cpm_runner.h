@@ -63,18 +63,21 @@ public:
     void YieldInPortAccess() override {
         if (portYields_.Open()) Yield();
     }
-    // Each turn of a wait counts as an instruction of the run: once the run's limit is spent
-    // the wait ends, and the run with it (WaitsReachedLimit). A turn never sleeps: the waits
-    // rest only where the run finds them idle (at the guest's looks, in a held send), so the
-    // limit is reached as soon as the turns are taken.
+    // Each turn of a wait counts as an instruction of the run (CountWaitTurn). A turn never
+    // sleeps: the waits rest only where the run finds them idle (at the guest's looks, in a
+    // held send), so the limit is reached as soon as the turns are taken.
     void YieldWaiting() override {
-        if (++waitTurns_ >= waitBudget_ && run_ != nullptr) {
-            waitsReachedLimit_ = true;
-            run_->Running = false;
-            run_->QuitRequested = true;  // ends the wait under way
-            return;
-        }
-        Yield();
+        if (CountWaitTurn()) Yield();
+    }
+    // Counts a turn of a wait, with or without the host's events, as an instruction of the
+    // run: once the run's limit is spent the wait ends, and the run with it
+    // (WaitsReachedLimit), and the answer is false.
+    bool CountWaitTurn() {
+        if (++waitTurns_ < waitBudget_ || run_ == nullptr) return true;
+        waitsReachedLimit_ = true;
+        run_->Running = false;
+        run_->QuitRequested = true;  // ends the wait under way
+        return false;
     }
     void DeviceFailed(const DeviceFailure& failure) override;
     void SetWindowTimer(int index, int32_t intervalMs, bool running) override;

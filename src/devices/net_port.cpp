@@ -396,16 +396,16 @@ void NetPortConsole::SendComplete() {
 }
 
 // Waits, running the window events, while the connection stands and the send is out, and
-// the program goes on: a peer that never reads holds the send, not the program's end. Each
-// turn runs the host's events, in which the socket hands on what the peer's side takes and
-// the send may complete; a turn never blocks on the socket itself, so that it costs what any
-// other wait's turn costs. A turn that leaves the send held is told to the watch of held
-// output.
+// the program goes on: a peer that never reads holds the send, not the program's end. A turn
+// runs the host's events, in which the socket hands on what the peer's side takes and the
+// send may complete; a turn never blocks on the socket itself, so that it costs what any
+// other wait's turn costs. The watch of held output, where there is one, takes the turns.
 bool NetPortConsole::WaitForSend() {
+    HeldOutputWatch* watch = devices_.HeldOutputs;
     for (bool first = true; State() == NetConnected && !SendDone; first = false) {
         QPointer<QTcpSocket> s = socket_;
-        if (!WaitTurn(m_) || SendDone || s == nullptr || s != socket_) break;
-        if (devices_.HeldOutputs != nullptr) devices_.HeldOutputs->OutputHeld(DeviceNumber, first);
+        const bool goesOn = watch != nullptr ? watch->HeldTurn(DeviceNumber, first) : WaitTurn(m_);
+        if (!goesOn || SendDone || s == nullptr || s != socket_) break;
     }
     return SendDone;
 }

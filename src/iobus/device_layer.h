@@ -45,14 +45,17 @@ public:
     virtual void InputLooked(int device, bool ready) = 0;
 };
 
-// Told of each turn of a wait that holds the guest's output instruction until the host's
-// side takes what it wrote (a network send that its peer has not read yet): only the host's
-// side can end such a wait, so a headless run rests there as at an idle look.
+// Takes the turns of a wait that holds the guest's output instruction until the host's side
+// takes what it wrote (a network send that its peer has not read yet): only the host's side
+// can end such a wait, so a headless run rests there as at an idle look, and once the wait
+// has held a while it runs the host's events only after each rest, its other turns costing
+// no more than an idle look.
 class HeldOutputWatch {
 public:
     virtual ~HeldOutputWatch() = default;
-    // After a turn that left the output held; `first`: the first turn of this wait.
-    virtual void OutputHeld(int device, bool first) = 0;
+    // One turn, in place of WaitTurn, with its answer: false once the wait is to end.
+    // `first`: the first turn of this wait.
+    virtual bool HeldTurn(int device, bool first) = 0;
 };
 
 class DeviceLayer {

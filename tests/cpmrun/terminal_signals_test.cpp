@@ -489,6 +489,34 @@ TEST(CpmRunSignals, TheInstructionLimitEndsANetworkSendThatAPeerNeverTakes) {
     std::filesystem::remove_all(dir);
 }
 
+// A send held long (the peer reads nothing until the send has stood still for a while) goes
+// on once the peer reads: the peer gets every byte the guest sent, in order, and the guest
+// runs to its end. The turns of a long hold run the host's events only after each rest,
+// which must still see the peer's reading.
+TEST(CpmRunSignals, ASendHeldLongGoesOnWhenThePeerReads) {
+    const std::string dir = TempPath("late_reader");
+    std::filesystem::create_directories(dir);
+    DeafPeer peer;
+    ASSERT_NE(peer.Port(), 0);
+    bool held = false;
+    std::string got;
+    const RunResult r = RunCpmRun({"--net", "5=client:127.0.0.1:" + std::to_string(peer.Port()), "--setting",
+                                   "NET5/SendType=6", Guest("net_count")},
+                                  RunOptions().StdinStaysOpen().Env({"HOME=" + dir}).During([&](pid_t child) {
+                                      held = WaitUntil([&] { return peer.SendHeld(); });
+                                      got = peer.ReadToEnd();
+                                      if (Running(child)) ::kill(child, SIGKILL);  // the send never went on
+                                  }));
+    EXPECT_TRUE(held) << "the send was never held: " << r.Err;
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    std::string sent;
+    for (int i = 0; i < 100'000; ++i) sent += static_cast<char>('0' + i % 10);
+    sent += '\n';
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the peer's bytes differ from the guest's";
+    std::filesystem::remove_all(dir);
+}
+
 // A signal that ends a connection attempt still under way (the peer's host answers none:
 // its listener's queue is full) is what the port's log names, not a timeout that never came.
 TEST(CpmRunSignals, TheLogOfAConnectEndedByASignalNamesTheSignal) {
