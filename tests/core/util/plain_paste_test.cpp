@@ -317,32 +317,46 @@ TEST(PlainPasteTest, LeftAndRightStepOverADisplayBreakAndACopyLeavesItOut) {
 }
 
 // A Clear (the control emptied), Select All and Delete, or the control's own end takes the
-// rest of a paste with it; an edit elsewhere leaves the paste going on.
+// rest of a paste with it; an edit elsewhere leaves the paste going on. Undo after Select All
+// and Delete gives back the whole paste, as had it gone in at once.
 TEST(PlainPasteTest, AClearOrSelectAllAndDeleteEndsAPaste) {
     const QString lines = Lines(4);
-    const std::function<void(PlainPasteTextEdit&)> ends[] = {
-        [](PlainPasteTextEdit& e) { e.clear(); },
-        [](PlainPasteTextEdit& e) {
-            e.selectAll();
-            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QApplication::sendEvent(&e, &del);
-        },
-        [](PlainPasteTextEdit& e) { e.EndPaste(); },
+    const struct {
+        const char* what;
+        std::function<void(PlainPasteTextEdit&)> end;
+        bool undone;  // an undo then gives back the whole paste
+    } ends[] = {
+        {"clear", [](PlainPasteTextEdit& e) { e.clear(); }, false},
+        {"Select All, Delete",
+         [](PlainPasteTextEdit& e) {
+             e.selectAll();
+             QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QApplication::sendEvent(&e, &del);
+         },
+         true},
+        {"the control's own end", [](PlainPasteTextEdit& e) { e.EndPaste(); }, false},
     };
     QApplication::clipboard()->setText(lines);
-    for (const auto& end : ends) {
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.what);
         PlainPasteTextEdit edit;
         edit.show();
         edit.paste();
         QCoreApplication::processEvents();
         ASSERT_TRUE(edit.Pasting());
         const QString before = edit.toPlainText();
-        end(edit);
+        e.end(edit);
         const QString after = edit.toPlainText();
         EXPECT_TRUE(after.isEmpty() || after == before);
         EXPECT_FALSE(edit.Pasting());
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         EXPECT_EQ(edit.toPlainText(), after) << "the rest of the paste went in";
+        if (e.undone) {
+            edit.undo();
+            EXPECT_EQ(edit.toPlainText(), lines);
+            edit.redo();
+            EXPECT_EQ(edit.toPlainText(), after);
+        }
     }
     PlainPasteTextEdit edit;
     edit.show();

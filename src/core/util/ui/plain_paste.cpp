@@ -104,14 +104,9 @@ void PasteSlices::Schedule() {
     });
 }
 
-void PasteSlices::Next() {
-    if (!pending_) return;
+QTextCursor PasteSlices::PutNext(qsizetype n) {
     Pending& p = *pending_;
-    // The caret follows the text unless the user has put it elsewhere meanwhile.
-    const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
-    const qsizetype n = SliceLength(p.Text, p.Done);
-    // The slice goes in as a part of the paste's first edit, so that undo takes back the
-    // whole paste.
+    // As a part of the paste's first edit, so that undo takes back the whole paste.
     QTextCursor at = p.At;
     at.setKeepPositionOnInsert(false);
     at.clearSelection();
@@ -120,15 +115,29 @@ void PasteSlices::Next() {
     put_(at, p.Text.mid(p.Done, n));
     at.endEditBlock();
     putting_ = false;
-    if (follow) setCaret_(at);
     // A cursor of its own: the caret, a copy of `at`, moves past what is typed at it.
     p.At = QTextCursor(at);
     p.At.setKeepPositionOnInsert(true);
     p.Done += n;
+    return at;
+}
+
+void PasteSlices::Next() {
+    if (!pending_) return;
+    Pending& p = *pending_;
+    // The caret follows the text unless the user has put it elsewhere meanwhile.
+    const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
+    const QTextCursor at = PutNext(SliceLength(p.Text, p.Done));
+    if (follow) setCaret_(at);
     if (p.Done < p.Text.size()) return Schedule();
     pending_.reset();
     disconnect(watch_);
     Drain();
+}
+
+void PasteSlices::Finish() {
+    if (pending_ && pending_->At.document()->isUndoRedoEnabled()) PutNext(pending_->Text.size() - pending_->Done);
+    End();
 }
 
 void PasteSlices::Drain() {
