@@ -49,7 +49,8 @@ TEST(OutputBlockEditsTest, RandomEditsAroundDisplayBreaksLeaveTheBlockAsAPlainSt
         return block->toPlainText();
     };
     control.Undo = true;
-    navo::testing::RunRandomEdits(control, 1, 200, 12);
+    // Seeds that once failed: 715, undo after Select All and Delete during a paste.
+    navo::testing::RunRandomEdits(control, 200, 12, {715});
     QApplication::clipboard()->clear();
 }
 
