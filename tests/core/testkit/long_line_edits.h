@@ -101,7 +101,8 @@ inline bool EditTraced(unsigned seed) {
 // (`sequences` unless set) from NAVO_EDIT_FIRST (1 unless set), then those of `found`, seeds
 // that once failed; NAVO_EDIT_SEED=N runs that seed alone. Every seed runs whatever failed
 // before it: each failure is told as it comes, and at the end all failing seeds with their
-// steps in one line, beside how many sequences ran.
+// steps in one line, beside how many sequences ran. NAVO_EDIT_SHOW=1 names each seed on
+// standard error as it begins (a crash names none).
 inline void RunEditSeeds(int sequences, const std::vector<unsigned>& found,
                          const std::function<std::optional<int>(unsigned)>& run) {
     const auto number = [](const char* name, unsigned otherwise) {
@@ -119,7 +120,9 @@ inline void RunEditSeeds(int sequences, const std::vector<unsigned>& found,
     }
     std::string failed;
     int failures = 0;
+    const bool show = std::getenv("NAVO_EDIT_SHOW") != nullptr;
     for (const unsigned seed : seeds) {
+        if (show) std::fprintf(stderr, "seed %u\n", seed);
         if (const std::optional<int> step = run(seed)) {
             failed += " " + std::to_string(seed) + " (step " + std::to_string(*step) + ")";
             ++failures;

@@ -49,8 +49,9 @@ TEST(OutputBlockEditsTest, RandomEditsAroundDisplayBreaksLeaveTheBlockAsAPlainSt
         return block->toPlainText();
     };
     control.Undo = true;
-    // Seeds that once failed: 715, undo after Select All and Delete during a paste.
-    navo::testing::RunRandomEdits(control, 200, 12, {715});
+    // Seeds that once failed: 715, undo after Select All and Delete during a paste; 2626, a
+    // drop whose caret was placed inside Qt's edit block around it (a crash).
+    navo::testing::RunRandomEdits(control, 200, 12, {715, 2626});
     QApplication::clipboard()->clear();
 }
 

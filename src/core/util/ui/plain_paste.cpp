@@ -72,10 +72,17 @@ void PasteSlices::Begin(QString text) {
     start.setPosition(caret.selectionStart());
     start.setKeepPositionOnInsert(true);
     const qsizetype first = SliceLength(text, 0);
+    const QTextDocument* doc = caret.document();
+    const int revision = doc->revision();
     putting_ = true;
     put_(caret, text.left(first));
     putting_ = false;
-    setCaret_(caret);
+    // The document's revision stays while an edit block is open around the put (Qt makes
+    // a drop's insert in one of its own). The control's layout is told of the text only
+    // once that block closes, and placing the caret reads the layout: the control's caret,
+    // which went past the text with it as every cursor at the place does, is left as it is,
+    // for the control to show once its block closes.
+    if (doc->revision() != revision) setCaret_(caret);
     if (first == text.size()) return;
     caret.setKeepPositionOnInsert(true);
     pending_ = Pending{start, caret, std::move(text), first};
