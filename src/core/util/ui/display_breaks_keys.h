@@ -5,10 +5,9 @@
 // Ctrl+Delete, Ctrl+BackSpace and the delete to the line's end remove what they remove in a
 // line shown whole, the breaks they cross leaving no character behind; Enter and Shift+Enter
 // end the line with a paragraph separator that is no display break. Delete and BackSpace
-// are taken in every line, so that a run of them makes the same undo steps wherever it is:
-// one step for the characters a run removes, one of its own for each line end, as Qt's own
-// control makes them in a line it holds as one paragraph. Every other key is the control's
-// own.
+// are taken in every line, so that a run of them makes the same undo steps wherever it is,
+// those Qt's own control makes in a text given to it at once (DeletionRun). Every other key
+// is the control's own.
 #pragma once
 
 #include <QTextCursor>
@@ -34,6 +33,7 @@ struct DeletionRun {
     bool Joins[2] = {false, false};
     bool Removed = false;  // the presses have removed something at the caret
 };
+
 // Before a Left or Right key press (Shift too) moves `caret`: puts it over a display break
 // the press would stop at, so that the press moves over the character beyond as well. True
 // when it moved the caret.

@@ -23,11 +23,11 @@
 // whole paste back). Only an edit that replaces a selection holding the place where the rest
 // goes in (Select All and a key) is made at once, taking the rest with it: where the control
 // keeps undo the rest goes in at once just before it, so that undoing the edit gives back
-// the whole paste. A Clear of the control ends the paste and drops the edits waiting. What is put in elsewhere meanwhile
-// (a printer's page growing at its end) goes in after the rest. The text goes in with
-// display breaks (a long line shown as several paragraphs, display_breaks.h), or in the
-// control's own way (SetInsert); either way what leaves the control and its keys treat it
-// as one line (display_breaks_copy.h, display_breaks_keys.h).
+// the whole paste. A Clear of the control ends the paste and drops the edits waiting. What
+// is put in elsewhere meanwhile (a printer's page growing at its end) goes in after the
+// rest. The text goes in with display breaks (a long line shown as several paragraphs,
+// display_breaks.h), or in the control's own way (SetInsert); either way what leaves the
+// control and its keys treat it as one line (display_breaks_copy.h, display_breaks_keys.h).
 #pragma once
 
 #include <QObject>
