@@ -259,6 +259,7 @@ public:
         if (!Clear()) return failed_;
         for (int step = 0; step < steps + kFurtherSteps; ++step) {
             if (!Step(step, step >= steps)) return failed_;
+            if (EditTraced(seed_)) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
         }
         if (!Settle(steps + kFurtherSteps) || !Check(steps + kFurtherSteps)) return failed_;
         return std::nullopt;
@@ -680,6 +681,7 @@ private:
         if (anchor != m_.Anchor || position != m_.Position)
             return Fail(step, "the caret is at " + std::to_string(anchor) + "," + std::to_string(position) +
                                   ", the string's at " + std::to_string(m_.Anchor) + "," + std::to_string(m_.Position));
+        if (cursor.hasSelection() && anchor == position) return Fail(step, "the control selects display breaks alone");
         if (copied_ && QApplication::clipboard()->text() != *copied_)
             return Fail(step, "the clipboard is not what was copied" + TextDifference(QApplication::clipboard()->text(), *copied_));
         if (c_.Saved && c_.Saved() != m_.Text.toStdString())

@@ -260,7 +260,7 @@ TEST(PlainPasteTest, ALongLineGoesInSlicesShownAsParagraphsAndIsCopiedWhole) {
 // Left and Right, with Shift too, step over a display break with the character beyond it,
 // in a plain control and in a rich one; what leaves either is the text without the breaks,
 // its line ends LF, a no-break space still one, and the rich control's HTML one paragraph a
-// line.
+// line; a selection of the break alone is none.
 template <typename Edit>
 void StepOverABreakAndCopy() {
     // The break falls between "01234" and "56789".
@@ -302,6 +302,21 @@ void StepOverABreakAndCopy() {
     if (copied->hasHtml()) {
         EXPECT_EQ(copied->html().count(QStringLiteral("<p ")), 2);
     }
+    // Shift+Left from just after the break and Shift+Right back select the break alone,
+    // nothing of the text: no selection then, so a copy leaves the clipboard as it was and
+    // Delete removes the "5".
+    QTextCursor c = edit.textCursor();
+    c.setPosition(2 + DisplayBreaks::kShownLine + 1);
+    edit.setTextCursor(c);
+    Key(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    Key(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    Key(&edit, Qt::Key_Delete, Qt::NoModifier);
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(text).remove(before + 5, 1));
     QApplication::clipboard()->clear();
 }
 

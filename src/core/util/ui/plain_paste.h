@@ -137,12 +137,20 @@ private:
 
 // A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
 // has put the caret where it came), as insertPlainText does, in slices (above), or nothing;
-// whose keys treat a line shown as several paragraphs as one line; and whose edits wait
-// while a paste goes in.
+// whose keys and selections treat a line shown as several paragraphs as one line; and whose
+// edits wait while a paste goes in.
 template <typename Edit>
 class PlainPaste : public Edit {
 public:
-    using Edit::Edit;
+    template <typename... Args>
+    explicit PlainPaste(Args&&... args) : Edit(std::forward<Args>(args)...) {
+        // However the caret comes to select display breaks alone (a Shift+Right up to a
+        // break from a selection begun after it, a drag over one), it selects nothing of the
+        // text, and no key or copy takes it for a selection.
+        const auto drop = [this] { DropEmptySelection(); };
+        QObject::connect(this, &Edit::selectionChanged, this, drop);
+        QObject::connect(this, &Edit::cursorPositionChanged, this, drop);
+    }
 
     // Whether an earlier paste is still going in.
     bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
@@ -310,6 +318,16 @@ private:
     void CaretMoved() {
         const QTextCursor caret = this->textCursor();
         if (Pasting() && slices_->Waiting() && queued_ != std::pair(caret.anchor(), caret.position())) QueueCaret();
+    }
+    // A selection of display breaks alone becomes the caret where it ends.
+    void DropEmptySelection() {
+        const DisplayBreaks* breaks = Shown();
+        QTextCursor caret = this->textCursor();
+        if (breaks == nullptr || !caret.hasSelection() ||
+            breaks->Unshown(caret.selectionStart()) != breaks->Unshown(caret.selectionEnd()))
+            return;
+        caret.clearSelection();
+        this->setTextCursor(caret);
     }
 
     void MenuEdit(const QString& name) {
