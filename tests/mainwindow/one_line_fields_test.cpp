@@ -15,6 +15,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/util/ui/one_line_fields.h"
 #include "core/util/ui/qt_program.h"
@@ -139,6 +140,49 @@ TEST(OneLineFieldsTest, EveryFieldTakesOneLineOfAPasteOrADrop) {
     // Tolva computes from the pasted 80 tracks (78 of data): DSM 252.
     EXPECT_EQ(tolvaWindow.findChild<QLabel*>("lblDSM")->text(), "(252) 0xFC");
     QApplication::clipboard()->clear();
+}
+
+// Dragged text that counts its readings, as a drag from another program fetches the text
+// from there at each reading (megabytes take seconds).
+class CountedText : public QMimeData {
+public:
+    explicit CountedText(QString text) : text_(std::move(text)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+    int Readings() const { return readings_; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (!type.startsWith(QLatin1String("text/plain"))) return {};
+        ++readings_;
+        return text_;
+    }
+
+private:
+    QString text_;
+    mutable int readings_ = 0;
+};
+
+// A field reads a dropped text once, whether it takes a line of it or the whole.
+TEST(OneLineFieldsTest, AFieldReadsADroppedTextOnce) {
+    const struct {
+        QString dropped, taken;
+    } cases[] = {{"80\r\n", "80"}, {"80\nsecond line", "80"}, {"80", "80"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped.toStdString());
+        QLineEdit field;
+        field.show();
+        CountedText data(c.dropped);
+        const QPointF at(field.width() / 2.0, field.height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(field.text(), c.taken);
+        EXPECT_EQ(data.Readings(), 1);
+    }
 }
 
 TEST(OneLineFieldsTest, OneLineLeavesOutTheLineEndsAtTheEndsAndTakesTheFirstLine) {

@@ -38,8 +38,8 @@ public:
     QTextDocument& Document() { return doc_; }
     const DisplayBreaks& Breaks() const { return breaks_; }
     void Sync();
-    // Puts `text` (LF, CR LF or U+2029 ending a line) at `at` in place of its selection, as
-    // QTextCursor::insertText does, in the cursor's format; the page takes it.
+    // Puts `text` (LF, CR LF, CR, U+2028 or U+2029 ending a line) at `at` in place of its
+    // selection, as QTextCursor::insertText does, in the cursor's format; the page takes it.
     void Insert(QTextCursor& at, const QString& text);
 
 private:

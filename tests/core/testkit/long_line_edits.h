@@ -8,8 +8,10 @@
 // after), at the ends of a paste's slices and at line ends; pastes and drops bring LF, CR LF
 // and CR line ends and lines longer than a slice; a long paste is followed by edits made
 // while it goes in, which the string takes after the whole paste. Undo and redo, where the
-// control has them, must bring back a text the control had. A failure names its seed and
-// step, and the steps before it.
+// control has them, must bring back a text the control had, and one undo after a run of
+// Delete and BackSpace presses what it brings back in Qt's own control, where no line is
+// shown as several paragraphs. A failure names its seed and step, and the steps before it;
+// RunEditSeeds (below) says which seeds run and how to run more.
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +49,7 @@ struct LongLineControl {
     std::function<QTextCursor(QPoint)> CursorAt;  // the cursor a drop at a point of Surface gets
     std::function<QRect(const QTextCursor&)> RectOf;
     std::function<bool()> Pasting;
+    std::function<void()> EndPaste;  // ends a paste going in, as a failed sequence may leave one
     // The control's menu edit of that name (kMenuCut, kMenuPaste, kMenuDelete, kMenuUndo,
     // kMenuRedo): false when it has none.
     std::function<bool(const char*)> Menu;
@@ -70,6 +73,7 @@ LongLineControl ControlOf(Edit* edit) {
     control.CursorAt = [edit](QPoint p) { return edit->cursorForPosition(p); };
     control.RectOf = [edit](const QTextCursor& c) { return edit->cursorRect(c); };
     control.Pasting = [edit] { return edit->Pasting(); };
+    control.EndPaste = [edit] { edit->EndPaste(); };
     return control;
 }
 
@@ -90,6 +94,42 @@ inline std::string TextDifference(const QString& got, const QString& want) {
 inline bool EditTraced(unsigned seed) {
     const char* chosen = std::getenv("NAVO_EDIT_SEED");
     return std::getenv("NAVO_EDIT_TRACE") != nullptr && chosen != nullptr && std::strtoul(chosen, nullptr, 10) == seed;
+}
+
+// Runs the sequences of a random edit test, each from a seed: `run` runs that of one seed,
+// giving the step it failed at, if it failed. The seeds are NAVO_EDIT_SEQUENCES of them
+// (`sequences` unless set) from NAVO_EDIT_FIRST (1 unless set), then those of `found`, seeds
+// that once failed; NAVO_EDIT_SEED=N runs that seed alone. Every seed runs whatever failed
+// before it: each failure is told as it comes, and at the end all failing seeds with their
+// steps in one line, beside how many sequences ran. NAVO_EDIT_SHOW=1 names each seed on
+// standard error as it begins (a crash names none).
+inline void RunEditSeeds(int sequences, const std::vector<unsigned>& found,
+                         const std::function<std::optional<int>(unsigned)>& run) {
+    const auto number = [](const char* name, unsigned otherwise) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : otherwise;
+    };
+    std::vector<unsigned> seeds;
+    if (std::getenv("NAVO_EDIT_SEED") != nullptr) {
+        seeds.push_back(number("NAVO_EDIT_SEED", 0));
+    } else {
+        const unsigned first = number("NAVO_EDIT_FIRST", 1);
+        const unsigned count = number("NAVO_EDIT_SEQUENCES", static_cast<unsigned>(sequences));
+        for (unsigned i = 0; i < count; ++i) seeds.push_back(first + i);
+        seeds.insert(seeds.end(), found.begin(), found.end());
+    }
+    std::string failed;
+    int failures = 0;
+    const bool show = std::getenv("NAVO_EDIT_SHOW") != nullptr;
+    for (const unsigned seed : seeds) {
+        if (show) std::fprintf(stderr, "seed %u\n", seed);
+        if (const std::optional<int> step = run(seed)) {
+            failed += " " + std::to_string(seed) + " (step " + std::to_string(*step) + ")";
+            ++failures;
+        }
+    }
+    std::printf("%zu sequences, %d failed%s\n", seeds.size(), failures, failed.empty() ? "" : (":" + failed).c_str());
+    EXPECT_EQ(failures, 0) << "failing seeds:" << failed;
 }
 
 namespace long_line_edits {
@@ -205,20 +245,30 @@ inline QString Normalised(QString text) {
 
 class Runner {
 public:
-    Runner(LongLineControl& control, unsigned seed) : c_(control), random_(seed), seed_(seed) {}
+    // The steps after the first ones, whose edits include runs of Delete and BackSpace.
+    static constexpr int kFurtherSteps = 4;
 
-    // One sequence of `steps` edits; false when it failed (the test is told why).
-    bool Run(int steps) {
-        Clear();
-        for (int step = 0; step < steps; ++step) {
-            if (!Step(step)) return false;
+    Runner(LongLineControl& control, unsigned seed)
+        : c_(control), random_(seed), further_(seed ^ 0x9E3779B9u), seed_(seed) {}
+
+    // One sequence of `steps` edits and kFurtherSteps more; the step it failed at, if it did
+    // (the test is told why). The first `steps` are drawn as the runner first drew them, so
+    // that a seed found failing then is the same sequence now; what was added since draws
+    // from a stream of its own or comes after them.
+    std::optional<int> Run(int steps) {
+        if (!Clear()) return failed_;
+        for (int step = 0; step < steps + kFurtherSteps; ++step) {
+            if (!Step(step, step >= steps)) return failed_;
+            if (EditTraced(seed_)) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
         }
-        return Settle(steps) && Check(steps);
+        if (!Settle(steps + kFurtherSteps) || !Check(steps + kFurtherSteps)) return failed_;
+        return std::nullopt;
     }
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
+    bool FurtherChance(int percent) { return std::uniform_int_distribution<int>(0, 99)(further_) < percent; }
 
     QChar Character() {
         static const QString plain = QStringLiteral("abcdefghij klmnop.,;-0123456789      ");
@@ -293,8 +343,10 @@ private:
     }
 
     void Select() {
-        int anchor = Place();
-        int position = Chance(40) ? anchor : Place();
+        const int anchor = Place();
+        SetSelection(anchor, Chance(40) ? anchor : Place());
+    }
+    void SetSelection(int anchor, int position) {
         m_.Anchor = anchor;
         m_.Position = position;
         const QTextDocument& doc = *c_.Document();
@@ -388,7 +440,7 @@ private:
         history_.push_back(m_.Text);
     }
     void EditOnce() {
-        switch (Pick(14)) {
+        switch (const int kind = Pick(14)) {
         case 0:
         case 1: {
             const QChar ch = Character();
@@ -397,25 +449,22 @@ private:
             log_ += " type";
             break;
         }
-        case 2:
-            Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        case 2: {
+            // Shift+Enter is a line end too.
+            const bool shift = FurtherChance(30);
+            Press(Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier, QStringLiteral("\r"));
             m_.Replace(QStringLiteral("\n"));
-            log_ += " Enter";
+            log_ += shift ? " Shift+Enter" : " Enter";
             break;
+        }
         case 3:
             Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
             m_.Replace(QStringLiteral("\t"));
             log_ += " Tab";
             break;
         case 4:
-            Press(Qt::Key_Delete, Qt::NoModifier, {});
-            m_.DeleteForward(QTextLayout::SkipCharacters);
-            log_ += " Delete";
-            break;
         case 5:
-            Press(Qt::Key_Backspace, Qt::NoModifier, {});
-            m_.DeleteBackward(false);
-            log_ += " BackSpace";
+            PressDelete(kind == 4);
             break;
         case 6:
             if (Standard(QKeySequence::DeleteEndOfWord)) m_.DeleteForward(QTextLayout::SkipWords), log_ += " Ctrl+Delete";
@@ -461,14 +510,14 @@ private:
         }
     }
 
-    bool Step(int step) {
+    bool Step(int step, bool further) {
         log_.clear();
         if (EditTraced(seed_)) {
             for (QTextBlock b = c_.Document()->begin(); b.isValid(); b = b.next())
                 std::fprintf(stderr, "[%d+%d%s] ", b.position(), b.length(), DisplayBreaks::Continues(b) ? " c" : "");
             std::fprintf(stderr, " caret %d,%d\n", c_.Cursor().anchor(), c_.Cursor().position());
         }
-        const int kind = Pick(20);
+        const int kind = Pick(further ? 24 : 20);
         if (kind < 6) {
             Select();
             log_ += " select(" + std::to_string(m_.Anchor) + "," + std::to_string(m_.Position) + ")";
@@ -490,6 +539,7 @@ private:
                  end += static_cast<int>(PasteSlices::kSliceChars))
                 sliceEnds_.push_back(end);
             pending_ = true;
+            pressedDuring_ = false;
             if (Chance(30)) Paste(Text(false), false);  // a second paste, after the first
             const int during = Pick(5);
             for (int i = 0; i < during; ++i) {
@@ -510,8 +560,12 @@ private:
             }
             pending_ = false;
             if (!Settle(step)) return false;
+            // A press that waited for the paste may have left a run that goes on.
+            if (pressedDuring_) lastPress_ = Pressed{c_.Document()->revision(), std::nullopt};
         } else if (kind < 18 && c_.Undo) {
             return UndoRedo(step);
+        } else if (kind >= 20) {
+            return Presses(step);
         } else {
             Select();
             Edit();
@@ -527,11 +581,85 @@ private:
         if (now != m_.Text &&
             std::find(history_.begin(), history_.end(), now) == history_.end())
             return Fail(step, "undo or redo gave a text the control never had" + TextDifference(now, m_.Text));
-        m_.Text = now;
+        TakeControlsText();
+        return Check(step);
+    }
+
+    // The string becomes what the control holds, its caret the control's (after an undo,
+    // whose caret the string does not follow).
+    void TakeControlsText() {
+        m_.Text = ShownText(*c_.Document());
         const QTextCursor cursor = c_.Cursor();
         m_.Anchor = ToShown(*c_.Document(), cursor.anchor());
         m_.Position = ToShown(*c_.Document(), cursor.position());
+    }
+
+    // A Delete (`forward`) or BackSpace press, on the control and the string. Made at once at
+    // a caret alone, it may begin a run of presses or go on with one: the document's revision
+    // and the caret it leaves are kept, for a run made next.
+    void PressDelete(bool forward) {
+        const bool alone = m_.Anchor == m_.Position;
+        Press(forward ? Qt::Key_Delete : Qt::Key_Backspace, Qt::NoModifier, {});
+        if (forward) m_.DeleteForward(QTextLayout::SkipCharacters);
+        else m_.DeleteBackward(false);
+        log_ += forward ? " Delete" : " BackSpace";
+        if (pending_) pressedDuring_ = true;
+        else if (alone) lastPress_ = Pressed{c_.Document()->revision(), m_.Position};
+    }
+
+    // A run of Delete and BackSpace presses at a caret, mostly at a display break or a line
+    // end. Where the control has undo, one undo then gives back what it gives back in Qt's own
+    // control holding the same text as plain lines (none shown as several paragraphs), the
+    // same presses made at the same place; unless the run may go on from presses made just
+    // before at the same place, nothing edited since, which Qt joins in one step with it.
+    bool Presses(int step) {
+        const int at = Place();
+        SetSelection(at, at);
+        const bool goesOn = lastPress_ && lastPress_->Revision == c_.Document()->revision() &&
+                            (!lastPress_->Caret || *lastPress_->Caret == at);
+        const Model before = m_;
+        std::vector<bool> keys;
+        const bool forward = Chance(50);
+        for (int n = 1 + Pick(6); n > 0; --n) keys.push_back(Chance(80) ? forward : !forward);
+        log_ += " at(" + std::to_string(at) + ")";
+        for (const bool key : keys) {
+            PressDelete(key);
+            history_.push_back(m_.Text);
+        }
+        if (!Settle(step) || !Check(step)) return false;
+        // Presses that removed nothing made no undo step (undo takes back an earlier edit).
+        if (!c_.Undo || goesOn || m_.Text == before.Text || Chance(30)) return true;
+        const QString want = UndoneInPlainLines(before, keys);
+        Standard(QKeySequence::Undo);
+        log_ += " undo";
+        const QString now = ShownText(*c_.Document());
+        if (now != want)
+            return Fail(step, "one undo after the presses gave back other than in plain lines" + TextDifference(now, want));
+        TakeControlsText();
         return Check(step);
+    }
+
+    // The text one undo gives back after Delete (true) and BackSpace presses `keys` made at
+    // the caret of `before` in Qt's own control, which holds the text around the caret (as
+    // much as the presses can reach and more) as plain lines.
+    static QString UndoneInPlainLines(const Model& before, const std::vector<bool>& keys) {
+        const int size = static_cast<int>(before.Text.size());
+        const int reach = 2 * static_cast<int>(keys.size()) + 2;
+        int from = std::max(0, before.Position - reach);
+        int to = std::min(size, before.Position + reach);
+        if (from > 0 && before.Text[from].isLowSurrogate()) --from;
+        if (to < size && before.Text[to].isLowSurrogate()) ++to;
+        QPlainTextEdit plain;
+        plain.setPlainText(before.Text.mid(from, to - from));
+        QTextCursor caret = plain.textCursor();
+        caret.setPosition(before.Position - from);
+        plain.setTextCursor(caret);
+        for (const bool forward : keys) {
+            QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Delete : Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(&plain, &press);
+        }
+        plain.undo();
+        return before.Text.left(from) + plain.toPlainText() + before.Text.mid(to);
     }
 
     bool Settle(int step) {
@@ -553,6 +681,7 @@ private:
         if (anchor != m_.Anchor || position != m_.Position)
             return Fail(step, "the caret is at " + std::to_string(anchor) + "," + std::to_string(position) +
                                   ", the string's at " + std::to_string(m_.Anchor) + "," + std::to_string(m_.Position));
+        if (cursor.hasSelection() && anchor == position) return Fail(step, "the control selects display breaks alone");
         if (copied_ && QApplication::clipboard()->text() != *copied_)
             return Fail(step, "the clipboard is not what was copied" + TextDifference(QApplication::clipboard()->text(), *copied_));
         if (c_.Saved && c_.Saved() != m_.Text.toStdString())
@@ -580,6 +709,7 @@ private:
             std::fprintf(stderr, "\n");
         }
         ADD_FAILURE() << "seed " << seed_ << ", step " << step << " (" << log_ << "): " << why;
+        failed_ = step;
         return false;
     }
 
@@ -592,7 +722,8 @@ private:
         copied_.reset();
     }
 
-    void Clear() {
+    bool Clear() {
+        if (c_.EndPaste) c_.EndPaste();
         QTextCursor all = c_.Cursor();
         all.select(QTextCursor::Document);
         all.removeSelectedText();
@@ -609,13 +740,25 @@ private:
         Standard(QKeySequence::Paste);
         m_.Replace(Normalised(start));
         copied_ = start;
-        Settle(-1);
+        if (!Settle(-1)) return false;
         history_.push_back(ShownText(*c_.Document()));
+        return true;
     }
+
+    // Where the last press made at once left the caret (any caret for presses that waited
+    // for a paste) and the document's revision then.
+    struct Pressed {
+        int Revision;
+        std::optional<int> Caret;
+    };
 
     LongLineControl& c_;
     std::mt19937 random_;
+    std::mt19937 further_;  // for what was added to the first steps' edits
     unsigned seed_;
+    std::optional<int> failed_;
+    std::optional<Pressed> lastPress_;
+    bool pressedDuring_ = false;  // a press waited for the long paste going in
     Model m_;
     std::vector<QString> history_;
     std::optional<QString> copied_;
@@ -626,18 +769,12 @@ private:
 
 }  // namespace long_line_edits
 
-// Runs `sequences` seeded sequences of `steps` edits on the control, seeds from `first`;
-// the first failing sequence ends the run.
-// NAVO_EDIT_SEED=N ends the run with the sequence of that seed (each sequence starts from
-// the control as the one before left it), and NAVO_EDIT_TRACE=1 then shows the paragraphs
-// before each of its steps.
-inline void RunRandomEdits(LongLineControl& control, unsigned first, int sequences, int steps) {
-    if (const char* seed = std::getenv("NAVO_EDIT_SEED"))
-        sequences = static_cast<int>(std::strtoul(seed, nullptr, 10) - first + 1);
-    for (int i = 0; i < sequences; ++i) {
-        long_line_edits::Runner runner(control, first + static_cast<unsigned>(i));
-        if (!runner.Run(steps)) return;
-    }
+// Runs random edit sequences of `steps` steps (and Runner::kFurtherSteps more) on the
+// control, for the seeds RunEditSeeds gives (`sequences` of them unless the environment says
+// otherwise, then `found`). Each starts from the control as the one before left it, emptied.
+// NAVO_EDIT_TRACE=1 with NAVO_EDIT_SEED=N shows the paragraphs before each step of that one.
+inline void RunRandomEdits(LongLineControl& control, int sequences, int steps, const std::vector<unsigned>& found) {
+    RunEditSeeds(sequences, found, [&](unsigned seed) { return long_line_edits::Runner(control, seed).Run(steps); });
 }
 
 }  // namespace navo::testing

@@ -260,7 +260,7 @@ TEST(PlainPasteTest, ALongLineGoesInSlicesShownAsParagraphsAndIsCopiedWhole) {
 // Left and Right, with Shift too, step over a display break with the character beyond it,
 // in a plain control and in a rich one; what leaves either is the text without the breaks,
 // its line ends LF, a no-break space still one, and the rich control's HTML one paragraph a
-// line.
+// line; a selection of the break alone is none.
 template <typename Edit>
 void StepOverABreakAndCopy() {
     // The break falls between "01234" and "56789".
@@ -302,6 +302,21 @@ void StepOverABreakAndCopy() {
     if (copied->hasHtml()) {
         EXPECT_EQ(copied->html().count(QStringLiteral("<p ")), 2);
     }
+    // Shift+Left from just after the break and Shift+Right back select the break alone,
+    // nothing of the text: no selection then, so a copy leaves the clipboard as it was and
+    // Delete removes the "5".
+    QTextCursor c = edit.textCursor();
+    c.setPosition(2 + DisplayBreaks::kShownLine + 1);
+    edit.setTextCursor(c);
+    Key(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    Key(&edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    Key(&edit, Qt::Key_Delete, Qt::NoModifier);
+    edit.selectAll();
+    edit.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(text).remove(before + 5, 1));
     QApplication::clipboard()->clear();
 }
 
@@ -317,32 +332,46 @@ TEST(PlainPasteTest, LeftAndRightStepOverADisplayBreakAndACopyLeavesItOut) {
 }
 
 // A Clear (the control emptied), Select All and Delete, or the control's own end takes the
-// rest of a paste with it; an edit elsewhere leaves the paste going on.
+// rest of a paste with it; an edit elsewhere leaves the paste going on. Undo after Select All
+// and Delete gives back the whole paste, as had it gone in at once.
 TEST(PlainPasteTest, AClearOrSelectAllAndDeleteEndsAPaste) {
     const QString lines = Lines(4);
-    const std::function<void(PlainPasteTextEdit&)> ends[] = {
-        [](PlainPasteTextEdit& e) { e.clear(); },
-        [](PlainPasteTextEdit& e) {
-            e.selectAll();
-            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QApplication::sendEvent(&e, &del);
-        },
-        [](PlainPasteTextEdit& e) { e.EndPaste(); },
+    const struct {
+        const char* what;
+        std::function<void(PlainPasteTextEdit&)> end;
+        bool undone;  // an undo then gives back the whole paste
+    } ends[] = {
+        {"clear", [](PlainPasteTextEdit& e) { e.clear(); }, false},
+        {"Select All, Delete",
+         [](PlainPasteTextEdit& e) {
+             e.selectAll();
+             QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QApplication::sendEvent(&e, &del);
+         },
+         true},
+        {"the control's own end", [](PlainPasteTextEdit& e) { e.EndPaste(); }, false},
     };
     QApplication::clipboard()->setText(lines);
-    for (const auto& end : ends) {
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.what);
         PlainPasteTextEdit edit;
         edit.show();
         edit.paste();
         QCoreApplication::processEvents();
         ASSERT_TRUE(edit.Pasting());
         const QString before = edit.toPlainText();
-        end(edit);
+        e.end(edit);
         const QString after = edit.toPlainText();
         EXPECT_TRUE(after.isEmpty() || after == before);
         EXPECT_FALSE(edit.Pasting());
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         EXPECT_EQ(edit.toPlainText(), after) << "the rest of the paste went in";
+        if (e.undone) {
+            edit.undo();
+            EXPECT_EQ(edit.toPlainText(), lines);
+            edit.redo();
+            EXPECT_EQ(edit.toPlainText(), after);
+        }
     }
     PlainPasteTextEdit edit;
     edit.show();

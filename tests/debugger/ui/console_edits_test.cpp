@@ -9,8 +9,9 @@
 // it. After each step the window's console holds the second one's text and selection, the
 // screen shows that text (a CR LF, a lone CR or a lone LF one line end each, the display
 // breaks left out) with the selection on the same characters, and a Ctrl+C copies what is
-// shown selected. A failure names its seed and step; NAVO_EDIT_SEED=N runs the sequence of
-// that seed alone (each starts from a new window) and NAVO_EDIT_TRACE=1 then shows its steps.
+// shown selected. Each sequence starts from a new window; the seeds run are those
+// RunEditSeeds gives (testkit/long_line_edits.h), and NAVO_EDIT_TRACE=1 with NAVO_EDIT_SEED=N
+// shows the steps of that one.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -147,16 +148,17 @@ public:
         };
     }
 
-    bool Run(int steps) {
+    // The sequence of `steps` steps; the step it failed at, if it did.
+    std::optional<int> Run(int steps) {
         // A screen near its limit, so that output trims its top.
         while (Console().Screen.Length() < 31000) Output(false);
         for (int step = 0; step < steps; ++step) {
             log_.clear();
             step_ = step;
-            if (!Step() || !Settle(step) || !Check(step)) return false;
+            if (!Step() || !Settle(step) || !Check(step)) return failed_;
             if (EditTraced(seed_)) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
         }
-        return true;
+        return std::nullopt;
     }
 
 private:
@@ -362,13 +364,16 @@ private:
     // A paste longer than is typed at a time, and keys, selections and pastes made while it
     // goes in. The plain console takes the paste whole at once and each key when it is made;
     // a selection made on the window's screen is found on its text through the trims each
-    // made since the paste began and the edits the plain one made since its paste.
+    // made since the paste began and the edits the plain one made since its paste. The rest
+    // of the paste goes in at the window's end, after a selection that starts there (an
+    // empty one too) and before one that ends there.
     bool LongPaste() {
         const std::string text = Pasted(true);
         SetClipboard(text);
         const int droppedBefore = dropped_;
         plain_.Edits.clear();
         plain_.Key(kPaste, 0, 0, text);
+        const int plainEnd = static_cast<int>(plain_.console.Screen.Text().size());
         int plainDropped = 0;
         for (const Edit& e : plain_.Edits)
             if (e.Position == 0 && e.Inserted == 0) plainDropped += e.Removed;
@@ -377,9 +382,10 @@ private:
         log_ += "(" + std::to_string(text.size()) + ")";
         if (oneTurn_ && !window_->Pasting())
             return Fail(step_, "a paste of " + std::to_string(text.size()) + " characters went in at once");
-        const auto onPlain = [&](std::pair<int, int> range) {
+        const auto onPlain = [&](std::pair<int, int> range, int windowEnd) {
             const int behind = plainDropped - (dropped_ - droppedBefore);
-            int start = std::max(0, range.first - behind), end = std::max(0, range.second - behind);
+            int start = range.first == windowEnd ? plainEnd : std::max(0, range.first - behind);
+            int end = std::max(0, range.second - behind);
             for (const Edit& e : plain_.Edits) {
                 start = StartAfter(start, e);
                 end = EndAfter(end, e);
@@ -395,10 +401,11 @@ private:
                 plain_.Key(TypingKey(), 0, 0);
             } else if (kind < 8 && first) {
                 const std::pair<int, int> range = Select();
+                const int windowEnd = static_cast<int>(Text().size());
                 const QString shown = ShownText();
                 const int code = kind == 5 ? 0 : kind == 6 ? kCopy : kCut;
                 if (code == 0) {
-                    const auto [start, end] = onPlain(range);
+                    const auto [start, end] = onPlain(range, windowEnd);
                     plain_.console.Screen.Select(start, end - start);
                     continue;
                 }
@@ -406,7 +413,7 @@ private:
                 // What is shown selected leaves at once.
                 const int from = ShownAt(Text(), range.first), to = ShownAt(Text(), range.second);
                 if (to > from) clipboard_ = shown.mid(from, to - from);
-                const auto [start, end] = onPlain(range);
+                const auto [start, end] = onPlain(range, windowEnd);
                 plain_.Key(code, start, end);
             } else if (kind < 10) {
                 const std::string more = Pasted(Chance(30));
@@ -457,6 +464,7 @@ private:
 
     bool Fail(int step, const std::string& why) {
         ADD_FAILURE() << "seed " << seed_ << ", step " << step << " (" << log_ << "): " << why;
+        failed_ = step;
         return false;
     }
 
@@ -468,6 +476,7 @@ private:
     unsigned seed_;
     bool oneTurn_ = false;
     int step_ = 0;
+    std::optional<int> failed_;
     int dropped_ = 0;                 // what trims took from the window's screen
     std::optional<QString> clipboard_;  // what the clipboard should hold
     std::string log_;
@@ -476,16 +485,10 @@ private:
 // Random sequences of keys, selections, copies, cuts, pastes, keys during long pastes and
 // output over the console's screen, each checked against the console fed each paste whole.
 TEST(ConsoleEditsTest, RandomEditsLeaveTheScreenAsTheKeysWithEachPasteWhole) {
-    unsigned first = 1;
-    int sequences = 200;
-    if (const char* seed = std::getenv("NAVO_EDIT_SEED")) {
-        first = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
-        sequences = 1;
-    }
-    for (int i = 0; i < sequences; ++i) {
-        Sequence sequence(first + static_cast<unsigned>(i));
-        if (!sequence.Run(10)) return;
-    }
+    // Seeds that once failed, each a selection left empty at the screen's end while a paste
+    // goes in, which the rest of the paste goes in before.
+    RunEditSeeds(200, {1049, 2413, 3183, 3793, 5346, 5983, 6795, 8921},
+                 [](unsigned seed) { return Sequence(seed).Run(10); });
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ TEST_F(PrinterPageEditsTest, RandomEditsAroundDisplayBreaksLeaveThePageAsAPlainS
     };
     control.Saved = [&w] { return w.Console().PageText(); };
     control.OneByteCharacters = true;
-    RunRandomEdits(control, 1, 200, 12);
+    // Seeds that once failed: 825, Delete at a line cut back to its display break; 15756,
+    // Delete with a display break alone selected.
+    RunRandomEdits(control, 200, 12, {825, 15756});
     QApplication::clipboard()->clear();
 }
 

@@ -262,5 +262,34 @@ TEST_F(PrinterPageViewTest, WhatLeavesThePageIsThePageTextAcrossDisplayBreaks) {
     }
 }
 
+// Shift+Enter typed on the page is a line end as Enter is: in the page, its copy and the TXT
+// and RTF files saved from it, never a line separator inside a line.
+TEST_F(PrinterPageViewTest, ShiftEnterIsALineEndAsEnterIs) {
+    PrinterWindow& w = Open();
+    QTextEdit* page = Page(w);
+    page->setFocus();
+    QTemporaryDir dir;
+    const std::string txt = dir.path().toStdString() + "/page.txt";
+    const std::string rtf = dir.path().toStdString() + "/page.rtf";
+    std::string rtfs[2];  // after Enter, after Shift+Enter
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(modifiers == Qt::NoModifier ? "Enter" : "Shift+Enter");
+        Item(w, "mnuToolsClear")->trigger();
+        QTest::keyClicks(page, QStringLiteral("ab"));
+        QTest::keyClick(page, Qt::Key_Return, modifiers);
+        QTest::keyClicks(page, QStringLiteral("cd"));
+        EXPECT_FALSE(page->document()->toRawText().contains(QChar::LineSeparator));
+        Item(w, "mnuEditSelectAll")->trigger();
+        Item(w, "mnuEditCopy")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ab\ncd"));
+        ASSERT_TRUE(w.Console().SaveText(txt));
+        ASSERT_TRUE(w.Console().SaveRtf(rtf));
+        EXPECT_EQ(FileText(txt), "ab\ncd");
+        rtfs[modifiers == Qt::ShiftModifier] = FileText(rtf);
+    }
+    EXPECT_EQ(rtfs[1], rtfs[0]) << "the RTF files differ";
+    QApplication::clipboard()->clear();
+}
+
 }  // namespace
 }  // namespace navo::testing

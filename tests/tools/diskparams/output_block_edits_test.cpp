@@ -49,7 +49,9 @@ TEST(OutputBlockEditsTest, RandomEditsAroundDisplayBreaksLeaveTheBlockAsAPlainSt
         return block->toPlainText();
     };
     control.Undo = true;
-    navo::testing::RunRandomEdits(control, 1, 200, 12);
+    // Seeds that once failed: 715, undo after Select All and Delete during a paste; 2626, a
+    // drop whose caret was placed inside Qt's edit block around it (a crash).
+    navo::testing::RunRandomEdits(control, 200, 12, {715, 2626});
     QApplication::clipboard()->clear();
 }
 

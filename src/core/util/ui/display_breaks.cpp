@@ -11,7 +11,9 @@ namespace {
 // The character format property that marks a paragraph separator as a display break.
 constexpr int kBreakProperty = QTextFormat::UserProperty + 0x100;
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+bool IsLineEnd(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
 
 QTextCharFormat Marked(QTextCharFormat format, bool isBreak) {
     if (isBreak) format.setProperty(kBreakProperty, true);

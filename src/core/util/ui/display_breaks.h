@@ -8,8 +8,8 @@
 // are read back from the document after each edit rather than guessed from the edit's
 // extent. Only a new separator needs care: Qt gives it the character format at the cursor,
 // which after a break may be the break's own, so a line end goes in through Put or
-// PutLineEnd (display_breaks_keys.h takes Enter there) with the mark taken off. The text
-// without the display breaks (the shown text) is what the control holds;
+// PutLineEnd (display_breaks_keys.h takes Enter and Shift+Enter there) with the mark taken
+// off. The text without the display breaks (the shown text) is what the control holds;
 // display_breaks_copy.h gives it to whatever leaves the control.
 #pragma once
 
@@ -48,12 +48,13 @@ public:
     // Told of each edit of the document once the display breaks have followed it.
     void OnChange(std::function<void(const Change&)> changed) { changed_ = std::move(changed); }
 
-    // Puts `text` (LF, CR LF, CR or U+2029 ending a line) at `at` in place of its selection,
-    // moving the cursor past it, in `format` (the cursor's own for none), as one edit; a
-    // display break goes in wherever the paragraph would grow longer than kShownLine before
-    // the cursor.
+    // Puts `text` (LF, CR LF, CR, U+2028 or U+2029 ending a line) at `at` in place of its
+    // selection, moving the cursor past it, in `format` (the cursor's own for none), as one
+    // edit; a display break goes in wherever the paragraph would grow longer than kShownLine
+    // before the cursor.
     static void Put(QTextCursor& at, QStringView text, const QTextCharFormat* format = nullptr);
-    // Puts a line end of the text at `at` in place of its selection, as Enter does.
+    // Puts a line end of the text at `at` in place of its selection, as Enter and Shift+Enter
+    // do.
     static void PutLineEnd(QTextCursor& at);
     // Whether `block` follows a display break (it continues the line of the block before).
     static bool Continues(const QTextBlock& block);

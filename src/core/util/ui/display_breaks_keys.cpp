@@ -26,12 +26,14 @@ struct ShownLine {
         return Offsets[it - Starts.begin()] + position - *it;
     }
     // The document position of `offset` in Text: at a display break, after it when `after`.
+    // The line's end is after every break before it (its last paragraphs may be empty, cut
+    // back to a break): nothing of the line follows there, and a line end after it is next.
     int PositionOf(int offset, bool after) const {
         auto it = std::upper_bound(Offsets.begin(), Offsets.end(), offset) - 1;
-        if (!after && *it == offset && it != Offsets.begin()) --it;
+        if (!after && offset < Text.size() && *it == offset && it != Offsets.begin()) --it;
         return Starts[it - Offsets.begin()] + offset - *it;
     }
-    int End() const { return PositionOf(static_cast<int>(Text.size()), false); }
+    int End() const { return PositionOf(static_cast<int>(Text.size()), true); }
 };
 
 ShownLine LineAround(const QTextBlock& at) {
@@ -85,43 +87,81 @@ void Remove(QTextCursor& caret, int from, int to) {
     caret.removeSelectedText();
 }
 
-bool Delete(Deletion deletion, QTextCursor& caret) {
+// Removes what a Delete (`forward`) or BackSpace press removes, from `from` to `to`, a line
+// end or a character: a character joins the undo step of the presses before it where it
+// was next to what they removed, a line end is an undo step of its own.
+void Press(QTextCursor& caret, int from, int to, bool lineEnd, bool forward, DeletionRun& run) {
+    const QTextDocument* doc = caret.document();
+    if (run.Document != doc || run.Revision != doc->revision() || run.Caret != caret.position()) run = {};
+    const bool joins = !lineEnd && run.Joins[forward];
+    if (joins) caret.joinPreviousEditBlock();
+    else caret.beginEditBlock();
+    Remove(caret, from, to);
+    caret.endEditBlock();
+    if (lineEnd) {
+        run.Joins[0] = run.Joins[1] = false;
+    } else if (!joins) {
+        // A step of its own: what is beyond the character removed is next to it, what is on
+        // the caret's other side is next to it only if nothing was removed between them.
+        run.Joins[forward] = true;
+        run.Joins[!forward] = !run.Removed;
+    }
+    run.Removed = true;
+    run.Document = doc;
+    run.Revision = doc->revision();
+    run.Caret = caret.position();
+}
+
+bool Delete(Deletion deletion, QTextCursor& caret, DeletionRun& run) {
     // With a selection the control removes it, but for the delete to the line's end, which
     // runs from the anchor.
     if (caret.hasSelection() && deletion != Deletion::LineEnd) return false;
     const ShownLine line = LineAround(caret.block());
-    if (line.Paragraphs() < 2) return false;
+    const bool press = deletion == Deletion::NextChar || deletion == Deletion::PreviousChar;
+    if (line.Paragraphs() < 2 && !press) return false;
     const int length = static_cast<int>(line.Text.size());
     const int at = line.OffsetOf(caret.position());
     const int documentEnd = caret.document()->characterCount() - 1;
     const int start = line.Starts.front();
     switch (deletion) {
     case Deletion::NextChar:
-    case Deletion::NextWord:
         if (at == length) {
-            if (line.End() < documentEnd) Remove(caret, line.End(), line.End() + 1);
-            return true;
+            if (line.End() < documentEnd) Press(caret, line.End(), line.End() + 1, true, true, run);
+        } else {
+            Press(caret, line.PositionOf(at, true),
+                  line.PositionOf(NextPosition(line.Text, at, QTextLayout::SkipCharacters), false), false, true, run);
         }
-        Remove(caret, line.PositionOf(at, true),
-               line.PositionOf(NextPosition(line.Text, at, deletion == Deletion::NextChar ? QTextLayout::SkipCharacters
-                                                                                          : QTextLayout::SkipWords),
-                               false));
         return true;
-    case Deletion::PreviousChar:
-    case Deletion::PreviousWord: {
+    case Deletion::PreviousChar: {
         if (at == 0) {
-            if (start > 0) Remove(caret, start - 1, start);
+            if (start > 0) Press(caret, start - 1, start, true, false, run);
             return true;
         }
         int from = at - 1;
-        if (deletion == Deletion::PreviousWord) from = PreviousWord(line.Text, at);
-        else if (from > 0 && line.Text[from].isLowSurrogate() && line.Text[from - 1].isHighSurrogate()) --from;
-        Remove(caret, line.PositionOf(from, true), line.PositionOf(at, false));
+        if (from > 0 && line.Text[from].isLowSurrogate() && line.Text[from - 1].isHighSurrogate()) --from;
+        Press(caret, line.PositionOf(from, true), line.PositionOf(at, false), false, false, run);
         return true;
     }
+    case Deletion::NextWord:
+        if (at == length) {
+            if (line.End() < documentEnd) Remove(caret, line.End(), line.End() + 1);
+        } else {
+            Remove(caret, line.PositionOf(at, true),
+                   line.PositionOf(NextPosition(line.Text, at, QTextLayout::SkipWords), false));
+        }
+        return true;
+    case Deletion::PreviousWord:
+        if (at == 0) {
+            if (start > 0) Remove(caret, start - 1, start);
+        } else {
+            Remove(caret, line.PositionOf(PreviousWord(line.Text, at), true), line.PositionOf(at, false));
+        }
+        return true;
     case Deletion::LineEnd: {
-        // To the line's end, or over its last character from just before it.
+        // To the line's end, or over its last character from just before it; nothing at the
+        // end itself.
         const int to = at == length - 1 ? NextPosition(line.Text, at, QTextLayout::SkipCharacters) : length;
+        if (!caret.hasSelection() && to == at) return true;
         const int anchor = caret.anchor();
         const int end = line.PositionOf(to, false);
         if (anchor != end) Remove(caret, anchor, end);
@@ -147,15 +187,16 @@ bool StepOverDisplayBreak(const QKeyEvent* event, const DisplayBreaks& breaks, Q
     return true;
 }
 
-bool EditAcrossDisplayBreaks(const QKeyEvent* event, QTextCursor& caret) {
-    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+bool EditByKey(const QKeyEvent* event, QTextCursor& caret, DeletionRun& run) {
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
         // The control's own line end would take the character format at the caret, a
-        // break's just after one.
+        // break's just after one, and Shift+Enter's would be a line separator inside the
+        // paragraph, a character no line end of the text is.
         DisplayBreaks::PutLineEnd(caret);
         return true;
     }
     const Deletion deletion = DeletionOf(event);
-    return deletion != Deletion::None && Delete(deletion, caret);
+    return deletion != Deletion::None && Delete(deletion, caret, run);
 }
 
 }  // namespace navo

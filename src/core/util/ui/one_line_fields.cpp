@@ -40,6 +40,17 @@ void PasteInto(QLineEdit* field, QClipboard::Mode mode) {
 
 bool NeedsOneLine(const QString& text) { return std::any_of(text.begin(), text.end(), IsLineEnd); }
 
+// A drop as `drop` is, with other data: the same place, buttons, keys and actions, the one
+// proposed among them (which a drop made anew would take from the keys alone).
+class LineDrop : public QDropEvent {
+public:
+    LineDrop(const QDropEvent& drop, const QMimeData* data)
+        : QDropEvent(drop.position(), drop.possibleActions(), data, drop.buttons(), drop.modifiers()) {
+        m_defaultAction = drop.proposedAction();
+        m_dropAction = drop.dropAction();
+    }
+};
+
 class OneLineFilter : public QObject {
 public:
     using QObject::QObject;
@@ -89,15 +100,17 @@ private:
         return true;
     }
 
-    // The drop again, its text one line; the field takes it as it takes any drop.
+    // The drop again, with one line of its text: the text is read from the drop once, since
+    // a drop from another program fetches it from there at each reading (megabytes take
+    // seconds), and the field takes the line as it takes any drop.
     static bool Drop(QObject* watched, QDropEvent* drop) {
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field == nullptr || drop->mimeData() == nullptr || !drop->mimeData()->hasText() ||
-            !NeedsOneLine(drop->mimeData()->text()))
+        if (field == nullptr || dynamic_cast<LineDrop*>(drop) != nullptr || drop->mimeData() == nullptr ||
+            !drop->mimeData()->hasText())
             return false;
         QMimeData line;
         line.setText(OneLine(drop->mimeData()->text()));
-        QDropEvent again(drop->position(), drop->possibleActions(), &line, drop->buttons(), drop->modifiers());
+        LineDrop again(*drop, &line);
         QCoreApplication::sendEvent(field, &again);
         drop->setDropAction(again.dropAction());
         drop->setAccepted(again.isAccepted());

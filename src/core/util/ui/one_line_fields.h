@@ -5,7 +5,8 @@
 // boxes, of Qt's file dialog and of its input boxes) takes OneLine of the text, whichever
 // way it comes: Ctrl+V, Shift+Insert, the context menu's Paste, the middle button's paste
 // of the X selection, a drop. One event filter of the application does it, so no field is
-// left out; a text without line ends goes in as Qt puts it.
+// left out; a text without line ends goes in as Qt puts it. A dropped text is read from the
+// drop once (from another program, each reading fetches it anew).
 #pragma once
 
 #include <QString>

@@ -72,10 +72,17 @@ void PasteSlices::Begin(QString text) {
     start.setPosition(caret.selectionStart());
     start.setKeepPositionOnInsert(true);
     const qsizetype first = SliceLength(text, 0);
+    const QTextDocument* doc = caret.document();
+    const int revision = doc->revision();
     putting_ = true;
     put_(caret, text.left(first));
     putting_ = false;
-    setCaret_(caret);
+    // The document's revision stays while an edit block is open around the put (Qt makes
+    // a drop's insert in one of its own). The control's layout is told of the text only
+    // once that block closes, and placing the caret reads the layout: the control's caret,
+    // which went past the text with it as every cursor at the place does, is left as it is,
+    // for the control to show once its block closes.
+    if (doc->revision() != revision) setCaret_(caret);
     if (first == text.size()) return;
     caret.setKeepPositionOnInsert(true);
     pending_ = Pending{start, caret, std::move(text), first};
@@ -104,14 +111,9 @@ void PasteSlices::Schedule() {
     });
 }
 
-void PasteSlices::Next() {
-    if (!pending_) return;
+QTextCursor PasteSlices::PutNext(qsizetype n) {
     Pending& p = *pending_;
-    // The caret follows the text unless the user has put it elsewhere meanwhile.
-    const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
-    const qsizetype n = SliceLength(p.Text, p.Done);
-    // The slice goes in as a part of the paste's first edit, so that undo takes back the
-    // whole paste.
+    // As a part of the paste's first edit, so that undo takes back the whole paste.
     QTextCursor at = p.At;
     at.setKeepPositionOnInsert(false);
     at.clearSelection();
@@ -120,15 +122,29 @@ void PasteSlices::Next() {
     put_(at, p.Text.mid(p.Done, n));
     at.endEditBlock();
     putting_ = false;
-    if (follow) setCaret_(at);
     // A cursor of its own: the caret, a copy of `at`, moves past what is typed at it.
     p.At = QTextCursor(at);
     p.At.setKeepPositionOnInsert(true);
     p.Done += n;
+    return at;
+}
+
+void PasteSlices::Next() {
+    if (!pending_) return;
+    Pending& p = *pending_;
+    // The caret follows the text unless the user has put it elsewhere meanwhile.
+    const bool follow = caret_().position() == p.At.position() && !caret_().hasSelection();
+    const QTextCursor at = PutNext(SliceLength(p.Text, p.Done));
+    if (follow) setCaret_(at);
     if (p.Done < p.Text.size()) return Schedule();
     pending_.reset();
     disconnect(watch_);
     Drain();
+}
+
+void PasteSlices::Finish() {
+    if (pending_ && pending_->At.document()->isUndoRedoEnabled()) PutNext(pending_->Text.size() - pending_->Done);
+    End();
 }
 
 void PasteSlices::Drain() {

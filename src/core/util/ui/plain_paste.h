@@ -21,12 +21,13 @@
 // goes in wait, in order, with the caret and selection the user gave them, and are made once
 // it is whole, so the text is what they give had the paste gone in at once (undo takes the
 // whole paste back). Only an edit that replaces a selection holding the place where the rest
-// goes in (Select All and a key) is made at once, taking the rest with it; a Clear of the
-// control ends the paste and drops the edits waiting. What is put in elsewhere meanwhile
-// (a printer's page growing at its end) goes in after the rest. The text goes in with
-// display breaks (a long line shown as several paragraphs, display_breaks.h), or in the
-// control's own way (SetInsert); either way what leaves the control and its keys treat it
-// as one line (display_breaks_copy.h, display_breaks_keys.h).
+// goes in (Select All and a key) is made at once, taking the rest with it: where the control
+// keeps undo the rest goes in at once just before it, so that undoing the edit gives back
+// the whole paste. A Clear of the control ends the paste and drops the edits waiting. What
+// is put in elsewhere meanwhile (a printer's page growing at its end) goes in after the
+// rest. The text goes in with display breaks (a long line shown as several paragraphs,
+// display_breaks.h), or in the control's own way (SetInsert); either way what leaves the
+// control and its keys treat it as one line (display_breaks_copy.h, display_breaks_keys.h).
 #pragma once
 
 #include <QObject>
@@ -99,6 +100,10 @@ public:
     bool Holds(int from, int to) const;
     // Ends the text still going in (none of the rest arrives) and drops the edits waiting.
     void End();
+    // Ends the text still going in for an edit that replaces all of it, no edit waiting: a
+    // document that keeps undo takes the rest at once first, so that undoing the edit gives
+    // back the whole paste, as it would had the paste gone in at once.
+    void Finish();
 
 private:
     struct Pending {
@@ -110,6 +115,8 @@ private:
     // The length of the slice of `text` from `from` on.
     static qsizetype SliceLength(const QString& text, qsizetype from);
     void Begin(QString text);
+    // Puts the next `n` characters of the text where the rest goes, giving the cursor after them.
+    QTextCursor PutNext(qsizetype n);
     void Next();
     void Schedule();
     // Makes the edits waiting, up to one that starts another text going in.
@@ -130,12 +137,20 @@ private:
 
 // A QTextEdit or QPlainTextEdit whose paste and drop insert PastedText at the caret (a drop
 // has put the caret where it came), as insertPlainText does, in slices (above), or nothing;
-// whose keys treat a line shown as several paragraphs as one line; and whose edits wait
-// while a paste goes in.
+// whose keys and selections treat a line shown as several paragraphs as one line; and whose
+// edits wait while a paste goes in.
 template <typename Edit>
 class PlainPaste : public Edit {
 public:
-    using Edit::Edit;
+    template <typename... Args>
+    explicit PlainPaste(Args&&... args) : Edit(std::forward<Args>(args)...) {
+        // However the caret comes to select display breaks alone (a Shift+Right up to a
+        // break from a selection begun after it, a drag over one), it selects nothing of the
+        // text, and no key or copy takes it for a selection.
+        const auto drop = [this] { DropEmptySelection(); };
+        QObject::connect(this, &Edit::selectionChanged, this, drop);
+        QObject::connect(this, &Edit::cursorPositionChanged, this, drop);
+    }
 
     // Whether an earlier paste is still going in.
     bool Pasting() const { return slices_ != nullptr && slices_->Busy(); }
@@ -167,7 +182,7 @@ public:
         Slices().Edit([this] { this->cut(); });
     }
     void DeleteSelection() {
-        if (TakesPaste(this->textCursor())) slices_->End();
+        if (TakesPaste(this->textCursor())) slices_->Finish();
         Slices().Edit([this] { RemoveSelection(); });
     }
     // The control's context menu, its edits made in turn after a paste still going in.
@@ -198,7 +213,7 @@ protected:
             const bool alone = !slices_->Waiting();
             if (alone && event->matches(QKeySequence::SelectAll)) return Key(event);
             if (ReplacesSelection(event) && TakesPaste(this->textCursor())) {
-                slices_->End();
+                slices_->Finish();
                 return Key(event);
             }
             if (alone) QueueCaret();
@@ -279,7 +294,7 @@ private:
         QTextCursor caret = this->textCursor();
         if (const DisplayBreaks* breaks = Shown(); breaks != nullptr && StepOverDisplayBreak(event, *breaks, caret)) {
             this->setTextCursor(caret);
-        } else if (!this->isReadOnly() && EditAcrossDisplayBreaks(event, caret)) {
+        } else if (!this->isReadOnly() && EditByKey(event, caret, run_)) {
             this->setTextCursor(caret);
             this->ensureCursorVisible();
             event->accept();
@@ -303,6 +318,16 @@ private:
     void CaretMoved() {
         const QTextCursor caret = this->textCursor();
         if (Pasting() && slices_->Waiting() && queued_ != std::pair(caret.anchor(), caret.position())) QueueCaret();
+    }
+    // A selection of display breaks alone becomes the caret where it ends.
+    void DropEmptySelection() {
+        const DisplayBreaks* breaks = Shown();
+        QTextCursor caret = this->textCursor();
+        if (breaks == nullptr || !caret.hasSelection() ||
+            breaks->Unshown(caret.selectionStart()) != breaks->Unshown(caret.selectionEnd()))
+            return;
+        caret.clearSelection();
+        this->setTextCursor(caret);
     }
 
     void MenuEdit(const QString& name) {
@@ -337,6 +362,7 @@ private:
     PasteSlices* slices_ = nullptr;  // a child of the control
     PasteSlices::Put put_;
     std::pair<int, int> queued_{-1, -1};  // the caret last queued for the edits waiting
+    DeletionRun run_;                     // the run of Delete and BackSpace presses, for undo
 };
 
 using PlainPasteTextEdit = PlainPaste<QTextEdit>;
