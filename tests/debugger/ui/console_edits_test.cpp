@@ -487,7 +487,7 @@ private:
 TEST(ConsoleEditsTest, RandomEditsLeaveTheScreenAsTheKeysWithEachPasteWhole) {
     // Seeds that once failed, each a selection left empty at the screen's end while a paste
     // goes in, which the rest of the paste goes in before.
-    RunEditSeeds(200, {1049, 2413, 3183, 3793, 5346, 5983, 6795, 8921},
+    RunEditSeeds(200, {1049, 2413, 3183, 3793, 4740, 5346, 5983, 6795, 8921},
                  [](unsigned seed) { return Sequence(seed).Run(10); });
 }
 
