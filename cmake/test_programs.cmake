@@ -17,7 +17,9 @@ set_target_properties(navo_test_home PROPERTIES AUTOMOC OFF)
 # platform. Qt's moc runs only with MOC (a test source declaring a Q_OBJECT). NO_DISCOVERY
 # leaves the ctest entries to the caller (add_test with a filter or a wrapper). LABELS go to
 # each of its cases (`./test.sh -LE slow`). Each test program runs in a home of its own
-# (tests/core/testkit/own_home.cpp).
+# (tests/core/testkit/own_home.cpp). Listing a program's cases at build time may take
+# GoogleTest's default 5 s and more under the sanitizers on a busy machine, which stops the
+# build; DISCOVERY_TIMEOUT defaults to 120 s.
 function(navo_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OFFSCREEN;MOC;NO_DISCOVERY" "TEST_PREFIX;DISCOVERY_TIMEOUT"
     "SOURCES;LIBRARIES;INCLUDES;DEFINITIONS;DEPENDS;LABELS")
@@ -45,9 +47,10 @@ function(navo_add_test name)
   if(arg_TEST_PREFIX)
     list(APPEND options TEST_PREFIX ${arg_TEST_PREFIX})
   endif()
-  if(arg_DISCOVERY_TIMEOUT)
-    list(APPEND options DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+  if(NOT arg_DISCOVERY_TIMEOUT)
+    set(arg_DISCOVERY_TIMEOUT 120)
   endif()
+  list(APPEND options DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
   set(properties "")
   if(arg_OFFSCREEN)
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
