@@ -505,6 +505,9 @@ TEST(CpmRunSignals, ASendHeldLongGoesOnWhenThePeerReads) {
                                   RunOptions().StdinStaysOpen().Env({"HOME=" + dir}).During([&](pid_t child) {
                                       held = WaitUntil([&] { return peer.SendHeld(); });
                                       got = peer.ReadToEnd();
+                                      // The connection ends as the run ends, a little before the
+                                      // program has gone (a sanitized build takes longer over it).
+                                      WaitUntil([&] { return !Running(child); });
                                       if (Running(child)) ::kill(child, SIGKILL);  // the send never went on
                                   }));
     EXPECT_TRUE(held) << "the send was never held: " << r.Err;
