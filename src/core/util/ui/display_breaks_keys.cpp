@@ -123,40 +123,37 @@ bool Delete(Deletion deletion, QTextCursor& caret, DeletionRun& run) {
     const int at = line.OffsetOf(caret.position());
     const int documentEnd = caret.document()->characterCount() - 1;
     const int start = line.Starts.front();
+    // A Delete or BackSpace press goes on with the run of presses before it, for undo; a word
+    // deletion is an edit of its own.
+    const auto remove = [&](int from, int to, bool lineEnd) {
+        if (press) Press(caret, from, to, lineEnd, deletion == Deletion::NextChar, run);
+        else Remove(caret, from, to);
+    };
     switch (deletion) {
     case Deletion::NextChar:
+    case Deletion::NextWord:
         if (at == length) {
-            if (line.End() < documentEnd) Press(caret, line.End(), line.End() + 1, true, true, run);
-        } else {
-            Press(caret, line.PositionOf(at, true),
-                  line.PositionOf(NextPosition(line.Text, at, QTextLayout::SkipCharacters), false), false, true, run);
+            if (line.End() < documentEnd) remove(line.End(), line.End() + 1, true);
+            return true;
         }
+        remove(line.PositionOf(at, true),
+               line.PositionOf(NextPosition(line.Text, at, deletion == Deletion::NextChar ? QTextLayout::SkipCharacters
+                                                                                          : QTextLayout::SkipWords),
+                               false),
+               false);
         return true;
-    case Deletion::PreviousChar: {
+    case Deletion::PreviousChar:
+    case Deletion::PreviousWord: {
         if (at == 0) {
-            if (start > 0) Press(caret, start - 1, start, true, false, run);
+            if (start > 0) remove(start - 1, start, true);
             return true;
         }
         int from = at - 1;
-        if (from > 0 && line.Text[from].isLowSurrogate() && line.Text[from - 1].isHighSurrogate()) --from;
-        Press(caret, line.PositionOf(from, true), line.PositionOf(at, false), false, false, run);
+        if (deletion == Deletion::PreviousWord) from = PreviousWord(line.Text, at);
+        else if (from > 0 && line.Text[from].isLowSurrogate() && line.Text[from - 1].isHighSurrogate()) --from;
+        remove(line.PositionOf(from, true), line.PositionOf(at, false), false);
         return true;
     }
-    case Deletion::NextWord:
-        if (at == length) {
-            if (line.End() < documentEnd) Remove(caret, line.End(), line.End() + 1);
-        } else {
-            Remove(caret, line.PositionOf(at, true),
-                   line.PositionOf(NextPosition(line.Text, at, QTextLayout::SkipWords), false));
-        }
-        return true;
-    case Deletion::PreviousWord:
-        if (at == 0) {
-            if (start > 0) Remove(caret, start - 1, start);
-        } else {
-            Remove(caret, line.PositionOf(PreviousWord(line.Text, at), true), line.PositionOf(at, false));
-        }
-        return true;
     case Deletion::LineEnd: {
         // To the line's end, or over its last character from just before it; nothing at the
         // end itself.
