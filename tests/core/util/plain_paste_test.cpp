@@ -153,11 +153,25 @@ TEST(PlainPasteTest, ADropWithNoTextIsRefusedAndLineEndsComeAsLines) {
     EXPECT_FALSE(Drop(&edit));
     EXPECT_FALSE(edit.canPaste());
 
-    QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
-    EXPECT_TRUE(edit.canPaste());
-    edit.paste();
-    EXPECT_EQ(edit.toPlainText().toStdString(), "one\ntwo\nthree");
-    EXPECT_EQ(edit.document()->blockCount(), 3);
+    // Each kind of line end ends a line, U+2028 and U+2029 (which a text from a word
+    // processor or a web page brings) as CR LF, LF and CR do: none is left a character of
+    // the line, nor is the next line, as long as a paragraph may be, shown broken; a copy
+    // gives each as LF.
+    const QString line(DisplayBreaks::kShownLine, u'x');
+    const QString ends[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+                            QString(QChar::LineSeparator), QString(QChar::ParagraphSeparator)};
+    for (const QString& end : ends) {
+        SCOPED_TRACE("line end U+" + QString::number(end.back().unicode(), 16).toStdString());
+        edit.clear();
+        QApplication::clipboard()->setText(QStringLiteral("one") + end + line + end + QStringLiteral("three"));
+        EXPECT_TRUE(edit.canPaste());
+        edit.paste();
+        EXPECT_TRUE(edit.document()->toRawText() == QStringLiteral("one\u2029") + line + QStringLiteral("\u2029three"));
+        EXPECT_EQ(edit.document()->blockCount(), 3);
+        edit.selectAll();
+        edit.copy();
+        EXPECT_TRUE(QApplication::clipboard()->text() == QStringLiteral("one\n") + line + QStringLiteral("\nthree"));
+    }
     QApplication::clipboard()->clear();
 }
 
