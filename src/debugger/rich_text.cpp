@@ -32,6 +32,15 @@ void RichText::Clear() {
     ReplaceSelection("");
 }
 
+void RichText::DeleteNext() {
+    if (selLength_ == 0) {
+        const auto at = static_cast<std::size_t>(selStart_);
+        if (at >= text_.size()) return;
+        Select(selStart_, text_.compare(at, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    ReplaceSelection("");
+}
+
 void RichText::SetColour(int start, int length, uint32_t colour) {
     start = std::clamp(start, 0, Length());
     length = std::clamp(length, 0, Length() - start);

@@ -54,6 +54,9 @@ public:
     void ReplaceSelection(std::string_view text);
     // Inserts at the caret, as typing does.
     void Insert(std::string_view text) { ReplaceSelection(text); }
+    // Removes the selection or, at a caret, the character after it (a CR LF line break as
+    // one), as the Delete key does; the caret stays where it was.
+    void DeleteNext();
     void Clear();
     // Recolours a range without changing the text.
     void SetColour(int start, int length, uint32_t colour);

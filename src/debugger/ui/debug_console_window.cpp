@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -92,24 +93,9 @@ void DebugConsoleWindow::ChooseFont() {
     if (ChooseStoredFont(host_, kSection, font, this)) screen_->setFont(font);
 }
 
-int DebugConsoleWindow::CharacterCode(const QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return mods == Qt::ControlModifier ? 10 : 13;
-    if (key == Qt::Key_Backspace) return 8;
-    if (key == Qt::Key_Tab) return 9;
-    if (key == Qt::Key_Escape) return 27;
-    if (mods == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
-    const QString text = event->text();
-    if (text.isEmpty() || mods != Qt::NoModifier) return -1;
-    const std::string code = ToScreenText(text.left(1));
-    if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 32) return -1;
-    return static_cast<unsigned char>(code[0]);
-}
-
 bool DebugConsoleWindow::Key(QKeyEvent* event) {
-    const int code = CharacterCode(event);
-    if (code < 0) return false;
+    const int code = CharacterCodeOf(*event);
+    if (code < 0) return ScreenKey(event);
     // Copy and cut act where the user put the caret; everything else at the end.
     screen_->SelectionToModel();
     RichText& screen = console_.Screen;
@@ -135,6 +121,31 @@ bool DebugConsoleWindow::Key(QKeyEvent* event) {
     return true;
 }
 
+bool DebugConsoleWindow::ScreenKey(const QKeyEvent* event) {
+    // As in a text box, where the user put the caret (Ctrl+X is a character key, the console's
+    // cut; Shift+Delete is the box's).
+    const ScreenEdit edit = event->matches(QKeySequence::Delete) ? ScreenEdit::Delete
+                            : event->matches(QKeySequence::Cut)  ? ScreenEdit::Cut
+                                                                 : ScreenEdit::None;
+    if (edit == ScreenEdit::None) return false;
+    screen_->SelectionToModel();
+    RichText& screen = console_.Screen;
+    // What is shown selected leaves at once, as with Ctrl+X.
+    if (edit == ScreenEdit::Cut && screen.SelLength() > 0)
+        QApplication::clipboard()->setText(CopiedText(screen.SelText()));
+    if (Busy()) held_.push_back(Held{-1, {}, {screen.SelStart(), screen.SelStart() + screen.SelLength(), ++order_}, edit});
+    else Edit(edit);
+    Keep();
+    screen_->SyncCursor();
+    return true;
+}
+
+void DebugConsoleWindow::Edit(ScreenEdit edit) {
+    RichText& screen = console_.Screen;
+    if (edit == ScreenEdit::Delete) screen.DeleteNext();
+    else if (screen.SelLength() > 0) screen.ReplaceSelection("");
+}
+
 void DebugConsoleWindow::Clipboard(int code, const std::string& pasted, bool copied) {
     RichText& screen = console_.Screen;
     if (code == kPasteKey) {
@@ -151,6 +162,7 @@ void DebugConsoleWindow::Make(const Held& key) {
     // The key comes after the selection kept: the selection was the key's, and the key ends it.
     if (kept_ && kept_->Order < key.Selection.Order) kept_.reset();
     screen.Select(key.Selection.Start, key.Selection.End - key.Selection.Start);
+    if (key.Edit != ScreenEdit::None) return Edit(key.Edit);
     if (console_.KeyPress(key.Code) == DebugConsole::KeyResult::Clipboard) Clipboard(key.Code, key.Pasted, true);
 }
 

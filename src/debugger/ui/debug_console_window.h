@@ -1,12 +1,16 @@
 // The debug console's window: the screen over the console model, the "Options" menu with
 // "Font" and "Dump MOD 16", and the place and font kept in the "DebugConsole" section.
-// Character keys go to the model; the other keys only move the caret. Ctrl+V types the
+// Character keys go to the model. A key that produces no character is the screen's, as in
+// a text box: Delete (the keypad's too) removes the selection or the character after the
+// caret and Shift+Delete cuts the selection, where the user put the caret (never a character
+// typed at the end); the other keys only move the caret or select. Ctrl+V types the
 // clipboard's text through the model (its lines run as commands) at the end of the screen,
 // a piece at a time between turns of the event loop, so a long paste leaves the window
 // answering. A paste is still one edit: the character keys typed while it goes in (Enter,
-// BackSpace, Ctrl+X and a further Ctrl+V among them) wait, in order, and are made once it
-// is whole, so the screen holds what they give had the paste gone in at once; Ctrl+C copies
-// what is shown selected at once. A selection the user makes meanwhile stays on its text as
+// BackSpace, Ctrl+X and a further Ctrl+V among them), Delete and Shift+Delete wait, in
+// order, and are made once it is whole, so the screen holds what they give had the paste
+// gone in at once; Ctrl+C, and the copy of Ctrl+X and Shift+Delete, copy what is shown
+// selected at once. A selection the user makes meanwhile stays on its text as
 // the paste goes on, and a Ctrl+X waiting cuts the text it was pressed on. A key typed
 // while a command of the paste waits in a yield asks the command to stop, and ends the
 // paste and drops the keys waiting. Closing the window while a command waits in a yield
@@ -37,8 +41,6 @@ public:
     void SetPasteSlice(qint64 milliseconds) { pasteSliceMs_ = milliseconds; }
     // Settings, caption, tab stops and the first prompt.
     void Load();
-    // The character code a key event stands for, or -1 for a key without one.
-    static int CharacterCode(const QKeyEvent* event);
 
 signals:
     void closed();
@@ -55,14 +57,22 @@ private:
         unsigned Order = 0;  // when the user gave it, among the keys waiting
         void Edited(int position, int removed, int inserted);
     };
+    // The screen's own edits, of keys that produce no character.
+    enum class ScreenEdit { None, Delete, Cut };
     // A key typed while a paste goes in, made once the paste is whole.
     struct Held {
-        int Code = 0;
+        int Code = 0;        // the character key's, unless it is the screen's edit
         std::string Pasted;  // Ctrl+V: the clipboard's text when it was pressed
         Range Selection;     // the selection then, which a Ctrl+X cuts
+        ScreenEdit Edit = ScreenEdit::None;
     };
 
     bool Key(QKeyEvent* event);
+    // A key that produces no character: Delete and Shift+Delete are the screen's edits (true),
+    // the other keys the view's.
+    bool ScreenKey(const QKeyEvent* event);
+    // Delete or cut the model's selection (its copy made already).
+    void Edit(ScreenEdit edit);
     // The model's clipboard keys: Ctrl+C and Ctrl+X copy its selection (unless `copied`
     // already), Ctrl+X cuts it, Ctrl+V starts typing `pasted`.
     void Clipboard(int code, const std::string& pasted, bool copied);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/typed_keys.h"
 #include "debugger/ui/window_font.h"
 #include "iobus/ui/stored_font.h"
 
@@ -59,18 +60,15 @@ QString WithTabStops(const std::string& line) {
     return FromScreenText(out);
 }
 
-// The code of the character a key types into a pane, or -1 for none. A key with Ctrl, Alt or
-// Meta types nothing: Ctrl+C and Ctrl+A are the pane's copy and select all, Ctrl+V, Ctrl+X
-// and the rest do nothing there. A printable character of AltGr, which some platforms report
-// as Ctrl+Alt, is typed. Delete types nothing either (Shift+Delete is cut). Enter types CR.
+// The code of the character a key types into a pane, or -1 for none (CharacterCodeOf). A key
+// with Ctrl, Alt or Meta types nothing: Ctrl+C and Ctrl+A are the pane's copy and select
+// all, Ctrl+V, Ctrl+X and the rest do nothing there. A printable character of AltGr, which
+// some platforms report as Ctrl+Alt, is typed. Delete types nothing either (Shift+Delete is
+// cut).
 int TypedCode(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QString text = event.text();
-    const bool altGr = held == (Qt::ControlModifier | Qt::AltModifier) && !text.isEmpty() && text.front().isPrint();
-    if ((held != Qt::NoModifier && !altGr) || event.key() == Qt::Key_Delete) return -1;
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 13;
-    const std::string typed = ToScreenText(text.left(1));
-    return typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : -1;
+    if (held != Qt::NoModifier && TypedCharacter(event).isEmpty()) return -1;
+    return CharacterCodeOf(event);
 }
 
 }  // namespace

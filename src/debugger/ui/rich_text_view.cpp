@@ -12,6 +12,7 @@
 
 #include "core/util/ui/display_breaks_copy.h"
 #include "core/util/ui/text_box_colours.h"
+#include "core/util/ui/typed_keys.h"
 #include "core/util/windows1252.h"
 
 namespace navo {
@@ -37,6 +38,20 @@ std::string ToScreenText(const QString& text) {
 }
 
 QString CopiedText(std::string_view text) { return ShownLineEnds(FromScreenText(text)); }
+
+int CharacterCodeOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return held == Qt::ControlModifier ? 10 : 13;
+    if (key == Qt::Key_Backspace) return 8;
+    if (key == Qt::Key_Tab) return 9;
+    if (key == Qt::Key_Escape) return 27;
+    if (held == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
+    const QString typed = TypedCharacter(event);
+    if (typed.isEmpty()) return -1;
+    const std::string code = ToScreenText(typed);
+    return code.size() == 1 ? static_cast<unsigned char>(code[0]) : -1;
+}
 
 RichTextView::RichTextView(RichText& model, QWidget* parent)
     : QTextEdit(parent), model_(model), breaks_(*document()) {

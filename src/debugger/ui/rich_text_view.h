@@ -87,5 +87,11 @@ std::string ToScreenText(const QString& text);
 // Text of the screen code page as a copy puts it on the clipboard: its line ends (CR LF, or
 // a lone CR or LF) LF.
 QString CopiedText(std::string_view text);
+// The character code in the screen code page that a key press gives, as a text box's
+// key-press event has it, or -1 for a key that produces no character: Enter CR (Ctrl+Enter
+// LF), BackSpace 8, Tab 9, Escape 27, Ctrl and a letter 1 to 26, a typed character
+// (typed_keys.h) its code; never Delete, Insert, the arrows, the function keys, a modifier
+// alone, the keypad without Num Lock, Alt or Meta with a key.
+int CharacterCodeOf(const QKeyEvent& event);
 
 }  // namespace navo

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "core/util/ui/typed_keys.h"
 #include "terminals/char_table.h"
 
 namespace navo {
@@ -24,12 +25,11 @@ constexpr std::array<KeyNumber, 22> kKeyNumbers = {{
 }};
 
 bool NeverACharacter(int key) {
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35) return true;
+    if ((key >= Qt::Key_F1 && key <= Qt::Key_F35) || IsModifierKey(key)) return true;
     switch (key) {
         case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
         case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-        case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_Shift: case Qt::Key_Control:
-        case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_CapsLock: case Qt::Key_AltGr:
+        case Qt::Key_Insert: case Qt::Key_Delete:
             return true;
         default: return false;
     }

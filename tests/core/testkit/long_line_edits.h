@@ -1,13 +1,15 @@
 #pragma once
 // A random edit test for a text control whose long lines show as several paragraphs: a
-// seeded sequence of edits goes to the control through its real paths (key events, the
-// clipboard, drops as Qt delivers them, its menus) and to a plain string, each paste whole at
+// seeded sequence of edits goes to the control through its real paths (key events as X
+// delivers them, desktop_keys.h; the clipboard, drops as Qt delivers them, its menus) and
+// to a plain string, each paste whole at
 // once in the string. After each step the control's text (its paragraphs joined where a
 // display break parts them), its copy and the file it is saved as equal the string, and its
 // caret is where the string's is. Edits aim at the display breaks (just before, at, just
 // after), at the ends of a paste's slices and at line ends; pastes and drops bring LF, CR LF
 // and CR line ends and lines longer than a slice; a long paste is followed by edits made
-// while it goes in, which the string takes after the whole paste. Undo and redo, where the
+// while it goes in, which the string takes after the whole paste, but for Select All and a
+// key that replaces it, which take the rest of the paste with them at once. Undo and redo, where the
 // control has them, must bring back a text the control had, and one undo after a run of
 // Delete and BackSpace presses what it brings back in Qt's own control, where no line is
 // shown as several paragraphs. A failure names its seed and step, and the steps before it;
@@ -36,6 +38,7 @@
 
 #include "core/util/ui/display_breaks.h"
 #include "core/util/ui/plain_paste.h"
+#include "testkit/desktop_keys.h"
 
 namespace navo::testing {
 
@@ -356,12 +359,9 @@ private:
         c_.SetCursor(cursor);
     }
 
-    // A key sent as the keyboard sends it, with its text.
+    // A key sent as X sends it, with its text (`text`, the character it types, if any).
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(c_.Widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(c_.Widget, &release);
+        SendDesktopKey(c_.Widget, key, modifiers, text);
     }
     bool Standard(QKeySequence::StandardKey key) {
         const std::optional<QKeyCombination> k = Binding(key);
@@ -440,7 +440,10 @@ private:
         history_.push_back(m_.Text);
     }
     void EditOnce() {
-        switch (const int kind = Pick(14)) {
+        const int kind = Pick(14);
+        // Typed characters, Enter, Tab, Delete and BackSpace replace a selection.
+        replacing_ = kind <= 5;
+        switch (kind) {
         case 0:
         case 1: {
             const QChar ch = Character();
@@ -540,7 +543,8 @@ private:
                 sliceEnds_.push_back(end);
             pending_ = true;
             pressedDuring_ = false;
-            if (Chance(30)) Paste(Text(false), false);  // a second paste, after the first
+            const bool second = Chance(30);
+            if (second) Paste(Text(false), false);  // a second paste, after the first
             const int during = Pick(5);
             for (int i = 0; i < during; ++i) {
                 if (c_.Clear && Chance(10)) {
@@ -548,7 +552,10 @@ private:
                     log_ += " clear";
                     break;
                 }
-                if (Chance(25)) {
+                // Nothing waits for the paste yet: the edits before this one were none.
+                const bool first = i == 0 && !second && c_.Pasting();
+                const bool selectAll = Chance(25);
+                if (selectAll) {
                     // Select All and a key: the key replaces the whole text, the paste with it.
                     Standard(QKeySequence::SelectAll);
                     m_.Anchor = 0;
@@ -556,6 +563,9 @@ private:
                     log_ += " select-all";
                 }
                 Edit();
+                // With nothing waiting before them, they are made at once, as from a menu.
+                if (selectAll && first && replacing_ && c_.Pasting())
+                    return Fail(step, "Select All and a key waited for the paste");
                 if (Chance(40)) QCoreApplication::processEvents();
             }
             pending_ = false;
@@ -764,6 +774,7 @@ private:
     std::optional<QString> copied_;
     std::vector<int> sliceEnds_;  // where the slices of the last long paste met
     bool pending_ = false;        // a long paste goes in
+    bool replacing_ = false;      // the last edit was a key that replaces a selection
     std::string log_;
 };
 

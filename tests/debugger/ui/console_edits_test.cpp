@@ -1,6 +1,8 @@
 // The Debug Console's screen under random edits through its real paths: keys sent to the
-// screen (characters, Enter, Ctrl+Enter, BackSpace, Tab, command lines), selections made on
-// the view with Ctrl+C and Ctrl+X, Ctrl+V of the clipboard (LF, CR LF and CR line ends,
+// screen as X delivers them (testkit/desktop_keys.h: characters, Enter, Ctrl+Enter,
+// BackSpace, Tab, command lines), selections made on the view with Ctrl+C and Ctrl+X and,
+// in the steps after the first ones, Delete, Shift+Delete and the keypad's Delete, which
+// the screen makes where the selection or caret is, Ctrl+V of the clipboard (LF, CR LF and CR line ends,
 // lines longer than a display break, texts longer than a piece of a paste), keys,
 // selections and pastes made while a long paste goes in, and output written by the
 // console's own PrintText and PrintLine, which trim the top of a long screen (aimed at times
@@ -32,6 +34,7 @@
 #include "core/util/ui/display_breaks.h"
 #include "debugger/ui/debug_console_window.h"
 #include "debugger/ui/rich_text_view.h"
+#include "testkit/desktop_keys.h"
 #include "testkit/long_line_edits.h"
 
 namespace navo::testing {
@@ -96,6 +99,21 @@ struct Plain : RichText::Observer {
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t) override {
         Edits.push_back({position, static_cast<int>(removed.size()), static_cast<int>(inserted.size())});
     }
+    // Delete (`cut` false) or Shift+Delete on the selection [start, end), as the screen makes
+    // them: Delete removes the selection or the character after the caret, Shift+Delete
+    // cuts the selection, giving what it copies.
+    std::optional<std::string> ScreenKey(bool cut, int start, int end) {
+        RichText& screen = console.Screen;
+        screen.Select(start, end - start);
+        if (!cut) {
+            screen.DeleteNext();
+            return std::nullopt;
+        }
+        if (screen.SelLength() == 0) return std::nullopt;
+        std::string copied = screen.SelText();
+        screen.ReplaceSelection("");
+        return copied;
+    }
     // A key with the selection [start, end), as the window makes it: Ctrl+C and Ctrl+X give
     // what they copy, Ctrl+V types `pasted`.
     std::optional<std::string> Key(int code, int start, int end, const std::string& pasted = {}) {
@@ -148,13 +166,20 @@ public:
         };
     }
 
-    // The sequence of `steps` steps; the step it failed at, if it did.
+    // The steps after the first ones, whose edits include Delete, Shift+Delete and the
+    // keypad's Delete.
+    static constexpr int kFurtherSteps = 6;
+
+    // The sequence of `steps` steps and kFurtherSteps more; the step it failed at, if it
+    // did. The first `steps` are drawn as the test first drew them, so that a seed found
+    // failing then is the same sequence now.
     std::optional<int> Run(int steps) {
         // A screen near its limit, so that output trims its top.
         while (Console().Screen.Length() < 31000) Output(false);
-        for (int step = 0; step < steps; ++step) {
+        for (int step = 0; step < steps + kFurtherSteps; ++step) {
             log_.clear();
             step_ = step;
+            further_ = step >= steps;
             if (!Step() || !Settle(step) || !Check(step)) return failed_;
             if (EditTraced(seed_)) std::fprintf(stderr, "seed %u step %d:%s\n", seed_, step, log_.c_str());
         }
@@ -259,10 +284,24 @@ private:
     }
 
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(screen_, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QApplication::sendEvent(screen_, &release);
+        SendDesktopKey(screen_, key, modifiers, text);
+    }
+    // Delete, the keypad's Delete or Shift+Delete: true for the cut.
+    bool ScreenKey() {
+        switch (Pick(3)) {
+        case 0:
+            Press(Qt::Key_Delete, Qt::NoModifier, {});
+            log_ += " Delete";
+            return false;
+        case 1:
+            Press(Qt::Key_Delete, Qt::KeypadModifier, {});
+            log_ += " keypad-Delete";
+            return false;
+        default:
+            Press(Qt::Key_Delete, Qt::ShiftModifier, {});
+            log_ += " Shift+Delete";
+            return true;
+        }
     }
     // A key that types or edits at the end: sent to the window, its code given.
     int TypingKey() {
@@ -301,8 +340,15 @@ private:
         clipboard_ = QApplication::clipboard()->text();
     }
     bool Step() {
-        const int kind = Pick(20);
-        if (kind < 5) {
+        const int kind = Pick(further_ ? 24 : 20);
+        if (kind >= 20) {
+            // Delete, Shift+Delete or the keypad's Delete on a selection or at a caret.
+            const auto [start, end] = Select();
+            const int from = ShownAt(Text(), start), to = ShownAt(Text(), end);
+            const QString selected = ShownText().mid(from, to - from);
+            const bool cut = ScreenKey();
+            if (plain_.ScreenKey(cut, start, end)) clipboard_ = selected;
+        } else if (kind < 5) {
             for (int n = 1 + Pick(6); n > 0; --n) plain_.Key(TypingKey(), 0, 0);
         } else if (kind < 7) {
             // A command line, typed.
@@ -396,9 +442,20 @@ private:
         for (int n = 1 + Pick(6); n > 0; --n) {
             // While the first paste goes in, a selection is found on the plain text as above.
             const bool first = Console().Pasting() && !pasted;
-            const int kind = Pick(12);
+            const int kind = Pick(further_ ? 14 : 12);
             if (kind < 5) {
                 plain_.Key(TypingKey(), 0, 0);
+            } else if (kind >= 12 && first) {
+                // Delete, Shift+Delete or the keypad's Delete waits too; what the cut copies
+                // leaves at once.
+                const std::pair<int, int> range = Select();
+                const int windowEnd = static_cast<int>(Text().size());
+                const int from = ShownAt(Text(), range.first), to = ShownAt(Text(), range.second);
+                const QString selected = ShownText().mid(from, to - from);
+                const bool cut = ScreenKey();
+                if (cut && to > from) clipboard_ = selected;
+                const auto [start, end] = onPlain(range, windowEnd);
+                plain_.ScreenKey(cut, start, end);
             } else if (kind < 8 && first) {
                 const std::pair<int, int> range = Select();
                 const int windowEnd = static_cast<int>(Text().size());
@@ -475,6 +532,7 @@ private:
     std::mt19937 random_;
     unsigned seed_;
     bool oneTurn_ = false;
+    bool further_ = false;  // a step after the first ones
     int step_ = 0;
     std::optional<int> failed_;
     int dropped_ = 0;                 // what trims took from the window's screen

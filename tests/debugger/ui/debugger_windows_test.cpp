@@ -95,7 +95,8 @@ TEST_F(DebuggerWindowsTest, ConsoleTakesTypedLinesAndShowsTheScreen) {
     EXPECT_EQ(windows->Console(), nullptr);
 }
 
-// Ctrl+V types the clipboard's text: each of its lines runs, in order; a key typed while a
+// Ctrl+V types the clipboard's text: each of its lines runs, in order, whatever ends it (CR
+// LF, LF, CR, U+2028, U+2029); a key typed while a
 // long paste is typed waits and lands after the whole paste. A line far longer than a text control lays out quickly is
 // shown as several paragraphs and held whole; a copy, whichever way it is made, gives the
 // screen's text with LF line ends.
@@ -105,13 +106,13 @@ TEST_F(DebuggerWindowsTest, ConsolePasteRunsItsLinesAndCopiesGiveTheSameText) {
     ASSERT_NE(w, nullptr);
     auto* screen = Find<RichTextView>(w, "txtScreen");
     DebugConsole& console = w->Console();
-    QApplication::clipboard()->setText(QStringLiteral("bf 0 f 41\r\nbf 10 1f 42\nbf 20 2f 43"));
+    QApplication::clipboard()->setText(
+        QStringLiteral("bf 0 f 41\r\nbf 10 1f 42\nbf 20 2f 43\rbf 30 3f 44\u2028bf 40 4f 45\u2029bf 50 5f 46"));
     QTest::keyClick(screen, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(m.Mem.At(0xF, 0), 0x41);
-    EXPECT_EQ(m.Mem.At(0x1F, 0), 0x42);
-    EXPECT_EQ(m.Mem.At(0x20, 0), 0) << "the last line waits for Enter";
+    for (int line = 0; line < 5; ++line) EXPECT_EQ(m.Mem.At(static_cast<uint32_t>(16 * line + 15), 0), 0x41 + line) << line;
+    EXPECT_EQ(m.Mem.At(0x50, 0), 0) << "the last line waits for Enter";
     QTest::keyClick(screen, Qt::Key_Return);
-    EXPECT_EQ(m.Mem.At(0x2F, 0), 0x43);
+    EXPECT_EQ(m.Mem.At(0x5F, 0), 0x46);
     EXPECT_EQ(screen->toPlainText().toStdString(), ModelText(console.Screen).toStdString());
 
     // A long paste of commands is typed a piece at a time; a key typed meanwhile waits for
@@ -249,6 +250,70 @@ TEST_F(DebuggerWindowsTest, AKeyDuringAPastedCommandStopsTheCommandAndThePaste) 
     EXPECT_EQ(m.Mem.At(1, 0), 0) << "the paste went on after the dump";
     const std::string& text = w->Console().Screen.Text();
     EXPECT_EQ(text.substr(text.size() - 3), "\r\n\xBB") << "a key was typed";
+}
+
+// Each key a desktop (X) sends with a text, on the screen "»ab", CR LF, "»cd": a key that
+// gives a character (a letter, AltGr's, the keypad's digit with Num Lock on, Ctrl and a
+// letter) is the console's, typed at the end; every other (Delete, which X gives DEL, the
+// keypad's Delete, Insert, the keypad without Num Lock, Ctrl or Alt with a key that gives
+// no letter, a modifier alone) is the screen's: Delete removes the selection or the
+// character after the caret (a line end as one), Shift+Delete cuts the selection, and the
+// others leave the text and the caret as they were. No DEL character is ever typed.
+TEST_F(DebuggerWindowsTest, ConsoleTypesOnlyTheKeysThatGiveACharacter) {
+    windows->ShowConsole(true);
+    DebugConsoleWindow* w = windows->Console();
+    ASSERT_NE(w, nullptr);
+    auto* screen = Find<RichTextView>(w, "txtScreen");
+    RichText& text = w->Console().Screen;
+    const std::string start = "\xBB" "ab\r\n\xBB" "cd";
+    const int end = static_cast<int>(start.size());
+    struct Key {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;  // as X gives it
+        int from, to;  // the selection before the key
+        std::string after;
+        int caret;  // after the key, nothing selected
+        const char* copied = nullptr;
+    };
+    const Key keys[] = {
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7F"), 1, 1, "\xBB" "b\r\n\xBB" "cd", 1},
+        {"Delete at a line end", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7F"), 3, 3, "\xBB" "ab\xBB" "cd", 3},
+        {"Delete on a selection", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7F"), 1, 6, "\xBB" "cd", 1},
+        {"Delete at the end", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7F"), end, end, start, end},
+        {"the keypad's Delete", Qt::Key_Delete, Qt::KeypadModifier, QString(), 2, 2, "\xBB" "a\r\n\xBB" "cd", 2},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("\x7F"), 6, 8, "\xBB" "ab\r\n\xBB", 6, "cd"},
+        {"Shift+Delete at a caret", Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("\x7F"), 6, 6, start, 6},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7F"), 1, 1, start, 1},
+        {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, QStringLiteral("\x7F"), 1, 1, start, 1},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier, QString(), 1, 1, start, 1},
+        {"the keypad's 5 without Num Lock", Qt::Key_Clear, Qt::KeypadModifier, QString(), 1, 1, start, 1},
+        {"Ctrl alone", Qt::Key_Control, Qt::ControlModifier, QString(), 1, 1, start, 1},
+        {"Alt+A", Qt::Key_A, Qt::AltModifier, QStringLiteral("a"), 1, 1, start, 1},
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, QString(QChar(0)), 1, 1, start, 1},
+        {"a", Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), 1, 1, start + "a", end + 1},
+        {"the keypad's 5 with Num Lock", Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), 1, 1, start + "5", end + 1},
+        {"AltGr+Q as X gives it", Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@"), 1, 1, start + "@", end + 1},
+        {"AltGr+E as Ctrl+Alt", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u20AC"), 1, 1, start + "\x80", end + 1},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), 1, 1, start, end},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.what);
+        text.Clear();
+        text.Insert(start);
+        text.Select(k.from, k.to - k.from);
+        screen->SyncCursor();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(screen, &press);
+        EXPECT_EQ(text.Text(), k.after);
+        EXPECT_EQ(text.SelStart(), k.caret);
+        EXPECT_EQ(text.SelLength(), 0);
+        EXPECT_EQ(screen->toPlainText(), ModelText(text));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(k.copied != nullptr ? k.copied : "before"));
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {

@@ -21,7 +21,8 @@
 // goes in wait, in order, with the caret and selection the user gave them, and are made once
 // it is whole, so the text is what they give had the paste gone in at once (undo takes the
 // whole paste back). Only an edit that replaces a selection holding the place where the rest
-// goes in (Select All and a key) is made at once, taking the rest with it: where the control
+// goes in (Select All and a key, from the keyboard or a menu; a press of a modifier alone is
+// no edit and never waits) is made at once, taking the rest with it: where the control
 // keeps undo the rest goes in at once just before it, so that undoing the edit gives back
 // the whole paste. A Clear of the control ends the paste and drops the edits waiting. What
 // is put in elsewhere meanwhile (a printer's page growing at its end) goes in after the
@@ -51,6 +52,7 @@
 #include "core/util/ui/display_breaks.h"
 #include "core/util/ui/display_breaks_copy.h"
 #include "core/util/ui/display_breaks_keys.h"
+#include "core/util/ui/typed_keys.h"
 
 class QMimeData;
 
@@ -209,7 +211,9 @@ protected:
         return SelectionMimeData(this->textCursor(), Shown(), !std::is_base_of_v<QPlainTextEdit, Edit>);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (Pasting()) {
+        // A modifier pressed alone (X sends Ctrl's press before Ctrl+A) is no edit: it never
+        // waits, so that Select All and a key after it are still made at once.
+        if (Pasting() && !IsModifierKey(event->key())) {
             const bool alone = !slices_->Waiting();
             if (alone && event->matches(QKeySequence::SelectAll)) return Key(event);
             if (ReplacesSelection(event) && TakesPaste(this->textCursor())) {

@@ -1,0 +1,41 @@
+#include "core/util/ui/typed_keys.h"
+
+#include <QKeyEvent>
+
+namespace navo {
+
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TypedCharacter(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty() || IsModifierKey(event.key())) return {};
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier)) return {};
+    const QChar first = text.front();
+    if (first.isHighSurrogate())
+        return text.size() > 1 && text[1].isLowSurrogate() && QChar::isPrint(QChar::surrogateToUcs4(first, text[1]))
+                   ? text.left(2)
+                   : QString();
+    return first.isPrint() ? text.left(1) : QString();
+}
+
+}  // namespace navo
