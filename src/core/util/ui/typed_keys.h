@@ -2,10 +2,10 @@
 // types nothing: on X, Delete (Shift+Delete, Ctrl+Delete too) comes with DEL (7Fh), Ctrl and a
 // letter with that letter's control character, Ctrl+8 with DEL and Ctrl+2 with NUL, Enter,
 // Tab, BackSpace and Escape with their control characters; the keypad's keys give their
-// digits only with Num Lock on (without it they are Insert, Delete, the arrows and Clear,
-// with no text); a character of AltGr comes with no modifier on X and as Ctrl+Alt on other
-// platforms. And before each Ctrl or Shift combination X delivers a press of Ctrl or Shift
-// alone, which edits nothing.
+// digits only with Num Lock on (without it they are Insert, Delete, Home, End, the arrows,
+// Page Up and Down and Clear, with no text); a character of AltGr comes with none of Ctrl,
+// Alt and Meta on X and as Ctrl+Alt on other platforms. And before each Ctrl or Shift
+// combination X delivers a press of Ctrl or Shift alone, which edits nothing.
 #pragma once
 
 #include <QString>
