@@ -1,9 +1,9 @@
 // The Debug Console's screen under random edits through its real paths: keys sent to the
 // screen as X delivers them (testkit/desktop_keys.h: characters, Enter, Ctrl+Enter,
 // BackSpace, Tab, command lines), selections made on the view with Ctrl+C and Ctrl+X and,
-// in the steps after the first ones, Delete, Shift+Delete and the keypad's Delete, which
-// the screen makes where the selection or caret is, Ctrl+V of the clipboard (LF, CR LF and CR line ends,
-// lines longer than a display break, texts longer than a piece of a paste), keys,
+// in the steps after the first ones, Delete, Shift+Delete and the keypad's Delete (the
+// screen's own edits, where the selection or caret is), Ctrl+V of the clipboard (LF, CR LF
+// and CR line ends, lines longer than a display break, texts longer than a piece of a paste), keys,
 // selections and pastes made while a long paste goes in, and output written by the
 // console's own PrintText and PrintLine, which trim the top of a long screen (aimed at times
 // to cut between a CR and its LF). A second console without a window takes the same keys,
