@@ -10,46 +10,75 @@
 set -euo pipefail
 cpmrun="$1"; guest="$2"; panels="$3"; out="$4"
 mkdir -p "$out"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/../../core/testkit/wait_until.sh"
-
-# The top-left pixel of the region of one colour on the screen at or below row $2
-# ("X Y WIDTH"), or nothing.
-find_colour() {
-  import -window root "$out/screen.png"
-  convert "$out/screen.png" -crop "2000x2000+0+$2" -fill black +opaque "$1" -fill white -opaque "$1" -trim \
-    -format "%[fx:page.x] %[fx:page.y] %[fx:w]" info: 2>/dev/null
+# Says which step's effect never came, keeps a screenshot of the screen then in failed.png
+# and ends the run.
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$out/failed.png" 2> /dev/null || true
+  kill "${pid:-}" 2> /dev/null || true
+  exit 1
 }
-# Whether the colour $1 shows at or below row $2 (default 0), in a region narrower than
-# 500 pixels; its place then in $x $y.
-shows_colour() {
-  read -r x y w < <(find_colour "$1" "${2:-0}") || true
-  [ -n "${w:-}" ] && [ "$w" -lt 500 ]
-}
-wait_colour() { wait_until shows_colour "$@" || fail "colour $1 never showed"; }
 
-rm -f "$out/after.iop"
+# The regions of one colour on the screen now, one a line, left to right: "X Y SQUARE",
+# X,Y the centre and SQUARE 1 where the region fills a square (a switch, the wait lamp), 0
+# where it does not (a round lamp). A screen without the colour (the window not mapped yet)
+# has none.
+regions() {
+  import -window root "$out/screen.png" || return 0
+  convert "$out/screen.png" -fill black +opaque "$1" -fill white -opaque "$1" \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk '$NF == "srgb(255,255,255)" {
+      split($2, g, /[x+]/)
+      print g[3] + int(g[1] / 2), g[4] + int(g[2] / 2), (g[1] == g[2] && g[1] >= 5 && $4 == g[1] * g[2]) ? 1 : 0
+    }' | sort -n
+}
+squares() { regions "$1" | awk '$3 == 1 { print $1, $2 }'; }
+
+# The guest waits at its IN: the wait lamp, the one red square, is lit. Its place in $lampx
+# $lampy. (Red shows elsewhere too: the R/W lamp's W after an OUT, the output address
+# display; they are round.)
+wait_lamp_lit() {
+  local found
+  found=$(squares "#FF0000")
+  [ "$(wc -l <<< "$found")" = 1 ] && [ -n "$found" ] && read -r lampx lampy <<< "$found"
+}
+# The switches of panel 2 are drawn: eight squares in the off colour (the input address
+# display shows it too, in round lamps); LED 0, the leftmost, in $switchx $switchy.
+switches_drawn() {
+  local found
+  found=$(squares "#0102FA")
+  [ "$(wc -l <<< "$found")" = 8 ] && read -r switchx switchy <<< "${found%%$'\n'*}"
+}
+# The dragged panel took its new place at the top of the window: its four lamps that A5h
+# lights (on colour 160,2,1) are above the wait lamp, where nothing showed them before.
+panel_moved_up() { [ "$(regions "#A00201" | awk -v top="$lampy" '$2 < top' | wc -l)" = 4 ]; }
+# Switch 0 of panel 2 shows the on colour.
+switch_set() { squares "#01FA02" | grep -qx "$switchx $switchy"; }
+guest_ended() { ! kill -0 "$pid" 2> /dev/null; }
+
+rm -f "$out/after.iop" "$out/failed.png"
 "$cpmrun" --setting HandIO/MovingLocked=False --window --panels "$panels" --save-panels "$out/after.iop" \
   "$guest" > "$out/run.out" 2> "$out/run.err" &
 pid=$!
-wait_until find_windows --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
+wait_until find_windows --onlyvisible --name "Blinking Lights" > /dev/null || fail "no panel window appeared"
+wait_until wait_lamp_lit || fail "the wait lamp never lit (the guest never waited at its IN)"
+wait_until switches_drawn || fail "the eight switches of panel 2 never showed"
 
-# The guest waits at its IN: the wait lamp is red. The leftmost off switch is LED 0 of panel 2
-# (the input-address display above it shows the same colour: 60 pixels under the lamp are
-# past it).
-wait_colour "#FF0000"; lampx=$x; lampy=$y
-wait_colour "#0102FA" $((lampy + 60)); switchx=$x; switchy=$y
-# Panel 1 stands 50 pixels above panel 2; press on its frame left of its lamps and drag it
+# Each step waits for the effect of the one before: a busy machine slows the program, which
+# may then take a click for another than the one meant (a click on the switch while the
+# drag still holds the mouse ends the drag there).
+# Panel 1 stands 50 pixels above panel 2: press on its frame left of its lamps and drag it
 # far right and above the top.
-framex=$((switchx - 9 + 3)); framey=$((switchy - 16 - 50 + 20))
-# The events reach the program in the order sent: the drag ends before the switch is
-# clicked, and the switch is set before the lamp is clicked.
+framex=$((switchx - 9)); framey=$((switchy - 49))
 xdotool mousemove "$framex" "$framey" mousedown 1
 for step in 1 2 3 4 5 6; do xdotool mousemove $((framex + step * 150)) $((framey - step * 40)); done
 xdotool mouseup 1
-xdotool mousemove $((switchx + 4)) $((switchy + 4)) click 1
-xdotool mousemove $((lampx + 4)) $((lampy + 4)) click 1
-timeout "$NAVO_PATIENCE" tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the guest did not end"; }
+wait_until panel_moved_up || fail "the drag never ended with the panel at the top of the window"
+xdotool mousemove "$switchx" "$switchy" click 1
+wait_until switch_set || fail "the clicked switch never showed as set"
+xdotool mousemove "$lampx" "$lampy" click 1
+wait_until guest_ended || fail "the click on the wait lamp never released the guest (it did not end)"
 wait "$pid" || fail "navo-cpmrun ended with $?: $(cat "$out/run.err")"
 
 # Records follow the 3085 bytes of header and tables: 41 bytes each plus the caption, whose
