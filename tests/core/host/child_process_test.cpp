@@ -98,7 +98,9 @@ TEST(RunCommand, RunsInAGroupOfItsOwnWithOnlyItsStandardDescriptors) {
     ::sigaction(SIGPIPE, &ignore, &before);  // as navo-cpmrun ignores it
     const CommandResult r =
         RunCommand("sh",
-                   {"-c", "echo $$; cut -d' ' -f5 /proc/$$/stat; ls /proc/$$/fd | tr '\\n' ' '; echo;"
+                   // ls writes its list itself: the shell's own pipe to a second command would
+                   // show among the descriptors until the shell closed it after its forks.
+                   {"-c", "echo $$; cut -d' ' -f5 /proc/$$/stat; ls -m /proc/$$/fd;"
                           "readlink /proc/$$/fd/0; grep SigIgn /proc/$$/status | cut -f2"},
                    kPatience);
     ::sigaction(SIGPIPE, &before, nullptr);
@@ -113,7 +115,7 @@ TEST(RunCommand, RunsInAGroupOfItsOwnWithOnlyItsStandardDescriptors) {
     std::getline(lines, ignored);
     EXPECT_EQ(group, pid) << "a group of its own";
     EXPECT_NE(std::stol(group), static_cast<long>(::getpgrp()));
-    EXPECT_EQ(descriptors, "0 1 2 ");
+    EXPECT_EQ(descriptors, "0, 1, 2");
     EXPECT_EQ(input, "/dev/null");
     EXPECT_EQ((std::stoull(ignored, nullptr, 16) >> (SIGPIPE - 1)) & 1, 0u) << "SIGPIPE ignored: " << ignored;
     errno = 0;
