@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The pace of a guest's output to the host's devices, beside the physical limit of a send of
-# one byte a call. All side by side in one run, so all see the same load:
+# one byte a call. One run in two parts, each side by side, so that what is compared sees the
+# same load (and the held send's filling of the host's buffers, which takes a processor, does
+# not share it with the transfers):
 #   - the same guest (bench/pace_send.asm: 1 MiB, waiting for output ready before each byte)
 #     sending to a serial port on a pty that `cat` reads at full speed, to a network port whose
 #     peer (socat) reads at full speed, and to a file (a spooler);
 #   - bench/one_byte_writer.c writing the same bytes one byte a call to a pty of the same kind
 #     and to a peer of the same kind, with the socket options navo uses (the host's defaults);
+#   then
 #   - a network send held by a peer that never reads (tests/cpmrun/guests/net_flood.z80, one
 #     byte a send) and an idle CP/M prompt (a booted system disk, standard input open and
 #     silent), each ended by --max-instructions 20000000; then the held run's end flush, which
@@ -111,6 +114,9 @@ run net "$cpmrun" --net 6=client:127.0.0.1:$((base + 1)) pace.com
 run file "$cpmrun" --spool 6=file:"$work/file.got" pace.com
 writer plainpty tty "$work/plainpty.A"
 writer plaintcp tcp $((base + 2))
+wait "${runs[@]}" || true
+runs=()
+echo "load before the held send: $(cut -d' ' -f1-3 /proc/loadavg)"
 run held "$cpmrun" --upload /dev/null --net 5=client:127.0.0.1:$((base + 3)) --max-instructions 20000000 flood.com
 run idle "$cpmrun" --drive A=sys.dsk --boot --max-instructions 20000000
 wait "${runs[@]}" || true
