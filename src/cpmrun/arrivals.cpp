@@ -164,7 +164,9 @@ Reach Arrivals::WaitReach(uint16_t devices, bool held, bool interruptsOn, uint64
 
 Reach Arrivals::CanReach(const Wait& w) {
     if (w.Of == Wait::Kind::Halt) return InterruptReach(w.InterruptsOn);
-    return WaitReach(w.Devices, w.Held, w.InterruptsOn, w.Shown);
+    // An output the host's side still takes becomes ready in the host's time.
+    const Reach drained = w.Drains != 0 ? Reach::Host : Reach::Nothing;
+    return std::max(drained, WaitReach(w.Devices, w.Held, w.InterruptsOn, w.Shown));
 }
 
 uint64_t Arrivals::Epoch() const {

@@ -60,7 +60,7 @@ public:
 
     // What can reach a wait as GuestWaits found it: a halt only an interrupt; a wait at looks
     // or a loop as WaitReach says (a loop that looks at nothing: a timer that counts, or an
-    // interrupt).
+    // interrupt), and the host's side where it looked at an output the host still takes.
     Reach CanReach(const Wait& w);
 
     // A value that changes whenever an answer may change without a port access: the host's

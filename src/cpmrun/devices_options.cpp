@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,18 @@ namespace {
 // Longest wait for pending network sends after the run; after an end signal, only while
 // their bytes leave (kEndStallMs).
 constexpr int kFlushLimitMs = 3000;
+// The longest the wait sleeps without an event: it looks at its limits that often.
+constexpr int kFlushRestMs = 20;
+
+// Runs the events that come, sleeping until the first of them, kFlushRestMs at most: a send
+// whose peer takes nothing costs no processor while it waits, and goes on as soon as the
+// socket can take more.
+void RestForEvents() {
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kFlushRestMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 // Writes each new part of a port's log to standard error.
 class LogToStderr : public NetPortView, public SerialView {
@@ -162,7 +175,7 @@ void NeedFlush(Session& s, Devices& d) {
             if (left != unsent) moved.restart();
             unsent = left;
             if (!pending || t.elapsed() > kFlushLimitMs || (EndAsked() && moved.elapsed() > kEndStallMs)) break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            RestForEvents();
         }
         for (auto& [n, p] : d.NetPorts) p->Unload();
         QCoreApplication::processEvents();

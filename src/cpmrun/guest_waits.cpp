@@ -5,6 +5,25 @@
 namespace navo {
 
 void GuestWaits::InputLooking(int device, uint64_t shown) {
+    Look(device, shown);
+    devices_ |= Bit(device);
+    if (trying_) tryDevices_ |= Bit(device);
+}
+
+void GuestWaits::OutputDraining(int device) {
+    if (trying_) tryDrains_ |= Bit(device);
+    // Within the read of an input look, that look waits for the output too; a byte it found
+    // ended the span.
+    if (accesses_ == lastAccess_) {
+        if (looks_ > 0) drains_ |= Bit(device);
+        return;
+    }
+    Look(device, 0);
+    drains_ |= Bit(device);
+    Judge();
+}
+
+void GuestWaits::Look(int device, uint64_t shown) {
     const uint64_t now = accesses_;
     const uint64_t nowhere = m_.AccessesLedNowhere;
     const bool sameAccess = now == lastAccess_;
@@ -19,6 +38,7 @@ void GuestWaits::InputLooking(int device, uint64_t shown) {
         looks_ = 0;
         idle_ = 0;
         devices_ = 0;
+        drains_ = 0;
         shown_ = 0;
         cycled_ = false;
         over_ = false;
@@ -35,7 +55,6 @@ void GuestWaits::InputLooking(int device, uint64_t shown) {
     }
     held_ = held;
     ++looks_;
-    devices_ |= Bit(device);
     shown_ |= shown;
     if (looks_ == (markedLook_ == 0 ? kCompareFrom : 2 * markedLook_)) {
         spanCycle_.Mark();
@@ -44,10 +63,7 @@ void GuestWaits::InputLooking(int device, uint64_t shown) {
     lastAccess_ = now;
     lastNowhere_ = nowhere;
     lastEnables_ = m_.Ints.Enables;
-    if (trying_) {
-        tryDevices_ |= Bit(device);
-        tryShown_ |= shown;
-    }
+    if (trying_) tryShown_ |= shown;
 }
 
 void GuestWaits::InputLooked(int, bool ready) {
@@ -56,8 +72,12 @@ void GuestWaits::InputLooked(int, bool ready) {
         tryFound_ = true;
         return;
     }
+    Judge();
+}
+
+void GuestWaits::Judge() {
     if (!cycled_ || over_) return;
-    const Wait w{Wait::Kind::Looks, devices_, held_, interruptsOn_, shown_};
+    const Wait w{Wait::Kind::Looks, devices_, held_, interruptsOn_, shown_, drains_};
     switch (ReachOf(w)) {
         case Reach::Clock: return;  // a timer or an interrupt may move it
         case Reach::Host:
@@ -134,6 +154,7 @@ void GuestWaits::StartTry() {
     tryFound_ = false;
     tryOn_ = m_.Ints.IFF1 != 0;
     tryDevices_ = 0;
+    tryDrains_ = 0;
     tryShown_ = 0;
     tryGeneration_ = Generation();
     tryEnables_ = m_.Ints.Enables;
@@ -191,7 +212,7 @@ void GuestWaits::Found() {
         if (hooks_.Found) hooks_.Found();
         return;
     }
-    const Wait w{Wait::Kind::Loop, tryDevices_, false, tryOn_, tryShown_};
+    const Wait w{Wait::Kind::Loop, tryDevices_, false, tryOn_, tryShown_, tryDrains_};
     if (ReachOf(w) == Reach::Nothing) {
         End(w);
         return;

@@ -5,7 +5,10 @@
 // kinds (Wait::Kind), each found where it shows:
 //
 //  Looks  at the guest's looks at a device's input: a read of its status register, a board
-//         port's ready test, each turn of an input wait. Looks in a row make a span while
+//         port's ready test, each turn of an input wait; and at a device's output that it finds
+//         busy while the host's side still takes what the guest wrote (a serial port whose
+//         host port is full: InputLookWatch::OutputDraining), which only the host's side can
+//         end, so that a guest polling a busy transmitter rests. Looks in a row make a span while
 //         nothing else happens between them: no look finds a byte, and no port is accessed
 //         besides the looks themselves and accesses that lead nowhere (a port nothing serves,
 //         read from the open bus or written to; a generic device's data port with nothing
@@ -109,6 +112,7 @@ public:
 
     void InputLooking(int device, uint64_t shown) override;
     void InputLooked(int device, bool ready) override;
+    void OutputDraining(int device) override;
     // False once a wait on `device` has been found never to end.
     bool InputCanArrive(int device) override { return !(over_ && (devices_ & Bit(device)) != 0); }
 
@@ -128,6 +132,10 @@ public:
 private:
     static uint16_t Bit(int device) { return device >= 0 && device < 16 ? uint16_t(1u << device) : 0; }
 
+    // A look at `device` (its input, or its output), before what it found is told.
+    void Look(int device, uint64_t shown);
+    // What the span's wait is, once its state has come back: idle, or never to end.
+    void Judge();
     // The port accesses that are no look and led somewhere.
     uint64_t Generation() const { return accesses_ - m_.AccessesLedNowhere - lookAccesses_; }
     // What can reach `w`, asked again only when something it depends on changed.
@@ -158,6 +166,7 @@ private:
     uint32_t looks_ = 0;                  // looks in the span; 0: none under way
     uint32_t idle_ = 0;                   // idle looks in a row
     uint16_t devices_ = 0;                // the devices looked at in the span
+    uint16_t drains_ = 0;                 // ... whose output it found busy, the host taking it
     uint64_t shown_ = 0;                  // the stubs its looks showed besides
     bool cycled_ = false;
     bool held_ = false;                   // the last look was a turn of an input wait
@@ -181,6 +190,7 @@ private:
     bool tryOn_ = false;            // interrupts on at some turn of it, or turned on since it began
     bool readsR_ = false;           // it ran LD A,R: R is part of the loop's state
     uint16_t tryDevices_ = 0;       // the devices it looked at
+    uint16_t tryDrains_ = 0;        // ... whose output it found busy, the host taking it
     uint64_t tryShown_ = 0;         // the stubs its looks showed besides
     uint16_t tryPC_ = 0;            // where it began: a return there is a turn
     uint64_t tryGeneration_ = 0;

@@ -13,6 +13,7 @@
 #include "core/wait_turn.h"
 #include "devices/device_texts.h"
 #include "devices/peer_end_probe.h"
+#include "devices/write_now.h"
 #include "iobus/device_layer.h"
 #include "core/number_dialogs.h"
 
@@ -114,8 +115,9 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
     // Received data waits in the socket while the guest's queue is full.
     socket->setReadBufferSize(kSocketReadLimit);
     QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this] { DataArrival(); });
+    // Only a send still out completes: the bytes of one the socket took at once are no event.
     QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this] {
-        if (socket_ != nullptr && socket_->bytesToWrite() == 0) SendComplete();
+        if (socket_ != nullptr && !SendDone && socket_->bytesToWrite() == 0) SendComplete();
     });
     QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this] { PeerClosed(); });
     QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError e) {
@@ -309,8 +311,7 @@ void NetPortConsole::AcceptConnection(QTcpSocket* pending) {
     ClearSendState();
     if (Issue) {
         const std::string banner = NetBanner(DeviceNumber);
-        SendDone = false;
-        socket_->write(banner.data(), static_cast<qint64>(banner.size()));
+        Send(banner);
         WaitForSend();
     }
     LogNetEvent("Connected ", details);
@@ -388,6 +389,21 @@ uint8_t NetPortConsole::InputByte() {
         if (InBuffer.empty() && socket_ != nullptr && socket_->bytesAvailable() > 0) DataArrival();
     }
     return Line.Apply(LastInByte);
+}
+
+void NetPortConsole::Send(const std::string& message) {
+    SendDone = false;
+    // What the connection takes at once is sent, with no round of the host's events: the send
+    // is complete at once, so a guest sends at the host's pace. Bytes behind something still
+    // in the socket's buffer, and what the host does not take now, wait there and leave from
+    // the socket's events, whose last write completes the send.
+    const std::size_t taken =
+        socket_->bytesToWrite() == 0 ? SendNow(socket_->socketDescriptor(), message.data(), message.size()) : 0;
+    if (taken == message.size()) {
+        SendComplete();
+        return;
+    }
+    socket_->write(message.data() + taken, static_cast<qint64>(message.size() - taken));
 }
 
 void NetPortConsole::SendComplete() {
@@ -480,8 +496,7 @@ void NetPortConsole::OutPutByte(uint8_t& value) {
         ResetSendState();
         return;
     }
-    SendDone = false;
-    socket_->write(OutBuffer.data(), static_cast<qint64>(OutBuffer.size()));
+    Send(OutBuffer);
     WaitForSend();
 }
 

@@ -1,8 +1,9 @@
 // The network port of one device number whose console type is 6: a TCP endpoint that
 // listens on its own port (Standalone), connects to a remote host (Client) or takes a
 // connection from the main listener (Child), one connection at a time. Guest output is
-// framed into messages by the send type and each message leaves in one send; the guest's
-// output instruction waits, yielding, until the send is out. Received bytes queue for the
+// framed into messages by the send type and each message leaves in one send: one the
+// connection takes at once is sent at once, and for the rest the guest's output instruction
+// waits, yielding, until the send is out. Received bytes queue for the
 // guest's reads. Every event is logged, and the caption ends with the latest one.
 #pragma once
 
@@ -149,6 +150,8 @@ private:
     // Takes what arrived into InBuffer, up to its limit unless `all`.
     void DataArrival(bool all = false);
     void ProbePeerEnd();
+    // Hands a message to the connection (SendData); SendDone once it has all left.
+    void Send(const std::string& message);
     void SendComplete();
     void PeerClosed();
     void SocketError(int number, const std::string& description);

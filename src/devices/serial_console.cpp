@@ -15,6 +15,7 @@
 #include "core/settings_values.h"
 #include "core/util/windows1252.h"
 #include "devices/device_texts.h"
+#include "devices/write_now.h"
 #include "iobus/console_window_common.h"
 #include "iobus/device_layer.h"
 
@@ -291,8 +292,19 @@ void SerialConsole::OutPutByte(uint8_t& value) {
     SetStatus(StatusTxFull);
     if (!port_.isOpen()) return;
     const char c = static_cast<char>(value);
+    // A byte the host port takes at once leaves the transmit side empty at once: the output is
+    // ready for the next byte without a round of the host's events, so a guest that polls the
+    // transmitter sends at the host's pace. One the host cannot take now (a reader that does
+    // not read, the line's speed, CTS held) waits in the port's buffer, behind any before it,
+    // and leaves from the port's events, whose transmit event makes the output ready again.
+    if (port_.bytesToWrite() == 0 && WriteNow(port_.handle(), &c, 1) == 1) {
+        SetStatus(StatusTxEmpty);
+        return;
+    }
     port_.write(&c, 1);
 }
+
+bool SerialConsole::OutputDrains() { return port_.isOpen() && port_.bytesToWrite() > 0; }
 
 void SerialConsole::StatusPolled() {
     if (port_.isOpen() && port_.bytesToWrite() == 0) SetStatus(StatusTxEmpty);

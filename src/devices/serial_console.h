@@ -78,6 +78,7 @@ public:
     uint8_t InputByte() override;
     void OutPutByte(uint8_t& value) override;
     void StatusPolled() override;
+    bool OutputDrains() override;
     bool IsOnLine() override { return false; }
     void Show() override;
     bool HostLineOpen() override { return PortOpen(); }

@@ -39,6 +39,9 @@ public:
     // Told before the device layer composes the status byte for a read of the status
     // register (a serial port then raises the transmit request once the host line drained).
     virtual void StatusPolled() {}
+    // The host's side still takes bytes the guest wrote (a serial port whose host port holds
+    // some that have not left): output that is not ready now becomes ready in the host's time.
+    virtual bool OutputDrains() { return false; }
 
     // Offered to the rest of the system.
     virtual bool IsOnLine() = 0;

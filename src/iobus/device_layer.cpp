@@ -73,14 +73,26 @@ uint8_t StatusByteOf(DeviceLayer& io, int device, Server server, ConsoleDevice* 
                              OutputReadyOf(io, device, server, window));
 }
 // What a look answers: the device's ready state (the window has its say), or the request
-// of its receive stub alone (after the window had its say).
+// of its receive (transmit) stub alone (after the window had its say, at a look at input).
 enum class Answer { Ready, Request };
 
+// The guest's look at a device's output: told to the watch when it finds the output busy
+// while the host's side still takes what the guest wrote.
+bool LookAtOutput(DeviceLayer& io, int device, Server server, ConsoleDevice* window, Answer answer = Answer::Ready) {
+    const bool ready =
+        answer == Answer::Ready ? OutputReadyOf(io, device, server, window) : io.GenericIsOutputReady(device);
+    if (!ready && io.InputLooks != nullptr && window != nullptr && window->OutputDrains())
+        io.InputLooks->OutputDraining(device);
+    return ready;
+}
+
 // The guest's look at a device's input, told to the watch: the one way a port shows input.
-// `shown`: the stubs whose requests the same read shows besides.
+// `shown`: the stubs whose requests the same read shows besides. `output`: where a read that
+// shows the device's output too (a status register) takes its look at it, within this one.
 bool LookAtInput(DeviceLayer& io, int device, Server server, ConsoleDevice* window, Answer answer = Answer::Ready,
-                 uint64_t shown = 0) {
+                 uint64_t shown = 0, bool* output = nullptr) {
     if (io.InputLooks != nullptr) io.InputLooks->InputLooking(device, shown);
+    if (output != nullptr) *output = LookAtOutput(io, device, server, window);
     // The window has its say first: a console may bring a byte in at the look.
     const bool windowReady = InputReadyOf(io, device, server, window);
     const bool ready = answer == Answer::Ready ? windowReady : io.GenericIsInputReady(device);
@@ -100,8 +112,9 @@ uint8_t DeviceLayer::DeviceReadRegister(int device, int reg) {
         case DeviceData: return server == Server::Generic ? static_cast<uint8_t>(rec.InByte) : window->InputByte();
         case DeviceStatusControl: {
             if (window != nullptr) window->StatusPolled();
-            const bool input = LookAtInput(*this, device, server, window);
-            return ComposeStatusByte(rec, input, OutputReadyOf(*this, device, server, window));
+            bool output = false;
+            const bool input = LookAtInput(*this, device, server, window, Answer::Ready, 0, &output);
+            return ComposeStatusByte(rec, input, output);
         }
         case DeviceVector: return DeviceReadVector(device);
         default: return 0xFF;
@@ -143,11 +156,18 @@ bool DeviceLayer::DeviceInputArrived(int device, uint64_t shown) {
     return LookAtInput(*this, device, server, window, Answer::Request, shown);
 }
 
+bool DeviceLayer::DeviceTransmitterEmpty(int device) {
+    if (!IsDevice(device)) return false;
+    ConsoleDevice* window = nullptr;
+    const Server server = ServerOf(*this, device, window);
+    return LookAtOutput(*this, device, server, window, Answer::Request);
+}
+
 bool DeviceLayer::DeviceIsOutputReady(int device) {
     if (!IsDevice(device)) return false;
     ConsoleDevice* window = nullptr;
     const Server server = ServerOf(*this, device, window);
-    return OutputReadyOf(*this, device, server, window);
+    return LookAtOutput(*this, device, server, window);
 }
 
 bool DeviceLayer::GenericIsInputReady(int device) {

@@ -31,7 +31,11 @@ struct ConsoleSlot {
 // all ask the device through one of the three looks of DeviceLayer (a read of the status
 // register, DeviceIsInputReady, DeviceInputArrived), never by the receive request itself.
 // A headless run watches them to find a guest that does nothing but wait, and offers its
-// input there.
+// input there. It is told as well of a look at a device's output (a status register, a
+// board's transmitter-ready test) that finds it busy while the host's side still takes what
+// the guest wrote (ConsoleDevice::OutputDrains): a guest polling there waits for the host
+// alone, as at a look at input that finds nothing. A look that finds the output ready, or busy
+// with nothing behind it, is no look.
 // The bit of `stub` in a set of stubs (InputLookWatch::InputLooking): none for no stub.
 constexpr uint64_t StubBit(int stub) { return IsValidStub(stub) ? uint64_t{1} << stub : 0; }
 
@@ -43,6 +47,10 @@ public:
     // as a board's "an interrupt is pending", so that what can raise them counts as well.
     virtual void InputLooking(int device, uint64_t shown) = 0;
     virtual void InputLooked(int device, bool ready) = 0;
+    // A look that found the output of `device` busy while the host's side takes it; within the
+    // read of an input look (a status register shows both, a board's status several devices),
+    // after InputLooking.
+    virtual void OutputDraining(int device) {}
 };
 
 // Takes the turns of a wait that holds the guest's output instruction until the host's side
@@ -75,6 +83,7 @@ public:
     // A data byte is the caller's own: the window may change it (OutPutByte).
     void DeviceWriteRegister(int device, int reg, uint8_t& value);
     void DeviceWriteRegister(int device, int reg, uint8_t&& value) { DeviceWriteRegister(device, reg, value); }
+    // Looks at the device's input and output (InputLookWatch).
     bool DeviceIsInputReady(int device);
     bool DeviceIsOutputReady(int device);
     // A board's "a byte has arrived" (the TUART's and the 16/64FDC's serial status): the
@@ -82,6 +91,9 @@ public:
     // device's input, so that its window can bring a byte in first. `shown`: the stubs whose
     // requests the rest of the status shows (InputLookWatch::InputLooking).
     bool DeviceInputArrived(int device, uint64_t shown);
+    // A board's "the transmitter can take a byte" (the TUART's serial status): the request of
+    // the transmit stub itself, as the board shows it, taken at a look at the device's output.
+    bool DeviceTransmitterEmpty(int device);
 
     // The status operations, for every device with or without a window.
     bool GenericIsInputReady(int device);   // Pending of the receive stub

@@ -106,13 +106,11 @@ uint8_t Fdc16Board::InterruptVector() {
 
 uint8_t Fdc16Board::SerialStatus() {
     uint8_t status = 0x04;
-    auto pending = [this](int stub) {
-        return IsValidStub(stub) && m_.Ints.InterruptStubs[static_cast<std::size_t>(stub)].Pending();
-    };
     // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
     // The look names the sources bit 5 shows: a timer or the WD179x can end a wait here too.
     if (devices_.DeviceInputArrived(SerialDevice(), EnabledSources())) status |= 0x40;
-    if (pending(SourceStub(5))) status |= 0x80;  // the transmitter can take a byte
+    // The transmitter can take a byte: a look at the serial output.
+    if (devices_.DeviceTransmitterEmpty(SerialDevice())) status |= 0x80;
     if (AnyFDC16InterruptPending()) status |= 0x20;
     FDC16SerialStatus = status;
     return status;

@@ -96,7 +96,8 @@ uint8_t TUART::ChannelStatus(int ch) {
     // A byte has arrived: a look at the serial input, first, so the rest shows what it brought.
     // The look names the sources bit 5 shows: a timer of the channel can end a wait here too.
     if (devices_.DeviceInputArrived(Channels[ch].SerialDev, EnabledSources(ch))) status |= 0x40;
-    if (IsPending(SerialTxStub(ch))) status |= 0x80;  // the transmitter can take a byte
+    // The transmitter can take a byte: a look at the serial output.
+    if (devices_.DeviceTransmitterEmpty(Channels[ch].SerialDev)) status |= 0x80;
     if (ChannelInterruptPending(ch)) status |= 0x20;
     Channels[ch].Status = status;
     return status;

@@ -154,6 +154,21 @@ TEST(Arrivals, WhatReachesAWait) {
     }
 }
 
+// A wait whose looks found a device's output busy while the host's side still takes it (a
+// serial port's full line) ends when the host has taken it: beside a dead device, at looks or
+// in a loop.
+TEST(Arrivals, AnOutputTheHostTakesReachesItsWait) {
+    constexpr uint16_t dead = 1u << kDead;
+    Rig m;
+    Arrivals arrivals = m.Make();
+    using cpmrun::Wait;
+    for (const Wait::Kind kind : {Wait::Kind::Looks, Wait::Kind::Loop}) {
+        EXPECT_EQ(arrivals.CanReach({kind, dead}), Reach::Nothing);
+        EXPECT_EQ(arrivals.CanReach({kind, dead, false, false, 0, dead}), Reach::Host);
+        EXPECT_EQ(arrivals.CanReach({kind, 0, false, false, 0, dead}), Reach::Host);
+    }
+}
+
 // A status port that shows a board's sources beside a device's input (its "an interrupt is
 // pending"): a request of one of them, raised already or one that can be, reaches a wait at
 // it with interrupts off too; a held wait sees none.

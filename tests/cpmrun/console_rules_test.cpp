@@ -257,6 +257,10 @@ struct Pattern {
                                // devices), none held
     bool CountsR = false;      // the refresh register counts on at each look, nothing else
     bool StoresByte = false;   // an 8-bit count in memory, which comes round every 256 looks
+    enum Output { NoOutput, OutputAlone, OutputWithInput } Drains = NoOutput;  // each look finds the
+                               // device's output busy while the host takes it: a look at the
+                               // output alone (a transmitter-ready port), or within the input
+                               // look's read (a status register)
 };
 
 struct Outcome {
@@ -277,7 +281,7 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
     GuestWaits::Hooks hooks;
     hooks.CanReach = [&](const Wait& w) {
         ++o.Asked;
-        if ((w.Devices & (1u << 5)) != 0) return Reach::Host;
+        if ((w.Devices & (1u << 5)) != 0 || w.Drains != 0) return Reach::Host;
         if (w.Held) return Reach::Nothing;
         if (p.Timer || (p.Source && w.InterruptsOn)) return Reach::Clock;
         return Reach::Nothing;
@@ -307,9 +311,14 @@ Outcome Watch(const Pattern& p, uint64_t looks) {
             m.Mem.Write(static_cast<uint16_t>(0x8000 + i), static_cast<uint8_t>(look >> (8 * i)));
         if (p.StoresByte) m.Mem.Write(0x8000, static_cast<uint8_t>(look));
         m.Cpu.RegPC = static_cast<uint16_t>(0x100 + 2 * (look % static_cast<int64_t>(p.Devices.size())));
-        waits.InputLooking(device, 0);
-        const bool found = p.FoundEvery7 && look % 7 == 6;
-        waits.InputLooked(device, found);
+        if (p.Drains == Pattern::OutputAlone) {
+            waits.OutputDraining(device);
+        } else {
+            waits.InputLooking(device, 0);
+            if (p.Drains == Pattern::OutputWithInput) waits.OutputDraining(device);
+            const bool found = p.FoundEvery7 && look % 7 == 6;
+            waits.InputLooked(device, found);
+        }
         o.OnlyWaits = waits.OnlyWaits();
     }
     return o;
@@ -356,6 +365,18 @@ TEST(GuestWaits, EndsOnlyAWaitAtLooksThatCanNeverEnd) {
         {{"an interrupt source, interrupts turned on between the looks", {0}, 0, false, false, false, false, false,
           true, P::OnBetween},
          false, true},
+        // A busy transmitter whose host still takes its bytes, polled alone or in a status
+        // register beside a dead input: the host ends it.
+        {{"a busy transmitter polled alone", {0}, 0, false, false, false, false, false, false, P::Off, 1, false,
+          false, P::OutputAlone},
+         false, true},
+        {{"a busy transmitter in a status register", {0}, 0, false, false, false, false, false, false, P::Off, 1,
+          false, false, P::OutputWithInput},
+         false, true},
+        // ... but work between the looks is no wait at all.
+        {{"a busy transmitter polled alone, a count between", {0}, 0, false, true, false, false, false, false, P::Off,
+          1, false, false, P::OutputAlone},
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.P.Name);
@@ -385,6 +406,12 @@ TEST(GuestWaits, IsIdleOnlyWhereOnlyTheHostCanBringSomething) {
     EXPECT_EQ(Watch({"reachable, with a count", {5}, 0, false, true}, looks).Idle, 0);
     EXPECT_EQ(Watch({"beside a timer", {0}, 0, false, false, false, false, true}, looks).Idle, 0);
     EXPECT_EQ(Watch({"dead", {0}}, looks).Idle, 0);
+    using P = Pattern;
+    EXPECT_GT(Watch({"a busy transmitter the host takes", {0}, 0, false, false, false, false, false, false, P::Off, 1,
+                     false, false, P::OutputAlone},
+                    looks)
+                  .Idle,
+              static_cast<int64_t>(looks / 2));
 }
 
 // An input wait asks whether to go on: until its looks found it can never end. What can reach

@@ -199,6 +199,52 @@ TEST(DeviceGuests, SerialBytesLeaveBeforeTheRunEnds) {
     }
 }
 
+// The bytes dev3_polled sends, each once output is ready: 0 to 250 over and over.
+std::string PolledBytes() {
+    std::string bytes;
+    for (int i = 0; i < 262144; ++i) bytes.push_back(static_cast<char>(i % 251));
+    return bytes;
+}
+
+// A guest that waits for output ready before each byte sends a few hundred kilobytes through a
+// serial port whose peer reads at full speed: each byte the host takes leaves the port ready
+// for the next at once, and every byte arrives, once and in order.
+TEST(DeviceGuests, APolledSerialSendArrivesWholeAndInOrder) {
+    PtyPair pty(ScratchDir());
+    ASSERT_TRUE(pty.Ready());
+    SlowPeer peer(pty.B, 4096, 0);
+    ASSERT_TRUE(peer.Open());
+    const std::string sent = PolledBytes();
+    QProcess run;
+    run.start(NAVO_CPMRUN, {"--serial", QString::fromStdString("3=" + pty.A), Guest("dev3_polled")});
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << "still running";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const std::string got = peer.Received(sent.size());
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the peer's bytes differ from the guest's";
+}
+
+// The same guest through a network port, one byte a send, to a peer that reads at full speed:
+// a byte the connection takes at once completes its send at once; every byte arrives, once and
+// in order.
+TEST(DeviceGuests, ANetworkSendArrivesWholeAndInOrder) {
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    const std::string sent = PolledBytes();
+    QProcess run;
+    run.start(NAVO_CPMRUN,
+              {"--net", QStringLiteral("3=client:127.0.0.1:%1").arg(listener.serverPort()), Guest("dev3_polled")});
+    ASSERT_TRUE(run.waitForStarted(kPatienceMs));
+    ASSERT_TRUE(listener.waitForNewConnection(kPatienceMs)) << run.readAllStandardError().toStdString();
+    QTcpSocket* peer = listener.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+    const std::string got = ReadSome(*peer, sent.size());
+    ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << "still running";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the peer's bytes differ from the guest's";
+}
+
 // A guest that reads the console's status while it waits for the serial port (so a key
 // stops it) sends its 4096 bytes whole with standard input at its end: the end of input
 // ends the run only while the guest waits on the console alone.

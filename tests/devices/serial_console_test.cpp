@@ -271,7 +271,8 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     LoadOnPort(com, pty.A);
     SlowPeer peer(pty.B);
     ASSERT_TRUE(peer.Open());
-    // No event loop between the writes and the close: every byte still waits in the port.
+    // No event loop between the writes and the close: what the pty does not take at once
+    // still waits in the port.
     const auto write = [&](const std::string& bytes) {
         for (char c : bytes) {
             uint8_t b = static_cast<uint8_t>(c);
@@ -302,7 +303,11 @@ TEST_F(SerialTest, ClosingLetsTheWrittenBytesLeaveFirst) {
     com.Load();
     com.CloseDrainMs = 0;  // no time to leave
     com.OpenClose();
-    write("abc");
+    // A byte waits in the port only once the host takes no more (a byte the pty takes at once
+    // has left): the first it refuses, then two more behind it.
+    for (int i = 0; i < (64 << 20) && !com.OutputDrains(); ++i) write("x");
+    ASSERT_TRUE(com.OutputDrains());
+    write("bc");
     com.OpenClose();
     ASSERT_EQ(host.Failures.size(), 1u);  // the lost bytes are a failed output, told once
     EXPECT_EQ(host.Failures[0].Device, "the serial port of device 3");
@@ -465,7 +470,7 @@ TEST_F(SerialTest, BytesBothWaysThroughAPtyPair) {
 
     uint8_t q = 'Q';
     com.OutPutByte(q);
-    EXPECT_FALSE(TxPending());
+    EXPECT_TRUE(TxPending());  // the pty took it at once: ready for the next byte at once
     std::string got;
     ASSERT_TRUE(PumpUntil([&] {
         got += other.readAll().toStdString();
