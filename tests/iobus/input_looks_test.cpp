@@ -105,9 +105,9 @@ protected:
     QuietReports reports;
 };
 
-// The whole maps by their defaults: each view as the docs list it. The mixed maps hand their
-// ranges to the same ports, and are swept for the looks alone.
-TEST_F(InputLooksTest, EveryPortThatShowsADevicesInputLooksAtIt) {
+// The native map's ports that show a device ready, and the device each shows: the same for
+// its input and its output.
+Views NativeViews() {
     Views native;
     for (int d = 0; d < kDeviceCount; ++d) native[0x21 + 4 * d] = {d};
     native[0x71] = {14};
@@ -115,7 +115,13 @@ TEST_F(InputLooksTest, EveryPortThatShowsADevicesInputLooksAtIt) {
     native[0x7B] = {1};
     native[0x7D] = {0};
     native[0x7F] = {8};
-    EXPECT_EQ(Sweep(IOMapNavo), native);
+    return native;
+}
+
+// The whole maps by their defaults: each view as the docs list it. The mixed maps hand their
+// ranges to the same ports, and are swept for the looks alone.
+TEST_F(InputLooksTest, EveryPortThatShowsADevicesInputLooksAtIt) {
+    EXPECT_EQ(Sweep(IOMapNavo), NativeViews());
 
     const Views d80ide = {{0, {0}}, {4, {14}}, {40, {1}}, {42, {2}}, {44, {3}}, {46, {4}}, {48, {6}}, {49, {6}},
                           {50, {6}}};
@@ -143,14 +149,7 @@ TEST_F(InputLooksTest, EveryPortThatShowsADevicesOutputLooksAtIt) {
         io.Devices.ConsoleTypes[d] = ConsoleComPort;
         io.Devices.AttachConsole(d, ConsoleComPort, &window);
     }
-    Views native;
-    for (int d = 0; d < kDeviceCount; ++d) native[0x21 + 4 * d] = {d};
-    native[0x71] = {14};
-    native[0x73] = {15};
-    native[0x7B] = {1};
-    native[0x7D] = {0};
-    native[0x7F] = {8};
-    EXPECT_EQ(Sweep(IOMapNavo, true), native);
+    EXPECT_EQ(Sweep(IOMapNavo, true), NativeViews());
     const Views d80ide = {{2, {8}}, {40, {1}}, {42, {2}}, {44, {3}}, {46, {4}}, {48, {6}}, {49, {6}}, {50, {6}}};
     EXPECT_EQ(Sweep(IOMapD80Ide, true), d80ide);
     // The MIO status: the serial device, and parallel output ONE or TWO as its control register
