@@ -270,6 +270,11 @@ private:
         return position;
     }
     QString ShownText() const { return long_line_edits::ShownText(*screen_->document()); }
+    // What the window shows of the screen's text [start, end): what a copy of it gives.
+    QString ShownBetween(int start, int end) {
+        const int from = ShownAt(Text(), start), to = ShownAt(Text(), end);
+        return ShownText().mid(from, to - from);
+    }
 
     // The user's selection on the view, from `anchor` to `position` in the shown text; the
     // window's console then has it as [start, end).
@@ -344,8 +349,7 @@ private:
         if (kind >= 20) {
             // Delete, Shift+Delete or the keypad's Delete on a selection or at a caret.
             const auto [start, end] = Select();
-            const int from = ShownAt(Text(), start), to = ShownAt(Text(), end);
-            const QString selected = ShownText().mid(from, to - from);
+            const QString selected = ShownBetween(start, end);
             const bool cut = ScreenKey();
             if (plain_.ScreenKey(cut, start, end)) clipboard_ = selected;
         } else if (kind < 5) {
@@ -362,8 +366,7 @@ private:
             log_ += " line(" + line.substr(0, 12) + ")";
         } else if (kind < 11) {
             const auto [start, end] = Select();
-            const int from = ShownAt(Text(), start), to = ShownAt(Text(), end);
-            const QString selected = ShownText().mid(from, to - from);
+            const QString selected = ShownBetween(start, end);
             const int code = Chance(60) ? kCopy : kCut;
             ClipboardKey(code);
             // A copy gives what is shown selected.
@@ -450,10 +453,9 @@ private:
                 // leaves at once.
                 const std::pair<int, int> range = Select();
                 const int windowEnd = static_cast<int>(Text().size());
-                const int from = ShownAt(Text(), range.first), to = ShownAt(Text(), range.second);
-                const QString selected = ShownText().mid(from, to - from);
+                const QString selected = ShownBetween(range.first, range.second);
                 const bool cut = ScreenKey();
-                if (cut && to > from) clipboard_ = selected;
+                if (cut && !selected.isEmpty()) clipboard_ = selected;
                 const auto [start, end] = onPlain(range, windowEnd);
                 plain_.ScreenKey(cut, start, end);
             } else if (kind < 8 && first) {
