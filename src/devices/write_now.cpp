@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "core/host/host_calls.h"
+
 namespace navo {
 
 namespace {
@@ -30,7 +32,7 @@ std::size_t TakeNow(intptr_t descriptor, std::size_t size, Write write) {
 
 std::size_t WriteNow(intptr_t descriptor, const char* data, std::size_t size) {
     return TakeNow(descriptor, size, [data](int fd, std::size_t from, std::size_t n) {
-        return ::write(fd, data + from, n);
+        return HostWrite(fd, data + from, n);
     });
 }
 
