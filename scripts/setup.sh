@@ -26,7 +26,7 @@ NAVO_PACKAGES=(
 NAVO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   libdsk-utils srecord binutils-z80 pasmo
-  ncurses-term xvfb xauth xdotool imagemagick openbox
+  ncurses-term xvfb xauth xdotool imagemagick openbox x11-xkb-utils
   unrtf socat netcat-openbsd
   clang libclang-rt-14-dev
 )

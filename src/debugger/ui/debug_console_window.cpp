@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/util/windows1252.h"
 #include "debugger/console_texts.h"
@@ -94,7 +95,9 @@ void DebugConsoleWindow::ChooseFont() {
 }
 
 bool DebugConsoleWindow::Key(QKeyEvent* event) {
-    const int code = CharacterCodeOf(*event);
+    int code = CharacterCodeOf(*event);
+    // Shift+Insert is the desktop's other paste key.
+    if (code < 0 && event->matches(QKeySequence::Paste)) code = kPasteKey;
     if (code < 0) return ScreenKey(event);
     // Copy and cut act where the user put the caret; everything else at the end.
     screen_->SelectionToModel();
@@ -124,9 +127,11 @@ bool DebugConsoleWindow::Key(QKeyEvent* event) {
 bool DebugConsoleWindow::ScreenKey(const QKeyEvent* event) {
     // As in a text box, where the user put the caret (Ctrl+X is a character key, the console's
     // cut; Shift+Delete is the box's).
-    const ScreenEdit edit = event->matches(QKeySequence::Delete) ? ScreenEdit::Delete
-                            : event->matches(QKeySequence::Cut)  ? ScreenEdit::Cut
-                                                                 : ScreenEdit::None;
+    const ScreenEdit edit = event->matches(QKeySequence::Delete)              ? ScreenEdit::Delete
+                            : event->matches(QKeySequence::Cut)               ? ScreenEdit::Cut
+                            : event->matches(QKeySequence::DeleteEndOfWord)   ? ScreenEdit::DeleteWordForward
+                            : event->matches(QKeySequence::DeleteStartOfWord) ? ScreenEdit::DeleteWordBack
+                                                                              : ScreenEdit::None;
     if (edit == ScreenEdit::None) return false;
     screen_->SelectionToModel();
     RichText& screen = console_.Screen;
@@ -142,8 +147,14 @@ bool DebugConsoleWindow::ScreenKey(const QKeyEvent* event) {
 
 void DebugConsoleWindow::Edit(ScreenEdit edit) {
     RichText& screen = console_.Screen;
-    if (edit == ScreenEdit::Delete) screen.DeleteNext();
-    else if (screen.SelLength() > 0) screen.ReplaceSelection("");
+    if (edit == ScreenEdit::Delete) return screen.DeleteNext();
+    if (screen.SelLength() == 0 && edit != ScreenEdit::Cut) {
+        // A word key removes the selection, else what it reaches from the caret.
+        const int caret = screen.SelStart();
+        const int to = WordDeletionEnd(screen.Text(), caret, edit == ScreenEdit::DeleteWordForward);
+        screen.Select(std::min(caret, to), std::abs(to - caret));
+    }
+    if (screen.SelLength() > 0) screen.ReplaceSelection("");
 }
 
 void DebugConsoleWindow::Clipboard(int code, const std::string& pasted, bool copied) {

@@ -1,13 +1,15 @@
 // The debug console's window: the screen over the console model, the "Options" menu with
 // "Font" and "Dump MOD 16", and the place and font kept in the "DebugConsole" section.
-// Character keys go to the model. A key that produces no character is the screen's, as in
-// a text box: Delete (the keypad's too) removes the selection or the character after the
-// caret and Shift+Delete cuts the selection, where the user put the caret (never a character
-// typed at the end); the other keys only move the caret or select. Ctrl+V types the
-// clipboard's text through the model (its lines run as commands) at the end of the screen,
+// Character keys go to the model, those the desktop composes (a dead key and a letter) too. A
+// key that produces no character is the screen's, as in a text box: Delete (the keypad's
+// too) removes the selection or the character after the caret, Shift+Delete cuts the
+// selection, Ctrl+Delete deletes on to the next word's start and Ctrl+BackSpace back to the
+// word's start, where the user put the caret (never a character typed at the end); the other
+// keys only move the caret or select. Ctrl+V, and Shift+Insert, the desktop's other paste
+// key, type the clipboard's text through the model (its lines run as commands) at the end of the screen,
 // a piece at a time between turns of the event loop, so a long paste leaves the window
 // answering. A paste is still one edit: the character keys typed while it goes in (Enter,
-// BackSpace, Ctrl+X and a further Ctrl+V among them), Delete and Shift+Delete wait, in
+// BackSpace, Ctrl+X and a further Ctrl+V among them) and the screen's edits wait, in
 // order, and are made once it is whole, so the screen holds what they give had the paste
 // gone in at once; Ctrl+C, and the copy of Ctrl+X and Shift+Delete, copy what is shown
 // selected at once. A selection the user makes meanwhile stays on its text as
@@ -58,7 +60,7 @@ private:
         void Edited(int position, int removed, int inserted);
     };
     // The screen's own edits, of keys that produce no character.
-    enum class ScreenEdit { None, Delete, Cut };
+    enum class ScreenEdit { None, Delete, Cut, DeleteWordForward, DeleteWordBack };
     // A key typed while a paste goes in, made once the paste is whole.
     struct Held {
         int Code = 0;        // the character key's, unless it is the screen's edit
@@ -68,10 +70,10 @@ private:
     };
 
     bool Key(QKeyEvent* event);
-    // A key that produces no character: Delete and Shift+Delete are the screen's edits (true),
-    // the other keys the view's.
+    // A key that produces no character: Delete, Shift+Delete, Ctrl+Delete and Ctrl+BackSpace
+    // are the screen's edits (true), the other keys the view's.
     bool ScreenKey(const QKeyEvent* event);
-    // Delete or cut the model's selection (its copy made already).
+    // Delete, delete a word or cut the model's selection (its copy made already).
     void Edit(ScreenEdit edit);
     // The model's clipboard keys: Ctrl+C and Ctrl+X copy its selection (unless `copied`
     // already), Ctrl+X cuts it, Ctrl+V starts typing `pasted`.

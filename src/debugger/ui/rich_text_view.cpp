@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -43,7 +44,7 @@ int CharacterCodeOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event.key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return held == Qt::ControlModifier ? 10 : 13;
-    if (key == Qt::Key_Backspace) return 8;
+    if (key == Qt::Key_Backspace) return held & Qt::ControlModifier ? -1 : 8;
     if (key == Qt::Key_Tab) return 9;
     if (key == Qt::Key_Escape) return 27;
     if (held == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
@@ -51,6 +52,22 @@ int CharacterCodeOf(const QKeyEvent& event) {
     if (typed.isEmpty()) return -1;
     const std::string code = ToScreenText(typed);
     return code.size() == 1 ? static_cast<unsigned char>(code[0]) : -1;
+}
+
+int WordDeletionEnd(std::string_view text, int caret, bool forward) {
+    const int size = static_cast<int>(text.size());
+    caret = std::clamp(caret, 0, size);
+    const auto at = [&text](int i) { return text[static_cast<std::size_t>(i)]; };
+    const auto lineEnd = [&at](int i) { return at(i) == '\r' || at(i) == '\n'; };
+    int start = caret, end = caret;
+    while (start > 0 && !lineEnd(start - 1)) --start;
+    while (end < size && !lineEnd(end)) ++end;
+    if (forward && caret == end) return caret == size ? caret : caret + (at(caret) == '\r' && caret + 1 < size && at(caret + 1) == '\n' ? 2 : 1);
+    if (!forward && caret == start) return caret == 0 ? 0 : caret - (caret >= 2 && at(caret - 2) == '\r' && at(caret - 1) == '\n' ? 2 : 1);
+    // The text control's own word steps, over the line alone.
+    QTextLayout line(FromScreenText(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))));
+    return start + (forward ? line.nextCursorPosition(caret - start, QTextLayout::SkipWords)
+                            : line.previousCursorPosition(caret - start, QTextLayout::SkipWords));
 }
 
 RichTextView::RichTextView(RichText& model, QWidget* parent)
@@ -212,6 +229,13 @@ void RichTextView::keyPressEvent(QKeyEvent* event) {
     QTextCursor caret = textCursor();
     if (StepOverDisplayBreak(event, breaks_, caret)) setTextCursor(caret);
     QTextEdit::keyPressEvent(event);
+}
+
+void RichTextView::inputMethodEvent(QInputMethodEvent* event) {
+    // Qt's text control would put the text in the document (it does so in a selectable
+    // text), behind the model's back; a preedit is shown nowhere.
+    TypeComposedText(*event, [this](QKeyEvent* key) { keyPressEvent(key); });
+    event->accept();
 }
 
 bool RichTextView::focusNextPrevChild(bool next) { return !TabIsAKey && QTextEdit::focusNextPrevChild(next); }

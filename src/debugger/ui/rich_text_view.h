@@ -4,7 +4,9 @@
 // two there, a lone CR or LF one) to its own (one each), follows the model's caret and
 // selection, and hands the user's caret moves back to the model, whose caret rules may move
 // it on. The user never edits the text directly: key presses go to KeyHandler, and keys it
-// leaves alone only move the caret or select. A line longer than a text control lays out
+// leaves alone only move the caret or select; a character the desktop composes (a dead key
+// and a letter) goes to KeyHandler as the key press that types it, and nothing an input
+// method sends goes into the text by itself. A line longer than a text control lays out
 // quickly shows as several paragraphs (display_breaks.h); a copy, a drag or the X selection
 // gives the text without them, and Left and Right step over them (display_breaks_copy.h);
 // a caret on either side of one is at the same model position.
@@ -55,6 +57,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -89,9 +92,15 @@ std::string ToScreenText(const QString& text);
 QString CopiedText(std::string_view text);
 // The character code in the screen code page that a key press gives, as a text box's
 // key-press event has it, or -1 for a key that produces no character: Enter CR (Ctrl+Enter
-// LF), BackSpace 8, Tab 9, Escape 27, Ctrl and a letter 1 to 26, a typed character
-// (typed_keys.h) its code; never Delete, Insert, the arrows, the function keys, a modifier
-// alone, the keypad without Num Lock, Alt or Meta with a key.
+// LF), BackSpace 8 (not with Ctrl: Ctrl+BackSpace deletes a word), Tab 9, Escape 27, Ctrl
+// and a letter 1 to 26, a typed character (typed_keys.h) its code; never Delete, Insert, the
+// arrows, the function keys, a modifier alone, the keypad without Num Lock, Alt or Meta with
+// a key.
 int CharacterCodeOf(const QKeyEvent& event);
+// Where Ctrl+Delete (`forward`) or Ctrl+BackSpace at `caret` deletes to in `text` (screen
+// code page, line ends CR LF, a lone CR or a lone LF), as a plain text box does in the line
+// shown whole: on to the next word's start, or back to the start of the word; over the line
+// end (a CR LF as one) at the line's end or start.
+int WordDeletionEnd(std::string_view text, int caret, bool forward);
 
 }  // namespace navo

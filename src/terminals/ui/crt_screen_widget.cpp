@@ -3,11 +3,13 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
+#include "core/util/ui/typed_keys.h"
 #include "terminals/char_table.h"
 #include "terminals/ui/key_mapping.h"
 
@@ -19,7 +21,8 @@ CrtScreenWidget::CrtScreenWidget(CrtConsole& console, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("crtScreen"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The desktop's input method composes characters (a dead key and a letter) for the screen.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
 void CrtScreenWidget::SetScreenFont(const QFont& font) {
@@ -238,6 +241,25 @@ void CrtScreenWidget::keyPressEvent(QKeyEvent* event) {
     if (ch < 0 && console_.Keyboard().CtrlLetter != -1) ch = 0;
     if (ch >= 0) console_.KeyPress(ch);
     event->accept();
+}
+
+void CrtScreenWidget::inputMethodEvent(QInputMethodEvent* event) {
+    TypeComposedText(*event, [this](QKeyEvent* key) { keyPressEvent(key); });
+    event->accept();
+}
+
+QVariant CrtScreenWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImHints: return static_cast<int>(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    case Qt::ImCursorRectangle: {
+        // The cursor's cell, where an input method shows what it composes.
+        const CrtScreen& screen = console_.Screen();
+        return QRect(std::max(0, static_cast<int>(screen.CursorColumn)) * cellWidth_,
+                     std::max(0, static_cast<int>(screen.CursorLine)) * cellHeight_, cellWidth_, cellHeight_);
+    }
+    default: return QWidget::inputMethodQuery(query);
+    }
 }
 
 }  // namespace navo

@@ -1,7 +1,8 @@
 // The painted screen of a CRT window: an image of Columns x Lines cells into which the
 // cells the model marks as changed are painted (background, character in the cell's
 // font, cursor shape before or behind it), shown as a whole on each paint event. It also
-// takes the keys and hands them to the console.
+// takes the keys and hands them to the console, and a character the desktop composes (a
+// dead key and a letter) as the key that types it.
 #pragma once
 
 #include <QFont>
@@ -36,6 +37,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "core/util/ui/typed_keys.h"
 #include "iobus/ui/stored_font.h"
 #include "terminals/char_table.h"
 #include "terminals/ui/key_mapping.h"
@@ -31,6 +33,8 @@ TtyWindow::TtyWindow(TtyConsole& console, Platform& host, QWidget* parent)
     page_->setObjectName(QStringLiteral("txtScreen"));
     page_->setReadOnly(true);
     page_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The desktop's input method composes characters (a dead key and a letter) for the guest.
+    page_->setAttribute(Qt::WA_InputMethodEnabled, true);
     page_->setUndoRedoEnabled(false);
     page_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -174,6 +178,13 @@ void TtyWindow::ChooseFont() {
 }
 
 bool TtyWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_ && event->type() == QEvent::InputMethod) {
+        // What the desktop composes is typed as the keys that type it; a selectable page
+        // would otherwise put it in its text, which the guest never got.
+        TypeComposedText(*static_cast<QInputMethodEvent*>(event), [this](QKeyEvent* key) { Key(*key); });
+        event->accept();
+        return true;
+    }
     if (watched != page_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return ConsoleWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -183,11 +194,15 @@ bool TtyWindow::eventFilter(QObject* watched, QEvent* event) {
         if (ctrlLetter || key->key() == Qt::Key_Delete || CharacterOf(*key) >= 0) event->accept();
         return false;
     }
-    int keyCode = VirtualKeyOf(*key);
-    const bool isDelete = key->key() == Qt::Key_Delete;
-    console_.KeyDown(keyCode, ModifierIndexOf(*key));
+    return Key(*key);
+}
+
+bool TtyWindow::Key(const QKeyEvent& key) {
+    int keyCode = VirtualKeyOf(key);
+    const bool isDelete = key.key() == Qt::Key_Delete;
+    console_.KeyDown(keyCode, ModifierIndexOf(key));
     if (isDelete) return true;
-    int ch = CharacterOf(*key);
+    int ch = CharacterOf(key);
     if (ch < 0 && console_.CtrlLetter != -1) ch = 0;
     if (ch < 0) return false;  // navigation keys move about the page
     console_.KeyPress(ch);

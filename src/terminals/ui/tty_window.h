@@ -1,7 +1,8 @@
 // The TTY window: the view of one TTY console. Its page is a read-only text control that
 // follows the model's page on a frame clock (dropping what was cut from the front,
 // taking back what a backspace took, appending the rest) and scrolls to its end; typed
-// characters and Delete go to the console, the other keys move about the page.
+// characters (those the desktop composes too) and Delete go to the console, the other keys
+// move about the page, and nothing typed goes into the page by itself.
 #pragma once
 
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "terminals/tty_console.h"
 
 class QAction;
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace navo {
@@ -43,6 +45,8 @@ private:
     void SyncMenus();
     void SyncPage();
     void ChooseFont();
+    // A key press on the page: true when the console took it.
+    bool Key(const QKeyEvent& key);
 
     TtyConsole& console_;
     QPlainTextEdit* page_;

@@ -5,9 +5,12 @@
 // the text X gives the key: Delete DEL (7Fh) whatever is held (the keypad's Delete none),
 // Ctrl and a letter the letter's control character, Enter CR, Tab HT, BackSpace BS, Escape
 // ESC. The off-screen platform gives none of these, so a control tested only there never
-// sees them.
+// sees them. A character composed from a dead key and a letter comes as no key press: the
+// input method takes both keys and gives the control an input-method event whose commit
+// string is the character, maybe after a preedit event showing the dead key.
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QString>
 
@@ -45,6 +48,19 @@ inline void SendDesktopKey(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modif
     send(QEvent::KeyRelease, key, modifiers, text);
     if (shift) send(QEvent::KeyRelease, Qt::Key_Shift, ctrlHeld, {});
     if (ctrl) send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
+}
+
+// A character (or text) composed by the desktop's input method, as it reaches `to`: with
+// `preedit`, first the preedit event showing it (a dead key's own character), then the
+// event that commits `text` and ends the preedit.
+inline void SendComposedText(QWidget* to, const QString& text, const QString& preedit = {}) {
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent shown(preedit, {});
+        QApplication::sendEvent(to, &shown);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(to, &commit);
 }
 
 }  // namespace navo::testing

@@ -1,7 +1,8 @@
 #pragma once
 // A random edit test for a text control whose long lines show as several paragraphs: a
 // seeded sequence of edits goes to the control through its real paths (key events as X
-// delivers them, desktop_keys.h; the clipboard, drops as Qt delivers them, its menus) and
+// delivers them, characters composed from a dead key as the input method commits them,
+// desktop_keys.h; the clipboard, drops as Qt delivers them, its menus) and
 // to a plain string, each paste whole at
 // once in the string. After each step the control's text (its paragraphs joined where a
 // display break parts them), its copy and the file it is saved as equal the string, and its
@@ -33,7 +34,9 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util/ui/display_breaks.h"
@@ -252,7 +255,7 @@ public:
     static constexpr int kFurtherSteps = 4;
 
     Runner(LongLineControl& control, unsigned seed)
-        : c_(control), random_(seed), further_(seed ^ 0x9E3779B9u), seed_(seed) {}
+        : c_(control), random_(seed), further_(seed ^ 0x9E3779B9u), composed_(seed ^ 0x85EBCA6Bu), seed_(seed) {}
 
     // One sequence of `steps` edits and kFurtherSteps more; the step it failed at, if it did
     // (the test is told why). The first `steps` are drawn as the runner first drew them, so
@@ -272,6 +275,20 @@ private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
     bool FurtherChance(int percent) { return std::uniform_int_distribution<int>(0, 99)(further_) < percent; }
+    bool ComposedChance(int percent) { return std::uniform_int_distribution<int>(0, 99)(composed_) < percent; }
+    // A character the desktop composes from a dead key and a letter (ASCII alone where the
+    // control's file keeps one byte a character), and the dead key's own character, which a
+    // preedit shows.
+    std::pair<QString, QString> Composed() {
+        static const std::pair<const char16_t*, const char16_t*> wide[] = {
+            {u"\u00EA", u"^"}, {u"\u00E9", u"\u00B4"}, {u"\u00E0", u"`"}, {u"\u00F1", u"~"}, {u"^", u"^"}, {u"`", u"`"}};
+        static const std::pair<const char16_t*, const char16_t*> ascii[] = {{u"^", u"^"}, {u"`", u"`"}, {u"~", u"~"}, {u"'", u"\u00B4"}};
+        const auto pick = [this](const auto& table) {
+            const auto& [character, dead] = table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(composed_)];
+            return std::pair(QString::fromUtf16(character), QString::fromUtf16(dead));
+        };
+        return c_.OneByteCharacters ? pick(ascii) : pick(wide);
+    }
 
     QChar Character() {
         static const QString plain = QStringLiteral("abcdefghij klmnop.,;-0123456789      ");
@@ -447,6 +464,14 @@ private:
         case 0:
         case 1: {
             const QChar ch = Character();
+            if (ComposedChance(25)) {
+                // The desktop composes it: the input method's commit, at times after a preedit.
+                const auto [character, dead] = Composed();
+                SendComposedText(c_.Widget, character, ComposedChance(50) ? dead : QString());
+                m_.Replace(character);
+                log_ += " compose";
+                break;
+            }
             Press(Qt::Key_A, Qt::NoModifier, QString(ch));
             m_.Replace(QString(ch));
             log_ += " type";
@@ -765,6 +790,7 @@ private:
     LongLineControl& c_;
     std::mt19937 random_;
     std::mt19937 further_;  // for what was added to the first steps' edits
+    std::mt19937 composed_;  // for the characters the desktop composes
     unsigned seed_;
     std::optional<int> failed_;
     std::optional<Pressed> lastPress_;

@@ -16,6 +16,11 @@
 #                                  holds the focus and sends the ITEM keys once the menu
 #                                  shows (a Right that opens a submenu: once it shows)
 #   menu_click ID X Y [ITEM]...    the same for a menu opened by a click at X,Y in window ID
+#   open_debug_console MAIN W H    opens navo's Tools > Debug Console ... from the main window
+#                                  MAIN, sizes it W by H, clicks into its screen; its id in
+#                                  $console
+#   console_text                   the console's screen, selected from its end to its start,
+#                                  read through the X primary selection (needs `selection`)
 
 focused() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
 # Asked again at each look: the window manager may have given the focus to a window that
@@ -119,4 +124,16 @@ menu_click() {
   xdotool mousemove --window "$id" "$x" "$y" click 1
   poll menus_open "$id" 1 || fail "a click at $x,$y opened no menu in window $id ($(xdotool getwindowname "$id"))"
   menu_items "$id" 1 "$@"
+}
+
+open_debug_console() {
+  menu_keys "$1" alt+t Down Down Down Down Return
+  console=$(wait_window "Debug Console") || fail "Tools > Debug Console ... opened no console"
+  xdotool windowsize "$console" "$2" "$3"
+  focus_on "$console"
+  xdotool mousemove --window "$console" 200 200 click 1
+}
+console_text() {
+  keys_to "$console" ctrl+End ctrl+shift+Home
+  "$selection" --take
 }

@@ -1,14 +1,16 @@
 // The Debug Console's screen under random edits through its real paths: keys sent to the
-// screen as X delivers them (testkit/desktop_keys.h: characters, Enter, Ctrl+Enter,
-// BackSpace, Tab, command lines), selections made on the view with Ctrl+C and Ctrl+X and,
-// in the steps after the first ones, Delete, Shift+Delete and the keypad's Delete (the
-// screen's own edits, where the selection or caret is), Ctrl+V of the clipboard (LF, CR LF
-// and CR line ends, lines longer than a display break, texts longer than a piece of a paste), keys,
+// screen as X delivers them (testkit/desktop_keys.h: characters, those composed from a dead
+// key as the input method commits them, Enter, Ctrl+Enter, BackSpace, Tab, command lines),
+// selections made on the view with Ctrl+C and Ctrl+X and, in the steps after the first
+// ones, Delete, Shift+Delete, the keypad's Delete, Ctrl+Delete and Ctrl+BackSpace (the
+// screen's own edits, where the selection or caret is), Ctrl+V and Shift+Insert of the
+// clipboard (LF, CR LF and CR line ends, lines longer than a display break, texts longer than a piece of a paste), keys,
 // selections and pastes made while a long paste goes in, and output written by the
 // console's own PrintText and PrintLine, which trim the top of a long screen (aimed at times
 // to cut between a CR and its LF). A second console without a window takes the same keys,
 // each paste typed whole, key by key, when it is made, and the keys typed during it after
-// it. After each step the window's console holds the second one's text and selection, the
+// it; the deletions (Delete, BackSpace, the word keys) it makes on its own, from the screen's
+// text as a plain string (long_line_edits.h's model), not through the console's code. After each step the window's console holds the second one's text and selection, the
 // screen shows that text (a CR LF, a lone CR or a lone LF one line end each, the display
 // breaks left out) with the selection on the same characters, and a Ctrl+C copies what is
 // shown selected. Each sequence starts from a new window; the seeds run are those
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -90,6 +93,9 @@ int EndAfter(int at, const Edit& e) {
     return at > e.Position ? e.Position : at;
 }
 
+// The screen's own edits of keys that produce no character.
+enum class ScreenEdit { Delete, Cut, WordForward, WordBack };
+
 // The console without a window, taking each key when it is made and each paste whole.
 struct Plain : RichText::Observer {
     Plain() {
@@ -99,26 +105,57 @@ struct Plain : RichText::Observer {
     void TextEdited(int position, std::string_view removed, std::string_view inserted, uint32_t) override {
         Edits.push_back({position, static_cast<int>(removed.size()), static_cast<int>(inserted.size())});
     }
-    // Delete (`cut` false) or Shift+Delete on the selection [start, end), as the screen makes
-    // them: Delete removes the selection or the character after the caret, Shift+Delete
-    // cuts the selection, giving what it copies.
-    std::optional<std::string> ScreenKey(bool cut, int start, int end) {
+    // A screen edit on the selection [start, end), as a text box makes it: Delete removes the
+    // selection or the character after the caret, Ctrl+Delete and Ctrl+BackSpace the
+    // selection or on to the next word's start or back to the word's start (a line end, CR LF
+    // or a lone CR or LF, one character), Shift+Delete cuts the selection, giving what it
+    // copies. Each is made on the screen's text as a plain string.
+    std::optional<std::string> ScreenKey(ScreenEdit edit, int start, int end) {
         RichText& screen = console.Screen;
-        screen.Select(start, end - start);
-        if (!cut) {
-            screen.DeleteNext();
-            return std::nullopt;
+        if (edit == ScreenEdit::Cut) {
+            screen.Select(start, end - start);
+            if (screen.SelLength() == 0) return std::nullopt;
+            std::string copied = screen.SelText();
+            screen.ReplaceSelection("");
+            return copied;
         }
-        if (screen.SelLength() == 0) return std::nullopt;
-        std::string copied = screen.SelText();
-        screen.ReplaceSelection("");
-        return copied;
+        long_line_edits::Model plain;
+        const std::string& text = screen.Text();
+        plain.Text = Shown(text);
+        plain.Anchor = ShownAt(text, start);
+        plain.Position = ShownAt(text, end);
+        if (edit == ScreenEdit::WordBack) plain.DeleteBackward(true);
+        else plain.DeleteForward(edit == ScreenEdit::Delete ? QTextLayout::SkipCharacters : QTextLayout::SkipWords);
+        Remove(plain);
+        return std::nullopt;
+    }
+    // BackSpace at the end of the screen, outside a byte-edit mode: the last character goes (a
+    // line end as one), made on the screen's text as a plain string.
+    void BackSpace() {
+        long_line_edits::Model plain;
+        plain.Text = Shown(console.Screen.Text());
+        plain.Anchor = plain.Position = static_cast<int>(plain.Text.size());
+        plain.DeleteBackward(false);
+        Remove(plain);
+    }
+    // Removes from the screen what `plain`, a model of its shown text, removed at its caret.
+    void Remove(const long_line_edits::Model& plain) {
+        RichText& screen = console.Screen;
+        const std::string& text = screen.Text();
+        const int removed = static_cast<int>(Shown(text).size() - plain.Text.size());
+        const int from = TextAt(text, plain.Position), to = TextAt(text, plain.Position + removed);
+        screen.Select(from, to - from);
+        if (to > from) screen.ReplaceSelection("");
     }
     // A key with the selection [start, end), as the window makes it: Ctrl+C and Ctrl+X give
     // what they copy, Ctrl+V types `pasted`.
     std::optional<std::string> Key(int code, int start, int end, const std::string& pasted = {}) {
         RichText& screen = console.Screen;
         screen.Select(start, end - start);
+        if (code == 8 && !console.EditModeActive) {
+            BackSpace();
+            return std::nullopt;
+        }
         if (console.KeyPress(code) != DebugConsole::KeyResult::Clipboard) return std::nullopt;
         if (code == kPaste) {
             Type(pasted);
@@ -150,7 +187,7 @@ struct Plain : RichText::Observer {
 
 class Sequence {
 public:
-    explicit Sequence(unsigned seed) : random_(seed), seed_(seed) {
+    explicit Sequence(unsigned seed) : random_(seed), added_(seed ^ 0x85EBCA6Bu), seed_(seed) {
         window_ = std::make_unique<DebugConsoleWindow>(rig_.m, rig_.dis, rig_.control);
         window_->Load();
         screen_ = window_->findChild<RichTextView*>(QStringLiteral("txtScreen"));
@@ -191,6 +228,10 @@ private:
     const std::string& Text() { return Console().Screen.Text(); }
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
+    // For what was added since the first seeds were found failing: drawn apart, so that those
+    // seeds give the same sequences.
+    int AddedPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(added_); }
+    bool AddedChance(int percent) { return AddedPick(100) < percent; }
 
     char Character() {
         static const std::string plain = "abcdefghij klmnop.,;-0123456789  \t";
@@ -291,21 +332,28 @@ private:
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
         SendDesktopKey(screen_, key, modifiers, text);
     }
-    // Delete, the keypad's Delete or Shift+Delete: true for the cut.
-    bool ScreenKey() {
-        switch (Pick(3)) {
+    // Delete, the keypad's Delete, Shift+Delete, Ctrl+Delete or Ctrl+BackSpace: the edit it makes.
+    ScreenEdit ScreenKey() {
+        const int kind = Pick(3);
+        if (AddedChance(40)) {
+            const bool forward = AddedChance(50);
+            Press(forward ? Qt::Key_Delete : Qt::Key_Backspace, Qt::ControlModifier, {});
+            log_ += forward ? " Ctrl+Delete" : " Ctrl+BackSpace";
+            return forward ? ScreenEdit::WordForward : ScreenEdit::WordBack;
+        }
+        switch (kind) {
         case 0:
             Press(Qt::Key_Delete, Qt::NoModifier, {});
             log_ += " Delete";
-            return false;
+            return ScreenEdit::Delete;
         case 1:
             Press(Qt::Key_Delete, Qt::KeypadModifier, {});
             log_ += " keypad-Delete";
-            return false;
+            return ScreenEdit::Delete;
         default:
             Press(Qt::Key_Delete, Qt::ShiftModifier, {});
             log_ += " Shift+Delete";
-            return true;
+            return ScreenEdit::Cut;
         }
     }
     // A key that types or edits at the end: sent to the window, its code given.
@@ -325,17 +373,40 @@ private:
             return 8;
         default: {
             const char c = Character();
+            if (AddedChance(25)) return Compose();
             Type(c);
             log_ += c == '\t' ? " Tab" : " type";
             return static_cast<unsigned char>(c);
         }
         }
     }
+    // A character the desktop composes from a dead key and a letter, as the input method
+    // commits it, at times after a preedit showing the dead key: its code in the screen's
+    // code page ("?" for one the page lacks).
+    int Compose() {
+        struct Composed {
+            const char16_t* character;
+            const char16_t* dead;
+            unsigned char code;
+        };
+        static constexpr Composed composed[] = {{u"\u00EA", u"^", 0xEA}, {u"\u00E9", u"\u00B4", 0xE9}, {u"\u00E0", u"`", 0xE0},
+                                                {u"^", u"^", '^'},        {u"`", u"`", '`'},           {u"\u0175", u"^", '?'}};
+        const Composed& c = composed[AddedPick(static_cast<int>(std::size(composed)))];
+        SendComposedText(screen_, QString::fromUtf16(c.character), AddedChance(50) ? QString::fromUtf16(c.dead) : QString());
+        log_ += " compose";
+        return c.code;
+    }
     void Type(char c) {
         if (c == '\t') Press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         else Press(Qt::Key_A, Qt::NoModifier, FromScreenText(std::string(1, c)));
     }
     void ClipboardKey(int code) {
+        if (code == kPaste && AddedChance(30)) {
+            // The desktop's other paste key.
+            Press(Qt::Key_Insert, Qt::ShiftModifier, {});
+            log_ += " Shift+Insert";
+            return;
+        }
         Press(static_cast<Qt::Key>(Qt::Key_A + code - 1), Qt::ControlModifier, {});
         log_ += code == kCopy ? " Ctrl+C" : code == kCut ? " Ctrl+X" : " Ctrl+V";
     }
@@ -350,8 +421,7 @@ private:
             // Delete, Shift+Delete or the keypad's Delete on a selection or at a caret.
             const auto [start, end] = Select();
             const QString selected = ShownBetween(start, end);
-            const bool cut = ScreenKey();
-            if (plain_.ScreenKey(cut, start, end)) clipboard_ = selected;
+            if (plain_.ScreenKey(ScreenKey(), start, end)) clipboard_ = selected;
         } else if (kind < 5) {
             for (int n = 1 + Pick(6); n > 0; --n) plain_.Key(TypingKey(), 0, 0);
         } else if (kind < 7) {
@@ -454,10 +524,10 @@ private:
                 const std::pair<int, int> range = Select();
                 const int windowEnd = static_cast<int>(Text().size());
                 const QString selected = ShownBetween(range.first, range.second);
-                const bool cut = ScreenKey();
-                if (cut && !selected.isEmpty()) clipboard_ = selected;
+                const ScreenEdit edit = ScreenKey();
+                if (edit == ScreenEdit::Cut && !selected.isEmpty()) clipboard_ = selected;
                 const auto [start, end] = onPlain(range, windowEnd);
-                plain_.ScreenKey(cut, start, end);
+                plain_.ScreenKey(edit, start, end);
             } else if (kind < 8 && first) {
                 const std::pair<int, int> range = Select();
                 const int windowEnd = static_cast<int>(Text().size());
@@ -532,6 +602,7 @@ private:
     RichTextView* screen_ = nullptr;
     Plain plain_;
     std::mt19937 random_;
+    std::mt19937 added_;
     unsigned seed_;
     bool oneTurn_ = false;
     bool further_ = false;  // a step after the first ones

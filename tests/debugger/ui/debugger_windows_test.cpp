@@ -25,6 +25,7 @@
 #include "console_fixture.h"
 #include "core/util/ui/font_dialog.h"
 #include "debugger/ui/debugger_windows.h"
+#include "testkit/desktop_keys.h"
 #include "testkit/file_bytes.h"
 #include "testkit/wait_until.h"
 
@@ -257,8 +258,10 @@ TEST_F(DebuggerWindowsTest, AKeyDuringAPastedCommandStopsTheCommandAndThePaste) 
 // letter) is the console's, typed at the end; every other (Delete, which X gives DEL, the
 // keypad's Delete, Insert, the keypad without Num Lock, Ctrl or Alt with a key that gives
 // no letter, a modifier alone) is the screen's: Delete removes the selection or the
-// character after the caret (a line end as one), Shift+Delete cuts the selection, and the
-// others leave the text and the caret as they were. No DEL character is ever typed.
+// character after the caret (a line end as one), Shift+Delete cuts the selection,
+// Ctrl+Delete and Ctrl+BackSpace delete a word on or back (a line end as one), Shift+Insert
+// pastes as Ctrl+V does, and the others leave the text and the caret as they were. No DEL
+// character is ever typed.
 TEST_F(DebuggerWindowsTest, ConsoleTypesOnlyTheKeysThatGiveACharacter) {
     windows->ShowConsole(true);
     DebugConsoleWindow* w = windows->Console();
@@ -285,7 +288,14 @@ TEST_F(DebuggerWindowsTest, ConsoleTypesOnlyTheKeysThatGiveACharacter) {
         {"the keypad's Delete", Qt::Key_Delete, Qt::KeypadModifier, QString(), 2, 2, "\xBB" "a\r\n\xBB" "cd", 2},
         {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("\x7F"), 6, 8, "\xBB" "ab\r\n\xBB", 6, "cd"},
         {"Shift+Delete at a caret", Qt::Key_Delete, Qt::ShiftModifier, QStringLiteral("\x7F"), 6, 6, start, 6},
-        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7F"), 1, 1, start, 1},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7F"), 1, 1, "\xBB\r\n\xBB" "cd", 1},
+        {"Ctrl+Delete at a line end", Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7F"), 3, 3, "\xBB" "ab\xBB" "cd", 3},
+        {"Ctrl+Delete on a selection", Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7F"), 2, 7, "\xBB" "ad", 2},
+        {"Ctrl+BackSpace", Qt::Key_Backspace, Qt::ControlModifier, QStringLiteral("\b"), 3, 3, "\r\n\xBB" "cd", 0},
+        {"Ctrl+BackSpace at a line start", Qt::Key_Backspace, Qt::ControlModifier, QStringLiteral("\b"), 5, 5, "\xBB" "ab\xBB" "cd", 3},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, QString(), 1, 1, start + "before", end + 6},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"), 1, 1, start, 1},
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, QStringLiteral("1"), 1, 1, start, 1},
         {"Ctrl+8", Qt::Key_8, Qt::ControlModifier, QStringLiteral("\x7F"), 1, 1, start, 1},
         {"Insert", Qt::Key_Insert, Qt::NoModifier, QString(), 1, 1, start, 1},
         {"the keypad's 5 without Num Lock", Qt::Key_Clear, Qt::KeypadModifier, QString(), 1, 1, start, 1},
@@ -314,6 +324,82 @@ TEST_F(DebuggerWindowsTest, ConsoleTypesOnlyTheKeysThatGiveACharacter) {
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(k.copied != nullptr ? k.copied : "before"));
     }
     QApplication::clipboard()->clear();
+}
+
+// A character the desktop composes (a dead key then a letter) comes as an input method's
+// commit string, maybe after a preedit: each window takes it as the key that types it, and
+// no view puts it, or a preedit, into its text by itself. The console types it at the end
+// in its code page ("?" for a character the page lacks); the hex pane takes a hex digit and
+// refuses the rest, writing nothing and staying on its digits; the character pane writes the
+// character's code; the location pane and the trace page keep their text.
+TEST_F(DebuggerWindowsTest, ComposedCharactersAreTypedAsTheirKeysAndNeverPutInAView) {
+    windows->ShowConsole(true);
+    DebugConsoleWindow* console = windows->Console();
+    ASSERT_NE(console, nullptr);
+    auto* screen = Find<RichTextView>(console, "txtScreen");
+    RichText& text = console->Console().Screen;
+    const std::string start = "\xBB" "ab\r\n\xBB" "cd";
+    struct Composed {
+        QString commit, preedit;
+        std::string typed;
+    };
+    const Composed composed[] = {
+        {QStringLiteral("\u00EA"), QStringLiteral("^"), "\xEA"},
+        {QStringLiteral("\u00E9"), {}, "\xE9"},
+        {QStringLiteral("^"), QStringLiteral("^"), "^"},
+        {QStringLiteral("\u00EA\u20AC"), {}, "\xEA\x80"},
+        {QStringLiteral("\u0175"), {}, "?"},
+        {QString::fromUcs4(U"\U0001F600"), {}, "?"},
+        {QStringLiteral("\x01"), {}, ""},
+        {{}, QStringLiteral("^"), ""},
+    };
+    for (const Composed& c : composed) {
+        SCOPED_TRACE(c.commit.toStdString() + " after the preedit " + c.preedit.toStdString());
+        text.Clear();
+        text.Insert(start);
+        text.Select(1, 0);
+        screen->SyncCursor();
+        SendComposedText(screen, c.commit, c.preedit);
+        EXPECT_EQ(text.Text(), start + c.typed);
+        EXPECT_EQ(screen->toPlainText(), ModelText(text));
+    }
+
+    windows->ShowDisplay(true);
+    DisplayWindow* display = windows->Display();
+    ASSERT_NE(display, nullptr);
+    Find<QAction>(display, "mnuAllowModify")->trigger();
+    auto* hex = Find<RichTextView>(display, "txtDisplay");
+    auto* ascii = Find<RichTextView>(display, "txtAscii");
+    auto* location = Find<RichTextView>(display, "txtLocation");
+    // 1 2 é 3 4 in the hex pane: é is no hex digit, and the digits after it go on where they were.
+    hex->setFocus();
+    QTest::keyClicks(hex, "12");
+    SendComposedText(hex, QStringLiteral("\u00E9"), QStringLiteral("\u00B4"));
+    QTest::keyClicks(hex, "34");
+    SendComposedText(hex, QStringLiteral("a"));
+    EXPECT_EQ(m.Mem.At(0, 0), 0x12);
+    EXPECT_EQ(m.Mem.At(1, 0), 0x34);
+    EXPECT_EQ(m.Mem.At(2, 0), 0xA0) << "a composed hex digit is typed";
+    EXPECT_EQ(hex->toPlainText(), ModelText(display->Model().Hex));
+    QTextCursor at = ascii->textCursor();
+    at.setPosition(4);
+    ascii->setTextCursor(at);
+    SendComposedText(ascii, QStringLiteral("\u00E9"), QStringLiteral("\u00B4"));
+    SendComposedText(ascii, QStringLiteral("^"), QStringLiteral("^"));
+    EXPECT_EQ(m.Mem.At(4, 0), 0xE9);
+    EXPECT_EQ(m.Mem.At(5, 0), 0x5E);
+    EXPECT_EQ(ascii->toPlainText(), ModelText(display->Model().Ascii));
+    const QString where = location->toPlainText();
+    SendComposedText(location, QStringLiteral("\u00EA"), QStringLiteral("^"));
+    EXPECT_EQ(location->toPlainText(), where);
+
+    windows->ShowTrace(true);
+    TraceWindow* trace = windows->Trace();
+    ASSERT_NE(trace, nullptr);
+    auto* page = Find<QTextEdit>(trace, "txtPage");
+    const QString shown = page->toPlainText();
+    SendComposedText(page, QStringLiteral("\u00EA"), QStringLiteral("^"));
+    EXPECT_EQ(page->toPlainText(), shown);
 }
 
 TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {
@@ -492,6 +578,8 @@ TEST_F(DebuggerWindowsTest, DisplayPanesTakeEditShortcutsAsEditsNotBytes) {
         {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "\x7F"},
         {"Alt+A", Qt::Key_A, Qt::AltModifier, "a"},
         {"Meta+A", Qt::Key_A, Qt::MetaModifier, "a"},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, "1"},
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, "1"},
         {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "\x01"},
         {"AltGr+Q as X reports it", Qt::Key_At, Qt::GroupSwitchModifier, "@", false, '@'},
         {"AltGr+Q as Ctrl+Alt", Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", false, '@'},

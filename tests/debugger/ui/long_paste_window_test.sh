@@ -66,16 +66,7 @@ shows() {
 "$navo" > navo.out 2> navo.err &
 pid=$!
 main=$(wait_window "^Emulator - Ready") || fail "the main window did not appear ($(cat navo.err))"
-menu_keys "$main" alt+t Down Down Down Down Return
-console=$(wait_window "Debug Console") || fail "Tools > Debug Console ... opened no console"
-xdotool windowsize "$console" 900 600
-focus_on "$console"
-xdotool mousemove --window "$console" 200 200 click 1
-# The screen from its start to its end: Ctrl+End, then Ctrl+Shift+Home, select it.
-console_text() {
-  keys_to "$console" ctrl+End ctrl+shift+Home
-  "$selection" --take
-}
+open_debug_console "$main" 900 600
 # The dump of the last pasted line: 256 bytes, each written by the last of the 62499 lines
 # that wrote it, line 62464 + a for the bytes a below 23h (F4h), line 62208 + a for the
 # others (F3h).

@@ -25,6 +25,7 @@
 #include "iobus/bus_reset.h"
 #include "terminals/ui/crt_screen_widget.h"
 #include "terminals/ui/terminal_windows.h"
+#include "testkit/desktop_keys.h"
 #include "testkit/machine_fixture.h"
 #include "testkit/wait_until.h"
 
@@ -175,6 +176,35 @@ TEST_F(TerminalWindowsTest, KeysReachTheGuest) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
         QApplication::sendEvent(screen, &key);
         EXPECT_EQ(ReadAll(), byte);
+    }
+}
+
+// A character the desktop composes (a dead key then a letter) comes as an input method's
+// commit string, maybe after a preedit: both windows send the guest the character's byte,
+// as its key would ("?" for one the table lacks), a preedit alone sends nothing, and the
+// TTY page never takes the text into itself.
+TEST_F(TerminalWindowsTest, ComposedCharactersReachTheGuestAsTheirKeys) {
+    struct Composed {
+        const char* commit;
+        const char* preedit;
+        const char* bytes;
+    };
+    const Composed composed[] = {
+        {"\xC3\xAA", "^", "\xEA"}, {"\xC3\xA9", "", "\xE9"},   {"^", "^", "^"},
+        {"`", "`", "`"},             {"\xE4\xB8\xAD", "", "?"}, {"\xF0\x9F\x98\x80", "", "?"},
+        {"", "^", ""},               {"\x01", "", ""},
+    };
+    for (const bool tty : {false, true}) {
+        QWidget* keys = tty ? static_cast<QWidget*>(&OpenTty().Page()) : &OpenCrt().Screen();
+        for (const Composed& c : composed) {
+            SCOPED_TRACE(std::string(tty ? "TTY: " : "CRT: ") + c.commit + " after the preedit " + c.preedit);
+            SendComposedText(keys, QString::fromUtf8(c.commit), QString::fromUtf8(c.preedit));
+            EXPECT_EQ(ReadAll(), c.bytes);
+        }
+        if (tty) {
+            windows.TerminalWindow(kDevice)->SyncNow();
+            EXPECT_EQ(windows.TerminalWindow(kDevice)->Page().toPlainText(), QString());
+        }
     }
 }
 

@@ -229,7 +229,15 @@ protected:
         Key(event);
     }
     void inputMethodEvent(QInputMethodEvent* event) override {
-        if (Pasting() && (!event->commitString().isEmpty() || event->replacementLength() != 0)) {
+        if (event->replacementLength() == 0) {
+            // A character the desktop composes is typed as the key that types it: an edit
+            // like any typed key, waiting for a paste as one does. A preedit alone changes no
+            // text and is shown nowhere (Qt's control would remove the selection for it).
+            TypeComposedText(*event, [this](QKeyEvent* key) { keyPressEvent(key); });
+            event->accept();
+            return;
+        }
+        if (Pasting()) {
             if (!slices_->Waiting()) QueueCaret();
             std::shared_ptr<QInputMethodEvent> copy(static_cast<QInputMethodEvent*>(event->clone()));
             slices_->Edit([this, copy] { Edit::inputMethodEvent(copy.get()); });

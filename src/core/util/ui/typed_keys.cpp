@@ -1,5 +1,6 @@
 #include "core/util/ui/typed_keys.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace navo {
@@ -36,6 +37,17 @@ QString TypedCharacter(const QKeyEvent& event) {
                    ? text.left(2)
                    : QString();
     return first.isPrint() ? text.left(1) : QString();
+}
+
+void TypeComposedText(const QInputMethodEvent& event, const std::function<void(QKeyEvent*)>& type) {
+    if (event.replacementLength() != 0) return;
+    const QString text = event.commitString();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+        if (!TypedCharacter(key).isEmpty()) type(&key);
+        i += n;
+    }
 }
 
 }  // namespace navo
