@@ -64,10 +64,18 @@ int WordDeletionEnd(std::string_view text, int caret, bool forward) {
     while (end < size && !lineEnd(end)) ++end;
     if (forward && caret == end) return caret == size ? caret : caret + (at(caret) == '\r' && caret + 1 < size && at(caret + 1) == '\n' ? 2 : 1);
     if (!forward && caret == start) return caret == 0 ? 0 : caret - (caret >= 2 && at(caret - 2) == '\r' && at(caret - 1) == '\n' ? 2 : 1);
-    // The text control's own word steps, over the line alone.
-    QTextLayout line(FromScreenText(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))));
-    return start + (forward ? line.nextCursorPosition(caret - start, QTextLayout::SkipWords)
-                            : line.previousCursorPosition(caret - start, QTextLayout::SkipWords));
+    // The text control's own word steps, over the part of the line they reach: a piece around
+    // the caret (with a little of the text behind it, for the character classes), grown while
+    // the step ends at its far edge, so that a long line costs only as much as its word.
+    constexpr int kContext = 64;
+    for (int reach = 4096;; reach *= 2) {
+        const int from = std::max(start, caret - (forward ? kContext : reach));
+        const int to = std::min(end, caret + (forward ? reach : kContext));
+        QTextLayout piece(FromScreenText(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
+        const int at = from + (forward ? piece.nextCursorPosition(caret - from, QTextLayout::SkipWords)
+                                       : piece.previousCursorPosition(caret - from, QTextLayout::SkipWords));
+        if (forward ? at < to || to == end : at > from || from == start) return at;
+    }
 }
 
 RichTextView::RichTextView(RichText& model, QWidget* parent)

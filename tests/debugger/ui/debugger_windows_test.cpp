@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -400,6 +401,34 @@ TEST_F(DebuggerWindowsTest, ComposedCharactersAreTypedAsTheirKeysAndNeverPutInAV
     const QString shown = page->toPlainText();
     SendComposedText(page, QStringLiteral("\u00EA"), QStringLiteral("^"));
     EXPECT_EQ(page->toPlainText(), shown);
+}
+
+// Ctrl+Delete and Ctrl+BackSpace reach where the word moves of Qt's own text control reach
+// in the same line, in lines longer than the piece around the caret looked at first: one
+// word of 10,000 characters, two long words either side of a blank, separators and blanks at
+// the piece's edge.
+TEST(WordDeletionTest, ReachesWhereATextControlsWordMovesReach) {
+    const std::string lines[] = {
+        std::string(10000, 'x'),
+        std::string(5000, 'x') + " " + std::string(5000, 'y'),
+        std::string(4090, 'a') + ".,  " + std::string(4200, 'b') + " \xE9t\xE9",
+        "\xBB" "ab cd.ef  gh-(ij)",
+    };
+    for (const std::string& line : lines) {
+        QPlainTextEdit plain;
+        plain.setPlainText(FromScreenText(line));
+        const int size = static_cast<int>(line.size());
+        for (int caret : {0, 1, 3, 7, 4090, 4093, 4094, 4096, 4097, 5000, 5001, 8000, size - 3, size - 1, size}) {
+            if (caret < 0 || caret > size) continue;
+            for (const bool forward : {true, false}) {
+                QTextCursor c(plain.document());
+                c.setPosition(caret);
+                c.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+                EXPECT_EQ(WordDeletionEnd(line, caret, forward), c.position())
+                    << "line of " << size << ", caret " << caret << (forward ? ", Ctrl+Delete" : ", Ctrl+BackSpace");
+            }
+        }
+    }
 }
 
 TEST_F(DebuggerWindowsTest, ClosingTheConsoleDuringACommandWaitsForIt) {
