@@ -258,6 +258,41 @@ TEST_F(NetTest, ASendWaitHoldsTheGuestUntilThePeerReads) {
     EXPECT_EQ(reader.Got, sent);
 }
 
+// The socket's report of bytes written that comes when no send is out (a stray one, late
+// behind a send the connection took at once) completes nothing: the message the guest has
+// begun stays whole, and goes out whole once its last byte comes.
+TEST_F(NetTest, ALateWriteReportCompletesNothing) {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket far;
+    far.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* handed = server.nextPendingConnection();
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.StartNetServer(NetChild);
+    p.AcceptConnection(handed);
+    ASSERT_EQ(p.State(), NetConnected);
+    p.SetSendType(SendFirstByteLength);
+    const auto out = [&p](std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) p.OutPutByte(b);
+    };
+    out({1, 'A'});  // taken at once: complete with no event of the socket
+    ASSERT_EQ(p.Sends, 1u);
+    out({3, 'B'});  // half a message
+    emit handed->bytesWritten(2);
+    EXPECT_EQ(p.Sends, 1u);
+    EXPECT_EQ(p.MessageCount, 2);
+    EXPECT_EQ(p.OutBuffer, "\x03" "B");
+    out({'C', 'D'});
+    ASSERT_EQ(p.Sends, 2u);
+    std::string got;
+    PumpUntil([&] {
+        got += far.readAll().toStdString();
+        return got.size() >= 6;
+    });
+    EXPECT_EQ(got, "\x01" "A\x03" "BCD");
+}
+
 TEST_F(NetTest, ACloseBehindMoreDataThanTheQueueTakesIsNoticed) {
     const std::size_t total = NetPortConsole::kInBufferLimit + 3 * 1024 * 1024;
     std::string data(total, '\0');
