@@ -21,6 +21,10 @@ public:
     Closing(QTcpSocket* socket, LostReport lost)
         : socket_(socket), lost_(std::move(lost)), context_(new QObject),
           deadline_(Clock::now() + std::chrono::milliseconds(kLingerMs)) {
+        // A peer whose input waits unread (the socket full to its limit, or bytes in the host
+        // it has not read) may have more to send than it could: its silence proves nothing.
+        const qint64 limit = socket->readBufferSize();
+        held_ = (limit > 0 && socket->bytesAvailable() >= limit) || HostUnread(socket->socketDescriptor()) > 0;
         // Whatever arrives is read, and dropped: the socket's own limit goes.
         socket->setReadBufferSize(0);
         QObject::connect(socket, &QTcpSocket::readyRead, context_, [this] { Drop(); });
@@ -75,7 +79,7 @@ public:
             if (kept == 0 && !shut_) shut_ = ShutSending(fd);
             Look(fd);
             const bool peerSending = socket_->state() == QAbstractSocket::ConnectedState &&
-                                     (DropUnread(fd) > 0 || Clock::now() - lastInput_ < kQuiet || behind_);
+                                     (DropUnread(fd) > 0 || !QuietFor(kPeerQuietMs) || behind_);
             lost = kept + (peerSending ? HostUnsent(fd, shut_) : 0);
         }
         DropUnread(fd);  // nothing unread, so that the close is no reset
@@ -88,8 +92,6 @@ public:
     }
 
 private:
-    static constexpr auto kQuiet = std::chrono::milliseconds(kPeerQuietMs);
-
     void Drop() {
         if (!done_ && socket_->bytesAvailable() > 0) socket_->readAll();
     }
@@ -128,14 +130,26 @@ private:
             }
         }
         if (shut_ && HostUnsent(fd, false) == 0) End(false);  // the end of the stream taken too
-        else if (Clock::now() >= deadline_) End(true);
+        else if (Clock::now() >= deadline_ || (shut_ && Quiet(fd))) End(true);
     }
+
+    // Whether the peer has sent nothing, taken or dropped, for `ms` (or never has: the time
+    // since the host last took data then counts from the connection's start).
+    bool QuietFor(int ms) const {
+        return (seen_.DataSegments == 0 || seen_.MsSinceData >= static_cast<uint32_t>(ms)) &&
+               Clock::now() - lastInput_ >= std::chrono::milliseconds(ms);
+    }
+
+    // Whether the peer, never held back, has sent nothing for kPeerQuietMs and owes nothing:
+    // a close now makes no reset.
+    bool Quiet(intptr_t fd) const { return !held_ && !behind_ && QuietFor(kPeerQuietMs) && HostUnread(fd) == 0; }
 
     QTcpSocket* socket_;
     LostReport lost_;
     QObject* context_;
     QTimer* look_ = nullptr;  // the context's
     Clock::time_point deadline_;
+    bool held_ = false;  // input waited unread as the close began
     Clock::time_point lastInput_{};
     HostArrivals seen_;    // at the last look
     bool behind_ = false;  // the peer has sent data the host did not take

@@ -47,6 +47,7 @@ HostArrivals ArrivalsOf(intptr_t descriptor) {
     // An older host fills less of the record: what it leaves stays 0.
     arrivals.InOrder = info.tcpi_bytes_received;
     arrivals.DataSegments = info.tcpi_data_segs_in;
+    arrivals.MsSinceData = info.tcpi_last_data_recv;
 #else
     (void)descriptor;
 #endif

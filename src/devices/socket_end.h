@@ -21,12 +21,14 @@ int64_t HostUnsent(intptr_t descriptor, bool shut);
 // The bytes that have arrived and wait unread in the host.
 int64_t HostUnread(intptr_t descriptor);
 
-// What has come in on the connection so far: the bytes the host took in order, and the
-// segments that carried data, taken or not. A segment the host dropped (no room, or outside
-// the window it offers) counts there and adds nothing here: its sender sends it again.
+// What has come in on the connection so far: the bytes the host took in order, the segments
+// that carried data, taken or not, and how long ago the host last took data. A segment the
+// host dropped (no room, or outside the window it offers) counts among the segments and adds
+// nothing to the bytes: its sender sends it again.
 struct HostArrivals {
     uint64_t InOrder = 0;
     uint64_t DataSegments = 0;
+    uint32_t MsSinceData = 0;
 };
 HostArrivals ArrivalsOf(intptr_t descriptor);
 
