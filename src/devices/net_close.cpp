@@ -21,10 +21,6 @@ public:
     Closing(QTcpSocket* socket, LostReport lost)
         : socket_(socket), lost_(std::move(lost)), context_(new QObject),
           deadline_(Clock::now() + std::chrono::milliseconds(kLingerMs)) {
-        // A peer whose input waits unread (the socket full to its limit, or bytes in the host
-        // it has not read) may have more to send than it could: its silence proves nothing.
-        const qint64 limit = socket->readBufferSize();
-        held_ = (limit > 0 && socket->bytesAvailable() >= limit) || HostUnread(socket->socketDescriptor()) > 0;
         // Whatever arrives is read, and dropped: the socket's own limit goes.
         socket->setReadBufferSize(0);
         QObject::connect(socket, &QTcpSocket::readyRead, context_, [this] { Drop(); });
@@ -130,7 +126,7 @@ private:
             }
         }
         if (shut_ && HostUnsent(fd, false) == 0) End(false);  // the end of the stream taken too
-        else if (Clock::now() >= deadline_ || (shut_ && Quiet(fd))) End(true);
+        else if (Clock::now() >= deadline_) End(true);
     }
 
     // Whether the peer has sent nothing, taken or dropped, for `ms` (or never has: the time
@@ -140,16 +136,12 @@ private:
                Clock::now() - lastInput_ >= std::chrono::milliseconds(ms);
     }
 
-    // Whether the peer, never held back, has sent nothing for kPeerQuietMs and owes nothing:
-    // a close now makes no reset.
-    bool Quiet(intptr_t fd) const { return !held_ && !behind_ && QuietFor(kPeerQuietMs) && HostUnread(fd) == 0; }
 
     QTcpSocket* socket_;
     LostReport lost_;
     QObject* context_;
     QTimer* look_ = nullptr;  // the context's
     Clock::time_point deadline_;
-    bool held_ = false;  // input waited unread as the close began
     Clock::time_point lastInput_{};
     HostArrivals seen_;    // at the last look
     bool behind_ = false;  // the peer has sent data the host did not take

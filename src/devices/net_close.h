@@ -4,10 +4,8 @@
 // which drops the bytes the host still holds to send; so a closing connection takes no more
 // input for the guest but reads and drops whatever the peer still sends, shuts its sending
 // side once the socket has handed the host every byte (the peer reads the end of the stream
-// after the last one), and closes once the peer has taken every byte or ended its own side;
-// or, where no input of the peer's waited unread as the close began, once the peer has sent
-// nothing for a while: a close then makes no reset, and the host hands the rest on after it,
-// as to any slow reader. At its bound it closes anyway: what the socket still holds is first
+// after the last one), and closes once the peer has taken every byte or ended its own side.
+// At its bound it closes anyway: what the socket still holds is first
 // handed to the host, and the bytes the host holds then go on to the peer after the close,
 // unless the peer is still sending, when the close resets the connection and drops them. The
 // bytes a close drops are told to its port. Every wait is the host's events: the socket's,
@@ -26,8 +24,8 @@ class NetCloses {
 public:
     // The longest a close lingers.
     static constexpr int kLingerMs = 3000;
-    // A peer that sent nothing for this long is taken to have stopped sending: the bytes the
-    // host holds go on to it after the close.
+    // A peer that sent nothing for this long as the bound comes is taken to have stopped
+    // sending: the bytes the host holds go on to it after the close, as to a slow reader.
     static constexpr int kPeerQuietMs = 1000;
     // How often a lingering close looks whether the peer has taken every byte.
     static constexpr int kLookMs = 20;
