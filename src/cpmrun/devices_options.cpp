@@ -3,10 +3,10 @@
 // listen, connect or wait for the main listener, and the system's main listener started. A run
 // with a port, spooler or listener gets an offscreen application whose events its yields
 // process (a printer needs none: its page is plain memory); the ports' logs and the
-// listener's status go to standard error. Sends still pending when the guest ends go out,
-// within a time limit, before the program exits, and so do the bytes a serial port still
-// holds. A device that fails tells the run's host itself (Platform::DeviceFailed), which
-// ends the run when the device can take no more output.
+// listener's status go to standard error. Sends still pending when the guest ends go out
+// and each connection ends gracefully, within a time limit, before the program exits, and
+// the bytes a serial port still holds go out too. A device that fails tells the run's host
+// itself (Platform::DeviceFailed), which ends the run when the device can take no more output.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,8 +35,8 @@ namespace navo::cpmrun {
 
 namespace {
 
-// Longest wait for pending network sends after the run; after an end signal, only while
-// their bytes leave (kEndStallMs).
+// Longest wait for pending network sends and the connections' ends after the run; after an
+// end signal, only while their bytes leave (kEndStallMs).
 constexpr int kFlushLimitMs = 3000;
 // The longest the wait sleeps without an event: it looks at its limits that often.
 constexpr int kFlushRestMs = 20;
@@ -156,7 +156,9 @@ void NeedApplication(Session& s, Devices& d) {
     });
 }
 
-// After the run: the network ports' pending sends, then the sockets closed.
+// After the run: the network ports' pending sends, then each connection ended gracefully
+// (NetCloses), all within kFlushLimitMs: the peer gets every byte the guest sent, unless it
+// takes none while it still sends, and the bytes its end then drops are reported (74).
 void NeedFlush(Session& s, Devices& d) {
     if (d.FlushStepAdded) return;
     d.FlushStepAdded = true;
@@ -178,6 +180,7 @@ void NeedFlush(Session& s, Devices& d) {
             RestForEvents();
         }
         for (auto& [n, p] : d.NetPorts) p->Unload();
+        d.Ports.Closes.Finish(std::max<qint64>(0, kFlushLimitMs - t.elapsed()));
         QCoreApplication::processEvents();
         return true;
     });
@@ -301,7 +304,8 @@ void AddDeviceOptions(OptionTable& table, Session& session) {
                }});
 
     table.Add({"--net", "N=MODE", kNoFile,
-               "device N is a network port: standalone, child or client:HOST:PORT, started at the start",
+               "device N is a network port: standalone, child or client:HOST:PORT, started at the start; what the "
+               "guest sent goes out before its connection ends (3 s at most; bytes lost then: exit code 74)",
                [&d](Session& s, const std::vector<std::string>& a) {
                    int n = 0;
                    std::string mode;

@@ -35,6 +35,7 @@ inline constexpr const char* kSpoolReturnPrompt = "Input Return Value (Decimal o
 // The devices as a failure names them in a sentence, each followed by its device number.
 inline constexpr const char* kSpoolerOfDevice = "the spooler of device ";
 inline constexpr const char* kSerialPortOfDevice = "the serial port of device ";
+inline constexpr const char* kNetPortOfDevice = "the network port of device ";
 inline constexpr const char* kPrinterPageOfDevice = "the printer page of device ";
 inline constexpr const char* kCassetteTapeName = "the cassette tape";
 

@@ -75,7 +75,7 @@ NetPortConsole::NetPortConsole(Machine& m, DeviceLayer& devices, int device, Net
 }
 
 NetPortConsole::~NetPortConsole() {
-    CloseSocket();
+    CloseSocket(false);
     CloseServer();
     NetPortConsole*& entry = ports_.Consoles[static_cast<std::size_t>(DeviceNumber)];
     if (entry == this) entry = nullptr;
@@ -134,14 +134,27 @@ void NetPortConsole::TakeSocket(QTcpSocket* socket) {
 
 qint64 NetPortConsole::Unsent() const { return socket_ != nullptr ? socket_->bytesToWrite() : 0; }
 
-void NetPortConsole::CloseSocket() {
+void NetPortConsole::CloseSocket(bool graceful) {
     if (socket_ == nullptr) return;
     QTcpSocket* s = socket_;
     socket_ = nullptr;
     peerEndProbe_.stop();
     s->disconnect(&context_);
+    if (graceful && s->state() == QAbstractSocket::ConnectedState) {
+        // The guest takes nothing more from it; its bytes still on their way go on. A report
+        // that comes after the port has gone goes nowhere.
+        ports_.Closes.Close(s, [this, port = QPointer<QObject>(&context_)](int64_t bytes) {
+            if (port != nullptr) BytesLost(bytes);
+        });
+        return;
+    }
     s->abort();
     s->deleteLater();
+}
+
+void NetPortConsole::BytesLost(int64_t bytes) {
+    LogNetEvent("ERROR", std::to_string(bytes) + " bytes lost: not sent before the connection closed");
+    m_.Host.DeviceFailed({FailedWay::Output, texts::kNetPortOfDevice + std::to_string(DeviceNumber), false});
 }
 
 void NetPortConsole::CloseServer() {
@@ -342,7 +355,7 @@ void NetPortConsole::SocketError(int number, const std::string& description) {
     char code[16];
     std::snprintf(code, sizeof code, "%X", static_cast<unsigned>(number));
     LogNetEvent("Error - " + std::to_string(number), description + kCrLf + "+ 0x" + code);
-    CloseSocket();
+    CloseSocket(false);
     CloseServer();
     SendDone = true;
     SetStatus(StatusRxEmpty);

@@ -4,7 +4,9 @@
 // framed into messages by the send type and each message leaves in one send: one the
 // connection takes at once is sent at once, and for the rest the guest's output instruction
 // waits, yielding, until the send is out. Received bytes queue for the
-// guest's reads. Every event is logged, and the caption ends with the latest one.
+// guest's reads. A connection the port ends itself ends gracefully (NetCloses), so the
+// guest's last bytes still reach the peer. Every event is logged, and the caption ends with
+// the latest one.
 #pragma once
 
 #include <QObject>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "core/settings_table.h"
+#include "devices/net_close.h"
 #include "iobus/console_device.h"
 #include "iobus/console_window_common.h"
 #include "iobus/device_record.h"
@@ -39,6 +42,8 @@ struct NetPortPorts {
     std::string ListenAddress = "127.0.0.1";
     // Each network port enters itself while it exists; null: the device has none.
     std::array<NetPortConsole*, kDeviceCount> Consoles{};
+    // The connections the ports have ended while the guest's bytes may still be on their way.
+    NetCloses Closes;
 };
 
 class NetPortView {
@@ -145,7 +150,11 @@ private:
     void ResetConnectionState();
     void ClearSendState();
     void TakeSocket(QTcpSocket* socket);
-    void CloseSocket();
+    // Ends the connection: gracefully (NetCloses) while it stands and `graceful`; at once
+    // where it has failed or the port goes without unloading.
+    void CloseSocket(bool graceful = true);
+    // The bytes a graceful end dropped: logged, and told to the host as a failed output.
+    void BytesLost(int64_t bytes);
     void CloseServer();
     // Takes what arrived into InBuffer, up to its limit unless `all`.
     void DataArrival(bool all = false);

@@ -43,6 +43,7 @@
 #include "testkit/file_bytes.h"
 #include "testkit/full_listener.h"
 #include "testkit/run_program.h"
+#include "testkit/small_buffer_listener.h"
 #include "testkit/wait_until.h"
 
 namespace navo::testing {
@@ -336,17 +337,9 @@ TEST(CpmRunSignals, TheFirstSignalEndsAWriteToAReaderThatStoppedReading) {
 class DeafPeer {
 public:
     DeafPeer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int least = 1, segment = 536;  // taken over by the accepted socket
-        ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &least, sizeof least);
-        ::setsockopt(listener_, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(listener_, 1) == 0 &&
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port_ = ntohs(address.sin_port);
+        const SmallBufferListener listener = ListenWithSmallBuffer(536);
+        listener_ = listener.Fd;
+        port_ = listener.Port;
     }
     ~DeafPeer() {
         for (const int fd : {peer_, listener_})

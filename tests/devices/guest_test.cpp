@@ -2,8 +2,9 @@
 // as a Standalone port and through the main listener, a printed page saved as RTF and
 // read back with unrtf, three bytes spooled onto the end of a file, and device numbers
 // named by two device options refused; a guest under the real-hardware map reaching
-// the machine's cassette tape; the bytes a serial port sends before the run ends, and
-// output devices that fail ending the run.
+// the machine's cassette tape; the bytes a serial port sends before the run ends, the
+// bytes a network port's end hands on to a peer that floods the guest, and output devices
+// that fail ending the run.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,11 +14,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "device_fixture.h"
+#include "devices/net_port.h"
+#include "devices/socket_end.h"
+#include "testkit/small_buffer_listener.h"
 
 namespace navo::testing {
 namespace {
@@ -243,6 +253,142 @@ TEST(DeviceGuests, ANetworkSendArrivesWholeAndInOrder) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_EQ(got.size(), sent.size());
     EXPECT_TRUE(got == sent) << "the peer's bytes differ from the guest's";
+}
+
+// A peer on the loopback for a client port: it accepts the port's call with the least
+// receive buffer the host gives, so that most of what the guest sends waits in the sender's
+// host; floods the connection from a thread of its own with `flood` bytes, a burst at a time
+// once the run's host has taken the one before (so that none waits in this peer's host or is
+// sent again, however loaded the machine); once asked, goes on sending a little at a time;
+// and reads nothing until the test asks, once the run has ended.
+class FloodingPeer {
+public:
+    explicit FloodingPeer(std::size_t flood) : flood_(flood) {
+        const SmallBufferListener listener = ListenWithSmallBuffer();
+        listener_ = listener.Fd;
+        port_ = listener.Port;
+    }
+    ~FloodingPeer() {
+        Stop();
+        for (const int fd : {peer_, listener_})
+            if (fd >= 0) ::close(fd);
+    }
+    FloodingPeer(const FloodingPeer&) = delete;
+    FloodingPeer& operator=(const FloodingPeer&) = delete;
+    int Port() const { return port_; }
+    // Takes the port's call and starts the flood.
+    bool Accept() {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, kPatienceMs) != 1) return false;
+        peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer_ < 0) return false;
+        sender_ = std::thread([this] { Send(); });
+        return true;
+    }
+    // True once every byte of the flood is in the run's host (taken by the port or waiting
+    // unread there).
+    bool Delivered() { return WaitUntil([&] { return flooded_.load(); }); }
+    // From now on the peer sends 4 KiB every 10 ms.
+    void KeepSending() { going_ = true; }
+    // Once the run has ended: what reached this peer, read until the connection ends.
+    std::string ReadToEnd() {
+        Stop();
+        std::string got;
+        char buffer[1 << 16];
+        pollfd p{peer_, POLLIN, 0};
+        while (::poll(&p, 1, kPatienceMs) == 1) {
+            const ssize_t n = ::recv(peer_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;  // the end of the stream, or a reset behind the bytes that came
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+private:
+    static constexpr std::size_t kBurst = 32 << 10;
+
+    // Sends `size` bytes whole, waiting for room as needed; false once the connection has gone.
+    bool SendWhole(const char* data, std::size_t size) {
+        for (std::size_t sent = 0; sent < size && !stop_;) {
+            pollfd p{peer_, POLLOUT, 0};
+            if (::poll(&p, 1, 20) != 1) continue;
+            const ssize_t n = ::send(peer_, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            else if (errno != EAGAIN && errno != EINTR) return false;
+        }
+        return !stop_;
+    }
+    void Send() {
+        const std::string chunk(kBurst, 'y');
+        for (std::size_t sent = 0; sent < flood_; sent += kBurst) {
+            if (!SendWhole(chunk.data(), std::min(kBurst, flood_ - sent))) return;
+            // The run's host acknowledges the burst as soon as it has it.
+            while (HostUnsent(peer_, false) > 0)
+                if (stop_) return;
+                else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        flooded_ = true;
+        while (!stop_) {
+            if (going_ && !SendWhole(chunk.data(), 4096)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void Stop() {
+        stop_ = true;
+        if (sender_.joinable()) sender_.join();
+    }
+
+    std::size_t flood_;
+    int listener_ = -1, peer_ = -1, port_ = 0;
+    std::atomic<bool> stop_ = false, flooded_ = false, going_ = false;
+    std::thread sender_;
+};
+
+// The number N of the port's "N bytes lost" report in a run's standard error; 0 without one.
+long BytesLost(const std::string& err) {
+    const std::string tail = " bytes lost: not sent before the connection closed";
+    const std::size_t at = err.find(tail);
+    if (at == std::string::npos) return 0;
+    const std::size_t from = err.rfind("+ ", at);
+    return from == std::string::npos ? -1 : std::stol(err.substr(from + 2, at - from - 2));
+}
+
+// The end of a run loses nothing the guest sent to a peer that has flooded the guest with
+// more than the port reads ahead, and takes the guest's bytes only after the run: the host
+// would answer a close with that input unread with a reset, and drop the bytes it still held
+// to send. A peer that never takes them and keeps sending gets what its host took, and the
+// run names the rest as lost and ends with 74. The guest sends once its key comes, after the
+// whole flood has reached the run's host (the port has stopped reading, and what it does not
+// read waits in the host).
+TEST(DeviceGuests, TheEndOfARunLosesNothingToAPeerThatFloodsTheGuest) {
+    const std::size_t flood = NetPortConsole::kInBufferLimit + NetPortConsole::kSocketReadLimit + (32 << 10);
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block.push_back(static_cast<char>(i));
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "a peer that keeps sending" : "a flood that ends");
+        FloodingPeer peer(flood);
+        ASSERT_NE(peer.Port(), 0);
+        QProcess run;
+        run.start(NAVO_CPMRUN,
+                  {"--net", QStringLiteral("3=client:127.0.0.1:%1").arg(peer.Port()), Guest("dev3_key_block")});
+        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(peer.Delivered());
+        if (endless) peer.KeepSending();
+        run.write("k");
+        ASSERT_TRUE(run.waitForFinished(kPatienceMs)) << "still running";
+        const std::string err = run.readAllStandardError().toStdString();
+        const std::string got = peer.ReadToEnd();
+        EXPECT_TRUE(block.starts_with(got)) << "the peer's bytes differ from the guest's";
+        if (!endless) {
+            EXPECT_EQ(run.exitCode(), 0) << err;
+            EXPECT_EQ(got.size(), block.size());
+            EXPECT_EQ(BytesLost(err), 0) << err;
+        } else {
+            EXPECT_EQ(run.exitCode(), 74) << err;
+            EXPECT_GT(BytesLost(err), 0) << err;
+            EXPECT_EQ(got.size() + static_cast<std::size_t>(BytesLost(err)), block.size()) << err;
+        }
+    }
 }
 
 // A guest that reads the console's status while it waits for the serial port (so a key

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cerrno>
 #include <memory>
 
 #include <netinet/in.h>
@@ -190,10 +191,9 @@ TEST_F(NetTest, InputQueueStopsAtItsCapAndLosesNothing) {
 // that nothing reads it behind the test's back.
 class SlowReader {
 public:
-    explicit SlowReader(quint16 port) {
+    explicit SlowReader(quint16 port, int receiveBuffer = 4096) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
@@ -203,12 +203,16 @@ public:
     ~SlowReader() { ::close(fd_); }
     SlowReader(const SlowReader&) = delete;
     SlowReader& operator=(const SlowReader&) = delete;
-    // Takes whatever has arrived.
+    // Takes whatever has arrived; Ended once the connection has ended behind it.
     void Drain() {
         char buf[65536];
-        for (ssize_t n; (n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) Got.append(buf, static_cast<std::size_t>(n));
+        ssize_t n;
+        while ((n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0) Got.append(buf, static_cast<std::size_t>(n));
+        Ended = Ended || n == 0 || (errno != EAGAIN && errno != EINTR);
     }
+    void Send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     bool Connected = false;
+    bool Ended = false;
     std::string Got;
 
 private:
@@ -256,6 +260,78 @@ TEST_F(NetTest, ASendWaitHoldsTheGuestUntilThePeerReads) {
     EXPECT_TRUE(TxPending());
     ASSERT_TRUE(PumpUntil([&] { return reader.Got.size() >= length; }));
     EXPECT_EQ(reader.Got, sent);
+}
+
+// The socket's report of bytes written that comes when no send is out (a stray one, late
+// behind a send the connection took at once) completes nothing: the message the guest has
+// begun stays whole, and goes out whole once its last byte comes.
+TEST_F(NetTest, ALateWriteReportCompletesNothing) {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket far;
+    far.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* handed = server.nextPendingConnection();
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.StartNetServer(NetChild);
+    p.AcceptConnection(handed);
+    ASSERT_EQ(p.State(), NetConnected);
+    p.SetSendType(SendFirstByteLength);
+    const auto out = [&p](std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) p.OutPutByte(b);
+    };
+    out({1, 'A'});  // taken at once: complete with no event of the socket
+    ASSERT_EQ(p.Sends, 1u);
+    out({3, 'B'});  // half a message
+    emit handed->bytesWritten(2);
+    EXPECT_EQ(p.Sends, 1u);
+    EXPECT_EQ(p.MessageCount, 2);
+    EXPECT_EQ(p.OutBuffer, "\x03" "B");
+    out({'C', 'D'});
+    ASSERT_EQ(p.Sends, 2u);
+    std::string got;
+    PumpUntil([&] {
+        got += far.readAll().toStdString();
+        return got.size() >= 6;
+    });
+    EXPECT_EQ(got, "\x01" "A\x03" "BCD");
+}
+
+// "Stop" while the guest's last message still waits in the host for a peer that has not read
+// it, and whose latest bytes have come but are not read yet: the port is free at once, and
+// the peer, reading after the stop, gets the whole message and then the end of the stream (a
+// close with input unread would reset the connection and drop the message's tail).
+TEST_F(NetTest, StopHandsTheGuestsLastBytesOnToAPeerThatReadsLater) {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    // The least receive buffer the host gives: most of the message waits in the port's host.
+    SlowReader reader(server.serverPort(), 1);
+    ASSERT_TRUE(reader.Connected);
+    ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+    NetPortConsole& p = Port(kDevice);
+    p.Issue = false;
+    p.StartNetServer(NetChild);
+    p.AcceptConnection(server.nextPendingConnection());
+    ASSERT_EQ(p.State(), NetConnected);
+    p.SetSendType(SendFirstWordLengthNoTx);
+    std::string message;
+    for (int i = 0; i < 4000; ++i) message.push_back(static_cast<char>(i * 7 + i / 256));
+    for (uint8_t b : {uint8_t{4000 >> 8}, uint8_t{4000 & 0xFF}}) p.OutPutByte(b);
+    for (char c : message) {
+        uint8_t b = static_cast<uint8_t>(c);
+        p.OutPutByte(b);
+    }
+    ASSERT_EQ(p.Sends, 1u);
+    reader.Send("unread");  // no event runs before the stop
+    p.StopNetServer(p.ServerMode);
+    EXPECT_EQ(p.State(), NetClosed);
+    ASSERT_TRUE(PumpUntil([&] {
+        reader.Drain();
+        return reader.Ended;
+    }));
+    EXPECT_EQ(reader.Got.size(), message.size());
+    EXPECT_TRUE(reader.Got == message);
+    EXPECT_TRUE(PumpUntil([&] { return !ports.Closes.Lingering(); }));
+    EXPECT_EQ(p.Log().find("lost"), std::string::npos) << p.Log();
 }
 
 TEST_F(NetTest, ACloseBehindMoreDataThanTheQueueTakesIsNoticed) {

@@ -22,6 +22,9 @@ DeviceWindows::~DeviceWindows() {
     drop(ComPortWindows_);
     drop(SpoolerWindows_);
     drop(NetPortWindows_);
+    // The connections the network windows ended as they unloaded hand the guest's last bytes
+    // on before the program ends, within their bound.
+    ports_.Closes.Finish(NetCloses::kLingerMs);
 }
 
 ConsoleDevice* DeviceWindows::ConsoleWindow(int type, int device) {
