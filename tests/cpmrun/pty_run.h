@@ -16,14 +16,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testkit/file_bytes.h"
 #include "testkit/wait_until.h"
 
 namespace navo::testing {
@@ -47,8 +46,8 @@ inline bool Within(std::chrono::milliseconds limit, const std::function<bool()>&
 // The fields of a process's /proc stat line after its command, from its state (field 3) on;
 // empty when the process is gone.
 inline std::vector<std::string> StatFields(const std::filesystem::path& process) {
-    std::ifstream in(process / "stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A process that ends while its line is read makes the read fail: FileText gives nothing.
+    const std::string stat = FileText((process / "stat").string());
     const std::size_t close = stat.rfind(')');
     std::vector<std::string> fields;
     if (close == std::string::npos) return fields;
