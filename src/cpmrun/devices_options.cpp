@@ -9,7 +9,6 @@
 // itself (Platform::DeviceFailed), which ends the run when the device can take no more output.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTcpSocket>
 #include <QTimer>
@@ -163,10 +162,7 @@ void NeedFlush(Session& s, Devices& d) {
     if (d.FlushStepAdded) return;
     d.FlushStepAdded = true;
     s.EndSteps.push_back([&d](Session&) {
-        QElapsedTimer t, moved;
-        t.start();
-        moved.start();
-        qint64 unsent = -1;
+        DrainBound bound(kFlushLimitMs);
         for (;;) {
             bool pending = false;
             qint64 left = 0;
@@ -174,13 +170,11 @@ void NeedFlush(Session& s, Devices& d) {
                 pending = pending || !p->SendDone;
                 left += p->Unsent();
             }
-            if (left != unsent) moved.restart();
-            unsent = left;
-            if (!pending || t.elapsed() > kFlushLimitMs || (EndAsked() && moved.elapsed() > kEndStallMs)) break;
+            if (!pending || bound.Over(left)) break;
             RestForEvents();
         }
         for (auto& [n, p] : d.NetPorts) p->Unload();
-        d.Ports.Closes.Finish(std::max<qint64>(0, kFlushLimitMs - t.elapsed()));
+        d.Ports.Closes.Finish(bound.LeftMs());
         QCoreApplication::processEvents();
         return true;
     });

@@ -1,7 +1,6 @@
 #include "devices/net_close.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -136,7 +135,6 @@ private:
                Clock::now() - lastInput_ >= std::chrono::milliseconds(ms);
     }
 
-
     QTcpSocket* socket_;
     LostReport lost_;
     QObject* context_;
@@ -170,18 +168,10 @@ int64_t NetCloses::Unsent() const {
 }
 
 void NetCloses::Finish(int64_t ms) {
-    QElapsedTimer t, moved;
-    t.start();
-    moved.start();
-    int64_t unsent = -1;
+    DrainBound bound(ms);
     // Each lingering close looks every kLookMs, so the wait wakes at least that often.
-    while (Lingering() && QCoreApplication::instance() != nullptr) {
-        const int64_t left = Unsent();
-        if (left != unsent) moved.restart();
-        unsent = left;
-        if (t.elapsed() >= ms || (EndAsked() && moved.elapsed() > kEndStallMs)) break;
+    while (Lingering() && QCoreApplication::instance() != nullptr && !bound.Over(Unsent()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
     EndAll();
 }
 

@@ -31,12 +31,6 @@ int64_t HostUnsent(intptr_t descriptor, bool shut) {
 #endif
 }
 
-int64_t HostUnread(intptr_t descriptor) {
-    int waiting = 0;
-    if (descriptor < 0 || ::ioctl(static_cast<int>(descriptor), FIONREAD, &waiting) != 0) return 0;
-    return std::max(0, waiting);
-}
-
 HostArrivals ArrivalsOf(intptr_t descriptor) {
     HostArrivals arrivals;
 #ifdef __linux__

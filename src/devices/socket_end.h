@@ -18,9 +18,6 @@ bool ShutSending(intptr_t descriptor);
 // them. 0 where the host cannot tell.
 int64_t HostUnsent(intptr_t descriptor, bool shut);
 
-// The bytes that have arrived and wait unread in the host.
-int64_t HostUnread(intptr_t descriptor);
-
 // What has come in on the connection so far: the bytes the host took in order, the segments
 // that carried data, taken or not, and how long ago the host last took data. A segment the
 // host dropped (no room, or outside the window it offers) counts among the segments and adds

@@ -41,8 +41,11 @@
 // end steps; only Ctrl-C typed at the terminal still ends it at once (130).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 
 namespace navo {
@@ -101,6 +104,32 @@ inline bool EndAsked() { return EndSignalFlag()->load(std::memory_order_relaxed)
 // network send, a serial port's drain) waits while none of them leaves: a peer that has
 // stopped taking them does not hold the program's end.
 inline constexpr int kEndStallMs = 200;
+
+// The bound of an end step that waits while bytes leave for a peer: `limitMs` from its start
+// at most, and, once an end signal came, no longer than kEndStallMs without a byte leaving.
+class DrainBound {
+public:
+    explicit DrainBound(int64_t limitMs) : limit_(limitMs), start_(Clock::now()), moved_(start_) {}
+    // Whether the wait is over, `left` the bytes still to leave now.
+    bool Over(int64_t left) {
+        const Clock::time_point now = Clock::now();
+        if (left != left_) moved_ = now;
+        left_ = left;
+        return now - start_ >= std::chrono::milliseconds(limit_) ||
+               (EndAsked() && now - moved_ > std::chrono::milliseconds(kEndStallMs));
+    }
+    // What is left of the limit.
+    int64_t LeftMs() const {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+        return std::max<int64_t>(0, limit_ - spent);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    int64_t limit_;
+    Clock::time_point start_, moved_;
+    int64_t left_ = -1;
+};
 
 // A terminal the program reads has hung up. Where SIGHUP is taken (not ignored) the hang-up
 // asks the program to end as SIGHUP does, noted as that signal now (the kernel sends it only
